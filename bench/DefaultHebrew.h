@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 
-#include "db/cIntLin.h"
+#include "db/InterlinearText.h"
 
 namespace kov::bench {
 
@@ -20,18 +20,18 @@ void ensureApp() {
 }
 
 struct DefaultHebrew {
-  TintLin db;
+  InterlinearText db;
   bool ok = false;
   explicit DefaultHebrew(bool nextVerseNewLine = false) {
     const QString home = qEnvironmentVariable("KOV_HOME");
     if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/WLC")).exists()) return;
     db.setRootFolder(home + QStringLiteral("/interlinear/"));
     db.setMainName(QStringLiteral("WLC"));
-    TWl& t = db.pendingTable();
+    CellWordLines& t = db.pendingTable();
     const char* files[] = {"WLC.WL0", "Gloss.wl", "strong.wl", "Transliteration.wl", "P_WHM.wl"};
     for (int i = 0; i < 5; ++i) {
       t.slot(i).fileName = QString::fromLatin1(files[i]);
-      t.slot(i).fonts[0] = TslFont{i == 0 ? QStringLiteral("Hebrew KOV") : QStringLiteral("Arial"), i == 0 ? -22 : -11, 0, 1, 1};
+      t.slot(i).fonts[0] = SublinearFont{i == 0 ? QStringLiteral("Hebrew KOV") : QStringLiteral("Arial"), i == 0 ? -22 : -11, 0, 1, 1};
     }
     t.slotCount = 5;
     t.presentations[0] = PresentationMetrics{1, 10, 3, 0, 0, 7};

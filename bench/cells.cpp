@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "db/cIntLin.h"
-#include "display/UTxtDrw.h"
-#include "display/cRenderTxt.h"
+#include "db/InterlinearText.h"
+#include "display/CellDrawer.h"
+#include "display/TextRenderer.h"
 
 namespace {
 
@@ -28,19 +28,19 @@ QGuiApplication& app() {
 
 // A synthetic passage of 1000 words in 40 verses: a main text and five sublinears in memory.
 struct Page {
-  TintLin db;
-  TRenderTxt render;
-  std::unique_ptr<TTxtDrw> drw;
+  InterlinearText db;
+  TextRenderer render;
+  std::unique_ptr<CellDrawer> drw;
   QImage image{1920, 1080, QImage::Format_RGB32};
   int rows = 0, cells = 0;
 
   Page() {
     app();
-    TGsContent gs;
+    GsContent gs;
     gs.books.books.resize(1);
-    gs.books.books[0].Bks = "JHN";
-    gs.books.books[0].Bkn = "John";
-    gs.books.books[0].Bka = "Jn";
+    gs.books.books[0].bks = "JHN";
+    gs.books.books[0].bkn = "John";
+    gs.books.books[0].bka = "Jn";
     gs.books.books[0].chapters = 1;
     std::vector<std::uint16_t>& st = gs.stream;
     st.push_back(0);
@@ -54,15 +54,15 @@ struct Page {
     gs.hasXml = gs.hasStream = gs.hasChapters = true;
     db.installGs(std::move(gs));
 
-    TWl& t = db.appliedTable();
+    CellWordLines& t = db.appliedTable();
     t.slotCount = 6;
     const char* faces[6] = {"koine KOV", "Arial", "DejaVu Sans Mono", "Arial", "Arial", "DejaVu Sans Mono"};
     const int heights[6] = {-18, -11, -10, -10, -10, -10};
     for (int j = 0; j < 6; ++j) {
-      Tsubl& s = t.slot(j);
+      SublinearSlot& s = t.slot(j);
       s.visible = true;
-      s.fonts[0] = TslFont{faces[j], heights[j], 0, 1, 1};
-      TWordList& l = db.list(j);
+      s.fonts[0] = SublinearFont{faces[j], heights[j], 0, 1, 1};
+      WordList& l = db.list(j);
       l.reset(forms);
       for (int f = 0; f < forms; ++f) {
         std::string text = j == 0 ? "l" + std::string(1, char('a' + f % 20)) + "goV" : "g" + std::to_string(f * (j + 1));
@@ -75,8 +75,8 @@ struct Page {
     o.setFlag(LineOptions::ShowCompleteFields, true);
     o.setFlag(LineOptions::Justify, true);
     o.setFlag(LineOptions::CenterWord, true);
-    render.BuildFontSet(0, TTxtDrw::fontsOf(t, 0, -12), 1.0);
-    drw = std::make_unique<TTxtDrw>(db, render);
+    render.buildFontSet(0, CellDrawer::fontsOf(t, 0, -12), 1.0);
+    drw = std::make_unique<CellDrawer>(db, render);
     image.fill(Qt::white);
     paint(true);  // the texts are composed once; repaints reuse them
   }
@@ -84,19 +84,19 @@ struct Page {
   void paint(bool rebuild) {
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::white);
-    TCellView v;
+    CellView v;
     v.canvas = &p;
     v.areaRight = 1920;
     v.areaBottom = 1080;
     v.rebuild = rebuild;
-    drw->ResetView(v, 1, db.lastPosition());
-    drw->LayoutLines(0, db.appliedTable().slotCount);
+    drw->resetView(v, 1, db.lastPosition());
+    drw->layoutLines(0, db.appliedTable().slotCount);
     int y = 0;
     rows = 0;
     while (y < 1080 && !drw->endOfPassage()) {
-      drw->DrawRow(40, 1900, y);
+      drw->drawRow(40, 1900, y);
       if (drw->rowCellCount() == 0 && drw->headingPending()) {
-        drw->HeadingDrawn();
+        drw->headingDrawn();
         continue;
       }
       y += drw->lines().rowHeight;
@@ -126,7 +126,7 @@ BENCHMARK(BM_CellsFullPageRebuild)->Unit(benchmark::kMillisecond);
 void BM_CellsFullPageRemeasure(benchmark::State& state) {
   Page page;
   for (auto _ : state) {
-    page.drw->FontsChanged();
+    page.drw->fontsChanged();
     page.paint(false);
   }
   state.counters["cells"] = page.cells;

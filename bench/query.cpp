@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "search/CSearchStr.h"
+#include "search/PatternMatcher.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ const std::vector<std::string>& entries() {
 
 void matchAll(benchmark::State& state, const char* pattern) {
   const std::vector<std::string>& list = entries();
-  kov::TSearchStr matcher;
-  matcher.Compile(0, pattern);
+  kov::PatternMatcher matcher;
+  matcher.compile(0, pattern);
   int64_t found = 0;
   for (auto _ : state) {
     found = 0;
-    for (const std::string& e : list) found += matcher.MatchText(e, false) ? 1 : 0;
+    for (const std::string& e : list) found += matcher.matchText(e, false) ? 1 : 0;
     benchmark::DoNotOptimize(found);
   }
   state.counters["found"] = static_cast<double>(found);

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "display/UWtext.h"
-#include "display/cRenderTxt.h"
+#include "display/VerseTextLayout.h"
+#include "display/TextRenderer.h"
 
 namespace {
 
@@ -22,14 +22,14 @@ QGuiApplication& app() {
 }
 
 struct Setup {
-  TRenderTxt r;
+  TextRenderer r;
   QImage image{800, 400, QImage::Format_RGB32};
   Setup() {
     app();
     PresentationFonts pf;
     pf.sublinears = {{"Hebrew KOV", -28}, {"koine KOV", -24}};
     pf.translation = {"Times New Roman", -16};
-    r.BuildFontSet(0, pf, 1.0);
+    r.buildFontSet(0, pf, 1.0);
     r.setTextClr(0);
     image.fill(Qt::white);
   }
@@ -40,16 +40,16 @@ void drawWord(benchmark::State& state, int slot, bool rtl, const QString& word, 
   QPainter p(&s.image);
   s.r.canvas = &p;
   s.r.rightToLeft = rtl;
-  s.r.SelectFont(0, slot, 0);
+  s.r.selectFont(0, slot, 0);
   for (auto _ : state) {
     if (!cached) s.r.clearLayoutCache();
-    s.r.ResetMarkup();
+    s.r.resetMarkup();
     double adv = 0;
     s.r.measureOnly = true;
-    s.r.DrawMarkupW(400, 100, adv, word);  // measured for the cell layout ...
+    s.r.drawMarkupW(400, 100, adv, word);  // measured for the cell layout ...
     s.r.measureOnly = false;
     adv = 0;
-    s.r.DrawMarkupW(400, 100, adv, word);  // ... then drawn
+    s.r.drawMarkupW(400, 100, adv, word);  // ... then drawn
     benchmark::DoNotOptimize(adv);
   }
 }
@@ -69,7 +69,7 @@ BENCHMARK(BM_DrawMarkupW_Greek_Uncached);
 void layoutVerse(benchmark::State& state, bool measureOnly) {
   Setup s;
   QPainter p(&s.image);
-  Twtext t(s.r);
+  VerseTextLayout t(s.r);
   std::string verse;
   const char* words[] = {"And", "God", "said,", "Let", "there", "be", "light:", "and", "there", "was",
                          "light.", "\x02" "And\x02", "God", "saw", "the", "@light,@", "that", "it", "was", "good:"};
@@ -82,7 +82,7 @@ void layoutVerse(benchmark::State& state, bool measureOnly) {
     t.top = 10;
     t.right = 400;
     t.bottom = 390;
-    t.Layout();
+    t.layout();
     benchmark::DoNotOptimize(t.wordCount);
   }
 }

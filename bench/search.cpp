@@ -13,18 +13,18 @@
 #include "core/ProgramFolder.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
-#include "db/cIntLin.h"
-#include "search/CSearch.h"
-#include "texts/UWordGP.h"
-#include "texts/WordGPWriter.h"
+#include "db/InterlinearText.h"
+#include "search/SearchEngine.h"
+#include "texts/TranslationReader.h"
+#include "texts/TranslationWriter.h"
 
 #include "SyntheticTranslation.h"
-#include "texts/cTranslations.h"
+#include "texts/Translations.h"
 
 namespace {
 
-using kov::TSearch;
-using kov::tSrchQuery;
+using kov::SearchEngine;
+using kov::SearchQuery;
 
 struct Column {
   int row;
@@ -32,30 +32,30 @@ struct Column {
 };
 
 // One full search; returns the hit count.
-int runSearch(TSearch& s, const std::vector<std::vector<Column>>& columns, std::uint8_t logic) {
-  tSrchQuery& q = *s.Query;
+int runSearch(SearchEngine& s, const std::vector<std::vector<Column>>& columns, std::uint8_t logic) {
+  SearchQuery& q = *s.Query;
   q.clearCells();
-  q.Interlinear = 1;
-  q.TrnSlot = 0;
-  q.LogicMode = logic;
+  q.interlinear = 1;
+  q.trnSlot = 0;
+  q.logicMode = logic;
   for (std::size_t c = 0; c < columns.size(); ++c)
-    for (const Column& col : columns[c]) q.Cells[c][std::size_t(col.row)].Text = col.pattern;
-  q.ColumnCount = std::uint8_t(columns.size());
-  s.WordListStage();
-  s.SelectAll();
-  s.VerseStage(true);
-  return s.HitCount;
+    for (const Column& col : columns[c]) q.Cells[c][std::size_t(col.row)].text = col.pattern;
+  q.columnCount = std::uint8_t(columns.size());
+  s.wordListStage();
+  s.selectAll();
+  s.verseStage(true);
+  return s.hitCount;
 }
 
-int runTranslation(TSearch& s, const char* line, std::uint8_t logic, int slot) {
-  tSrchQuery& q = *s.Query;
+int runTranslation(SearchEngine& s, const char* line, std::uint8_t logic, int slot) {
+  SearchQuery& q = *s.Query;
   q.clearCells();
-  q.LogicMode = logic;
+  q.logicMode = logic;
   kov::buildTranslationQuery(q, QString::fromLatin1(line), std::uint8_t(slot));
-  s.WordListStage();
-  s.SelectAll();
-  s.VerseStage(true);
-  return s.HitCount;
+  s.wordListStage();
+  s.selectAll();
+  s.verseStage(true);
+  return s.hitCount;
 }
 
 // ---- The default database ----
@@ -63,11 +63,11 @@ int runTranslation(TSearch& s, const char* line, std::uint8_t logic, int slot) {
 struct DefaultDb {
   bool ok = false;
   QString why;
-  kov::TintLin db;
-  kov::TReferences refs;
-  kov::TTranslations translations;
+  kov::InterlinearText db;
+  kov::References refs;
+  kov::Translations translations;
   int kjv = 0;
-  TSearch s;
+  SearchEngine s;
 
   DefaultDb() {
     if (qEnvironmentVariable("KOV_HOME").isEmpty()) {
@@ -83,7 +83,7 @@ struct DefaultDb {
     }
     // The Hebrew text: the Strong number and lemma queries are Old Testament ones.
     const QString main = texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
-    if (db.openWithAllLists(kov::withTrailingSlash(root), main).main != kov::TLoadReport::Main::Loaded) {
+    if (db.openWithAllLists(kov::withTrailingSlash(root), main).main != kov::LoadReport::Main::Loaded) {
       why = QStringLiteral("the default database did not load");
       return;
     }
@@ -98,7 +98,7 @@ struct DefaultDb {
     s.setDatabase(&db);
     s.setReferences(&refs);
     if (kjv) s.setTranslation(kjv, &translations.reader(kjv));
-    s.SizeHitMap(true);
+    s.sizeHitMap(true);
     ok = true;
   }
 };
@@ -119,12 +119,12 @@ void BM_DefaultStrongH430(benchmark::State& state) {
   DefaultDb& d = defaultDb();
   if (!d.db.known().strong) return state.SkipWithError("no strong.wl sublinear");
   // The Old Testament: Genesis 1:1 to Malachi 4:6 (the whole text when it has no Genesis).
-  tSrchQuery& q = *d.s.Query;
-  q.RangeFrom = kov::VerseRef{"GEN", "GEN", 0, 1, 1, ' '};
-  q.RangeTo = kov::VerseRef{"MAL", "MAL", 0, 4, 6, ' '};
+  SearchQuery& q = *d.s.Query;
+  q.rangeFrom = kov::VerseRef{"GEN", "GEN", 0, 1, 1, ' '};
+  q.rangeTo = kov::VerseRef{"MAL", "MAL", 0, 4, 6, ' '};
   int hits = 0;
   for (auto _ : state) hits = runSearch(d.s, {{{d.db.known().strong, "H430"}}}, kov::kLogicNoOrder);
-  q.RangeFrom = q.RangeTo = kov::VerseRef{};
+  q.rangeFrom = q.rangeTo = kov::VerseRef{};
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_DefaultStrongH430)->Unit(benchmark::kMillisecond);
@@ -165,14 +165,14 @@ BENCHMARK(BM_DefaultThreeColumnsInOrder)->Unit(benchmark::kMillisecond);
 
 // 31,000 verses of 25 words over 8,000 word forms; every form has a Strong number
 // "H<form mod 8674>" and a lemma of its first four letters.
-struct SyntheticIntLin {
-  kov::TintLin db;
-  TSearch s;
+struct SyntheticInterlinear {
+  kov::InterlinearText db;
+  SearchEngine s;
   int strong = 1, lemma = 2;
 
-  SyntheticIntLin() {
+  SyntheticInterlinear() {
     constexpr int kForms = 8000, kVerses = 31000, kWords = 25;
-    kov::TGsContent gs;
+    kov::GsContent gs;
     gs.stream.push_back(0);
     std::uint32_t seed = 12345;
     for (int v = 0; v < kVerses; ++v) {
@@ -188,7 +188,7 @@ struct SyntheticIntLin {
     gs.hasStream = true;
     db.installGs(std::move(gs));
     auto fill = [&](int list, auto text) {
-      kov::TWordList& l = db.list(list);
+      kov::WordList& l = db.list(list);
       l.reset(kForms + 1);
       for (int f = 0; f <= kForms; ++f) {
         l.entries[std::size_t(f)].text = text(f);
@@ -207,17 +207,17 @@ struct SyntheticIntLin {
     for (int r : {strong, lemma}) db.selection(r).assign(db.stream().size(), 0);
     kov::raiseMaxStreamPos(db.lastPosition());
     s.setDatabase(&db);
-    s.SizeHitMap(true);
+    s.sizeHitMap(true);
   }
 };
 
-SyntheticIntLin& synthetic() {
-  static SyntheticIntLin d;
+SyntheticInterlinear& synthetic() {
+  static SyntheticInterlinear d;
   return d;
 }
 
 void BM_SyntheticStrong(benchmark::State& state) {
-  SyntheticIntLin& d = synthetic();
+  SyntheticInterlinear& d = synthetic();
   int hits = 0;
   for (auto _ : state) hits = runSearch(d.s, {{{d.strong, "H430"}}}, kov::kLogicNoOrder);
   state.counters["hits"] = hits;
@@ -225,7 +225,7 @@ void BM_SyntheticStrong(benchmark::State& state) {
 BENCHMARK(BM_SyntheticStrong)->Unit(benchmark::kMillisecond);
 
 void BM_SyntheticLemmaStar(benchmark::State& state) {
-  SyntheticIntLin& d = synthetic();
+  SyntheticInterlinear& d = synthetic();
   int hits = 0;
   for (auto _ : state) hits = runSearch(d.s, {{{d.lemma, "lo*"}}}, kov::kLogicNoOrder);
   state.counters["hits"] = hits;
@@ -233,7 +233,7 @@ void BM_SyntheticLemmaStar(benchmark::State& state) {
 BENCHMARK(BM_SyntheticLemmaStar)->Unit(benchmark::kMillisecond);
 
 void BM_SyntheticThreeColumnsInOrder(benchmark::State& state) {
-  SyntheticIntLin& d = synthetic();
+  SyntheticInterlinear& d = synthetic();
   int hits = 0;
   for (auto _ : state)
     hits = runSearch(d.s, {{{d.strong, "H1"}}, {{d.strong, "H2"}}, {{d.strong, "H3"}}}, kov::kLogicInOrder);
@@ -245,13 +245,13 @@ BENCHMARK(BM_SyntheticThreeColumnsInOrder)->Unit(benchmark::kMillisecond);
 struct SyntheticTranslation {
   QTemporaryDir dir;
   QString path;
-  kov::TCalcpos calc;
-  kov::TWordGP reader{1};
-  TSearch s;
+  kov::ReferencePositions calc;
+  kov::TranslationReader reader{1};
+  SearchEngine s;
   SyntheticTranslation() {
     path = dir.path() + QStringLiteral("/B.t/");
-    std::vector<kov::TWgpVerse> verses;
-    kov::TbookTable names;
+    std::vector<kov::TranslationWriterVerse> verses;
+    kov::BookTable names;
     const char* words[] = {"And", "the", "LORD", "said", "unto", "Moses", ",", "Speak", "children", "of", "Israel",
                            "that", "they", "bring", "me", "an", "offering", ":", "every", "man", "giveth", "it",
                            "willingly", "with", "his", "heart", "ye"};
@@ -263,13 +263,13 @@ struct SyntheticTranslation {
     }
     calc.setDir(path);
     calc.setName(QStringLiteral("B"));
-    calc.Init();
+    calc.init();
     reader.setDir(path);
     reader.setName(QStringLiteral("B"));
     reader.setCalcpos(&calc);
     if (!reader.init()) std::abort();
     s.setTranslation(1, &reader);
-    s.SizeHitMap(true);
+    s.sizeHitMap(true);
   }
 };
 

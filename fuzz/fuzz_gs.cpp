@@ -3,24 +3,24 @@
 #include <cstdint>
 
 #include "db/GsFile.h"
-#include "db/cIntLin.h"
+#include "db/InterlinearText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  kov::TGsContent gs;
+  kov::GsContent gs;
   const kov::GsReadResult r = kov::parseGs(bytes, gs);
   if (!r.valid && (gs.hasStream || gs.hasXml || gs.hasChapters)) __builtin_trap();
   kov::ontOf(bytes);
 
   // Whatever was read must write and read back the same.
   if (const auto saved = kov::buildGsFile(gs)) {
-    kov::TGsContent again;
+    kov::GsContent again;
     if (!kov::parseGs(*saved, again).valid || again.stream != gs.stream || again.chapters != gs.chapters)
       __builtin_trap();
   }
 
   // Every passage operation stays inside the stream, whatever it holds.
-  kov::TintLin db;
+  kov::InterlinearText db;
   db.installGs(std::move(gs));
   kov::LineOptions all;
   all.bytes.fill(1);

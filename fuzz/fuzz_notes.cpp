@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "texts/NoteText.h"
-#include "texts/UmemoNote.h"
+#include "texts/MemoNote.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const QString text = kov::decodeNoteFile(bytes);
-  kov::TMemoMarkupState state;
+  kov::MemoMarkupState state;
   for (const QString& line : kov::splitNoteLines(text)) {
     kov::noteTextToRuns(line);
     kov::memoLineToRuns(line, state);

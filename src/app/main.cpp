@@ -3,16 +3,16 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "ui/TFrmKOVMain.h"
-#include "ui/TFrmKOVsplash.h"
-#include "core/Tapp.h"
-#include "ui/TStartup.h"
+#include "ui/MainWindow.h"
+#include "ui/SplashWindow.h"
+#include "core/AppState.h"
+#include "ui/Startup.h"
 
 namespace {
 
 // KOV_SCREENSHOT=file.png: once the main window has painted, save a picture of it and quit.
 // Used by the run script where no display is attached, and to look at the program.
-void scheduleScreenshot(kov::TStartup& startup) {
+void scheduleScreenshot(kov::Startup& startup) {
   const QString path = qEnvironmentVariable("KOV_SCREENSHOT");
   if (path.isEmpty()) return;
   QTimer::singleShot(500, &startup, [&startup, path] {
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KOV"));
 
-  kov::TStartup::Prompts prompts;
+  kov::Startup::Prompts prompts;
   prompts.confirm = [](const QString& q) {
     return QMessageBox::question(nullptr, QStringLiteral("KOV"), q) == QMessageBox::Yes;
   };
@@ -44,9 +44,9 @@ int main(int argc, char** argv) {
   };
   prompts.information = [](const QString& m) { QMessageBox::information(nullptr, QStringLiteral("Information"), m); };
 
-  kov::TStartup startup(prompts);
+  kov::Startup startup(prompts);
   if (!startup.start()) return 1;
-  QObject::connect(startup.mainWindow(), &kov::TFrmKOVMain::closing, &startup, [&startup] { startup.shutdown(); });
+  QObject::connect(startup.mainWindow(), &kov::MainWindow::closing, &startup, [&startup] { startup.shutdown(); });
   scheduleScreenshot(startup);
   const int rc = QApplication::exec();
   if (!kov::theApp().closing) startup.shutdown();

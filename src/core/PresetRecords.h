@@ -57,7 +57,7 @@ struct LineOptions {
   bool operator==(const LineOptions&) const = default;
 };
 
-// A font of one sublinear slot in one presentation (the database's TslFont).
+// A font of one sublinear slot in one presentation (the database's SublinearFont).
 struct SlotFont {
   QString name = QStringLiteral("Arial");
   qint32 height = -10;

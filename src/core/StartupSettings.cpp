@@ -1,6 +1,6 @@
 #include "core/StartupSettings.h"
 
-#include "core/Tapp.h"
+#include "core/AppState.h"
 
 namespace kov {
 
@@ -8,16 +8,16 @@ QString resetQuestionText() {
   return QStringLiteral("Last KOV startup failed. Do you want to reset you settings?");
 }
 
-StartupSettingsResult selectStartupSettings(TSettings& settings, Tapp& app, const WorkArea& desktop,
+StartupSettingsResult selectStartupSettings(Settings& settings, AppState& app, const WorkArea& desktop,
                                             const std::function<bool()>& askReset) {
   StartupSettingsResult r;
-  app.StartUpMode = settings.readStartUpMode();
-  switch (decideStartUp(app.StartUpMode)) {
+  app.startUpMode = settings.readStartUpMode();
+  switch (decideStartUp(app.startUpMode)) {
     case StartUpDecision::Reset:
-      app.ResetSettings = true;
+      app.resetSettings = true;
       break;
     case StartUpDecision::AskUser:
-      app.ResetSettings = askReset && askReset();
+      app.resetSettings = askReset && askReset();
       break;
     case StartUpDecision::Keep:
       break;
@@ -25,7 +25,7 @@ StartupSettingsResult selectStartupSettings(TSettings& settings, Tapp& app, cons
   QString error;
   if (!settings.writeStartUpMode(1, &error)) r.errors << error;
   error.clear();
-  if (!settings.selectSettings(app.ResetSettings, desktop, &r.copiedPresets, &error, &r.factoryTaken))
+  if (!settings.selectSettings(app.resetSettings, desktop, &r.copiedPresets, &error, &r.factoryTaken))
     r.errors << error;
   return r;
 }

@@ -3,11 +3,11 @@
 #include <QStringList>
 #include <functional>
 
-#include "core/Csettings.h"
+#include "core/Settings.h"
 
 namespace kov {
 
-struct Tapp;
+struct AppState;
 
 // What the start decided about the stored settings.
 struct StartupSettingsResult {
@@ -18,10 +18,10 @@ struct StartupSettingsResult {
 
 // Chooses between the stored and the factory settings at start-up: reads "StartUpMode",
 // asks `askReset` ("Last KOV startup failed. ...") when the last start did not finish, marks
-// this start as begun (StartUpMode = 1, so a start that dies on the way leaves 1 behind),
+// this start as begun (startUpMode = 1, so a start that dies on the way leaves 1 behind),
 // and lets the settings copy the factory settings and presets where needed. Sets
-// app.StartUpMode and app.ResetSettings.
-StartupSettingsResult selectStartupSettings(TSettings& settings, Tapp& app, const WorkArea& desktop,
+// app.startUpMode and app.resetSettings.
+StartupSettingsResult selectStartupSettings(Settings& settings, AppState& app, const WorkArea& desktop,
                                             const std::function<bool()>& askReset);
 
 // The text of the question asked after a start that did not finish.

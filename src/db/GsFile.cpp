@@ -47,8 +47,8 @@ std::optional<QDomDocument> parseXml(const QByteArray& xml, QStringList* errors)
 
 }  // namespace
 
-void parseGsXml(const QByteArray& xml, TGsContent& out, QStringList* errors) {
-  out.books = TbookTable{};
+void parseGsXml(const QByteArray& xml, GsContent& out, QStringList* errors) {
+  out.books = BookTable{};
   out.variants.clear();
   out.ont.clear();
   const std::optional<QDomDocument> doc = parseXml(xml, errors);
@@ -62,10 +62,10 @@ void parseGsXml(const QByteArray& xml, TGsContent& out, QStringList* errors) {
     auto field = [&](std::size_t i) { return i < f.size() ? f[i].trimmed() : QString(); };
     if (f.size() < 5 && errors)
       errors->append(QStringLiteral("book %1 has %2 of its 5 fields").arg(nr).arg(f.size()));
-    Tbk_rec rec;
-    rec.Bks = field(0).toStdString();
-    rec.Bkn = field(1).toStdString();
-    rec.Bka = field(2).left(5).toStdString();
+    BookRecord rec;
+    rec.bks = field(0).toStdString();
+    rec.bkn = field(1).toStdString();
+    rec.bka = field(2).left(5).toStdString();
     bool ok = false;
     const int chapters = field(3).toInt(&ok);
     if (ok && chapters >= 0 && chapters <= 255)
@@ -78,12 +78,12 @@ void parseGsXml(const QByteArray& xml, TGsContent& out, QStringList* errors) {
 
   const QDomElement variants = firstElement(*doc, QStringLiteral("VARIANTS"));
   for (QDomElement v = variants.firstChildElement(); !v.isNull(); v = v.nextSiblingElement()) {
-    if (int(out.variants.size()) == TGsContent::kMaxVariants) {
-      if (errors) errors->append(QStringLiteral("more than %1 variant readings").arg(TGsContent::kMaxVariants));
+    if (int(out.variants.size()) == GsContent::kMaxVariants) {
+      if (errors) errors->append(QStringLiteral("more than %1 variant readings").arg(GsContent::kMaxVariants));
       break;
     }
     const std::vector<QString> f = childTexts(v);
-    TvariantInfo info;
+    VariantInfo info;
     if (!f.empty()) info.code = f[0].trimmed();
     if (f.size() > 1) info.description = f[1].trimmed();
     out.books.variantNames.append(info.nameLine());
@@ -92,8 +92,8 @@ void parseGsXml(const QByteArray& xml, TGsContent& out, QStringList* errors) {
   out.ont = firstElement(*doc, QStringLiteral("ONT")).text().trimmed();
 }
 
-GsReadResult parseGs(QByteArrayView bytes, TGsContent& out) {
-  out = TGsContent{};
+GsReadResult parseGs(QByteArrayView bytes, GsContent& out) {
+  out = GsContent{};
   GsReadResult result;
   ChunkWalker walker(bytes);
   const std::optional<ChunkHeader> fileHeader = walker.readHeader();
@@ -137,7 +137,7 @@ GsReadResult parseGs(QByteArrayView bytes, TGsContent& out) {
         out.chapters.resize(std::size_t(h.count));
         const auto* p = reinterpret_cast<const unsigned char*>(c.payload.data());
         for (int32_t k = 0; k < h.count; ++k, p += 7)
-          out.chapters[std::size_t(k)] = Tch_rec{p[0], p[1], p[2], le::i32(reinterpret_cast<const char*>(p + 3))};
+          out.chapters[std::size_t(k)] = ChapterRecord{p[0], p[1], p[2], le::i32(reinterpret_cast<const char*>(p + 3))};
         out.hasChapters = true;
         break;
       }
@@ -156,31 +156,31 @@ QString ontOf(QByteArrayView bytes) {
   Chunk c;
   for (int32_t i = 0; i < fileHeader->size && walker.next(c); ++i) {
     if (c.header.tag != gstag::kXml) continue;
-    TGsContent content;
+    GsContent content;
     parseGsXml(c.payload.toByteArray(), content, nullptr);
     return content.ont;
   }
   return {};
 }
 
-QByteArray gsXml(const TGsContent& content) {
+QByteArray gsXml(const GsContent& content) {
   QByteArray xml;
   QXmlStreamWriter w(&xml);
   w.writeStartDocument();
   w.writeStartElement(QStringLiteral("GS"));
   w.writeStartElement(QStringLiteral("BOOKS"));
-  for (const Tbk_rec& b : content.books.books) {
+  for (const BookRecord& b : content.books.books) {
     w.writeStartElement(QStringLiteral("BOOK"));
-    w.writeTextElement(QStringLiteral("code"), QString::fromStdString(b.Bks));
-    w.writeTextElement(QStringLiteral("name"), QString::fromStdString(b.Bkn));
-    w.writeTextElement(QStringLiteral("abbr"), QString::fromStdString(b.Bka));
+    w.writeTextElement(QStringLiteral("code"), QString::fromStdString(b.bks));
+    w.writeTextElement(QStringLiteral("name"), QString::fromStdString(b.bkn));
+    w.writeTextElement(QStringLiteral("abbr"), QString::fromStdString(b.bka));
     w.writeTextElement(QStringLiteral("chapters"), QString::number(b.chapters));
     w.writeTextElement(QStringLiteral("testament"), b.testament == 'A' ? QStringLiteral("OT") : QStringLiteral("NT"));
     w.writeEndElement();
   }
   w.writeEndElement();
   w.writeStartElement(QStringLiteral("VARIANTS"));
-  for (const TvariantInfo& v : content.variants) {
+  for (const VariantInfo& v : content.variants) {
     w.writeStartElement(QStringLiteral("VARIANT"));
     w.writeTextElement(QStringLiteral("code"), v.code);
     w.writeTextElement(QStringLiteral("desc"), v.description);
@@ -193,16 +193,16 @@ QByteArray gsXml(const TGsContent& content) {
   return xml;
 }
 
-std::optional<QByteArray> buildGsFile(const TGsContent& content, QString* error) {
+std::optional<QByteArray> buildGsFile(const GsContent& content, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     return std::nullopt;
   };
-  if (int(content.variants.size()) > TGsContent::kMaxVariants)
-    return fail(QStringLiteral("%1 variant readings, at most %2").arg(content.variants.size()).arg(TGsContent::kMaxVariants));
+  if (int(content.variants.size()) > GsContent::kMaxVariants)
+    return fail(QStringLiteral("%1 variant readings, at most %2").arg(content.variants.size()).arg(GsContent::kMaxVariants));
   if (content.stream.size() > std::size_t(INT32_MAX / 2)) return fail(QStringLiteral("word stream too long"));
-  if (content.chapters.size() > std::size_t(TCalcpos::MaxChapterRecords))
-    return fail(QStringLiteral("%1 chapter records, at most %2").arg(content.chapters.size()).arg(TCalcpos::MaxChapterRecords));
+  if (content.chapters.size() > std::size_t(ReferencePositions::kMaxChapterRecords))
+    return fail(QStringLiteral("%1 chapter records, at most %2").arg(content.chapters.size()).arg(ReferencePositions::kMaxChapterRecords));
   const QByteArray xml = gsXml(content);
 
   QByteArray out;
@@ -212,7 +212,7 @@ std::optional<QByteArray> buildGsFile(const TGsContent& content, QString* error)
   ChunkHeader{gstag::kStream, ChunkHeader::kPlain, int32_t(content.stream.size()), 2}.appendTo(out);
   for (std::uint16_t cell : content.stream) le::putU16(out, cell);
   ChunkHeader{gstag::kChapters, ChunkHeader::kPlain, int32_t(content.chapters.size()), 7}.appendTo(out);
-  for (const Tch_rec& r : content.chapters) {
+  for (const ChapterRecord& r : content.chapters) {
     le::putU8(out, r.book);
     le::putU8(out, r.chapter);
     le::putU8(out, r.verses);
@@ -221,7 +221,7 @@ std::optional<QByteArray> buildGsFile(const TGsContent& content, QString* error)
   return out;
 }
 
-bool writeGsFile(const QString& path, const TGsContent& content, QString* error) {
+bool writeGsFile(const QString& path, const GsContent& content, QString* error) {
   const std::optional<QByteArray> bytes = buildGsFile(content, error);
   return bytes && writeFileAtomic(path, *bytes, error);
 }

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "db/cCalcPos.h"
+#include "db/ReferencePositions.h"
 
 namespace kov {
 
@@ -34,7 +34,7 @@ std::optional<int> decimal(std::string_view s, int max) {
 
 VerseRef startRef() {
   VerseRef r;
-  r.Bks = "MAT";
+  r.bks = "MAT";
   r.chapter = 1;
   r.verse = 1;
   return r;
@@ -42,43 +42,43 @@ VerseRef startRef() {
 
 }  // namespace
 
-void TReferences::setCalculator(int n, TCalcpos* calc) {
-  if (n >= 0 && n < Slots) calcs_[std::size_t(n)] = calc;
+void References::setCalculator(int n, ReferencePositions* calc) {
+  if (n >= 0 && n < kSlots) calcs_[std::size_t(n)] = calc;
 }
 
-TCalcpos* TReferences::calculator(int n) const {
-  return n >= 0 && n < Slots ? calcs_[std::size_t(n)] : nullptr;
+ReferencePositions* References::calculator(int n) const {
+  return n >= 0 && n < kSlots ? calcs_[std::size_t(n)] : nullptr;
 }
 
-std::int32_t TReferences::refToPosition(int n, const VerseRef& ref) {
-  TCalcpos* c = calculator(n);
+std::int32_t References::refToPosition(int n, const VerseRef& ref) {
+  ReferencePositions* c = calculator(n);
   if (!c) return -1;
   if (n == 0 ? !stream_ : !translations_) return -1;
-  c->setBks(ref.Bks);
+  c->setBks(ref.bks);
   if (!c->found()) return -1;
   c->setChapter(ref.chapter);
-  if (c->BkCr() < 0) return -1;
-  const std::int32_t start = c->Position();
+  if (c->bkCr() < 0) return -1;
+  const std::int32_t start = c->position();
   return n == 0 ? stream_->findVerse(start, ref.verse)
                 : translations_->goToVerse(n, start, ref.verse);
 }
 
-VerseRef TReferences::positionToChapter(int n, std::int32_t position) {
+VerseRef References::positionToChapter(int n, std::int32_t position) {
   VerseRef r;
-  TCalcpos* c = calculator(n);
+  ReferencePositions* c = calculator(n);
   if (!c) return r;
   c->setPosition(position);
   if (!c->found()) return r;
-  r.Bka = c->Bka();
-  r.Bks = c->Bks();
-  r.bookNr = static_cast<std::uint8_t>(c->Bnr());
-  r.chapter = static_cast<std::uint8_t>(c->Chapter());
+  r.bka = c->bka();
+  r.bks = c->bks();
+  r.bookNr = static_cast<std::uint8_t>(c->bnr());
+  r.chapter = static_cast<std::uint8_t>(c->chapter());
   return r;
 }
 
-VerseRef TReferences::positionToRef(int n, std::int32_t position) {
+VerseRef References::positionToRef(int n, std::int32_t position) {
   VerseRef r = positionToChapter(n, position);
-  if (r.Bks.empty()) return r;
+  if (r.bks.empty()) return r;
   if (n == 0) {
     if (stream_) stream_->verseAt(position, r.verse, r.verseMark);
   } else if (translations_) {
@@ -88,58 +88,58 @@ VerseRef TReferences::positionToRef(int n, std::int32_t position) {
   return r;
 }
 
-std::string TReferences::formatRef(int n, const VerseRef& ref, bool name) {
+std::string References::formatRef(int n, const VerseRef& ref, bool name) {
   std::string book;
-  if (TCalcpos* c = calculator(n)) {
-    c->setBks(ref.Bks);
-    book = name ? c->Bkn() : c->Bka();
+  if (ReferencePositions* c = calculator(n)) {
+    c->setBks(ref.bks);
+    book = name ? c->bkn() : c->bka();
   }
   char tail[32];
   std::snprintf(tail, sizeof tail, " %3d:%3d", int(ref.chapter), int(ref.verse));
   return book + tail;
 }
 
-bool TReferences::sameBook(int n, const VerseRef& ref) {
-  TCalcpos* c = calculator(n);
+bool References::sameBook(int n, const VerseRef& ref) {
+  ReferencePositions* c = calculator(n);
   if (!c) return false;
-  c->setBks(ref.Bks);
+  c->setBks(ref.bks);
   return c->found();
 }
 
-int TReferences::bookNumberOf(int n, const VerseRef& ref) {
-  TCalcpos* c = calculator(n);
+int References::bookNumberOf(int n, const VerseRef& ref) {
+  ReferencePositions* c = calculator(n);
   if (!c) return 1;
-  c->setBks(ref.Bks);
-  return c->Bnr();
+  c->setBks(ref.bks);
+  return c->bnr();
 }
 
-bool TReferences::refAfter(int n, const VerseRef& a, const VerseRef& b) {
+bool References::refAfter(int n, const VerseRef& a, const VerseRef& b) {
   const int ba = bookNumberOf(n, a), bb = bookNumberOf(n, b);
   if (bb != ba) return bb < ba;
   if (b.chapter != a.chapter) return b.chapter < a.chapter;
   return b.verse < a.verse;
 }
 
-bool TReferences::refEqual(int n, const VerseRef& a, const VerseRef& b) {
+bool References::refEqual(int n, const VerseRef& a, const VerseRef& b) {
   return bookNumberOf(n, a) == bookNumberOf(n, b) && a.chapter == b.chapter &&
          a.verse == b.verse;
 }
 
-bool TReferences::refAfterOrEqual(int n, const VerseRef& a, const VerseRef& b) {
+bool References::refAfterOrEqual(int n, const VerseRef& a, const VerseRef& b) {
   return refAfter(n, a, b) || refEqual(n, a, b);
 }
 
-int TReferences::serialVerse(const VerseRef& ref) {
-  TCalcpos* c = calculator(1);
+int References::serialVerse(const VerseRef& ref) {
+  ReferencePositions* c = calculator(1);
   if (!c) return 0;
   c->setBks("MAT");
   if (!c->found()) return 0;
   c->setChapter(1);
-  const int m = c->BkCr();
+  const int m = c->bkCr();
   if (m < 0) return 0;
-  c->setBks(ref.Bks);
+  c->setBks(ref.bks);
   c->setChapter(ref.chapter);
-  const int idx = c->BkCr();
+  const int idx = c->bkCr();
   int sum = ref.verse;
   if (idx >= m) {
     for (int i = m; i < idx; ++i) sum += c->chapterRecord(i).verses;
@@ -149,7 +149,7 @@ int TReferences::serialVerse(const VerseRef& ref) {
   return 7957 + sum;
 }
 
-VerseRef keysToRef(const tbcvs& keys) {
+VerseRef keysToRef(const VerseIndexKey& keys) {
   auto leading = [](const std::string& k) {
     int v = 0;
     std::size_t i = 0;
@@ -157,26 +157,26 @@ VerseRef keysToRef(const tbcvs& keys) {
     return i == 0 ? 1 : v;
   };
   VerseRef r;
-  r.Bks = keys.book.substr(0, 3);
+  r.bks = keys.book.substr(0, 3);
   r.chapter = static_cast<std::uint8_t>(std::min(leading(keys.chapter), 255));
   r.verse = static_cast<std::int16_t>(std::min(leading(keys.verse), 32767));
   return r;
 }
 
 std::string refToText(const VerseRef& ref) {
-  const std::string code = ref.Bks == "LUC" ? std::string("LUK") : ref.Bks;
+  const std::string code = ref.bks == "LUC" ? std::string("LUK") : ref.bks;
   return code + " " + std::to_string(ref.chapter) + ":" + std::to_string(ref.verse);
 }
 
 VerseRef refForExport(const VerseRef& ref) {
   VerseRef r = ref;
-  if (r.Bks == "LUC") r.Bks = "LUK";
+  if (r.bks == "LUC") r.bks = "LUK";
   return r;
 }
 
 std::optional<VerseRef> refFromText(std::string_view text) {
   VerseRef r = startRef();
-  if (text.size() > 3) r.Bks = upper3(text);
+  if (text.size() > 3) r.bks = upper3(text);
   const std::size_t colon = text.find(':');
   if (colon != std::string_view::npos && colon >= 4) {
     const auto chapter = decimal(text.substr(3, colon - 3), 255);
@@ -196,7 +196,7 @@ std::optional<VerseRef> refFromText(std::string_view text) {
 std::optional<VerseRef> refFromDottedText(std::string_view text) {
   VerseRef r = startRef();
   if (text.find('.') != 3) return r;
-  r.Bks = upper3(text);
+  r.bks = upper3(text);
   const std::size_t colon = text.find(':');
   if (colon != std::string_view::npos && colon > 3) {
     const auto chapter = decimal(text.substr(4, colon - 4), 255);

@@ -6,16 +6,16 @@
 #include <string_view>
 
 #include "db/VerseRef.h"
-#include "db/cIndexPos.h"
+#include "db/VerseIndex.h"
 
 namespace kov {
 
-class TCalcpos;
+class ReferencePositions;
 
 // How verses are found in the interlinear word stream (the database provides it).
-class TStreamVerses {
+class StreamVerses {
  public:
-  virtual ~TStreamVerses() = default;
+  virtual ~StreamVerses() = default;
   // Position of the marker cell of `verse`, searching from a chapter's start position.
   virtual std::int32_t findVerse(std::int32_t chapterStart, int verse) = 0;
   // Verse number and mark of the nearest verse marker at or before `position`.
@@ -23,9 +23,9 @@ class TStreamVerses {
 };
 
 // How verses are found in the code stream of translation slot 1..10.
-class TTranslationVerses {
+class TranslationVerses {
  public:
-  virtual ~TTranslationVerses() = default;
+  virtual ~TranslationVerses() = default;
   // Moves the slot's reader from a chapter's start to `verse`; returns its position.
   virtual std::int32_t goToVerse(int slot, std::int32_t chapterStart, int verse) = 0;
   // Moves the slot's reader to `position`; returns the verse number there.
@@ -35,14 +35,14 @@ class TTranslationVerses {
 // The reference operations over the process's calculators: n = 0 is the interlinear
 // database, n = 1..10 a translation slot. Calculators and lookups are not owned; a
 // missing one makes the operations give their "nothing" result.
-class TReferences {
+class References {
  public:
-  static constexpr int Slots = 11;
+  static constexpr int kSlots = 11;
 
-  void setCalculator(int n, TCalcpos* calc);
-  TCalcpos* calculator(int n) const;
-  void setStreamVerses(TStreamVerses* s) { stream_ = s; }
-  void setTranslationVerses(TTranslationVerses* t) { translations_ = t; }
+  void setCalculator(int n, ReferencePositions* calc);
+  ReferencePositions* calculator(int n) const;
+  void setStreamVerses(StreamVerses* s) { stream_ = s; }
+  void setTranslationVerses(TranslationVerses* t) { translations_ = t; }
 
   // Position of ref's verse; -1 when ref's book or chapter is not in the table (rather
   // than a position in some other book) or no calculator or lookup is set.
@@ -69,14 +69,14 @@ class TReferences {
 
  private:
   int bookNumberOf(int n, const VerseRef& ref);
-  std::array<TCalcpos*, Slots> calcs_{};
-  TStreamVerses* stream_ = nullptr;
-  TTranslationVerses* translations_ = nullptr;
+  std::array<ReferencePositions*, kSlots> calcs_{};
+  StreamVerses* stream_ = nullptr;
+  TranslationVerses* translations_ = nullptr;
 };
 
 // Reference from verse-index keys: code = first 3 characters of the book key, chapter
 // and verse = the leading digits of their keys (1 when there are none).
-VerseRef keysToRef(const tbcvs& keys);
+VerseRef keysToRef(const VerseIndexKey& keys);
 // "<code> <chapter>:<verse>" as sent to other programs; "LUC" is written "LUK".
 std::string refToText(const VerseRef& ref);
 // A copy with the code "LUC" replaced by "LUK".

@@ -5,7 +5,7 @@ namespace kov {
 
 // Where a step over verses ended: the verse marker's position, its verse (-1 when no
 // marker was met) and its mark.
-struct TVerseStep {
+struct VerseStep {
   std::int32_t position = 0;
   int verse = -1;
   char mark = ' ';

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "db/cIntLin.h"
-#include "display/UTxtDrw.h"
+#include "db/InterlinearText.h"
+#include "display/CellDrawer.h"
 #include "display/WordListCharMap.h"
-#include "display/cRenderTxt.h"
+#include "display/TextRenderer.h"
 
 namespace kov {
 
@@ -29,7 +29,7 @@ void DisplayCell::reset(int gap) {
   spaceAfter = gap;
 }
 
-TTxtDrw::TTxtDrw(TintLin& db, TRenderTxt& render) : db_(db), r_(render) {
+CellDrawer::CellDrawer(InterlinearText& db, TextRenderer& render) : db_(db), r_(render) {
   for (ViewTables& t : views_) {
     t.cells.resize(kMaxCells + 1);
     t.items.resize(kMaxItems);
@@ -39,16 +39,16 @@ TTxtDrw::TTxtDrw(TintLin& db, TRenderTxt& render) : db_(db), r_(render) {
   rowVerses_.reserve(kMaxRowVerses);
 }
 
-int TTxtDrw::vi(int view) {
+int CellDrawer::vi(int view) {
   if (view < 0 || view > 1) throw DisplayRangeError("display view out of range");
   return view;
 }
 
-PresentationFonts TTxtDrw::fontsOf(const TWl& table, int presentation, int verseNumberHeight) {
+PresentationFonts CellDrawer::fontsOf(const CellWordLines& table, int presentation, int verseNumberHeight) {
   PresentationFonts pf;
   const int p = std::clamp(presentation, 0, kPresentations - 1);
   for (int j = 0; j < table.slotCount && j < 21; ++j) {
-    const TslFont& f = table.slot(j).fonts[std::size_t(p)];
+    const SublinearFont& f = table.slot(j).fonts[std::size_t(p)];
     pf.sublinears.push_back({f._FontName.isEmpty() ? QStringLiteral("Arial") : f._FontName,
                              f._Fontheight == 0 ? -12 : f._Fontheight});
   }
@@ -56,21 +56,21 @@ PresentationFonts TTxtDrw::fontsOf(const TWl& table, int presentation, int verse
   return pf;
 }
 
-void TTxtDrw::FontsChanged() {
+void CellDrawer::fontsChanged() {
   if (++fontGeneration_ == 0) fontGeneration_ = 1;  // 0 means "never measured"
 }
 
-void TTxtDrw::ResetView(const TCellView& view, std::int32_t first, std::int32_t last, bool continuePass) {
+void CellDrawer::resetView(const CellView& view, std::int32_t first, std::int32_t last, bool continuePass) {
   vi(view.view);
   view_ = view;
   opts_ = db_.appliedOptions();
   if (view.forceNvnl >= 0) opts_.setFlag(LineOptions::Nvnl, view.forceNvnl != 0);
   if (view.forceJustify >= 0) opts_.setFlag(LineOptions::Justify, view.forceJustify != 0);
-  const TWl& table = db_.appliedTable();
+  const CellWordLines& table = db_.appliedTable();
   const int p = std::clamp(view.presentation, 0, kPresentations - 1);
   gap_ = roundHalfAway(table.presentations[std::size_t(p)].spcWdth * view.scale() / 2.0);
   for (int s = 0; s < 20; ++s) {
-    const Tsubl& sl = table.slot(s);
+    const SublinearSlot& sl = table.slot(s);
     useCharMap_[std::size_t(s)] = sl.remap != 0 && sl.hasCharMap;
     if (useCharMap_[std::size_t(s)]) charMaps_[std::size_t(s)] = toCharMap(sl.charMap);
   }
@@ -102,33 +102,33 @@ void TTxtDrw::ResetView(const TCellView& view, std::int32_t first, std::int32_t 
   rowVerses_.clear();
 }
 
-bool TTxtDrw::variantShown(int v) const {
+bool CellDrawer::variantShown(int v) const {
   return v >= 0 && v < 5 && opts_.flag(LineOptions::VariantBool1 + v);
 }
 
-bool TTxtDrw::pendingHasShownVariant() const {
+bool CellDrawer::pendingHasShownVariant() const {
   for (int v = 0; v < 5; ++v)
     if (pendingVariants_[std::size_t(v)] && variantShown(v)) return true;
   return false;
 }
 
-int TTxtDrw::itemIndex(int cellIndex, int line) const {
+int CellDrawer::itemIndex(int cellIndex, int line) const {
   const int base = view_.perRowTexts() ? cellIndex - rowStartCell_ : cellIndex;
   const int idx = base * layout_.lineCount + line;
   if (base < 0 || idx < 0 || idx >= kMaxItems) throw DisplayRangeError("cell line table full");
   return idx;
 }
 
-CellLineText& TTxtDrw::itemFor(int cellIndex, int line) { return tables().items[std::size_t(itemIndex(cellIndex, line))]; }
+CellLineText& CellDrawer::itemFor(int cellIndex, int line) { return tables().items[std::size_t(itemIndex(cellIndex, line))]; }
 
-bool TTxtDrw::hitBold(const DisplayCell& c) const {
+bool CellDrawer::hitBold(const DisplayCell& c) const {
   return view_.markHits && opts_.flag(LineOptions::STBold) && c.searchHit && !view_.hitMarkingOff;
 }
 
-void TTxtDrw::setupRenderer(int s, StoredColor colour, bool effects) {
-  const Tsubl& sl = db_.appliedTable().slot(s);
+void CellDrawer::setupRenderer(int s, StoredColor colour, bool effects) {
+  const SublinearSlot& sl = db_.appliedTable().slot(s);
   r_.canvas = view_.canvas;
-  r_.textAlign = TRenderTxt::AlignBaseline;
+  r_.textAlign = TextRenderer::AlignBaseline;
   r_.drawEffects = effects;
   r_.clip = false;
   r_.hitTest = false;
@@ -142,16 +142,16 @@ void TTxtDrw::setupRenderer(int s, StoredColor colour, bool effects) {
                                    opts_.flag(LineOptions::ModernGreek)};
   r_.flipWords = opts_.flag(LineOptions::FlipWord);
   r_.setTextClr(colour);
-  r_.SelectFont(0, s, 0);
-  r_.ResetMarkup();
+  r_.selectFont(0, s, 0);
+  r_.resetMarkup();
 }
 
-void TTxtDrw::measureLine(CellLineText& it, int s, bool bold) {
+void CellDrawer::measureLine(CellLineText& it, int s, bool bold) {
   setupRenderer(s, 0, false);
   r_.measureOnly = true;
   double adv = 0;
-  if (bold) r_.DrawMarkup(0, 0, adv, "<b>" + it.text + "</b>");
-  else r_.DrawMarkup(0, 0, adv, it.text);
+  if (bold) r_.drawMarkup(0, 0, adv, "<b>" + it.text + "</b>");
+  else r_.drawMarkup(0, 0, adv, it.text);
   r_.measureOnly = false;
   it.width = it.code == 0 ? kGapWordWidth : static_cast<std::int32_t>(std::ceil(adv - 1e-6));
   it.tooWide = !opts_.flag(LineOptions::ShowCompleteFields) && it.width > 300.0 * view_.zoom;
@@ -159,7 +159,7 @@ void TTxtDrw::measureLine(CellLineText& it, int s, bool bold) {
   it.measuredBold = bold;
 }
 
-void TTxtDrw::composeLine(DisplayCell& cell, int, int s, CellLineText& it, std::uint8_t b) {
+void CellDrawer::composeLine(DisplayCell& cell, int, int s, CellLineText& it, std::uint8_t b) {
   const std::uint16_t c = cell.code;
   std::string text;
   bool unique = false;
@@ -191,7 +191,7 @@ void TTxtDrw::composeLine(DisplayCell& cell, int, int s, CellLineText& it, std::
 }
 
 // A word whose line carries "<=>" joins the cell before it: that cell's lines take its texts.
-void TTxtDrw::mergeConnected(int cellIndex) {
+void CellDrawer::mergeConnected(int cellIndex) {
   ViewTables& t = tables();
   const int prev = cellIndex - 1;
   if (prev < (view_.perRowTexts() ? rowStartCell_ : 0)) return;
@@ -221,7 +221,7 @@ void TTxtDrw::mergeConnected(int cellIndex) {
   pc.width = widest;
 }
 
-void TTxtDrw::buildWordCell(std::int32_t absPos, std::uint16_t c) {
+void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
   ViewTables& t = tables();
   DisplayCell& cell = t.cells[std::size_t(cur_)];
   cell.kind = DisplayCell::Word;
@@ -264,7 +264,7 @@ void TTxtDrw::buildWordCell(std::int32_t absPos, std::uint16_t c) {
     cell.allOrNone = 1;
   }
 
-  const TWl& table = db_.appliedTable();
+  const CellWordLines& table = db_.appliedTable();
   const bool rebuild = view_.rebuild || view_.perRowTexts();
   const bool connect = opts_.flag(LineOptions::ShowWordsConnect);
   int widest = 0;
@@ -272,7 +272,7 @@ void TTxtDrw::buildWordCell(std::int32_t absPos, std::uint16_t c) {
   for (int s = 0; s < table.slotCount && s < DisplayCell::kLines; ++s) {
     std::uint8_t b = 0;
     if (s > 0) {
-      const TSelection& sel = db_.selection(s);
+      const RenderingSelection& sel = db_.selection(s);
       b = std::size_t(absPos) < sel.size() ? sel[std::size_t(absPos)] : 255;
     }
     cell.selectors[std::size_t(s)] = b;
@@ -310,13 +310,13 @@ void TTxtDrw::buildWordCell(std::int32_t absPos, std::uint16_t c) {
     t.hitList.push_back(cur_);
 }
 
-int TTxtDrw::labelWidth(int chapter, int verse) {
-  r_.SelectFont(0, 23, 0);
-  const double w = r_.TextWidth8(std::to_string(chapter)) + r_.TextWidth8(":" + std::to_string(verse));
+int CellDrawer::labelWidth(int chapter, int verse) {
+  r_.selectFont(0, 23, 0);
+  const double w = r_.textWidth8(std::to_string(chapter)) + r_.textWidth8(":" + std::to_string(verse));
   return static_cast<int>(std::ceil(w - 1e-6));
 }
 
-void TTxtDrw::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
+void CellDrawer::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
   DisplayCell& cell = tables().cells[std::size_t(cur_)];
   cell.kind = DisplayCell::Verse;
   cell.code = c;
@@ -325,7 +325,7 @@ void TTxtDrw::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
   cell.noOverflow = 1;
   const std::uint16_t info = db_.cellAt(absPos + 1);
   db_.calc().setPosition(absPos);
-  cell.chapter = db_.calc().Chapter();
+  cell.chapter = db_.calc().chapter();
   cell.verse = c - kVerseCode;
   cell.verseLowByte = (info & 0xFF) == 0 ? 32 : std::uint8_t(info & 0xFF);
   cell.headingFlag = (info >> 14) & 1;
@@ -355,7 +355,7 @@ void TTxtDrw::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
 }
 
 // Appends the current cell; true when the row was already over-full before it.
-bool TTxtDrw::appendCellStops() {
+bool CellDrawer::appendCellStops() {
   ViewTables& t = tables();
   DisplayCell& cell = t.cells[std::size_t(cur_)];
   const bool stop = runWidth_ > rowRight_ - rowLeft_;
@@ -367,7 +367,7 @@ bool TTxtDrw::appendCellStops() {
   return stop;
 }
 
-bool TTxtDrw::walkOne() {
+bool CellDrawer::walkOne() {
   const std::int32_t abs = first_ + pos_;
   const std::uint16_t c = db_.cellAt(abs);
   bool stop = false;
@@ -476,7 +476,7 @@ bool TTxtDrw::walkOne() {
   return stop;
 }
 
-void TTxtDrw::BuildRow(int rowLeft, int rowRight) {
+void CellDrawer::buildRow(int rowLeft, int rowRight) {
   rowLeft_ = rowLeft;
   rowRight_ = rowRight;
   runWidth_ = 0;

@@ -6,9 +6,9 @@
 #include <cctype>
 #include <cmath>
 
-#include "db/cIntLin.h"
-#include "display/UTxtDrw.h"
-#include "display/cRenderTxt.h"
+#include "db/InterlinearText.h"
+#include "display/CellDrawer.h"
+#include "display/TextRenderer.h"
 
 namespace kov {
 
@@ -35,25 +35,25 @@ void vLine(QPainter& p, int x, int y0, int y1, StoredColor c) {
 
 }  // namespace
 
-const DisplayCell& TTxtDrw::cell(int view, int index) const {
+const DisplayCell& CellDrawer::cell(int view, int index) const {
   if (index < 0 || index > kMaxCells) throw DisplayRangeError("display cell out of range");
   return views_[vi(view)].cells[std::size_t(index)];
 }
 
-const CellLineText& TTxtDrw::item(int view, int index) const {
+const CellLineText& CellDrawer::item(int view, int index) const {
   if (index < 0 || index >= kMaxItems) throw DisplayRangeError("cell line out of range");
   return views_[vi(view)].items[std::size_t(index)];
 }
 
-const CellLineText& TTxtDrw::lineItem(int view, int cellIndex, int line) const {
+const CellLineText& CellDrawer::lineItem(int view, int cellIndex, int line) const {
   if (line < 0 || line >= std::max(1, layout_.lineCount)) throw DisplayRangeError("cell line out of range");
   return item(view, cellIndex * layout_.lineCount + line);
 }
 
-void TTxtDrw::drawWordCell(int index, int contentX, int y) {
+void CellDrawer::drawWordCell(int index, int contentX, int y) {
   ViewTables& t = tables();
   DisplayCell& c = t.cells[std::size_t(index)];
-  const TWl& table = db_.appliedTable();
+  const CellWordLines& table = db_.appliedTable();
   const int p = std::clamp(view_.presentation, 0, kPresentations - 1);
   const bool merged = opts_.flag(LineOptions::ShowWordsConnect) && c.connectedCount > 0;
   QPainter* canvas = view_.canvas;
@@ -61,17 +61,17 @@ void TTxtDrw::drawWordCell(int index, int contentX, int y) {
   const int mode = opts_.showVarMode();
   const bool vertical = mode == 1 || mode == 2;
   const bool dn = opts_.flag(LineOptions::BlankIfSameDn), up = opts_.flag(LineOptions::BlankIfSameUp);
-  const TKnownSublinears& known = db_.known();
+  const KnownSublinears& known = db_.known();
   auto paired = [&](int s) { return s != 0 && (s == known.connected || s == known.connectedIds); };
-  static thread_local std::vector<ILinkMarks::Mark> marks;
+  static thread_local std::vector<LinkMarkSource::Mark> marks;
 
   for (int k = 0; k < layout_.lineCount; ++k) {
     const int s = layout_.sublinear[std::size_t(k)];
     CellLineText& it = itemFor(index, k);
-    const Tsubl& sl = table.slot(s);
+    const SublinearSlot& sl = table.slot(s);
     const bool lineRtl = sl.rtl || (s == 0 && opts_.flag(LineOptions::Hebrew));
     const int offset = opts_.flag(LineOptions::CenterWord) ? (c.width - it.width) / 2 : 0;
-    const int ox = LineOrigin(contentX + offset, it.width, lineRtl);
+    const int ox = lineOrigin(contentX + offset, it.width, lineRtl);
     if (!perRowItems_) it.x = ox;
     if (!draw || it.code == 0) continue;
 
@@ -83,7 +83,7 @@ void TTxtDrw::drawWordCell(int index, int contentX, int y) {
     if (k == 0 && view_.showLinks && view_.links) {
       marks.clear();
       view_.links->marksOf(c.streamPos, marks);
-      for (ILinkMarks::Mark m : marks) {
+      for (LinkMarkSource::Mark m : marks) {
         const std::string tag = "h" + std::to_string(int(m));
         text = "<" + tag + ">" + text + "</" + tag + ">";
       }
@@ -144,20 +144,20 @@ void TTxtDrw::drawWordCell(int index, int contentX, int y) {
           drawIt = mode == 1 || v == rows - 1;
         }
         if (drawIt) {
-          r_.ResetMarkup();
+          r_.resetMarkup();
           double adv = 0;
-          r_.DrawMarkup(ox, vy, adv, text);
+          r_.drawMarkup(ox, vy, adv, text);
         }
       }
     } else {
       double adv = 0;
-      r_.DrawMarkup(ox, baseY, adv, text);
+      r_.drawMarkup(ox, baseY, adv, text);
     }
   }
   if (draw && c.variantNames && opts_.flag(LineOptions::VariantSigns)) drawVariantNames(index, contentX, y);
 }
 
-void TTxtDrw::drawVariantNames(int index, int contentX, int y) {
+void CellDrawer::drawVariantNames(int index, int contentX, int y) {
   const DisplayCell& c = tables().cells[std::size_t(index)];
   QString names;
   const auto& vars = db_.variants();
@@ -171,19 +171,19 @@ void TTxtDrw::drawVariantNames(int index, int contentX, int y) {
   r_.charMap = nullptr;
   r_.rightToLeft = opts_.flag(LineOptions::Right2Left);
   r_.setTextClr(kLightBlue);
-  r_.SelectFont(0, 26, 0);
-  r_.ResetMarkup();
+  r_.selectFont(0, 26, 0);
+  r_.resetMarkup();
   double adv = 0;
-  r_.DrawMarkupW(RowX(contentX), y + layout_.top[0], adv, names);
+  r_.drawMarkupW(rowX(contentX), y + layout_.top[0], adv, names);
   r_.rightToLeft = false;
 }
 
-void TTxtDrw::drawVerseCell(int index, int contentX, int y) {
+void CellDrawer::drawVerseCell(int index, int contentX, int y) {
   ViewTables& t = tables();
   const DisplayCell& c = t.cells[std::size_t(index)];
   db_.calc().setPosition(c.streamPos);
   if (int(t.labels.size()) >= kMaxVerseLabels) throw DisplayRangeError("verse label table full");
-  t.labels.push_back({db_.calc().Bks(), std::to_string(c.chapter), std::to_string(c.verse), c.streamPos});
+  t.labels.push_back({db_.calc().bks(), std::to_string(c.chapter), std::to_string(c.verse), c.streamPos});
   verseLabelCounter_ = int(t.labels.size()) - 1;
   if (int(rowVerses_.size()) >= kMaxRowVerses) throw DisplayRangeError("too many verses in one row");
   rowVerses_.push_back(verseKeyOf(c.chapter, c.verse));
@@ -193,7 +193,7 @@ void TTxtDrw::drawVerseCell(int index, int contentX, int y) {
   const int p = std::clamp(view_.presentation, 0, kPresentations - 1);
   if (view_.narrowMarkers && draw) {
     const double size = style.verseMarkerSize[std::size_t(p)] * view_.scale();
-    const double cx = RowX(contentX);
+    const double cx = rowX(contentX);
     const double top = y + layout_.top[0];
     QPolygonF tri;
     tri << QPointF(cx - size / 2, top) << QPointF(cx + size / 2, top) << QPointF(cx, top + size);
@@ -205,24 +205,24 @@ void TTxtDrw::drawVerseCell(int index, int contentX, int y) {
   }
   if (view_.verseLabels && draw && !perRowItems_) {
     r_.canvas = canvas;
-    r_.textAlign = TRenderTxt::AlignBaseline;
-    r_.SelectFont(0, 23, 0);
+    r_.textAlign = TextRenderer::AlignBaseline;
+    r_.selectFont(0, 23, 0);
     canvas->setPen(toQColor(kLabelGrey));
     const std::string chap = std::to_string(c.chapter), rest = ":" + std::to_string(c.verse);
-    const double wc = r_.TextWidth8(chap), wr = r_.TextWidth8(rest);
+    const double wc = r_.textWidth8(chap), wr = r_.textWidth8(rest);
     const int base = y + layout_.baseline[0];
-    const double at = RowX(contentX);
+    const double at = rowX(contentX);
     if (!opts_.flag(LineOptions::Right2Left)) {
-      r_.TextOut8(at - wr, base, rest);
-      r_.TextOut8(at - wr - wc, base, chap);
+      r_.textOut8(at - wr, base, rest);
+      r_.textOut8(at - wr - wc, base, chap);
     } else {
-      r_.TextOut8(at, base, chap);
-      r_.TextOut8(at + wc, base, rest);
+      r_.textOut8(at, base, chap);
+      r_.textOut8(at + wc, base, rest);
     }
   }
 }
 
-void TTxtDrw::drawDecoration(int index, int contentX, int y) {
+void CellDrawer::drawDecoration(int index, int contentX, int y) {
   const DisplayCell& c = tables().cells[std::size_t(index)];
   QPainter* canvas = view_.canvas;
   if (!canvas) return;
@@ -248,7 +248,7 @@ void TTxtDrw::drawDecoration(int index, int contentX, int y) {
       case 1:
       case 2:
       case 3: {
-        const int xm = RowX((boxL + boxR) / 2);
+        const int xm = rowX((boxL + boxR) / 2);
         vLine(*canvas, xm, rowTop, rowBase, kLightBlue);
         if (c.decoration == 3) hLine(*canvas, xm - arm, xm + arm, rowTop, kLightBlue);
         break;
@@ -257,8 +257,8 @@ void TTxtDrw::drawDecoration(int index, int contentX, int y) {
         if (v > 0) break;
         if (c.marks[5]) canvas->fillRect(QRect(c.x, top, c.width, bottom - top), toQColor(kLightRed));
         if (c.marks[6]) {
-          const int l = RowX(contentX - gap_), r = RowX(contentX + c.width + gap_);
-          const int inL = RowX(contentX - gap_ + arm), inR = RowX(contentX + c.width + gap_ - arm);
+          const int l = rowX(contentX - gap_), r = rowX(contentX + c.width + gap_);
+          const int inL = rowX(contentX - gap_ + arm), inR = rowX(contentX + c.width + gap_ - arm);
           vLine(*canvas, l, top, bottom, kGrey);
           vLine(*canvas, r, top, bottom, kGrey);
           hLine(*canvas, l, inL, top, kGrey);
@@ -277,9 +277,9 @@ void TTxtDrw::drawDecoration(int index, int contentX, int y) {
         const StoredColor colour = (c.decoration == 8 || c.decoration == 9) ? 0x000000 : kGrey;
         const int xs = opening ? boxR - 1 : boxL;
         const int tip = opening ? xs + arm : xs - arm;
-        vLine(*canvas, RowX(xs), rowTop, signBottom, colour);
-        hLine(*canvas, RowX(xs), RowX(tip), rowTop, colour);
-        hLine(*canvas, RowX(xs), RowX(tip), signBottom - 1, colour);
+        vLine(*canvas, rowX(xs), rowTop, signBottom, colour);
+        hLine(*canvas, rowX(xs), rowX(tip), rowTop, colour);
+        hLine(*canvas, rowX(xs), rowX(tip), signBottom - 1, colour);
         break;
       }
       default:
@@ -288,7 +288,7 @@ void TTxtDrw::drawDecoration(int index, int contentX, int y) {
   }
 }
 
-void TTxtDrw::DrawTranslationRows(int y, IVerseColumn* const* columns, int columnCount, int columnSet) {
+void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, int columnCount, int columnSet) {
   if (!columns || columnCount <= 0 || rowVerses_.empty()) return;
   const int n = std::min(columnCount, 10);
   const std::int32_t firstVerse = rowVerses_.front(), lastVerse = rowVerses_.back();
@@ -300,7 +300,7 @@ void TTxtDrw::DrawTranslationRows(int y, IVerseColumn* const* columns, int colum
     bool anyDrawn = false, full = false;
     int lowestT = roundY;
     for (int i = 0; i < n && !full; ++i) {
-      IVerseColumn* col = columns[i];
+      VerseColumnSource* col = columns[i];
       if (!col) continue;
       if (col->kind() == 'N' && col->verseKey() < firstVerse) col->moveToVerse(firstVerse);
       const std::int32_t key = col->verseKey();

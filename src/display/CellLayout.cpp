@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "db/cIntLin.h"
-#include "display/UTxtDrw.h"
-#include "display/cRenderTxt.h"
+#include "db/InterlinearText.h"
+#include "display/CellDrawer.h"
+#include "display/TextRenderer.h"
 
 namespace kov {
 
@@ -12,16 +12,16 @@ namespace {
 int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 }  // namespace
 
-void TTxtDrw::LayoutLines(int presentation, int sublinearCount) {
-  const TWl& table = db_.appliedTable();
+void CellDrawer::layoutLines(int presentation, int sublinearCount) {
+  const CellWordLines& table = db_.appliedTable();
   const int p = std::clamp(presentation, 0, kPresentations - 1);
   const PresentationMetrics& pm = table.presentations[std::size_t(p)];
   const double s = view_.scale();
   const int count = std::clamp(sublinearCount, 0, 20);
-  TLineLayout L;
+  LineLayout L;
   lineOf_.fill(-1);
   r_.canvas = nullptr;
-  for (int j = 0; j < count && L.lineCount < TLineLayout::kMaxLines; ++j)
+  for (int j = 0; j < count && L.lineCount < LineLayout::kMaxLines; ++j)
     if (table.slot(j).visible) {
       lineOf_[std::size_t(j)] = L.lineCount;
       L.sublinear[std::size_t(L.lineCount++)] = j;
@@ -39,10 +39,10 @@ void TTxtDrw::LayoutLines(int presentation, int sublinearCount) {
   int top = roundHalfAway(pm.dyFirst * s);
   int full = top;
   for (int j = 0; j < count; ++j) {
-    r_.SelectFont(0, j, 0);
+    r_.selectFont(0, j, 0);
     const int asc = roundHalfAway(r_.ascent());
     const int h = roundHalfAway(r_.height());
-    const TslFont& f = table.slot(j).fonts[std::size_t(p)];
+    const SublinearFont& f = table.slot(j).fonts[std::size_t(p)];
     const int k = lineOf_[std::size_t(j)];
     if (k >= 0) {
       L.top[std::size_t(k)] = top;
@@ -69,25 +69,25 @@ void TTxtDrw::LayoutLines(int presentation, int sublinearCount) {
   layout_ = L;
 }
 
-int TTxtDrw::RowX(int x) const {
+int CellDrawer::rowX(int x) const {
   return opts_.flag(LineOptions::Right2Left) ? rowRight_ - x : rowLeft_ + x;
 }
 
-int TTxtDrw::CellLeft(int contentX, int width) const {
+int CellDrawer::cellLeft(int contentX, int width) const {
   return opts_.flag(LineOptions::Right2Left) ? rowRight_ - contentX - width : rowLeft_ + contentX;
 }
 
-int TTxtDrw::LineOrigin(int x, int lineWidth, bool lineRtl) const {
+int CellDrawer::lineOrigin(int x, int lineWidth, bool lineRtl) const {
   if (!opts_.flag(LineOptions::Right2Left)) return lineRtl ? rowLeft_ + x + lineWidth : rowLeft_ + x;
   return lineRtl ? rowRight_ - x : rowRight_ - x - lineWidth;
 }
 
-void TTxtDrw::HeadingDrawn() {
+void CellDrawer::headingDrawn() {
   headingPending_ = false;
   ignoreFirstFlags_ = true;
 }
 
-void TTxtDrw::DrawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
+void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
   ViewTables& t = tables();
   perRowItems_ = perRowItems;
   rowY_ = y;
@@ -105,7 +105,7 @@ void TTxtDrw::DrawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
   }
 
   // First pass: build and fit.
-  BuildRow(rowLeft, rowRight);
+  buildRow(rowLeft, rowRight);
   const int built = cur_;
   const int avail = rowRight - rowLeft;
   const bool headings = view_.headingRows;
@@ -165,7 +165,7 @@ void TTxtDrw::DrawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
     DisplayCell& c = t.cells[std::size_t(i)];
     const int x = static_cast<int>(std::lround(a + j));
     const int contentX = x + c.spaceBefore + c.extraLeft;
-    c.x = CellLeft(contentX, c.width);
+    c.x = cellLeft(contentX, c.width);
     c.rowRuleTop = y - ruleHeight;
     if (c.x < view_.visibleLeft || c.x + c.width > view_.visibleRight) {
       c.greyed = 1;

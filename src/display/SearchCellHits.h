@@ -1,18 +1,18 @@
 #pragma once
-#include "display/UTxtDrw.h"
-#include "search/CSearch.h"
+#include "display/CellDrawer.h"
+#include "search/SearchEngine.h"
 
 namespace kov {
 
 // The cell assembly's view of the search results: a position is a hit while results are
 // shown and the last search ran over the interlinear text.
-class TSearchCellHits : public ISearchHits {
+class SearchCellHits : public SearchHitSource {
  public:
-  explicit TSearchCellHits(const TSearch& search) : search_(search) {}
+  explicit SearchCellHits(const SearchEngine& search) : search_(search) {}
   bool isHit(std::int32_t position) const override { return search_.isInterlinearHit(position); }
 
  private:
-  const TSearch& search_;
+  const SearchEngine& search_;
 };
 
 }  // namespace kov

@@ -1,15 +1,15 @@
 #pragma once
-#include "display/UTxtDrw.h"
+#include "display/CellDrawer.h"
 
 namespace kov {
 
-class TtrnNote;
+class VerseColumn;
 
 // Lets the row drawer walk a verse column beside the interlinear rows: each row's verses go into
 // the column at the row's height, the verse number in the indent the row drawer leaves for it.
-class TVerseColumnAdapter : public IVerseColumn {
+class VerseColumnAdapter : public VerseColumnSource {
  public:
-  explicit TVerseColumnAdapter(TtrnNote& column) : col_(column) {}
+  explicit VerseColumnAdapter(VerseColumn& column) : col_(column) {}
 
   // The column's text left before any indent.
   int baseLeft = 0;
@@ -22,10 +22,10 @@ class TVerseColumnAdapter : public IVerseColumn {
   int lineHeight() const override;
   int drawNextVerse(int indent) override;
 
-  TtrnNote& column() { return col_; }
+  VerseColumn& column() { return col_; }
 
  private:
-  TtrnNote& col_;
+  VerseColumn& col_;
 };
 
 }  // namespace kov

@@ -2,7 +2,7 @@
 
 namespace kov {
 
-CharMap toCharMap(const TCharMap& map) {
+CharMap toCharMap(const StoredCharMap& map) {
   CharMap out{};
   for (std::size_t b = 0; b < map.size(); ++b) out[b] = {map[b].first, map[b].target, map[b].third};
   return out;

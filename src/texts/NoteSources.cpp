@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "core/ProgramFolder.h"
-#include "texts/Unotes.h"
+#include "texts/NoteReader.h"
 
 namespace kov {
 
@@ -26,18 +26,18 @@ bool isBlockFileName(const QString& f) {
 
 // Kind letter (0 when the folder has no block file, in capitals otherwise) and block size of a
 // notes-folder collection, from its block files alone.
-TNoteSource probeBlockFolder(const QString& folder) {
+NoteSource probeBlockFolder(const QString& folder) {
   QStringList files;
   for (const QString& f : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
     if (isBlockFileName(f)) files << f;
-  const TNoteCollectionInfo info = noteCollectionInfo(files);
+  const NoteCollectionInfo info = noteCollectionInfo(files);
   return {QString(), char(QChar::toUpper(char16_t(info.kind))), info.blockSize};
 }
 
 }  // namespace
 
-std::vector<TNoteSource> scanNoteSources(const QString& prgDir, const QString& notesDir) {
-  std::vector<TNoteSource> out;
+std::vector<NoteSource> scanNoteSources(const QString& prgDir, const QString& notesDir) {
+  std::vector<NoteSource> out;
   for (const QString& d : subFolders(prgDir, QStringLiteral("*.N"))) {
     const QString name = d.left(d.size() - 2);
     if (!name.isEmpty()) out.push_back({name, 'N', 50});
@@ -46,7 +46,7 @@ std::vector<TNoteSource> scanNoteSources(const QString& prgDir, const QString& n
   for (const QString& d : subFolders(notes, QStringLiteral("*00"))) {
     // A digit second ("G00", "H03") marks the folders of a dictionary collection.
     if (d.size() < 3 || isDigit(d[1])) continue;
-    TNoteSource s = probeBlockFolder(notes + d);
+    NoteSource s = probeBlockFolder(notes + d);
     if (s.kind == 0 || s.kind == 'G' || s.kind == 'H' || s.kind == 'T') continue;
     s.name = d.left(d.size() - 2);
     out.push_back(s);

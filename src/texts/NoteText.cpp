@@ -32,18 +32,18 @@ QStringList splitNoteLines(const QString& text) {
   return lines;
 }
 
-std::vector<TNoteRun> noteTextToRuns(const QString& stored) {
-  std::vector<TNoteRun> runs;
-  TNoteRun cur;
+std::vector<NoteRun> noteTextToRuns(const QString& stored) {
+  std::vector<NoteRun> runs;
+  NoteRun cur;
   auto flush = [&] {
     if (!cur.text.isEmpty()) runs.push_back(cur);
     cur.text.clear();
   };
   for (qsizetype i = 0; i < stored.size(); ++i) {
     const char16_t c = stored[i].unicode();
-    if (c == NoteBold || c == NoteItalic || c == NoteSuperscript) {
+    if (c == kNoteBold || c == NoteItalic || c == NoteSuperscript) {
       flush();
-      if (c == NoteBold) cur.bold = !cur.bold;
+      if (c == kNoteBold) cur.bold = !cur.bold;
       if (c == NoteItalic) cur.italic = !cur.italic;
       if (c == NoteSuperscript) cur.superscript = !cur.superscript;
     } else if (c == u'\r') {
@@ -57,18 +57,18 @@ std::vector<TNoteRun> noteTextToRuns(const QString& stored) {
   return runs;
 }
 
-QString runsToNoteText(const std::vector<TNoteRun>& runs) {
+QString runsToNoteText(const std::vector<NoteRun>& runs) {
   QString out;
   bool bold = false, italic = false, sup = false;
   auto to = [&](bool b, bool i, bool s) {
-    if (b != bold) out += QChar(NoteBold);
+    if (b != bold) out += QChar(kNoteBold);
     if (i != italic) out += QChar(NoteItalic);
     if (s != sup) out += QChar(NoteSuperscript);
     bold = b;
     italic = i;
     sup = s;
   };
-  for (const TNoteRun& r : runs) {
+  for (const NoteRun& r : runs) {
     if (r.text.isEmpty()) continue;
     to(r.bold, r.italic, r.superscript);
     for (QChar c : r.text) {

@@ -14,26 +14,26 @@ QString decodeNoteFile(const QByteArray& data);
 QStringList splitNoteLines(const QString& text);
 
 // Control codes of stored note text; each switches its style on or off.
-inline constexpr char16_t NoteBold = 0x02;
+inline constexpr char16_t kNoteBold = 0x02;
 inline constexpr char16_t NoteItalic = 0x19;
 inline constexpr char16_t NoteSuperscript = 0x14;
 
 // A piece of formatted note text. Line breaks inside `text` are "\n".
-struct TNoteRun {
+struct NoteRun {
   QString text;
   bool bold = false;
   bool italic = false;
   bool superscript = false;
   bool underline = false;  // offered by the editor, not stored
 
-  bool operator==(const TNoteRun&) const = default;
+  bool operator==(const NoteRun&) const = default;
 };
 
 // Stored note text (lines separated by CR LF or CR) to runs of equal style.
-std::vector<TNoteRun> noteTextToRuns(const QString& stored);
+std::vector<NoteRun> noteTextToRuns(const QString& stored);
 // Runs to stored note text: a control code wherever bold, italic or superscript
 // changes (a style still on at the end stays open, as the editor's text leaves it),
 // line breaks as CR LF. Underline is dropped.
-QString runsToNoteText(const std::vector<TNoteRun>& runs);
+QString runsToNoteText(const std::vector<NoteRun>& runs);
 
 }  // namespace kov

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/Csettings.h"
+#include "core/Settings.h"
 
 namespace kov {
 namespace {
@@ -29,12 +29,12 @@ class SettingsFixture : public ::testing::Test {
     return f;
   }
   // Reads this copy's settings store as the start does.
-  TSettings loaded(const QByteArray& stored) {
+  Settings loaded(const QByteArray& stored) {
     write(paths().registryRoot + "KOV.ini", stored);
     return reread();
   }
-  TSettings reread() {
-    TSettings s(paths());
+  Settings reread() {
+    Settings s(paths());
     EXPECT_TRUE(s.openSettings(false));
     s.readSettings(desktop);
     s.closeSettings();
@@ -77,7 +77,7 @@ TEST_F(SettingsFixture, StartChoosesBetweenStoredAndFactorySettings) {
     if (c.storedSettings) write(paths().registryRoot + "KOV.ini", c.storedSettings);
     for (const QString& p : c.storedPresets) write(paths().registryRoot + p + ".pre", "[OrgTxt]\n1=mine\n");
 
-    TSettings s(paths());
+    Settings s(paths());
     QStringList copied;
     QString error;
     EXPECT_TRUE(s.selectSettings(c.reset, desktop, &copied, &error)) << error.toStdString();
@@ -93,7 +93,7 @@ TEST_F(SettingsFixture, StartChoosesBetweenStoredAndFactorySettings) {
 }
 
 TEST_F(SettingsFixture, ZoomScalesTheScreenMetricsOnly) {
-  TSettings s(paths());
+  Settings s(paths());
   struct Case { int index; double zoom; qint32 row4screen; qint32 row20screen; };
   for (const Case& c : {Case{0, 1.0, 25, 50}, Case{8, 1.5, 38, 75}, Case{16, 2.0, 50, 100},
                         Case{40, 3.0, 75, 150}, Case{-3, 1.0, 25, 50}}) {
@@ -139,19 +139,19 @@ TEST_F(SettingsFixture, WindowsAreKeptOnTheDesktop) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     write(paths().registryRoot + "KOV.ini", c.stored);
-    TSettings s(paths());
+    Settings s(paths());
     ASSERT_TRUE(s.openSettings(false));
     s.readFormCoordinates(c.desk);
     EXPECT_EQ(s.windows[c.window], c.expected);
   }
-  TSettings s = loaded("[Form Status]\nF0=1\nF3=1\n");
+  Settings s = loaded("[Form Status]\nF0=1\nF3=1\n");
   EXPECT_EQ(s.windowStates[0], 2);  // the main window never starts minimised
   EXPECT_EQ(s.windowStates[3], 1);
-  EXPECT_EQ(TSettings::restoreState(0), 2);
+  EXPECT_EQ(Settings::restoreState(0), 2);
 }
 
 TEST_F(SettingsFixture, ReadLimitsAndDefaults) {
-  TSettings s = loaded(
+  Settings s = loaded(
       "[Bookmarks]\n1bks=GEN\n1cr=3\n1vs=4\n2bks=JHN\n3bks=\n4bks=REV\n"
       "[PanelInt]\nttline[0,0]=990\nttline[0,1]=10\nttline[1,0]=990\n"
       "[Passage]\nbks0=LUK\ncr0=0\nvs0=-5\ncr1=300\n"
@@ -185,7 +185,7 @@ TEST_F(SettingsFixture, ReadLimitsAndDefaults) {
 }
 
 TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
-  TSettings a(paths());
+  Settings a(paths());
   a.zoomIdx = 7;
   a.pendingPresetName = "mine";
   a.pendingPresetNT = "nt";
@@ -206,7 +206,7 @@ TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
   ASSERT_TRUE(a.writeSettings(false, &error)) << error.toStdString();
   ASSERT_TRUE(QFile::exists(paths().registryRoot + "KOV.ini"));
 
-  TSettings b(paths());
+  Settings b(paths());
   ASSERT_TRUE(b.openSettings(false));
   b.readSettings(desktop);
   b.closeSettings();
@@ -238,7 +238,7 @@ TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
 TEST_F(SettingsFixture, SingleValuesUseTheirOwnSectionsAndCopyKeys) {
   SettingsPaths second = paths();
   second.iniSuffix = ".ini2";
-  TSettings one(paths()), two(second);
+  Settings one(paths()), two(second);
   EXPECT_EQ(one.readStartUpMode(), -1);
   ASSERT_TRUE(one.writeStartUpMode(1));
   ASSERT_TRUE(two.writeStartUpMode(2));
@@ -251,7 +251,7 @@ TEST_F(SettingsFixture, SingleValuesUseTheirOwnSectionsAndCopyKeys) {
 }
 
 TEST_F(SettingsFixture, PresetRoundTrip) {
-  TSettings a(paths());
+  Settings a(paths());
   a.mainText = "WLC";
   a.lineOptions.setFlag(LineOptions::Nvnl, true);
   a.lineOptions.setFlag(LineOptions::TxtCmsShow, false);
@@ -276,7 +276,7 @@ TEST_F(SettingsFixture, PresetRoundTrip) {
   ASSERT_TRUE(a.writePresetValue("LineOption", "CenterWord", true));  // into the current preset
   EXPECT_TRUE(key("default.pre").readBool("LineOption", "centerword", false));
 
-  TSettings b(paths());
+  Settings b(paths());
   ASSERT_TRUE(b.openPreset("greek", false));
   b.readPreset(true);
   b.closePreset();
@@ -304,11 +304,11 @@ TEST_F(SettingsFixture, PresetRoundTrip) {
 }
 
 TEST_F(SettingsFixture, ApplyAndDiscardMovePendingValues) {
-  TSettings s(paths());
+  Settings s(paths());
   s.pendingColours[0] = 0x010203;
   s.pendingPresetOT = "ot";
   s.discardSettings();
-  EXPECT_EQ(s.pendingColours, TSettings::factoryColours());
+  EXPECT_EQ(s.pendingColours, Settings::factoryColours());
   EXPECT_TRUE(s.pendingPresetOT.isEmpty());
   s.pendingColours[0] = 0x010203;
   s.pendingPresetOT = "ot";

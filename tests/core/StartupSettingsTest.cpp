@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/Csettings.h"
+#include "core/Settings.h"
 #include "core/StartupSettings.h"
-#include "core/Tapp.h"
+#include "core/AppState.h"
 
 namespace kov {
 namespace {
@@ -34,28 +34,28 @@ struct StartupFixture {
       writeFile(paths.defaultDir + QString::fromLatin1(p) + QStringLiteral(".pre"),
                 "[LineOption]\nJustify=1\n[WL]\nmax=1\nOrgTxt=WLC\n");
   }
-  StartupSettingsResult start(int answers, int* asked, Tapp& app) {
-    TSettings s(paths);
+  StartupSettingsResult start(int answers, int* asked, AppState& app) {
+    Settings s(paths);
     return selectStartupSettings(s, app, desk, [&] {
       ++*asked;
       return answers == 1;
     });
   }
-  int storedMode() { return TSettings(paths).readStartUpMode(); }
+  int storedMode() { return Settings(paths).readStartUpMode(); }
 };
 
 TEST(StartupSettings, FirstStartCopiesFactorySettingsAndPresets) {
   StartupFixture f;
-  Tapp app;
+  AppState app;
   int asked = 0;
   const StartupSettingsResult r = f.start(0, &asked, app);
   EXPECT_EQ(asked, 0);
-  EXPECT_TRUE(app.ResetSettings);
+  EXPECT_TRUE(app.resetSettings);
   EXPECT_TRUE(r.factoryTaken);
   EXPECT_EQ(r.copiedPresets, QStringList({"main", "greek", "hebrew"}));
   EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join('\n').toStdString();
   EXPECT_EQ(f.storedMode(), 1);  // a start that dies from here on leaves 1 behind
-  TSettings s(f.paths);
+  Settings s(f.paths);
   EXPECT_TRUE(s.keyExists(QStringLiteral("hebrew.pre")));
 }
 
@@ -69,18 +69,18 @@ TEST(StartupSettings, UnfinishedStartAsksAndFinishedStartKeeps) {
   const Case cases[] = {{1, 1, 1, true}, {1, 0, 1, false}, {2, 1, 0, false}};
   for (const Case& c : cases) {
     StartupFixture f;
-    Tapp first;
+    AppState first;
     int asked = 0;
     f.start(0, &asked, first);
-    TSettings changed(f.paths);
+    Settings changed(f.paths);
     ASSERT_TRUE(changed.writeStartUpMode(c.mode));
 
-    Tapp app;
+    AppState app;
     asked = 0;
     const StartupSettingsResult r = f.start(c.answer, &asked, app);
-    EXPECT_EQ(app.StartUpMode, c.mode);
+    EXPECT_EQ(app.startUpMode, c.mode);
     EXPECT_EQ(asked, c.asked) << c.mode;
-    EXPECT_EQ(app.ResetSettings, c.reset) << c.mode;
+    EXPECT_EQ(app.resetSettings, c.reset) << c.mode;
     EXPECT_EQ(r.factoryTaken, c.reset) << c.mode;
     EXPECT_EQ(r.copiedPresets.size(), c.reset ? 3 : 0) << c.mode;
   }

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
-#include "db/cIntLin.h"
-#include "display/UTxtDrw.h"
-#include "display/cRenderTxt.h"
+#include "db/InterlinearText.h"
+#include "display/CellDrawer.h"
+#include "display/TextRenderer.h"
 #include "support/GuiApp.h"
-#include "support/IntLinFixtures.h"
+#include "support/InterlinearFixtures.h"
 
 namespace kov::test {
 
@@ -24,37 +24,37 @@ struct CellsFixture {
     StoredColor colour = 0;
   };
 
-  std::unique_ptr<IntLinFixture> fx;
-  TintLin db;
-  TRenderTxt render;
-  std::unique_ptr<TTxtDrw> drw;
+  std::unique_ptr<InterlinearFixture> fx;
+  InterlinearText db;
+  TextRenderer render;
+  std::unique_ptr<CellDrawer> drw;
   QImage image;
   std::unique_ptr<QPainter> painter;
 
   // Slot j of the table gets fonts[j]; the presentation record of the screen is fixed.
-  CellsFixture(const IntLinSpec& desc, const LineOptions& options, const std::vector<Font>& fonts,
+  CellsFixture(const InterlinearSpec& desc, const LineOptions& options, const std::vector<Font>& fonts,
                PresentationMetrics metrics = {2, 4, 2, 0, 0, 10}) {
     ensureGuiApp();
     fx = buildIntLin(desc);
     fx->load(db, options);
-    TWl& t = db.appliedTable();
+    CellWordLines& t = db.appliedTable();
     for (int j = 0; j < t.slotCount && j < int(fonts.size()); ++j) {
-      t.slot(j).fonts[0] = TslFont{fonts[std::size_t(j)].face, fonts[std::size_t(j)].height,
+      t.slot(j).fonts[0] = SublinearFont{fonts[std::size_t(j)].face, fonts[std::size_t(j)].height,
                                    fonts[std::size_t(j)].colour, 0, 0};
       t.slot(j).rtl = fonts[std::size_t(j)].rtl;
     }
     t.presentations[0] = metrics;
-    render.BuildFontSet(0, TTxtDrw::fontsOf(t, 0, -12), 1.0);
-    drw = std::make_unique<TTxtDrw>(db, render);
+    render.buildFontSet(0, CellDrawer::fontsOf(t, 0, -12), 1.0);
+    drw = std::make_unique<CellDrawer>(db, render);
   }
 
   LineOptions& options() { return db.appliedOptions(); }
 
   // Starts a pass from `first` to the end of the stream; by default from the position after the
   // first word (the tests' texts begin with a book holding only the gap word).
-  void start(TCellView v, std::int32_t first = -1) {
-    drw->ResetView(v, first < 0 ? fx->words.front() + 1 : first, db.lastPosition());
-    drw->LayoutLines(v.presentation, db.appliedTable().slotCount);
+  void start(CellView v, std::int32_t first = -1) {
+    drw->resetView(v, first < 0 ? fx->words.front() + 1 : first, db.lastPosition());
+    drw->layoutLines(v.presentation, db.appliedTable().slotCount);
   }
 
   // A canvas to draw on; `v.canvas` must be set from it before start().
@@ -72,12 +72,12 @@ struct CellsFixture {
     std::vector<std::pair<int, int>> out;
     int y = y0;
     for (int n = 0; n < maxRows && !drw->endOfPassage(); ++n) {
-      drw->DrawRow(left, right, y);
+      drw->drawRow(left, right, y);
       if (drw->rowCellCount() > 0) {
         out.emplace_back(drw->rowFirstCell(), drw->lastCell());
         y += drw->lines().rowHeight;
       } else if (drw->headingPending()) {
-        drw->HeadingDrawn();
+        drw->headingDrawn();
       } else {
         break;
       }

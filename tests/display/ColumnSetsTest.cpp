@@ -8,12 +8,12 @@
 
 #include "display/RenderErrors.h"
 #include "display/RenderFixture.h"
-#include "display/TColumnSets.h"
-#include "display/UWtext.h"
+#include "display/ColumnSets.h"
+#include "display/VerseTextLayout.h"
 #include "support/TranslationFixtures.h"
-#include "texts/TSourceList.h"
-#include "texts/UWordGP.h"
-#include "texts/cTranslations.h"
+#include "texts/SourceList.h"
+#include "texts/TranslationReader.h"
+#include "texts/Translations.h"
 
 namespace kov {
 namespace {
@@ -23,17 +23,17 @@ namespace {
 // 1 AV, 2 Bbe, 3 separator, 4 Study (N), 5 Sn (V, block 25), 6 Vb (V).
 struct Sets {
   test::RenderFixture fx;
-  Twtext layout{*fx.r};
+  VerseTextLayout layout{*fx.r};
   QTemporaryDir tmp;
   QString prg = tmp.path() + QStringLiteral("/");
   QString olb = prg + QStringLiteral("olb/");
-  TTranslations translations;
-  TSourceList list;
+  Translations translations;
+  SourceList list;
 
   explicit Sets(bool withTranslations = true) {
     if (withTranslations) {
       for (const QString& name : {QStringLiteral("AV"), QStringLiteral("Bbe")}) {
-        std::vector<TWgpVerse> verses;
+        std::vector<TranslationWriterVerse> verses;
         for (int v = 1; v <= 3; ++v)
           verses.push_back(testing::wordsVerse("GEN", 1, v, {name.toStdString(), "verse", std::to_string(v)}));
         testing::writeTranslation(prg + name + QStringLiteral(".t/"), name, verses);
@@ -53,8 +53,8 @@ struct Sets {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
   }
-  std::unique_ptr<TColumnSets> columns() {
-    return std::make_unique<TColumnSets>(layout, *fx.r, &translations, prg, olb);
+  std::unique_ptr<ColumnSets> columns() {
+    return std::make_unique<ColumnSets>(layout, *fx.r, &translations, prg, olb);
   }
 };
 
@@ -62,7 +62,7 @@ TEST(DisplayColumnSets, AssignSetsSourceSlotReaderAndNotes) {
   Sets s;
   ASSERT_EQ(s.list.count(), 6);
   auto cs = s.columns();
-  TtrnNote& c = cs->column(2, 4);
+  VerseColumn& c = cs->column(2, 4);
   EXPECT_EQ(c.column(), 4);
   EXPECT_EQ(c.notes, &cs->notes(4)) << "column i of every set reads notes through reader i";
   EXPECT_EQ(cs->column(3, 4).notes, c.notes);
@@ -108,7 +108,7 @@ TEST(DisplayColumnSets, AssignSetsSourceSlotReaderAndNotes) {
 TEST(DisplayColumnSets, AssignByStoredNamesAndBack) {
   Sets s;
   auto cs = s.columns();
-  TColumnSets::Names stored;
+  ColumnSets::Names stored;
   stored[0] = {"bbe", "STUDY", "Sn", "", "Gone", "AV"};
   stored[1] = {"AV", "AV"};
   cs->assignByNames(stored, s.list);
@@ -118,7 +118,7 @@ TEST(DisplayColumnSets, AssignByStoredNamesAndBack) {
     EXPECT_EQ(cs->column(r.set, r.col).kind, r.kind) << r.set << "/" << r.col;
     EXPECT_EQ(cs->column(r.set, r.col).entry, r.entry) << r.set << "/" << r.col;
   }
-  const TColumnSets::Names back = cs->names();
+  const ColumnSets::Names back = cs->names();
   EXPECT_EQ(back[0][0], QStringLiteral("Bbe"));
   EXPECT_EQ(back[0][1], QStringLiteral("Study"));
   EXPECT_EQ(back[0][4], QStringLiteral("AV")) << "an unknown name comes back as the source shown";
@@ -145,28 +145,28 @@ TEST(DisplayColumnSets, AssignedColumnsDrawTheirSources) {
   cs->assign(2, 3, 4, s.list);
   QImage image(600, 300, QImage::Format_RGB32);
   QPainter painter(&image);
-  std::vector<TtrnNote*> drawn;
+  std::vector<VerseColumn*> drawn;
   for (int i = 1; i <= 3; ++i) {
-    TtrnNote& c = cs->column(2, i);
+    VerseColumn& c = cs->column(2, i);
     c.canvas = &painter;
     c.areaLeft = (i - 1) * 200;
     c.textLeft = c.areaLeft + 20;
     c.textRight = c.areaRight = c.areaLeft + 190;
     c.bottom = 300;
-    c.current.Bks = "GEN";
+    c.current.bks = "GEN";
     c.current.chapter = 1;
     c.current.verse = 1;
     drawn.push_back(&c);
   }
   cs->prepareWalk(2);
   drawColumnsInRows(drawn, 6, 300);
-  const TtrnNote& a = cs->column(2, 1);
-  const TtrnNote& b = cs->column(2, 2);
+  const VerseColumn& a = cs->column(2, 1);
+  const VerseColumn& b = cs->column(2, 2);
   ASSERT_EQ(a.cellCount(), 3);
   ASSERT_EQ(b.cellCount(), 3);
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(b.cells()[std::size_t(n)].text, a.cells()[std::size_t(n)].text) << n;
   EXPECT_EQ(a.cells()[3].text, "AV verse 3");
-  const TtrnNote& notes = cs->column(2, 3);
+  const VerseColumn& notes = cs->column(2, 3);
   ASSERT_GE(notes.cellCount(), 1);
   EXPECT_EQ(notes.cells()[1].text, "A note on one");
 }

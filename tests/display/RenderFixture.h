@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "display/cRenderTxt.h"
+#include "display/TextRenderer.h"
 #include "support/GuiApp.h"
 
 namespace kov::test {
@@ -16,13 +16,13 @@ class RenderFixture {
  public:
   RenderFixture() {
     ensureGuiApp();
-    r = std::make_unique<TRenderTxt>();
+    r = std::make_unique<TextRenderer>();
     PresentationFonts pf;
     pf.sublinears = {{"Arial", -40}, {"Hebrew KOV", -40}, {"koine KOV", -40}, {"DejaVu Sans Mono", -20}};
     pf.translation = {"DejaVu Sans Mono", -14};
-    r->BuildFontSet(0, pf, 1.0);
+    r->buildFontSet(0, pf, 1.0);
     r->setTextClr(0);
-    r->ResetMarkup();
+    r->resetMarkup();
     image = QImage(600, 200, QImage::Format_RGB32);
     image.fill(Qt::white);
   }
@@ -34,17 +34,17 @@ class RenderFixture {
     image.fill(Qt::white);
     QPainter p(&image);
     r->canvas = &p;
-    r->ResetMarkup();
+    r->resetMarkup();
     double adv = 0;
-    r->DrawMarkupW(x, y, adv, text);
+    r->drawMarkupW(x, y, adv, text);
     r->canvas = nullptr;
     return adv;
   }
 
   double measure(const QString& text) {
-    r->ResetMarkup();
+    r->resetMarkup();
     double adv = 0;
-    r->DrawMarkupW(0, 0, adv, text);
+    r->drawMarkupW(0, 0, adv, text);
     return adv;
   }
 
@@ -69,7 +69,7 @@ class RenderFixture {
     return best;
   }
 
-  std::unique_ptr<TRenderTxt> r;
+  std::unique_ptr<TextRenderer> r;
   QImage image;
 
  private:

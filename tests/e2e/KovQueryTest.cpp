@@ -2,7 +2,7 @@
 
 #include <QProcess>
 
-#include "support/IntLinFixtures.h"
+#include "support/InterlinearFixtures.h"
 
 namespace kov {
 namespace {
@@ -24,7 +24,7 @@ Query run(const QString& home, const QStringList& args) {
 }
 
 TEST(E2eKovQuery, PrintsHitVersesAndRefusesBadQueries) {
-  test::IntLinSpec d;
+  test::InterlinearSpec d;
   d.text = "#GEN 1: logos kai theos 2: theos logos 3: kai";
   d.sublinears = {test::sublinear(QStringLiteral("strong.wl"), {{"logos", {"G3056"}}, {"theos", {"G2316"}}})};
   auto fx = test::buildIntLin(d);

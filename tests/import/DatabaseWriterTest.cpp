@@ -2,14 +2,14 @@
 
 #include <QTemporaryDir>
 
-#include "db/CBookRef.h"
-#include "db/cGndStream.h"
-#include "db/cIntLin.h"
+#include "db/BookNames.h"
+#include "db/StreamWalker.h"
+#include "db/InterlinearText.h"
 #include "kov-import/DefaultDatabase.h"
 #include "kov-import/LetterCode.h"
 #include "kov-import/Oshb.h"
-#include "texts/UWordGP.h"
-#include "texts/UmemoNote.h"
+#include "texts/TranslationReader.h"
+#include "texts/MemoNote.h"
 
 namespace kov::import {
 namespace {
@@ -38,16 +38,16 @@ StrongEntry entry(char lang, int n, const char* lemma, const char* gloss) {
 
 struct Written {
   QTemporaryDir dir;
-  TintLin db;
+  InterlinearText db;
   void load(const QString& name, const QStringList& subs) {
     db.setRootFolder(dir.path() + QStringLiteral("/interlinear/"));
     db.setMainName(name);
-    TWl& t = db.pendingTable();
+    CellWordLines& t = db.pendingTable();
     t.slot(0).fileName = name + QStringLiteral(".WL0");
     for (int i = 0; i < subs.size(); ++i) t.slot(i + 1).fileName = subs[i];
     t.slotCount = std::uint8_t(subs.size() + 1);
     ASSERT_TRUE(db.readGs().valid);
-    const TLoadReport r = db.loadAll();
+    const LoadReport r = db.loadAll();
     ASSERT_TRUE(r.ok()) << r.mainErrors.join(';').toStdString();
     db.applyPending();
   }
@@ -69,7 +69,7 @@ TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
                                          entry('H', 430, "אֱלֹהִים", "God"), entry('H', 853, "אֵת", "[obj]"),
                                          entry('H', 8064, "שָׁמַיִם", "heaven"), entry('H', 776, "אֶרֶץ", "earth"),
                                          entry('H', 3427, "יָשַׁב", "dwell")};
-  TbookRef names;
+  BookNames names;
   names.loadText("[BKS2]\nGEN=Genesis\n");
   ConversionReport report;
   IlText text = hebrewText({gen}, dict, names, report);
@@ -147,7 +147,7 @@ TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
   v.words = {word("Ἐν", " ", 1722, "PREP", "In", "ἐν"), word("ἀρχῇ", " ", 746, "N-DSF", "beginning", "ἀρχή"),
              word("ἦν", " ", 1510, "V-IAI-3S", "was", "εἰμί"), word("λόγος", ", ", 3056, "N-NSM", "", "λόγος")};
   jhn.verses = {v};
-  TbookRef names;
+  BookNames names;
   ConversionReport report;
   IlText text = greekText({jhn}, {}, names, report);
   Written w;
@@ -168,7 +168,7 @@ TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
   EXPECT_EQ(w.db.list(1).entries[0].next, 0);
   EXPECT_EQ(codeToGreek(w.db.cellText(5, ws[2])), QString::fromUtf8("εἰμί"));
   // Greek transliteration has long vowels: its list maps them through a character table.
-  const Tsubl& tr = w.db.appliedTable().slot(3);
+  const SublinearSlot& tr = w.db.appliedTable().slot(3);
   ASSERT_TRUE(tr.hasCharMap) << tr.rawHeader;
   QString translit;
   for (unsigned char b : w.db.cellText(3, ws[1])) translit += tr.charMap[b].target ? QChar(tr.charMap[b].target) : QChar(b);
@@ -178,7 +178,7 @@ TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
 TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   QTemporaryDir dir;
   const QString prg = dir.path() + QStringLiteral("/");
-  TbookRef names;
+  BookNames names;
   names.loadText("[BKS2]\nGEN=Genesis\n");
   TranslationBook gen{QStringLiteral("GEN"), QStringLiteral("Genesis"),
                       {{QStringLiteral("GEN"), 1, 1, "In the beginning God created the heaven and the earth."},
@@ -186,34 +186,34 @@ TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   QString error;
   ASSERT_TRUE(writeTranslation(prg, QStringLiteral("KJV"), QStringLiteral("King James Version"), {gen}, names, &error))
       << error.toStdString();
-  TCalcpos calc;
+  ReferencePositions calc;
   calc.setDir(prg + QStringLiteral("KJV.t/"));
   calc.setName(QStringLiteral("KJV"));
-  ASSERT_EQ(calc.Init(), 0);
-  TWordGP t(1);
+  ASSERT_EQ(calc.init(), 0);
+  TranslationReader t(1);
   t.setDir(prg + QStringLiteral("KJV.t/"));
   t.setName(QStringLiteral("KJV"));
   t.setCalcpos(&calc);
   ASSERT_TRUE(t.init()) << t.error().toStdString();
-  t.CurRef.Bks = "GEN";
-  t.CurRef.chapter = 1;
-  t.CurRef.verse = 2;
-  ASSERT_TRUE(t.GotoRef());
-  ASSERT_FALSE(t.ReadVerse());  // true would mean the end of the text
-  EXPECT_EQ(t.VerseText(), "And darkness \x19was\x19 upon the face of the deep.");
+  t.curRef.bks = "GEN";
+  t.curRef.chapter = 1;
+  t.curRef.verse = 2;
+  ASSERT_TRUE(t.gotoRef());
+  ASSERT_FALSE(t.readVerse());  // true would mean the end of the text
+  EXPECT_EQ(t.verseText(), "And darkness \x19was\x19 upon the face of the deep.");
 
   ASSERT_TRUE(writeStrongNotes(prg, QStringLiteral("Strongs"), {entry('H', 430, "אֱלֹהִים", "God"), entry('G', 2316, "θεός", "")},
                                &error));
-  struct Doc : TMemoDocument {
+  struct Doc : MemoDocument {
     QStringList lines{QString()};
-    void appendRun(const TMemoRun& r) override { lines.back() += r.text; }
+    void appendRun(const MemoRun& r) override { lines.back() += r.text; }
     void appendLineBreak() override { lines << QString(); }
     QStringList memoLines() const override { return lines; }
   } doc;
-  TmemoNote memo;
+  MemoNote memo;
   memo.setStrongCollection(prg, QStringLiteral("Strongs"), 'H');
   memo.setEditor(&doc);
-  ASSERT_TRUE(memo.ShowMemo(430));
+  ASSERT_TRUE(memo.showMemo(430));
   EXPECT_EQ(doc.lines[0], QString::fromUtf8("אֱלֹהִים"));
   EXPECT_TRUE(doc.lines.join('\n').contains(QStringLiteral("see H430 and G2316")));
 }

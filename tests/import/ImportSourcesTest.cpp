@@ -227,7 +227,7 @@ TEST(ImportTranslit, HebrewAndGreek)
 TEST(ImportTextFabric, ParsesRangesEscapesAndImplicitNodes)
 {
     const QByteArray tf = "@node\n@valueType=str\n\nA\n\n5\tE\\tx\n7-8\tG\nI\n";
-    TfFeature f;
+    Feature f;
     SourceError err;
     ASSERT_TRUE(parseTfFeature(tf, QStringLiteral("f.tf"), f, err)) << err.text().toStdString();
     EXPECT_EQ(f.meta.value(QStringLiteral("valueType")), QStringLiteral("str"));
@@ -247,12 +247,12 @@ TEST(ImportTextFabric, ParsesRangesEscapesAndImplicitNodes)
 TEST(ImportTextFabric, AssemblesN1904WordsAndRepairsQuirks)
 {
     auto feat = [](const char* body) {
-        TfFeature f;
+        Feature f;
         SourceError e;
         parseTfFeature(QByteArray("@node\n\n") + body, QStringLiteral("x.tf"), f, e);
         return f;
     };
-    QHash<QString, TfFeature> fs;
+    QHash<QString, Feature> fs;
     fs.insert(QStringLiteral("otype"), feat("1-4\tw\n5\tbook\n"));
     fs.insert(QStringLiteral("book"), feat("MAT\nMAT\nMAT\nMRK\nMAT\n"));
     fs.insert(QStringLiteral("chapter"), feat("1\n1\n1\n16\n"));

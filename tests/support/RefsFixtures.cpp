@@ -7,8 +7,8 @@
 
 namespace kov::testing {
 
-TbookTable makeBooks(const std::vector<BookSpec>& books, const std::string& description) {
-  TbookTable t;
+BookTable makeBooks(const std::vector<BookSpec>& books, const std::string& description) {
+  BookTable t;
   t.header = {description, "Tst", "TST", 0, 'X'};
   for (const BookSpec& b : books) {
     std::string abbr = b.code;
@@ -24,9 +24,9 @@ TbookTable makeBooks(const std::vector<BookSpec>& books, const std::string& desc
   return t;
 }
 
-std::vector<Tch_rec> makeChapters(const std::vector<BookSpec>& books, std::int32_t start,
+std::vector<ChapterRecord> makeChapters(const std::vector<BookSpec>& books, std::int32_t start,
                                   int cellsPerVerse) {
-  std::vector<Tch_rec> out;
+  std::vector<ChapterRecord> out;
   std::int32_t pos = start;
   for (std::size_t b = 0; b < books.size(); ++b)
     for (std::size_t c = 0; c < books[b].verses.size(); ++c) {
@@ -41,14 +41,14 @@ std::vector<BookSpec> miniBible() {
   return {{"GEN", {5, 4, 3}}, {"EXO", {2}}, {"MAT", {25, 23}}, {"MRK", {6}}, {"LUK", {8}}};
 }
 
-void fillMini(TCalcpos& calc) {
+void fillMini(ReferencePositions& calc) {
   QString error;
   if (!calc.setTables(makeBooks(miniBible()), makeChapters(miniBible()), &error))
     throw std::runtime_error(error.toStdString());
 }
 
-void writeCalcFiles(const QString& dir, const QString& name, const TbookTable& books,
-                    const std::vector<Tch_rec>& chapters) {
+void writeCalcFiles(const QString& dir, const QString& name, const BookTable& books,
+                    const std::vector<ChapterRecord>& chapters) {
   QString error;
   if (!writeBkFile(dir + "/" + name + ".bk", books, &error) ||
       !writeGdiFile(dir + "/" + name + ".gdi", chapters, &error))

@@ -55,15 +55,15 @@ std::vector<TextVerse> sampleTranslation(int count) {
   return out;
 }
 
-std::vector<TWgpVerse> versesOf(const std::vector<TextVerse>& verses) {
-  std::vector<TWgpVerse> out;
+std::vector<TranslationWriterVerse> versesOf(const std::vector<TextVerse>& verses) {
+  std::vector<TranslationWriterVerse> out;
   for (const TextVerse& v : verses) out.push_back(v.verse);
   return out;
 }
 
-TWgpVerse wordsVerse(const std::string& book, int chapter, int verse,
+TranslationWriterVerse wordsVerse(const std::string& book, int chapter, int verse,
                      std::vector<std::string> words, char mark) {
-  TWgpVerse v;
+  TranslationWriterVerse v;
   v.book = book;
   v.chapter = chapter;
   v.verse = verse;
@@ -72,9 +72,9 @@ TWgpVerse wordsVerse(const std::string& book, int chapter, int verse,
   return v;
 }
 
-void writeTranslation(const QString& dir, const QString& name, const std::vector<TWgpVerse>& verses) {
+void writeTranslation(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses) {
   QString error;
-  if (!writeWordGP(dir, name, verses, TbookTable{}, &error))
+  if (!writeWordGP(dir, name, verses, BookTable{}, &error))
     throw std::runtime_error(error.toStdString());
 }
 

@@ -54,7 +54,7 @@ SampleList sampleList(const std::string& xml) {
   SampleList s;
   s.slot.fileName = QStringLiteral("gloss.wl");
   s.slot.listHeader.reserved1 = 7;
-  s.slot.listHeader.verData = TVerData{1, 2, 3, 4};
+  s.slot.listHeader.verData = VersionData{1, 2, 3, 4};
   s.slot.listHeader.dateCreate = 40000.25;
   s.slot.listHeader.dateModify = 45000.5;
   for (int r = 0; r < kReservedRecordCount; ++r)
@@ -70,11 +70,11 @@ SampleList sampleList(const std::string& xml) {
 QByteArray sampleListFile(const SampleList& sample, uint16_t headerVersion, QByteArrayView extra) {
   std::vector<FixtureEntry> entries;
   for (int32_t k = 0; k < sample.list.count; ++k) {
-    const Twlistrec& e = sample.list.entries[size_t(k)];
+    const WordListEntry& e = sample.list.entries[size_t(k)];
     entries.push_back({e.text, e.next, e.flags});
   }
   QByteArray reserved;
-  for (const TReservedRecord& r : sample.slot.reserved)
+  for (const ReservedRecord& r : sample.slot.reserved)
     reserved.append(reinterpret_cast<const char*>(r.data()), qsizetype(r.size()));
   const std::string& xml = sample.slot.rawHeader;
   const QByteArray table = entryTablePayload(entries);

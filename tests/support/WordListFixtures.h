@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "db/ChunkHeader.h"
-#include "db/cWordList.h"
+#include "db/WordList.h"
 
 namespace kov::test {
 
@@ -48,8 +48,8 @@ QByteArray entryTextPayload(const std::vector<FixtureEntry>& entries);
 // A small word list: header record, reserved records with recognisable bytes, XML text
 // and a ring of two entries plus a single one.
 struct SampleList {
-  Tsubl slot;
-  TWordList list;
+  SublinearSlot slot;
+  WordList list;
 };
 SampleList sampleList(const std::string& xml = "<WL><id>GLS</id><desS>gloss</desS></WL>");
 

@@ -6,9 +6,9 @@
 
 #include "support/TranslationFixtures.h"
 #include "texts/NoteSources.h"
-#include "texts/TSourceList.h"
-#include "texts/UWordGP.h"
-#include "texts/cTranslations.h"
+#include "texts/SourceList.h"
+#include "texts/TranslationReader.h"
+#include "texts/Translations.h"
 
 namespace kov {
 namespace {
@@ -19,9 +19,9 @@ void touch(const QString& path) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
 }
 
-std::string describe(const std::vector<TNoteSource>& v) {
+std::string describe(const std::vector<NoteSource>& v) {
   std::string out;
-  for (const TNoteSource& s : v) out += s.name.toStdString() + "/" + s.kind + "/" + std::to_string(s.blockSize) + " ";
+  for (const NoteSource& s : v) out += s.name.toStdString() + "/" + s.kind + "/" + std::to_string(s.blockSize) + " ";
   return out;
 }
 
@@ -44,7 +44,7 @@ TEST(TextsSourceListScan, VerseNoteCollectionsOfProgramAndNotesFolder) {
   };
   for (const char* f : files) touch(olb + f);
 
-  const std::vector<TNoteSource> expected = {
+  const std::vector<NoteSource> expected = {
       {"alpha", 'N', 50}, {"Study", 'N', 50},
       {"Bad", 'V', 50},   {"Cm", 'C', 50},    {"Ext", 'V', 40}, {"Sn", 'V', 25},
   };
@@ -57,7 +57,7 @@ TEST(TextsSourceListScan, VerseNoteCollectionsOfProgramAndNotesFolder) {
 struct Sources {
   QTemporaryDir tmp;
   QString prg = tmp.path() + QStringLiteral("/");
-  TTranslations translations;
+  Translations translations;
   explicit Sources(const std::vector<QString>& names) {
     for (const QString& n : names)
       testing::writeTranslation(prg + n + QStringLiteral(".t/"), n,
@@ -69,7 +69,7 @@ struct Sources {
 TEST(TextsSourceList, TranslationsSeparatorThenChapterAndBlockNotes) {
   Sources s({"AV", "Bbe"});
   ASSERT_EQ(s.translations.count(), 2);
-  TSourceList list;
+  SourceList list;
   list.build(s.translations, {{"Study", 'N', 50}, {"Cm", 'C', 50}, {"Sn", 'V', 25}});
   ASSERT_EQ(list.count(), 5);
   struct Row { int n; const char* name; char kind; };
@@ -102,7 +102,7 @@ TEST(TextsSourceList, TranslationsSeparatorThenChapterAndBlockNotes) {
 
 TEST(TextsSourceList, WithoutTranslationsOrNotes) {
   Sources none({});
-  TSourceList list;
+  SourceList list;
   list.build(none.translations, {});
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.entry(1).kind, '-');
@@ -118,9 +118,9 @@ TEST(TextsSourceList, WithoutTranslationsOrNotes) {
 
 TEST(TextsSourceList, NoteEntriesStopAtThirty) {
   Sources s({"AV", "Bbe", "Cev"});
-  std::vector<TNoteSource> notes;
+  std::vector<NoteSource> notes;
   for (int i = 0; i < 40; ++i) notes.push_back({QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), 'N', 50});
-  TSourceList list;
+  SourceList list;
   list.build(s.translations, notes);
   ASSERT_EQ(list.count(), 30);
   EXPECT_EQ(list.firstNoteEntry(), 4);

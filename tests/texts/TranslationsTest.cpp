@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 #include "support/TranslationFixtures.h"
-#include "texts/cTranslations.h"
+#include "texts/Translations.h"
 
 namespace kov {
 namespace {
@@ -16,7 +16,7 @@ TEST(Translations, FindsAtMostTenAndOpensEach) {
   // Eleven folders: only the first ten in listing order count.
   for (int i = 0; i < 11; ++i) QDir().mkpath(base + QStringLiteral("T%1.t").arg(i, 2, 10, QLatin1Char('0')));
   QDir().mkpath(base + QStringLiteral("notes.N"));
-  const QStringList found = TTranslations::find(base);
+  const QStringList found = Translations::find(base);
   ASSERT_EQ(found.size(), 10);
   EXPECT_EQ(found.first(), QStringLiteral("T00"));
   EXPECT_EQ(found.last(), QStringLiteral("T09"));
@@ -26,16 +26,16 @@ TEST(Translations, FindsAtMostTenAndOpensEach) {
   testing::writeTranslation(b2 + QStringLiteral("AV.t/"), QStringLiteral("AV"),
                             {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning"})});
   QDir().mkpath(b2 + QStringLiteral("Empty.t"));  // no files at all
-  TTranslations t;
+  Translations t;
   const QStringList log = t.open(b2);
   ASSERT_EQ(t.count(), 2);
   EXPECT_TRUE(t.initialized(1));
   EXPECT_FALSE(t.initialized(2));
   EXPECT_TRUE(log.contains(QStringLiteral("AV initialized.")));
   EXPECT_TRUE(log.contains(QStringLiteral("init calcpos error: 2")));
-  EXPECT_EQ(t.reader(1).CurRef.Bks, "GEN");  // the reader starts at the first book
-  EXPECT_EQ(t.reader(1).Dir(), b2 + QStringLiteral("AV.t/"));
-  EXPECT_TRUE(TTranslations::find(prg.path() + QStringLiteral("/nothing")).isEmpty());
+  EXPECT_EQ(t.reader(1).curRef.bks, "GEN");  // the reader starts at the first book
+  EXPECT_EQ(t.reader(1).dir(), b2 + QStringLiteral("AV.t/"));
+  EXPECT_TRUE(Translations::find(prg.path() + QStringLiteral("/nothing")).isEmpty());
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 #include <QUuid>
 
 #include "core/IniFile.h"
-#include "db/cIntLin.h"
-#include "support/IntLinFixtures.h"
-#include "ui/TFrmKOVsplash.h"
-#include "ui/TStartup.h"
+#include "db/InterlinearText.h"
+#include "support/InterlinearFixtures.h"
+#include "ui/SplashWindow.h"
+#include "ui/Startup.h"
 
 namespace kov {
 namespace {
@@ -32,7 +32,7 @@ void writeFactory(const QString& prg) {
 }
 
 TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
-  test::IntLinSpec desc;
+  test::InterlinearSpec desc;
   desc.text = "#MAT 1: logos kai 2: logos";
   desc.sublinears.push_back(test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}}, {},
                                             "<WL><id>GLS</id><desS>English gloss</desS><rights>public domain</rights></WL>"));
@@ -45,13 +45,13 @@ TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
 
   QStringList messages;
-  TStartup::Prompts prompts;
+  Startup::Prompts prompts;
   prompts.error = [&](const QString& e) { messages << e; };
   prompts.information = [&](const QString& e) { messages << e; };
-  TStartup s(prompts);
+  Startup s(prompts);
   ASSERT_TRUE(s.start());
   ASSERT_NE(s.database(), nullptr);
-  TintLin& db = *s.database();
+  InterlinearText& db = *s.database();
   EXPECT_EQ(db.appliedMainName(), QStringLiteral("TST"));
   // The missing sublinear was dropped and the next one moved up into its slot.
   EXPECT_EQ(db.appliedTable().slotCount, 2);

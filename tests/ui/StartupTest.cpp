@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include "core/Tapp.h"
-#include "ui/TFrmKOVMain.h"
-#include "ui/TStartup.h"
+#include "core/AppState.h"
+#include "ui/MainWindow.h"
+#include "ui/Startup.h"
 
 namespace kov {
 namespace {
@@ -21,11 +21,11 @@ TEST(UiStartup, SecondCopyGetsItsNumberAndOwnSettingsKey) {
   qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
 
   QStringList errors;
-  TStartup::Prompts prompts;
+  Startup::Prompts prompts;
   prompts.error = [&](const QString& e) { errors << e; };
   prompts.confirm = [](const QString&) { return false; };
 
-  TStartup first(prompts);
+  Startup first(prompts);
   ASSERT_TRUE(first.start());
   EXPECT_EQ(first.mainWindow()->windowTitle(), QStringLiteral("[1] KOV"));
   QStringList expected;
@@ -35,10 +35,10 @@ TEST(UiStartup, SecondCopyGetsItsNumberAndOwnSettingsKey) {
   seen.removeAll(QString());
   EXPECT_EQ(seen, expected);
 
-  TStartup second(prompts);
+  Startup second(prompts);
   ASSERT_TRUE(second.start());
   EXPECT_EQ(second.mainWindow()->windowTitle(), QStringLiteral("[2] KOV"));
-  EXPECT_EQ(theApp().IniSuffix, QStringLiteral(".ini2"));
+  EXPECT_EQ(theApp().iniSuffix, QStringLiteral(".ini2"));
   second.shutdown();
   EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/config/KOV2/KOV.ini2")));
   EXPECT_TRUE(theApp().closing);

@@ -8,13 +8,13 @@
 
 #include "core/AtomicFile.h"
 #include "core/ProgramFolder.h"
-#include "db/CBookRef.h"
+#include "db/BookNames.h"
 #include "db/TextUtils.h"
 #include "kov-import/HebrewMorph.h"
 #include "kov-import/LetterCode.h"
 #include "kov-import/Transliterate.h"
-#include "texts/UmemoNote.h"
-#include "texts/WordGPWriter.h"
+#include "texts/MemoNote.h"
+#include "texts/TranslationWriter.h"
 
 namespace kov::import {
 
@@ -32,7 +32,7 @@ std::string abbreviationOf(const std::string& code) {
   return a;
 }
 
-IlBook bookShell(const QString& code, const TbookRef& names) {
+IlBook bookShell(const QString& code, const BookNames& names) {
   IlBook b;
   b.code = code.toStdString();
   const QString name = names.displayNameOf(b.code);
@@ -127,7 +127,7 @@ QString greekRights() {
 }
 
 IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<StrongEntry>& dictionary,
-                  const TbookRef& names, ConversionReport& report) {
+                  const BookNames& names, ConversionReport& report) {
   QHash<int, QString> shortGlosses;
   QHash<int, std::string> lemmaCodes;
   for (const StrongEntry& e : dictionary) {
@@ -211,7 +211,7 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
 }
 
 IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEntry>& dictionary,
-                 const TbookRef& names, ConversionReport& report) {
+                 const BookNames& names, ConversionReport& report) {
   QHash<int, std::string> lemmaCodes;
   for (const StrongEntry& e : dictionary) {
     const CodeResult c = greekToCode(e.lemma);
@@ -294,24 +294,24 @@ int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versifica
 }
 
 bool writeTranslation(const QString& prgDir, const QString& name, const QString& description,
-                      const std::vector<TranslationBook>& books, const TbookRef& names, QString* error) {
-  TbookTable table;
+                      const std::vector<TranslationBook>& books, const BookNames& names, QString* error) {
+  BookTable table;
   table.headerLines << QStringLiteral("*") + description;
-  table.header.Bkn = toLatin1Text(description);
-  table.header.Bka = name.left(5).toStdString();
-  table.header.Bks = name.left(3).toUpper().toStdString();
-  std::vector<TWgpVerse> verses;
+  table.header.bkn = toLatin1Text(description);
+  table.header.bka = name.left(5).toStdString();
+  table.header.bks = name.left(3).toUpper().toStdString();
+  std::vector<TranslationWriterVerse> verses;
   for (const TranslationBook& b : books) {
-    Tbk_rec rec;
-    rec.Bks = b.code.toStdString();
-    const QString display = names.displayNameOf(rec.Bks);
-    rec.Bkn = toLatin1Text(display.isEmpty() ? b.name : display);
-    rec.Bka = abbreviationOf(rec.Bks);
+    BookRecord rec;
+    rec.bks = b.code.toStdString();
+    const QString display = names.displayNameOf(rec.bks);
+    rec.bkn = toLatin1Text(display.isEmpty() ? b.name : display);
+    rec.bka = abbreviationOf(rec.bks);
     rec.testament = b.code == QStringLiteral("MAT") || (!table.books.empty() && table.books.back().testament == 'B') ? 'B' : 'A';
     int chapters = 0;
     for (const TranslationVerse& v : b.verses) {
       chapters = std::max(chapters, v.chapter);
-      verses.push_back({rec.Bks, v.chapter, v.verse, 0, splitVerseText(v.text)});
+      verses.push_back({rec.bks, v.chapter, v.verse, 0, splitVerseText(v.text)});
     }
     rec.chapters = std::uint8_t(std::min(chapters, 255));
     table.books.push_back(rec);
@@ -337,7 +337,7 @@ bool writeStrongNotes(const QString& prgDir, const QString& name, const std::vec
                       QString* error) {
   // Files hold the notes of 50 keys each; build them whole and write each once.
   std::map<QString, QByteArray> files;
-  TmemoNote g, h;
+  MemoNote g, h;
   g.setStrongCollection(prgDir, name, 'G');
   h.setStrongCollection(prgDir, name, 'H');
   std::vector<const StrongEntry*> sorted;
@@ -346,7 +346,7 @@ bool writeStrongNotes(const QString& prgDir, const QString& name, const std::vec
     return a->language != b->language ? a->language < b->language : a->number < b->number;
   });
   for (const StrongEntry* e : sorted) {
-    const TmemoNote& memo = e->language == QLatin1Char('G') ? g : h;
+    const MemoNote& memo = e->language == QLatin1Char('G') ? g : h;
     QByteArray& data = files[memo.fileFor(e->number)];
     data += memo.markerFor(e->number).toUtf8() + "\r\n";
     for (const QString& l : strongNoteLines(*e)) {

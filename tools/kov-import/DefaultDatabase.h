@@ -13,7 +13,7 @@
 #include "kov-import/Strongs.h"
 
 namespace kov {
-class TbookRef;
+class BookNames;
 }
 
 namespace kov::import {
@@ -43,10 +43,10 @@ class DynamicCharTable {
 
 // The WLC text with its sublinears (Gloss, strong, Transliteration, P_WHM, Lemma).
 IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<StrongEntry>& dictionary,
-                  const TbookRef& names, ConversionReport& report);
+                  const BookNames& names, ConversionReport& report);
 // The N1904 text with its sublinears (Gloss, strong, Transliteration, Robinson, Lemma).
 IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEntry>& dictionary,
-                 const TbookRef& names, ConversionReport& report);
+                 const BookNames& names, ConversionReport& report);
 
 // Gives every verse that the translation has and the text lacks an empty verse of its own,
 // so that the interlinear and the translation line up verse for verse. Returns how many.
@@ -54,7 +54,7 @@ int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versifica
 
 // Writes <prgDir>/<name>.t/ with the translation's six files.
 bool writeTranslation(const QString& prgDir, const QString& name, const QString& description,
-                      const std::vector<TranslationBook>& books, const TbookRef& names, QString* error);
+                      const std::vector<TranslationBook>& books, const BookNames& names, QString* error);
 
 // Writes the dictionaries as the memo collection <prgDir>/<name>.s/ (G and H, 7-digit markers).
 bool writeStrongNotes(const QString& prgDir, const QString& name, const std::vector<StrongEntry>& entries,

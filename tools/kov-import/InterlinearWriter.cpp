@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "core/AtomicFile.h"
-#include "db/cGndStream.h"
-#include "db/cWordList.h"
+#include "db/StreamWalker.h"
+#include "db/WordList.h"
 
 namespace kov::import {
 
@@ -83,19 +83,19 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
   std::vector<std::vector<std::string>> positionRenderings;  // per word, for the selections
   std::vector<std::int32_t> wordPositions;
   std::vector<RingBuilder> rings(nSubs);
-  TGsContent gs;
+  GsContent gs;
   gs.ont = text.ont;
   gs.variants = text.variants;
-  gs.books.header.Bkn = text.name.toStdString();
-  gs.books.header.Bks = text.name.left(3).toUpper().toStdString();
+  gs.books.header.bkn = text.name.toStdString();
+  gs.books.header.bks = text.name.left(3).toUpper().toStdString();
   IlStats st;
 
   for (std::size_t b = 0; b < text.books.size(); ++b) {
     const IlBook& book = text.books[b];
-    Tbk_rec rec;
-    rec.Bks = book.code;
-    rec.Bkn = book.name;
-    rec.Bka = book.abbreviation.substr(0, 5);
+    BookRecord rec;
+    rec.bks = book.code;
+    rec.bkn = book.name;
+    rec.bka = book.abbreviation.substr(0, 5);
     rec.testament = text.oldTestament ? 'A' : 'B';
     int lastChapter = 0;
     int chapterVerses = 0;
@@ -150,8 +150,8 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
   if (gs.chapters.size() > 1500) return fail(QStringLiteral("more than 1500 chapters"));
 
   const double now = nowAsDays();
-  const auto writeList = [&](const QString& fileName, const std::string& xml, TWordList& list) -> bool {
-    Tsubl slot;
+  const auto writeList = [&](const QString& fileName, const std::string& xml, WordList& list) -> bool {
+    SublinearSlot slot;
     slot.fileName = fileName;
     slot.rawHeader = xml;
     slot.listHeader.verData = {1, 0, 0, 0};
@@ -164,7 +164,7 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
   };
 
   // Main list: one entry per form, each a ring of its own.
-  TWordList mainList;
+  WordList mainList;
   mainList.reset(std::int32_t(forms.size()));
   for (std::size_t f = 0; f < forms.size(); ++f) mainList.entries[f] = {0, std::int32_t(f), forms[f]};
   if (!writeList(text.name + QStringLiteral(".WL0"), text.mainXml, mainList)) return false;
@@ -177,7 +177,7 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
     // Most frequent first; ties keep the order of first appearance.
     std::vector<std::unordered_map<std::string, std::uint8_t>> place(forms.size());
     std::int32_t next = std::int32_t(forms.size());
-    TWordList list;
+    WordList list;
     list.reset(std::int32_t(forms.size()));
     // A form without renderings keeps an empty entry that is a ring of its own.
     for (std::size_t f = 0; f < forms.size(); ++f) list.entries[f] = {0, std::int32_t(f), std::string()};
@@ -200,7 +200,7 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
     if (!writeList(text.sublinears[s].fileName, text.sublinears[s].xml, list)) return false;
     st.entries.push_back(next);
 
-    TSelection sel(stream.size(), 255);
+    RenderingSelection sel(stream.size(), 255);
     for (std::size_t i = 0; i < wordPositions.size(); ++i) {
       const std::int32_t p = wordPositions[i];
       const std::string& r = s < positionRenderings[i].size() ? positionRenderings[i][s] : std::string();

@@ -38,7 +38,7 @@ struct IlText {
   std::string mainXml;      // the main list's header
   bool oldTestament = true;
   QString ont;              // "OT" / "NT"
-  std::vector<TvariantInfo> variants;
+  std::vector<VariantInfo> variants;
   std::vector<IlSublinear> sublinears;
   std::vector<IlBook> books;
 };

@@ -44,7 +44,7 @@ constexpr int kMaxNode = 50'000'000;  // keeps a hostile range from exhausting m
 
 }  // namespace
 
-bool parseTfFeature(const QByteArray& data, const QString& fileName, TfFeature& f, SourceError& error)
+bool parseTfFeature(const QByteArray& data, const QString& fileName, Feature& f, SourceError& error)
 {
     f = {};
     f.fileName = fileName;
@@ -100,7 +100,7 @@ bool parseTfFeature(const QByteArray& data, const QString& fileName, TfFeature& 
     return true;
 }
 
-bool readTfFeature(const QString& path, TfFeature& feature, SourceError& error)
+bool readTfFeature(const QString& path, Feature& feature, SourceError& error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -148,7 +148,7 @@ bool repairEta(QString& word, const QString& lemma)
 
 }  // namespace
 
-bool assembleN1904(const QHash<QString, TfFeature>& features, std::vector<GreekBook>& books, GreekRepairs& repairs,
+bool assembleN1904(const QHash<QString, Feature>& features, std::vector<GreekBook>& books, GreekRepairs& repairs,
                    SourceError& error)
 {
     books.clear();
@@ -240,10 +240,10 @@ bool assembleN1904(const QHash<QString, TfFeature>& features, std::vector<GreekB
 
 bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs, SourceError& error)
 {
-    QHash<QString, TfFeature> features;
+    QHash<QString, Feature> features;
     for (const char* n : {"otype", "book", "chapter", "verse", "text", "after", "unicode", "lemma", "strong", "morph",
                           "gloss"}) {
-        TfFeature f;
+        Feature f;
         if (!readTfFeature(QDir(tfDir).filePath(QString::fromLatin1(n) + QStringLiteral(".tf")), f, error))
             return false;
         features.insert(QString::fromLatin1(n), std::move(f));

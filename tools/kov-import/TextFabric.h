@@ -7,7 +7,7 @@
 
 namespace kov::import {
 
-struct TfFeature {
+struct Feature {
     QString fileName;
     QHash<QString, QString> meta;  // "@key=value" lines ("valueType", "description", ...)
     std::vector<QString> values;   // by node; index 0 and nodes without a value are empty
@@ -24,8 +24,8 @@ struct TfFeature {
 
 // Parses a node feature: "@node", metadata, a blank line, then one value per line for the next node, or
 // "nodes<TAB>value" where nodes is "n", "a-b" or a comma list of those. Escapes \t \n \\ are undone.
-bool parseTfFeature(const QByteArray& data, const QString& fileName, TfFeature& feature, SourceError& error);
-bool readTfFeature(const QString& path, TfFeature& feature, SourceError& error);
+bool parseTfFeature(const QByteArray& data, const QString& fileName, Feature& feature, SourceError& error);
+bool readTfFeature(const QString& path, Feature& feature, SourceError& error);
 
 struct GreekRepairs {
     int dashSplits = 0;     // words whose text/after split the dash wrongly, rebuilt from the full form
@@ -35,7 +35,7 @@ struct GreekRepairs {
 
 // Assembles books, verses and words from the features in memory (otype, book, chapter, verse, text, after,
 // unicode, lemma, strong, morph, gloss), repairing the known quirks.
-bool assembleN1904(const QHash<QString, TfFeature>& features, std::vector<GreekBook>& books, GreekRepairs& repairs,
+bool assembleN1904(const QHash<QString, Feature>& features, std::vector<GreekBook>& books, GreekRepairs& repairs,
                    SourceError& error);
 // Reads the features from a folder (the one holding otype.tf) and assembles them.
 bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs, SourceError& error);

@@ -15,12 +15,12 @@
 
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
-#include "db/CBookRef.h"
-#include "db/cIntLin.h"
+#include "db/BookNames.h"
+#include "db/InterlinearText.h"
 #include "kov-import/DefaultDatabase.h"
 #include "kov-import/Oshb.h"
 #include "kov-import/TextFabric.h"
-#include "texts/UWordGP.h"
+#include "texts/TranslationReader.h"
 
 using namespace kov;
 using namespace kov::import;
@@ -37,9 +37,9 @@ int failWith(const QString& message) {
 
 // Reads a text back with the program's own loader and prints what it holds.
 bool summariseText(const QString& root, const QString& name) {
-  TintLin db;
+  InterlinearText db;
   GsReadResult gs;
-  const TLoadReport report = db.openWithAllLists(root, name, &gs);
+  const LoadReport report = db.openWithAllLists(root, name, &gs);
   if (!gs.valid || !report.ok()) {
     err << "kov-import: " << name << " does not read back: " << gs.errors.join(QStringLiteral("; ")) << " "
         << report.mainErrors.join(QStringLiteral("; ")) << Qt::endl;
@@ -68,11 +68,11 @@ bool summariseText(const QString& root, const QString& name) {
 }
 
 bool summariseTranslation(const QString& dir, const QString& name) {
-  TCalcpos calc;
+  ReferencePositions calc;
   calc.setDir(dir);
   calc.setName(name);
-  if (calc.Init() != 0) return false;
-  TWordGP t(1);
+  if (calc.init() != 0) return false;
+  TranslationReader t(1);
   t.setDir(dir);
   t.setName(name);
   t.setCalcpos(&calc);
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
 
-  TbookRef names;
+  BookNames names;
   QString error;
   if (!names.load(books.isEmpty() ? outDir : QFileInfo(books).absolutePath() + QLatin1Char('/'), &error))
     return failWith(error);

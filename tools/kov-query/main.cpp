@@ -17,13 +17,13 @@
 #include "core/ProgramFolder.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
-#include "db/cGndStream.h"
-#include "db/cIntLin.h"
-#include "search/CSearch.h"
-#include "search/CSearchQuery.h"
+#include "db/StreamWalker.h"
+#include "db/InterlinearText.h"
+#include "search/SearchEngine.h"
+#include "search/SearchQuery.h"
 #include "search/SearchErrors.h"
-#include "texts/UWordGP.h"
-#include "texts/cTranslations.h"
+#include "texts/TranslationReader.h"
+#include "texts/Translations.h"
 
 using namespace kov;
 
@@ -43,13 +43,13 @@ int failed(const QString& message) {
 }
 
 QString refText(const VerseRef& r) {
-  return QStringLiteral("%1 %2:%3").arg(QString::fromStdString(r.Bks)).arg(r.chapter).arg(r.verse);
+  return QStringLiteral("%1 %2:%3").arg(QString::fromStdString(r.bks)).arg(r.chapter).arg(r.verse);
 }
 
 // The slot of a sublinear named by its file name without extension or by its id.
-int slotNamed(const TWl& t, const QString& name) {
+int slotNamed(const CellWordLines& t, const QString& name) {
   for (int s = 0; s < t.slotCount; ++s) {
-    const Tsubl& sl = t.slot(s);
+    const SublinearSlot& sl = t.slot(s);
     const QString base = sl.fileName.section(QLatin1Char('.'), 0, 0);
     if (base.compare(name, Qt::CaseInsensitive) == 0 || sl.id.compare(name, Qt::CaseInsensitive) == 0) return s;
   }
@@ -57,15 +57,15 @@ int slotNamed(const TWl& t, const QString& name) {
 }
 
 // The main text of a verse in Unicode, hit words in [brackets].
-QString verseLine(TintLin& db, const TSearch& s, std::int32_t marker) {
-  const Tsubl& main = db.appliedTable().slot(0);
+QString verseLine(InterlinearText& db, const SearchEngine& s, std::int32_t marker) {
+  const SublinearSlot& main = db.appliedTable().slot(0);
   QStringList words;
   for (std::int32_t p = marker + 2; p <= db.lastPosition() && !cell::isVerse(db.cellAt(p)); ++p) {
     if (!cell::isWord(db.cellAt(p))) continue;
     QString w;
     for (unsigned char b : db.cellText(0, p))
       w += main.hasCharMap && main.charMap[b].target ? QChar(main.charMap[b].target) : QChar(b);
-    words << (s.IsHit(p) ? QLatin1Char('[') + w + QLatin1Char(']') : w);
+    words << (s.isHit(p) ? QLatin1Char('[') + w + QLatin1Char(']') : w);
   }
   return words.join(QLatin1Char(' ')).normalized(QString::NormalizationForm_C);
 }
@@ -112,20 +112,20 @@ int main(int argc, char** argv) {
   const QStringList texts = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   if (texts.isEmpty()) return failed(QStringLiteral("No original text available in ") + root);
   if (text.isEmpty()) text = texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
-  TintLin db;
+  InterlinearText db;
   GsReadResult gs;
-  const TLoadReport report = db.openWithAllLists(root, text, &gs);
+  const LoadReport report = db.openWithAllLists(root, text, &gs);
   if (!gs.valid) return failed(text + QStringLiteral(".gs could not be read"));
-  if (report.main != TLoadReport::Main::Loaded) return failed(report.mainMessage());
+  if (report.main != LoadReport::Main::Loaded) return failed(report.mainMessage());
   raiseMaxStreamPos(db.lastPosition());
-  TTranslations translations;
+  Translations translations;
   translations.open(prg);
-  TReferences refs;
-  TWordGPVerses trnVerses;
+  References refs;
+  TranslationSlotVerses trnVerses;
   refs.setCalculator(0, &db.calc());
   refs.setStreamVerses(&db);
   refs.setTranslationVerses(&trnVerses);
-  TSearch s;
+  SearchEngine s;
   s.setDatabase(&db);
   s.setReferences(&refs);
   for (int t = 1; t <= translations.count(); ++t) {
@@ -133,14 +133,14 @@ int main(int argc, char** argv) {
     trnVerses.setReader(t, &translations.reader(t));
     if (translations.initialized(t)) s.setTranslation(t, &translations.reader(t));
   }
-  s.SizeHitMap(true);
+  s.sizeHitMap(true);
 
-  tSrchQuery& q = *s.Query;
+  SearchQuery& q = *s.Query;
   q.clearCells();
-  q.LogicMode = logic;
-  q.CaseSens = caseSens ? 1 : 0;
-  if (from) q.RangeFrom = *from;
-  if (to) q.RangeTo = *to;
+  q.logicMode = logic;
+  q.caseSens = caseSens ? 1 : 0;
+  if (from) q.rangeFrom = *from;
+  if (to) q.rangeTo = *to;
   int slot = 0;
   try {
     if (!line.isEmpty()) {
@@ -148,11 +148,11 @@ int main(int argc, char** argv) {
         if (translations.names()[t - 1].compare(translation, Qt::CaseInsensitive) == 0) slot = t;
       if (slot == 0 || !translations.initialized(slot)) return bad(QStringLiteral("no translation ") + translation);
       buildTranslationQuery(q, line, std::uint8_t(slot));
-      q.LogicMode = logic;
+      q.logicMode = logic;
     } else {
       if (columns.size() > 10) return bad(QStringLiteral("at most 10 columns"));
-      q.Interlinear = 1;
-      q.TrnSlot = 0;
+      q.interlinear = 1;
+      q.trnSlot = 0;
       for (int c = 0; c < columns.size(); ++c)
         for (const QString& cellSpec : columns[c].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
           const QString list = cellSpec.section(QLatin1Char('='), 0, 0).trimmed();
@@ -160,38 +160,38 @@ int main(int argc, char** argv) {
           const int row = slotNamed(db.appliedTable(), list);
           if (row < 0) return bad(QStringLiteral("no sublinear named ") + list);
           if (pattern.isEmpty()) return bad(QStringLiteral("an empty pattern for ") + list);
-          q.Cells[std::size_t(c)][std::size_t(row)].Text =
+          q.Cells[std::size_t(c)][std::size_t(row)].text =
               prepareInterlinearCell(pattern, lineSetupOf(db.appliedTable().slot(row)), false);
         }
-      q.ColumnCount = std::uint8_t(columns.size());
+      q.columnCount = std::uint8_t(columns.size());
     }
-    const TWordListStageResult stage = s.WordListStage();
+    const WordListStageResult stage = s.wordListStage();
     if (!stage.limitMessage.isEmpty()) err << "kov-query: " << stage.limitMessage << Qt::endl;
-    const QString selection = s.SelectAll();
+    const QString selection = s.selectAll();
     if (!selection.isEmpty()) return bad(selection);
-    s.VerseStage(true);
+    s.verseStage(true);
   } catch (const SearchRangeError& e) {
     return bad(QString::fromUtf8(e.what()));
   }
 
-  s.ResultsShown = true;
+  s.resultsShown = true;
   std::int32_t lastMarker = -1;
-  for (int r = 0; r < s.ResultCount; ++r) {
-    const THitRecord& h = s.Results[std::size_t(r)];
+  for (int r = 0; r < s.resultCount; ++r) {
+    const HitRecord& h = s.results[std::size_t(r)];
     if (h.markerPosition == lastMarker) continue;  // one line a verse
     lastMarker = h.markerPosition;
     if (slot == 0) {
       out << refText(refs.positionToRef(0, h.markerPosition)) << "\t" << verseLine(db, s, h.markerPosition) << "\n";
     } else {
-      TWordGP& reader = translations.reader(slot);
+      TranslationReader& reader = translations.reader(slot);
       reader.setHits(&s);
       const VerseRef ref = refs.positionToRef(slot, h.markerPosition);
-      reader.CurRef = ref;
-      reader.GotoRef();
-      reader.ReadVerse();
-      out << refText(ref) << "\t" << QString::fromLatin1(reader.VerseText().c_str()) << "\n";
+      reader.curRef = ref;
+      reader.gotoRef();
+      reader.readVerse();
+      out << refText(ref) << "\t" << QString::fromLatin1(reader.verseText().c_str()) << "\n";
     }
   }
-  out << s.StatusText() << Qt::endl;
+  out << s.statusText() << Qt::endl;
   return 0;
 }

@@ -1,0 +1,192 @@
+#pragma once
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "db/StreamWalker.h"
+#include "search/SearchQuery.h"
+#include "search/PatternMatcher.h"
+#include "search/HitMap.h"
+#include "texts/TranslationReader.h"
+
+namespace kov {
+
+class InterlinearText;
+class References;
+
+constexpr int kMaxSrchItems = 32000;   // items of one list
+constexpr int kSrchIndexSize = 64001;  // one index entry per word number
+constexpr int kMaxHitWords = 51;
+constexpr int kMaxRenderings = 256;    // renderings of one entry in one row
+constexpr int kResultsGrowth = 16000;
+
+// One match item: the key word and, per sublinear row, the rendering the item requires
+// (meaningful for constrained rows) and the number of renderings the entry has there
+// (255 for rows without a pattern).
+struct SearchItem {
+  std::uint16_t key = 0;
+  std::array<std::uint8_t, kMaxQueryRows> sel{};
+  std::array<std::uint8_t, kMaxQueryRows> count{};
+};
+
+// The items of one query column. Items are numbered from 1; entry 0 holds no item.
+struct SearchList {
+  std::vector<SearchItem> items;                            // Items[0] unused
+  std::int32_t itemCount = 0;
+  std::vector<std::array<std::uint32_t, 2>> counters;      // per item: word, word + renderings
+  std::vector<std::uint16_t> index;                        // word -> last item with that key
+  std::uint8_t allRenderings = 0;
+  std::array<std::uint8_t, kMaxQueryRows> rowConstraints{};
+  std::uint8_t keyRow = 0;
+
+  // Room for `capacity` items (plus entry 0), counters when `withCounters`, and the index.
+  void allocate(int capacity, bool withCounters);
+  const SearchItem& item(int n) const { return items[std::size_t(n)]; }
+};
+
+struct WordListResults {
+  std::array<std::unique_ptr<SearchList>, kMaxQueryColumns> lists;
+  std::uint8_t listCount = 0;
+  std::array<std::uint8_t, kMaxQueryRows> rowConstraints{};
+
+  // Creates list `column` when it does not exist yet.
+  SearchList& ensure(int column, bool withCounters);
+  SearchList* list(int column) const {
+    return column >= 0 && column < kMaxQueryColumns ? lists[std::size_t(column)].get() : nullptr;
+  }
+  // Frees the lists from `from` on.
+  void freeFrom(int from);
+};
+
+// One hit as the results panel lists it.
+struct HitRecord {
+  std::int32_t position = 0;        // the stream position of the hit
+  std::int32_t markerPosition = 0;  // the stream position of its verse marker
+  std::int16_t verse = 0;
+};
+
+// What a word-list stage did. `limitMessage` is the text to show in a box (OK button) when
+// the list reached the item limit; empty otherwise.
+struct WordListStageResult {
+  std::int32_t items = 0;
+  QString limitMessage;
+};
+
+// The search engine: word-list stage over word lists, verse stage over the text stream,
+// the hit map and the hit records. One per program, used on the interface thread only.
+class SearchEngine : public TranslationHits {
+ public:
+  SearchEngine();
+  ~SearchEngine() override;
+
+  // ---- Sources (not owned) ----
+  void setDatabase(InterlinearText* db) { db_ = db; }
+  void setReferences(References* refs) { refs_ = refs; }
+  // The reader of translation slot 1..10 (nullptr removes it).
+  void setTranslation(int slot, TranslationReader* reader);
+  TranslationReader* translation(int slot) const;
+
+  // ---- Fields ----
+  SearchQuery ownQuery;
+  SearchQuery* Query = &ownQuery;  // the record being run
+  PatternMatcher matcher;
+  WordListResults matchLists;
+  WordListResults runLists;
+  std::int32_t matchCount = 0;
+  HitMap hitMap;
+  std::uint8_t lastSlot = 0;
+  std::vector<HitRecord> results;  // the first resultCount are in use
+  std::int32_t resultCount = 0;
+  std::int32_t hitCount = 0;
+  std::int32_t verseCount = 0;
+  std::vector<std::int32_t> hitWords;
+  std::uint8_t runMode = 0;
+  std::uint8_t aborted = 0;
+  // Items a list may hold; lowered only by tests to exercise the limit on small data.
+  std::int32_t itemLimit = kMaxSrchItems;
+
+  // Receives the status text every 1000 hits and at the end of a verse search.
+  std::function<void(const QString&)> onStatus;
+
+  // ---- Hit map ----
+  void sizeHitMap(bool clear);
+  void clearHitMap() { hitMap.clear(); }
+  void fillHitMap() { hitMap.fill(); }
+  void setHit(std::int32_t p) { hitMap.setHit(p); }
+  void clearHit(std::int32_t p) { hitMap.clearHit(p); }
+  bool isHit(std::int32_t p) const { return hitMap.isHit(p); }
+  void copyHitMap(HitMap& to) const { hitMap.copyTo(to); }
+
+  // ---- What the views ask ----
+  // Set by the results panel while search-results mode is on.
+  bool resultsShown = false;
+  // Translation readers: hit marks only for the slot of the last verse search.
+  bool isHit(int slot, std::int32_t position) const override {
+    return resultsShown && slot != 0 && slot == lastSlot && hitMap.isHit(position);
+  }
+  // Interlinear cells: is this position a hit of the last interlinear search. The display's
+  // hit interface wraps this.
+  bool isInterlinearHit(std::int32_t position) const {
+    return resultsShown && lastSlot == 0 && hitMap.isHit(position);
+  }
+
+  // ---- Word-list stage ----
+  // Both throw SearchRangeError for a pattern outside the matcher's limits or an entry with
+  // more than 256 renderings in one row.
+  WordListStageResult wordListStageInterlinear(int column);
+  WordListStageResult wordListStageTranslation(int column);
+  // Runs the stage for every column of the query and frees the lists of unused columns.
+  WordListStageResult wordListStage();
+
+  static void sortList(SearchList& list);
+  static void clearIndex(SearchList& list);
+  static void buildIndex(SearchList& list);
+
+  void countOccurrences(int column);
+
+  // ---- Selection (the word-list match dialog) ----
+  // selected[column][item] (item numbers from 1; index 0 ignored) says which items of each
+  // match list run. Returns "Selection Count >32000" when a column selects too many items
+  // (nothing is changed then), else an empty text.
+  QString selectItems(const std::vector<std::vector<bool>>& selected);
+  // Selects every item of every match list.
+  QString selectAll();
+
+  // ---- Verse stage ----
+  // Turns rangeFrom/rangeTo into rangeFromPos/rangeToPos. A reference that does not resolve
+  // (no calculator, unknown book) stands for the start or the end of the text.
+  void setRange();
+  void verseStage(bool useIndex = true);
+  // "12 found in 10 verses", or "10 verses" for a several-column search not in phrase mode.
+  QString statusText() const;
+  void showStatus();
+
+  // The first record of list `row` (from 1 up to the largest record number of the lists)
+  // whose text equals `text` ignoring case; that largest number when none does.
+  std::int32_t findEntry(int row, const std::string& text) const;
+
+ private:
+  void finishList(SearchList& list, WordListStageResult& result);
+  bool satisfies(const SearchList& list, std::int32_t p, std::uint16_t w, bool useIndex) const;
+  bool rowBytesMatch(const SearchItem& item, const SearchList& list, std::int32_t p) const;
+  bool seekColumn(const SearchList& list, bool useIndex, bool rewound, bool nextOnly);
+  bool phraseInVariants(std::int32_t p, bool useIndex);
+  void recordHit(bool multiColumn);
+  void appendRecord(std::int32_t position, std::int32_t marker, std::int16_t verse);
+  bool prepareWalker();
+  std::int32_t rowListSize(int row) const;
+
+  InterlinearText* db_ = nullptr;
+  References* refs_ = nullptr;
+  std::array<TranslationReader*, 11> translations_{};
+  StreamWalker walker_;
+  std::int32_t lastRecordMarker_ = -1;
+  // Selections of the constrained rows of the current verse search (index = row).
+  std::array<const std::vector<std::uint8_t>*, kMaxQueryRows> rowSel_{};
+};
+
+}  // namespace kov

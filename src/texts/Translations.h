@@ -1,0 +1,44 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+#include "db/ReferencePositions.h"
+#include "texts/TranslationReader.h"
+
+namespace kov {
+
+// The translations of the program folder: up to ten folders "<name>.t", each opened into its
+// slot (1..10) with a verse index and a text reader. Found once at start-up.
+class Translations {
+ public:
+  static constexpr int kSlots = 10;
+
+  Translations();
+
+  // The names of the "*.t" folders of the program folder, the first ten in listing order.
+  static QStringList find(const QString& prgDir);
+
+  // Finds the translations and opens each. Returns the log lines of the opening
+  // ("init calcpos error: n", "<name> initialized.").
+  QStringList open(const QString& prgDir);
+
+  const QStringList& names() const { return names_; }
+  int count() const { return int(names_.size()); }
+  // Slot 1..10; the objects of empty slots exist too.
+  ReferencePositions& calc(int slot) { return *calcs_.at(std::size_t(slot - 1)); }
+  TranslationReader& reader(int slot) { return *readers_.at(std::size_t(slot - 1)); }
+  bool initialized(int slot) const { return ready_.at(std::size_t(slot - 1)); }
+  // The description of a translation: the first line of its book table file.
+  QString description(int slot) const;
+
+ private:
+  QStringList names_;
+  std::array<std::unique_ptr<ReferencePositions>, kSlots> calcs_;
+  std::array<std::unique_ptr<TranslationReader>, kSlots> readers_;
+  std::array<bool, kSlots> ready_{};
+};
+
+}  // namespace kov

@@ -1,0 +1,103 @@
+#pragma once
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "core/Settings.h"
+
+namespace kov {
+
+class InstanceSlots;
+class MainWindow;
+class SplashWindow;
+class BookNames;
+class InterlinearText;
+class Translations;
+class InterlinearView;
+class TextRenderer;
+class VerseTextLayout;
+class ParsingDecoder;
+class WordInfoPopup;
+class SourceList;
+class References;
+class ColumnSets;
+struct SublinearSlot;
+
+// One step of the start-up: its status text (may be empty) and the progress bar value
+// when it ends (-1: unchanged).
+struct StartupStep {
+  const char* status;
+  int progress;
+};
+
+// The start-up steps in order; their work is done by Startup.
+const std::vector<StartupStep>& startupSteps();
+
+// Runs the start of the program under its splash, owns the long-lived objects, and saves
+// what must survive at shut-down. Messages go through `Prompts` so that tests and scripted
+// runs can answer them.
+class Startup : public QObject {
+  Q_OBJECT
+ public:
+  struct Prompts {
+    std::function<bool(const QString&)> confirm;  // Yes/No question
+    std::function<void(const QString&)> error;
+    std::function<void(const QString&)> information;
+  };
+
+  explicit Startup(Prompts prompts = {}, QObject* parent = nullptr);
+  ~Startup() override;
+
+  // Runs steps 1..29. Returns false when the start ended the program (its message was shown).
+  bool start();
+  // Saves the preset and the settings and marks the program as closing.
+  void shutdown();
+
+  void setStatus(const QString& text);
+  MainWindow* mainWindow() const { return main_.get(); }
+  SplashWindow* splash() const { return splash_.get(); }
+  Settings* settings() const { return settings_.get(); }
+  InterlinearText* database() const { return db_.get(); }
+  Translations* translations() const { return translations_.get(); }
+  InterlinearView* interlinear() const { return interlinear_; }
+  SourceList* sources() const { return sources_.get(); }
+  ColumnSets* columnSets() const { return columnSets_.get(); }
+  const QStringList& statusLog() const { return statusLog_; }
+
+ private:
+  void countRunningCopies();
+  void selectSettings();
+  bool openDatabase();
+  void logListLine(const SublinearSlot& slot);
+  void logTranslations(const QStringList& names);
+  void checkLanguageSupport();
+  void updateReminder();
+  void createInterlinearWindow();
+  WorkArea desktop() const;
+  void progress(int stepIndex);
+
+  Prompts prompts_;
+  std::unique_ptr<SplashWindow> splash_;
+  std::unique_ptr<MainWindow> main_;
+  std::unique_ptr<InstanceSlots> slots_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<BookNames> books_;
+  std::unique_ptr<InterlinearText> db_;
+  std::unique_ptr<Translations> translations_;
+  std::unique_ptr<TextRenderer> render_;
+  std::unique_ptr<VerseTextLayout> wtext_;
+  std::unique_ptr<ParsingDecoder> parsing_;
+  std::unique_ptr<WordInfoPopup> wordInfo_;
+  std::unique_ptr<References> refs_;  // references over the text and the translation slots
+  std::unique_ptr<SourceList> sources_;
+  std::unique_ptr<ColumnSets> columnSets_;
+  InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
+  QStringList statusLog_;
+};
+
+// Whether pointed Hebrew takes extra width for its points in the interface font: the
+// points then are not being placed on their letters.
+bool languageSupportMissing();
+
+}  // namespace kov

@@ -1,0 +1,64 @@
+#pragma once
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kov {
+
+class InterlinearText;
+class ParsingDecoder;
+class TextRenderer;
+
+// Where the word information window goes: under the word, moved left to stay on the screen,
+// and above the word when it would pass the screen's bottom.
+QRect placeWordInfo(const QPoint& viewOffset, const QRect& cell, const QSize& size, const QSize& screen);
+
+// The small window that shows the decoded parsing of the word under the mouse.
+class WordInfoPopup : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr unsigned kSelectedFill = 0xEFD3C6;
+  static constexpr unsigned kSelectedFrame = 0xC66931;
+
+  WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing, TextRenderer& render, QWidget* parent = nullptr);
+
+  double zoom = 1.0;
+  // The shared view state's hover check, run on every tick of the info timer while the
+  // parsing list holds entries; `nothingUnderMouse` tells what the last check found.
+  std::function<void()> hoverCheck;
+  std::function<bool()> nothingUnderMouse;
+  int parsingSlot = 0;  // the slot of the parsing-code list (0: none loaded)
+
+  void showWordInfo(int slot, int wordForm, int selection, const QPoint& offset, const QRect& cellRect);
+  void hideWordInfo();
+  // Starts the hide timer (the hover check found nothing).
+  void startHideTimer() { timerHide.start(); }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+  int itemHeight() const { return itemHeight_; }
+  int selectedLine = -1;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+
+ private:
+  int lineWidth(const std::string& line);
+  void prepareFont();
+
+  InterlinearText& db_;
+  const ParsingDecoder& parsing_;
+  TextRenderer& render_;
+  QTimer timerInfo2;
+  QTimer timerHide;
+  std::vector<std::string> lines_;
+  int itemHeight_ = 12;
+  QRect lastCell_;
+  bool shownOnce_ = false;
+};
+
+}  // namespace kov
