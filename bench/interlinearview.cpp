@@ -14,7 +14,7 @@ namespace {
 
 using namespace kov;
 
-void BM_IntLinWindowPage(benchmark::State& state) {
+void BM_InterlinearViewPage(benchmark::State& state) {
   bench::ensureApp<QApplication>();
   static bench::DefaultHebrew l(true);
   if (!l.ok) {
@@ -38,7 +38,7 @@ void BM_IntLinWindowPage(benchmark::State& state) {
   state.counters["rows"] = double(win.rowStarts().size());
   state.counters["verses"] = win.versesShown();
 }
-BENCHMARK(BM_IntLinWindowPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InterlinearViewPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

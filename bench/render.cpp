@@ -86,10 +86,10 @@ void layoutVerse(benchmark::State& state, bool measureOnly) {
     benchmark::DoNotOptimize(t.wordCount);
   }
 }
-void BM_Twtext_Layout60(benchmark::State& st) { layoutVerse(st, false); }
-void BM_Twtext_Layout60_MeasureOnly(benchmark::State& st) { layoutVerse(st, true); }
-BENCHMARK(BM_Twtext_Layout60);
-BENCHMARK(BM_Twtext_Layout60_MeasureOnly);
+void BM_VerseTextLayout60(benchmark::State& st) { layoutVerse(st, false); }
+void BM_VerseTextLayout60_MeasureOnly(benchmark::State& st) { layoutVerse(st, true); }
+BENCHMARK(BM_VerseTextLayout60);
+BENCHMARK(BM_VerseTextLayout60_MeasureOnly);
 
 }  // namespace
 

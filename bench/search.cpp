@@ -257,7 +257,7 @@ struct SyntheticTranslation {
                            "willingly", "with", "his", "heart", "ye"};
     verses = kov::bench::syntheticTranslation(std::vector<const char*>(std::begin(words), std::end(words)), names);
     QString error;
-    if (!kov::writeWordGP(path, QStringLiteral("B"), verses, names, &error)) {
+    if (!kov::writeTranslationData(path, QStringLiteral("B"), verses, names, &error)) {
       fprintf(stderr, "%s\n", qPrintable(error));
       std::abort();
     }
@@ -266,7 +266,7 @@ struct SyntheticTranslation {
     calc.init();
     reader.setDir(path);
     reader.setName(QStringLiteral("B"));
-    reader.setCalcpos(&calc);
+    reader.setPositionCalculator(&calc);
     if (!reader.init()) std::abort();
     s.setTranslation(1, &reader);
     s.sizeHitMap(true);

@@ -26,7 +26,7 @@ struct Translation {
                            "with", "his", "heart", "ye"};
     verses = kov::bench::syntheticTranslation(std::vector<const char*>(std::begin(words), std::end(words)), names);
     QString error;
-    if (!kov::writeWordGP(path, QStringLiteral("B"), verses, names, &error)) {
+    if (!kov::writeTranslationData(path, QStringLiteral("B"), verses, names, &error)) {
       fprintf(stderr, "%s\n", qPrintable(error));
       std::abort();
     }
@@ -42,7 +42,7 @@ void BM_ReadWholeTranslation(benchmark::State& state) {
   kov::TranslationReader t(1);
   t.setDir(tr.path);
   t.setName(QStringLiteral("B"));
-  t.setCalcpos(&calc);
+  t.setPositionCalculator(&calc);
   if (!t.init()) std::abort();
   std::int64_t verses = 0;
   for (auto _ : state) {

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kov::TranslationReader t(1);
   t.setDir(base);
   t.setName(QStringLiteral("F"));
-  t.setCalcpos(&calc);
+  t.setPositionCalculator(&calc);
   if (!t.init()) return 0;
   t.setPosition(1);
   for (int i = 0; i < 2000 && !t.readVerse(); ++i) {

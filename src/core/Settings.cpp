@@ -85,8 +85,8 @@ void writeRef(IniFile& s, const QString& sec, const QString& prefix, const QStri
 // ---------------------------------------------------------------------------
 // tables and defaults
 
-const std::array<ColourInfo, kColourCount>& colourTable() {
-  static const std::array<ColourInfo, kColourCount> table{{
+const std::array<ColorInfo, kColorCount>& colorTable() {
+  static const std::array<ColorInfo, kColorCount> table{{
       {"clBgInt", "Interlinear Backgnd", 0xFFFFFF},
       {"clBgIntHdr", "Interlinear Header", 0xE8F4F9},
       {"clHorRule", "Interlinear Hor. Rule", 0xF5E5E0},
@@ -111,9 +111,9 @@ const std::array<ColourInfo, kColourCount>& colourTable() {
   return table;
 }
 
-Colours Settings::factoryColours() {
-  Colours c{};
-  for (int i = 0; i < kColourCount; ++i) c[i] = colourTable()[i].factory;
+Colors Settings::factoryColors() {
+  Colors c{};
+  for (int i = 0; i < kColorCount; ++i) c[i] = colorTable()[i].factory;
   return c;
 }
 
@@ -203,7 +203,7 @@ StartUpDecision decideStartUp(int startUpMode) {
 Settings::Settings(SettingsPaths paths) : paths_(std::move(paths)), registry_(paths_.registryRoot) {
   paths_.defaultDir = withTrailingSlash(paths_.defaultDir);
   paths_.prgDir = withTrailingSlash(paths_.prgDir);
-  colours = pendingColours = factoryColours();
+  colors = pendingColors = factoryColors();
   for (auto& set : columnNames) set.fill(QStringLiteral("TAV"));
   for (int n = 1; n <= kLayoutCount; ++n) layouts[n - 1] = factoryLayout(n);
   pendingTable.entries.resize(1);
@@ -440,7 +440,7 @@ void Settings::readSettings(const WorkArea& desktop) {
     for (int c = 0; c < kColumns; ++c)
       columnNames[set][c] = s.readString(QStringLiteral("DBname") + num(set + 1), num(c + 1), QStringLiteral("TAV"));
 
-  readColours();
+  readColors();
 }
 
 void Settings::readLayouts(const IniFile& s) {
@@ -492,19 +492,19 @@ void Settings::writeLayouts(IniFile& s) const {
   }
 }
 
-bool Settings::readColours() {
+bool Settings::readColors() {
   if (!settings_) return false;
-  for (int i = 0; i < kColourCount; ++i)
-    pendingColours[i] = static_cast<quint32>(settings_->readInteger(
-                            QStringLiteral("Colors"), qs(colourTable()[i].key),
-                            static_cast<qint32>(colourTable()[i].factory))) & 0xFFFFFFu;
+  for (int i = 0; i < kColorCount; ++i)
+    pendingColors[i] = static_cast<quint32>(settings_->readInteger(
+                            QStringLiteral("Colors"), qs(colorTable()[i].key),
+                            static_cast<qint32>(colorTable()[i].factory))) & 0xFFFFFFu;
   return true;
 }
 
-bool Settings::writeColours() {
+bool Settings::writeColors() {
   if (!settings_) return false;
-  for (int i = 0; i < kColourCount; ++i)
-    settings_->writeInteger(QStringLiteral("Colors"), qs(colourTable()[i].key), static_cast<qint32>(colours[i]));
+  for (int i = 0; i < kColorCount; ++i)
+    settings_->writeInteger(QStringLiteral("Colors"), qs(colorTable()[i].key), static_cast<qint32>(colors[i]));
   return true;
 }
 
@@ -595,8 +595,8 @@ void Settings::writeSettingsTo(IniFile& s, bool factoryBookmarks) {
   for (int i = 0; i < searchHistory.size(); ++i)
     s.writeString(QStringLiteral("SearchHistory"), num(i), searchHistory[i]);
 
-  for (int i = 0; i < kColourCount; ++i)
-    s.writeInteger(QStringLiteral("Colors"), qs(colourTable()[i].key), static_cast<qint32>(colours[i]));
+  for (int i = 0; i < kColorCount; ++i)
+    s.writeInteger(QStringLiteral("Colors"), qs(colorTable()[i].key), static_cast<qint32>(colors[i]));
 }
 
 bool Settings::writeSettings(bool factory, QString* error) {
@@ -858,7 +858,7 @@ void Settings::applySettings() {
   presetNT = pendingPresetNT;
   presetOT = pendingPresetOT;
   autoPresetLoad = pendingAutoPresetLoad;
-  colours = pendingColours;
+  colors = pendingColors;
   fonts = pendingFonts;
   caption = pendingCaption;
   lineOptions = pendingLineOptions;
@@ -871,7 +871,7 @@ void Settings::discardSettings() {
   pendingPresetNT = presetNT;
   pendingPresetOT = presetOT;
   pendingAutoPresetLoad = autoPresetLoad;
-  pendingColours = colours;
+  pendingColors = colors;
   pendingFonts = fonts;
   pendingCaption = caption;
   pendingLineOptions = lineOptions;

@@ -51,14 +51,14 @@ struct TranslationFonts {
 };
 TranslationFonts defaultTranslationFonts();
 
-struct ColourInfo {
+struct ColorInfo {
   const char* key;
   const char* displayName;
   quint32 factory;  // $BBGGRR
 };
-constexpr int kColourCount = 20;
-const std::array<ColourInfo, kColourCount>& colourTable();
-using Colours = std::array<quint32, kColourCount>;
+constexpr int kColorCount = 20;
+const std::array<ColorInfo, kColorCount>& colorTable();
+using Colors = std::array<quint32, kColorCount>;
 
 // One dockable panel's place in a stored layout.
 struct PanelLayout {
@@ -134,8 +134,8 @@ class Settings {
   void readFormCoordinates(const WorkArea& desktop);
   void readSettings(const WorkArea& desktop);  // the settings store must be open
   bool writeSettings(bool factory, QString* error = nullptr);
-  bool readColours();  // false when no store is open
-  bool writeColours();
+  bool readColors();  // false when no store is open
+  bool writeColors();
   // Developer command: the current preset and all settings become the factory files.
   bool saveAsFactoryState(QString* error = nullptr);
 
@@ -209,8 +209,8 @@ class Settings {
   std::array<std::array<QString, kColumns>, kColumnSets> columnNames;
   QStringList searchHistory;
 
-  Colours colours{}, pendingColours{};
-  static Colours factoryColours();
+  Colors colors{}, pendingColors{};
+  static Colors factoryColors();
 
   TranslationFonts fonts = defaultTranslationFonts(), pendingFonts = defaultTranslationFonts();
   QString caption, pendingCaption;

@@ -125,7 +125,7 @@ bool CellDrawer::hitBold(const DisplayCell& c) const {
   return view_.markHits && opts_.flag(LineOptions::STBold) && c.searchHit && !view_.hitMarkingOff;
 }
 
-void CellDrawer::setupRenderer(int s, StoredColor colour, bool effects) {
+void CellDrawer::setupRenderer(int s, StoredColor color, bool effects) {
   const SublinearSlot& sl = db_.appliedTable().slot(s);
   r_.canvas = view_.canvas;
   r_.textAlign = TextRenderer::AlignBaseline;
@@ -141,7 +141,7 @@ void CellDrawer::setupRenderer(int s, StoredColor colour, bool effects) {
   r_.scriptOptions = ScriptOptions{opts_.flag(LineOptions::Hebrew), opts_.flag(LineOptions::Translit),
                                    opts_.flag(LineOptions::ModernGreek)};
   r_.flipWords = opts_.flag(LineOptions::FlipWord);
-  r_.setTextClr(colour);
+  r_.setTextClr(color);
   r_.selectFont(0, s, 0);
   r_.resetMarkup();
 }

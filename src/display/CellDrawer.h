@@ -122,7 +122,7 @@ class VerseColumnSource {
 
 inline std::int32_t verseKeyOf(int chapter, int verse) { return chapter * 65536 + verse; }
 
-// Colours and sizes of the cell drawing that come from the settings of each presentation.
+// Colors and sizes of the cell drawing that come from the settings of each presentation.
 struct CellStyle {
   StoredColor clBgInt = 0xFFFFFF;
   StoredColor clSrchTag = 0x80F8FF;
@@ -274,7 +274,7 @@ class CellDrawer {
   int itemIndex(int cellIndex, int line) const;
   bool variantShown(int v) const;
   bool pendingHasShownVariant() const;
-  void setupRenderer(int s, StoredColor colour, bool effects);
+  void setupRenderer(int s, StoredColor color, bool effects);
   int labelWidth(int chapter, int verse);
 
   // drawing (CellDrawing.cpp)

@@ -111,20 +111,20 @@ void CellDrawer::drawWordCell(int index, int contentX, int y) {
       canvas->fillRect(QRect(c.x, lineTop + 1, c.width, std::max(1, baseY - lineTop)),
                        toQColor(blendColor(style.clBgInt, 0xC0C0C0, 0.5)));
 
-    StoredColor colour = sl.fonts[std::size_t(p)]._FontColor;
+    StoredColor color = sl.fonts[std::size_t(p)]._FontColor;
     if (s != 0 && (dn || up) && paired(s)) {
       const int other = dn ? k - 1 : k + 1;
       if (other >= 0 && other < layout_.lineCount && paired(layout_.sublinear[std::size_t(other)])) {
         const CellLineText& o = itemFor(index, other);
         if (!it.text.empty() && equalNoCase(it.text, o.text)) {
-          colour = blendColor(style.clBgInt, colour, 0.1);
+          color = blendColor(style.clBgInt, color, 0.1);
           text.clear();
-          hLine(*canvas, c.x, c.x + c.width, baseY + 1, colour);
+          hLine(*canvas, c.x, c.x + c.width, baseY + 1, color);
         }
       }
     }
-    if (c.greyed) colour = kSilver;
-    setupRenderer(s, colour, c.effects || c.greyed);
+    if (c.greyed) color = kSilver;
+    setupRenderer(s, color, c.effects || c.greyed);
 
     if (s == 0 && vertical) {
       const int rows = std::max(1, layout_.variantLines);
@@ -274,12 +274,12 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
       case 11:
       case 12: {
         const bool opening = c.decoration == 6 || c.decoration == 8 || c.decoration == 11;
-        const StoredColor colour = (c.decoration == 8 || c.decoration == 9) ? 0x000000 : kGrey;
+        const StoredColor color = (c.decoration == 8 || c.decoration == 9) ? 0x000000 : kGrey;
         const int xs = opening ? boxR - 1 : boxL;
         const int tip = opening ? xs + arm : xs - arm;
-        vLine(*canvas, rowX(xs), rowTop, signBottom, colour);
-        hLine(*canvas, rowX(xs), rowX(tip), rowTop, colour);
-        hLine(*canvas, rowX(xs), rowX(tip), signBottom - 1, colour);
+        vLine(*canvas, rowX(xs), rowTop, signBottom, color);
+        hLine(*canvas, rowX(xs), rowX(tip), rowTop, color);
+        hLine(*canvas, rowX(xs), rowX(tip), signBottom - 1, color);
         break;
       }
       default:

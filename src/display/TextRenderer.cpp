@@ -142,7 +142,7 @@ LetterCode TextRenderer::slotLetterCode(int set, int slot) const {
 double TextRenderer::ascent() const { return current().metrics->ascent(); }
 double TextRenderer::descent() const { return current().metrics->descent(); }
 
-// --- colours and markup state -------------------------------------------------------------------
+// --- colors and markup state -------------------------------------------------------------------
 
 void TextRenderer::recomputePairs() {
   const StoredColor base[4] = {textClr_, kBlue, kPurple, kOlive};
@@ -165,7 +165,7 @@ void TextRenderer::resetMarkup() {
   const auto savedBase = m_.savedBase;
   m_ = MarkupState{};
   m_.pairs = pairs;
-  if (savedBase) m_.pairs[0] = *savedBase;  // an unclosed link mark must not recolour later fields
+  if (savedBase) m_.pairs[0] = *savedBase;  // an unclosed link mark must not recolor later fields
   hitPos = -1;
   highlightXs.clear();
 }
@@ -182,17 +182,17 @@ void TextRenderer::setMarkupState(const MarkupState& s) {
 }
 
 void TextRenderer::applyTag(const QString& name) {
-  auto linkOn = [&](int i, StoredColor colour) {
+  auto linkOn = [&](int i, StoredColor color) {
     m_.link[static_cast<std::size_t>(i)] = true;
-    if (colour && drawEffects) {
+    if (color && drawEffects) {
       if (!m_.savedBase) m_.savedBase = m_.pairs[static_cast<std::size_t>(m_.colorIndex)];
-      m_.pairs[0] = {colour, blendColor(clBgInt, colour, 0.5)};
+      m_.pairs[0] = {color, blendColor(clBgInt, color, 0.5)};
     }
   };
-  auto linkOff = [&](int i, bool recolour) {
+  auto linkOff = [&](int i, bool recolor) {
     m_.link[static_cast<std::size_t>(i)] = false;
     m_.barContinues = false;
-    if (recolour && drawEffects && m_.savedBase) {
+    if (recolor && drawEffects && m_.savedBase) {
       m_.pairs[0] = *m_.savedBase;
       m_.savedBase.reset();
     }
@@ -357,10 +357,10 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
       else from = m_.barRight;
     }
     if (p && drawEffects) {
-      const StoredColor colours[3] = {kRed, kLinkBlue, kPink};
+      const StoredColor colors[3] = {kRed, kLinkBlue, kPink};
       for (int i = 0; i < 3; ++i)
         if (m_.link[static_cast<std::size_t>(i)])
-          p->fillRect(QRectF(std::min(from, to), top, std::abs(to - from), bottom - top), toQColor(colours[i]));
+          p->fillRect(QRectF(std::min(from, to), top, std::abs(to - from), bottom - top), toQColor(colors[i]));
     }
     m_.barLeft = left;
     m_.barRight = left + w;

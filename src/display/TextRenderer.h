@@ -54,7 +54,7 @@ struct MarkupState {
   int savedMonoSlot = -1;  // slot to return to at "/ms"; -1 when no span is open
   bool barContinues = false;
   double barLeft = 0, barRight = 0, barBaseline = 0;
-  std::array<std::array<StoredColor, 2>, 4> pairs{};  // [colour index][light]
+  std::array<std::array<StoredColor, 2>, 4> pairs{};  // [color index][light]
   std::optional<std::array<StoredColor, 2>> savedBase;  // base pair while h1/h3 replace it
   bool cut = false;  // the field was truncated: later runs are neither drawn nor measured
   int slot = 0;      // font slot in effect (changes with "ms"); filled by markupState()
@@ -94,7 +94,7 @@ class TextRenderer {
   double descent() const;
   double height() const { return ascent() + descent(); }
 
-  // --- colours ----------------------------------------------------------------------------
+  // --- colors ----------------------------------------------------------------------------
   // Set clBgInt first: the light variants are blends toward it.
   StoredColor clBgInt = 0xFFFFFF;
   StoredColor clSrchTag = 0x80F8FF;

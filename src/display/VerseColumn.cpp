@@ -208,8 +208,8 @@ int VerseColumn::caretAt(TextBox& box, int n, int x, int y) const {
 
 bool VerseColumn::bookExists() const {
   if (kind != 'T') return true;
-  if (!reader || !reader->calcpos()) return false;
-  ReferencePositions& calc = *reader->calcpos();
+  if (!reader || !reader->positionCalculator()) return false;
+  ReferencePositions& calc = *reader->positionCalculator();
   calc.setBks(current.bks);
   return calc.found();
 }

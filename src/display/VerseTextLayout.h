@@ -73,7 +73,7 @@ class VerseTextLayout {
   int descent() const { return descent_; }
 
   void layout();
-  // Pours the word list into a rich-text document at its end, with colours and styles.
+  // Pours the word list into a rich-text document at its end, with colors and styles.
   void toRichEdit(QTextDocument& doc);
 
   static std::string toHtml(const std::string& text);

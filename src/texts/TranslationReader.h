@@ -59,8 +59,8 @@ class TranslationReader {
   int trnIndex() const { return trnIndex_; }
 
   // The translation's verse index (not owned); gotoRef and book changes use it.
-  void setCalcpos(ReferencePositions* calc) { calc_ = calc; }
-  ReferencePositions* calcpos() const { return calc_; }
+  void setPositionCalculator(ReferencePositions* calc) { calc_ = calc; }
+  ReferencePositions* positionCalculator() const { return calc_; }
   // The search's hit test (not owned); without one no word is marked.
   void setHits(const TranslationHits* hits) { hits_ = hits; }
   // Receives the "open n"/"close n" lines of the trace log.

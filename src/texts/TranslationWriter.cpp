@@ -73,7 +73,7 @@ std::vector<std::string> splitVerseText(std::string_view text) {
   return words;
 }
 
-std::optional<TranslationData> buildWordGP(const std::vector<TranslationWriterVerse>& verses,
+std::optional<TranslationData> buildTranslation(const std::vector<TranslationWriterVerse>& verses,
                                        const BookTable& names, QString* error) {
   auto fail = [&](const QString& what) -> std::optional<TranslationData> {
     if (error) *error = what;
@@ -173,7 +173,7 @@ std::optional<TranslationData> buildWordGP(const std::vector<TranslationWriterVe
   return d;
 }
 
-bool writeWordGPFiles(const QString& dir, const QString& name, const TranslationData& data,
+bool writeTranslationDataFiles(const QString& dir, const QString& name, const TranslationData& data,
                       QString* error) {
   const QString base = withTrailingSlash(dir);
   if (!QDir().mkpath(base)) {
@@ -202,10 +202,10 @@ bool writeWordGPFiles(const QString& dir, const QString& name, const Translation
          writeGdiFile(p + QStringLiteral(".gdi"), data.chapters, error);
 }
 
-bool writeWordGP(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses,
+bool writeTranslationData(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses,
                  const BookTable& names, QString* error) {
-  const auto data = buildWordGP(verses, names, error);
-  return data && writeWordGPFiles(dir, name, *data, error);
+  const auto data = buildTranslation(verses, names, error);
+  return data && writeTranslationDataFiles(dir, name, *data, error);
 }
 
 }  // namespace kov

@@ -41,14 +41,14 @@ struct TranslationData {
 // come in one run each. `names` gives the header record and the names of the books by
 // code (a book it lacks is named by its code). No value, with *error set, when the
 // verses break the format's limits.
-std::optional<TranslationData> buildWordGP(const std::vector<TranslationWriterVerse>& verses,
+std::optional<TranslationData> buildTranslation(const std::vector<TranslationWriterVerse>& verses,
                                        const BookTable& names, QString* error = nullptr);
 
 // Writes <dir>/<name>.WI1, .WI2, .wgp, .GD, .bk and .gdi, each replaced atomically;
 // creates the folder when missing.
-bool writeWordGPFiles(const QString& dir, const QString& name, const TranslationData& data,
+bool writeTranslationDataFiles(const QString& dir, const QString& name, const TranslationData& data,
                       QString* error = nullptr);
-bool writeWordGP(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses,
+bool writeTranslationData(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses,
                  const BookTable& names, QString* error = nullptr);
 
 }  // namespace kov

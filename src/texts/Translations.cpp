@@ -39,7 +39,7 @@ QStringList Translations::open(const QString& prgDir) {
     TranslationReader& r = reader(slot);
     r.setDir(dir);
     r.setName(name);
-    r.setCalcpos(&c);
+    r.setPositionCalculator(&c);
     if (c.bookCount() > 0) r.curRef.bks = c.book(1).bks;
     ready_[std::size_t(slot - 1)] = r.init();
     if (ready_[std::size_t(slot - 1)]) log << name + QStringLiteral(" initialized.");

@@ -29,13 +29,13 @@ namespace {
 constexpr int kDivisionGrip = 5;  // the division can be taken within this many pixels
 const QPoint kNowhere(-1000, -1000);  // clears the mouse focus
 
-QLabel* headerLabel(QWidget* parent, int pointSize, StoredColor colour) {
+QLabel* headerLabel(QWidget* parent, int pointSize, StoredColor color) {
   auto* l = new QLabel(parent);
   QFont f(QStringLiteral("Arial"));
   f.setPointSize(pointSize);
   l->setFont(f);
   QPalette pal = l->palette();
-  pal.setColor(QPalette::WindowText, toQColor(colour));
+  pal.setColor(QPalette::WindowText, toQColor(color));
   l->setPalette(pal);
   l->hide();
   return l;
@@ -139,7 +139,7 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
   hoverTimer_.setInterval(200);
   connect(&hoverTimer_, &QTimer::timeout, this, &InterlinearView::hoverTick);
   hoverTimer_.start();
-  setColours(colours_);
+  setColors(colors_);
   setColumns(columnCount_);
 }
 
@@ -205,7 +205,7 @@ void InterlinearView::refresh(int mode) {
 const QImage& InterlinearView::render() {
   const QSize sz = size().expandedTo(QSize(1, 1));
   if (image_.size() != sz) image_ = QImage(sz, QImage::Format_RGB32);
-  image_.fill(toQColor(colours_.clBgInt));
+  image_.fill(toQColor(colors_.clBgInt));
   if (!hasBook_ || start_ < 0) {
     updateHeader();
     return image_;
@@ -221,7 +221,7 @@ const QImage& InterlinearView::render() {
     drw_->fontsChanged();
     fontZoom_ = shared_.zoom;
   }
-  drw_->style.clBgInt = colours_.clBgInt;
+  drw_->style.clBgInt = colors_.clBgInt;
   QPainter p(&image_);
   p.setRenderHint(QPainter::TextAntialiasing);
   // The mouse bar is not drawn while the cells it points at are being replaced.
@@ -235,10 +235,10 @@ const QImage& InterlinearView::render() {
   return image_;
 }
 
-void InterlinearView::setColours(const InterlinearColors& c) {
-  colours_ = c;
+void InterlinearView::setColors(const InterlinearColors& c) {
+  colors_ = c;
   QPalette pal = header_->palette();
-  pal.setColor(QPalette::Window, toQColor(colours_.clBgIntHdr));
+  pal.setColor(QPalette::Window, toQColor(colors_.clBgIntHdr));
   header_->setPalette(pal);
 }
 
@@ -258,7 +258,7 @@ void InterlinearView::paintEvent(QPaintEvent*) {
   p.drawImage(0, 0, image_);
   // The focus frames go over the copied page, so moving them never repaints the text.
   if (hasBook_ && start_ >= 0)
-    focus_->draw(p, colours_.clBgInt, colours_.clMoveFoc, colours_.clKeyBFoc, colours_.clMsdnFoc);
+    focus_->draw(p, colors_.clBgInt, colors_.clMoveFoc, colors_.clKeyBFoc, colors_.clMsdnFoc);
 }
 
 void InterlinearView::resizeEvent(QResizeEvent*) {

@@ -35,7 +35,7 @@ class VerseColumnAdapter;
 class VerseColumnSource;
 struct CellView;
 
-// Colours of the window ($BBGGRR as stored in the settings).
+// Colors of the window ($BBGGRR as stored in the settings).
 struct InterlinearColors {
   StoredColor clBgInt = 0xFFFFFF;
   StoredColor clBgIntHdr = 0xE8F4F9;
@@ -50,7 +50,7 @@ struct InterlinearColors {
 struct ColumnFont {
   QString name = QStringLiteral("Times New Roman");
   int height = -16;
-  StoredColor colour = 0;
+  StoredColor color = 0;
   int lineSpace = 0;  // extra pixels below each line
 };
 
@@ -100,9 +100,9 @@ class InterlinearView : public QWidget {
   void refresh(int mode);
   // Paints the current state into the off-screen image (mode 4) and returns it.
   const QImage& render();
-  void setColours(const InterlinearColors& c);
+  void setColors(const InterlinearColors& c);
   void setColumnFonts(const ColumnFont& translation, const ColumnFont& notes);
-  const InterlinearColors& colours() const { return colours_; }
+  const InterlinearColors& colors() const { return colors_; }
   InterlinearMargins margins;
   int zoomIndex = 0;  // 0..32; zoom = 1 + index / 16
 
@@ -173,7 +173,7 @@ class InterlinearView : public QWidget {
   void leaveEvent(QEvent*) override;
 
  private:
-  // painting (IntLinPaint.cpp)
+  // painting (InterlinearViewPaint.cpp)
   void paintFull(QPainter& p);
   void paintOnTop(QPainter& p);
   void drawRows(QPainter& p, const CellView& view, int top, int bottom, int maxRows, int left, int right,
@@ -193,7 +193,7 @@ class InterlinearView : public QWidget {
   void keepColumnWidth(int n, int width);
   void placeHeaderControls();
 
-  // scrolling (IntLinScroll.cpp)
+  // scrolling (InterlinearViewScroll.cpp)
   void smoothStep();
   void startSmoothScroll();
   void scrollBarAction(int action);
@@ -209,7 +209,7 @@ class InterlinearView : public QWidget {
   Translations* translations_;
   std::unique_ptr<CellDrawer> drw_;
   QImage image_;
-  InterlinearColors colours_;
+  InterlinearColors colors_;
   mutable References refs_;  // references of stream positions in this text
   ColumnFont translationFont_;
   ColumnFont noteFont_{QStringLiteral("Arial"), -12, 0, 0};

@@ -56,10 +56,10 @@ void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
     c.canvas = &p;
     c.top = top;
     c.bottom = bottom;
-    c.background = colours_.clBgTN;
+    c.background = colors_.clBgTN;
     const ColumnFont& font = c.kind == 'T' ? translationFont_ : noteFont_;
     c.fontSlot = c.kind == 'T' ? 20 : 21;
-    c.fontColor = font.colour;
+    c.fontColor = font.color;
     c.lineGap = QFontMetrics(render_.font(0, c.fontSlot, 0)).lineSpacing() + int(std::lround(font.lineSpace * shared_.zoom));
     c.current = ref;
     // A translation an earlier column shows is read once a row; this one takes its text.
@@ -118,9 +118,9 @@ void InterlinearView::paintOnTop(QPainter& p) {
     if (c.kind == '-') continue;
     const QString name = columnTitle(c);
     const int textLeft = 10 + std::max(fm.horizontalAdvance(name) + 10, int(20 * shared_.zoom));
-    p.fillRect(QRect(0, y, right, height() - y), toQColor(colours_.clBgTN));
+    p.fillRect(QRect(0, y, right, height() - y), toQColor(colors_.clBgTN));
     p.setFont(nameFont);
-    p.setPen(toQColor(blendColor(colours_.clBgInt, 0xFF0000, 0.5)));
+    p.setPen(toQColor(blendColor(colors_.clBgInt, 0xFF0000, 0.5)));
     p.drawText(QPoint(10, y + fm.ascent()), name);
     c.areaLeft = c.textLeft = textLeft;
     c.areaRight = c.textRight = right - margins.x[6];
@@ -195,7 +195,7 @@ void InterlinearView::drawRows(QPainter& p, const CellView& base, int top, int b
     }
     versesShown_ += int(drw_->rowVerses().size());
     y += rh;
-    p.fillRect(QRect(left, y - ruleHeight, right - left, ruleHeight), toQColor(colours_.clHorRule));
+    p.fillRect(QRect(left, y - ruleHeight, right - left, ruleHeight), toQColor(colors_.clHorRule));
     if (int(rowStarts_.size()) >= kMaxRowStarts) throw DisplayRangeError("more than 400 rows on a page");
     rowStarts_.push_back(rowStart);
     lastStart = rowStart;

@@ -28,7 +28,7 @@ class SplashWindow : public QWidget {
   explicit SplashWindow(QWidget* parent = nullptr);
 
   void setProgress(int value);  // 0..100
-  // Appends one paragraph to the information log, made of coloured runs.
+  // Appends one paragraph to the information log, made of colored runs.
   void appendLog(const QVector<Run>& runs);
   void appendLogLine(const QString& text, const QColor& color = QColor(49, 120, 238));
   QString logText() const;

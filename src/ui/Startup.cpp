@@ -251,7 +251,7 @@ bool Startup::start() {
   step(12);
   // The long-lived drawing objects every view shares.
   render_ = std::make_unique<TextRenderer>();
-  wtext_ = std::make_unique<VerseTextLayout>(*render_);
+  textLayout_ = std::make_unique<VerseTextLayout>(*render_);
   parsing_ = std::make_unique<ParsingDecoder>();
   step(13);
   translations_ = std::make_unique<Translations>();
@@ -269,7 +269,7 @@ bool Startup::start() {
     refs_->setStreamVerses(db_.get());
   }
   for (int slot = 1; slot <= Translations::kSlots; ++slot) refs_->setCalculator(slot, &translations_->calc(slot));
-  columnSets_ = std::make_unique<ColumnSets>(*wtext_, *render_, translations_.get(), app.prgDir, settings_->olbDir(),
+  columnSets_ = std::make_unique<ColumnSets>(*textLayout_, *render_, translations_.get(), app.prgDir, settings_->olbDir(),
                                               refs_.get());
   columnSets_->assignByNames(settings_->columnNames, *sources_);
   main_->setSources(*sources_);
@@ -316,24 +316,24 @@ bool Startup::start() {
 }
 
 void Startup::createInterlinearWindow() {
-  interlinear_ = new InterlinearView(*db_, *render_, *wtext_, translations_.get(), columnSets_.get());
+  interlinear_ = new InterlinearView(*db_, *render_, *textLayout_, translations_.get(), columnSets_.get());
   interlinear_->zoomIndex = settings_->zoomIdx;
   interlinear_->translationShare = settings_->ttline[0][0];
   for (std::size_t i = 0; i < interlinear_->margins.x.size(); ++i) interlinear_->margins.x[i] = settings_->metrics[i][0];
   InterlinearColors c;
-  const auto colour = [&](const char* key) {
-    for (std::size_t i = 0; i < colourTable().size(); ++i)
-      if (qstrcmp(colourTable()[i].key, key) == 0) return StoredColor(settings_->colours[i]);
+  const auto color = [&](const char* key) {
+    for (std::size_t i = 0; i < colorTable().size(); ++i)
+      if (qstrcmp(colorTable()[i].key, key) == 0) return StoredColor(settings_->colors[i]);
     return StoredColor(0);
   };
-  c.clBgInt = colour("clBgInt");
-  c.clBgIntHdr = colour("clBgIntHdr");
-  c.clHorRule = colour("clHorRule");
-  c.clBgTN = colour("clBgTN");
-  c.clMoveFoc = colour("clMoveFoc");
-  c.clKeyBFoc = colour("clKeyBFoc");
-  c.clMsdnFoc = colour("clMsdnFoc");
-  interlinear_->setColours(c);
+  c.clBgInt = color("clBgInt");
+  c.clBgIntHdr = color("clBgIntHdr");
+  c.clHorRule = color("clHorRule");
+  c.clBgTN = color("clBgTN");
+  c.clMoveFoc = color("clMoveFoc");
+  c.clKeyBFoc = color("clKeyBFoc");
+  c.clMsdnFoc = color("clMsdnFoc");
+  interlinear_->setColors(c);
   const auto columnFont = [](const FontSpec& f) { return ColumnFont{f.name, f.height, f.color, f.lineSpace}; };
   interlinear_->setColumnFonts(columnFont(settings_->fonts.tran[0]), columnFont(settings_->fonts.note[0]));
   wordInfo_ = std::make_unique<WordInfoPopup>(*db_, *parsing_, *render_);

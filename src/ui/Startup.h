@@ -86,7 +86,7 @@ class Startup : public QObject {
   std::unique_ptr<InterlinearText> db_;
   std::unique_ptr<Translations> translations_;
   std::unique_ptr<TextRenderer> render_;
-  std::unique_ptr<VerseTextLayout> wtext_;
+  std::unique_ptr<VerseTextLayout> textLayout_;
   std::unique_ptr<ParsingDecoder> parsing_;
   std::unique_ptr<WordInfoPopup> wordInfo_;
   std::unique_ptr<References> refs_;  // references over the text and the translation slots

@@ -169,8 +169,8 @@ TEST_F(SettingsFixture, ReadLimitsAndDefaults) {
   EXPECT_EQ(s.passages[0], (StoredRef{"LUK", 1, 1}));
   EXPECT_EQ(s.passages[1], (StoredRef{"MAT", 255, 1}));
   EXPECT_EQ(s.searchRangeEnd, (StoredRef{"REV", 22, 21}));
-  EXPECT_EQ(s.pendingColours[0], 0x00FF00u);
-  EXPECT_EQ(s.pendingColours[2], 0xF5E5E0u);
+  EXPECT_EQ(s.pendingColors[0], 0x00FF00u);
+  EXPECT_EQ(s.pendingColors[2], 0xF5E5E0u);
   EXPECT_EQ(s.pendingFonts.tran[0], defaultTranslationFonts().tran[0]);  // empty name and height 0 keep it
   EXPECT_EQ(s.pendingFonts.tran[1].name, "Gentium");
   EXPECT_EQ(s.layouts[1].panels[LayoutRecord::Trn].colCount, 1);
@@ -189,7 +189,7 @@ TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
   a.zoomIdx = 7;
   a.pendingPresetName = "mine";
   a.pendingPresetNT = "nt";
-  a.pendingColours[5] = 0x123456;
+  a.pendingColors[5] = 0x123456;
   a.pendingFonts.note[2].name = "Ezra SIL";
   a.pendingLineOptions.setFlag(LineOptions::LineBreak, false);
   a.applySettings();
@@ -215,7 +215,7 @@ TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
   EXPECT_DOUBLE_EQ(b.zoom(), 1.0 + 7 / 16.0);
   EXPECT_EQ(b.presetName, "mine");
   EXPECT_EQ(b.presetNT, "nt");
-  EXPECT_EQ(b.colours, a.colours);
+  EXPECT_EQ(b.colors, a.colors);
   EXPECT_EQ(b.fonts, a.fonts);
   EXPECT_FALSE(b.lineOptions.flag(LineOptions::LineBreak));
   EXPECT_EQ(b.windows[2], a.windows[2]);
@@ -305,15 +305,15 @@ TEST_F(SettingsFixture, PresetRoundTrip) {
 
 TEST_F(SettingsFixture, ApplyAndDiscardMovePendingValues) {
   Settings s(paths());
-  s.pendingColours[0] = 0x010203;
+  s.pendingColors[0] = 0x010203;
   s.pendingPresetOT = "ot";
   s.discardSettings();
-  EXPECT_EQ(s.pendingColours, Settings::factoryColours());
+  EXPECT_EQ(s.pendingColors, Settings::factoryColors());
   EXPECT_TRUE(s.pendingPresetOT.isEmpty());
-  s.pendingColours[0] = 0x010203;
+  s.pendingColors[0] = 0x010203;
   s.pendingPresetOT = "ot";
   s.applySettings();
-  EXPECT_EQ(s.colours[0], 0x010203u);
+  EXPECT_EQ(s.colors[0], 0x010203u);
   EXPECT_EQ(s.presetOT, "ot");
 }
 

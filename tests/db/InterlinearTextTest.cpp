@@ -46,8 +46,8 @@ LineOptions with(std::initializer_list<int> flags) {
   return o;
 }
 
-TEST(IntLinGs, ReadsTablesVariantsAndStreamWithClosingCells) {
-  const auto fx = test::buildIntLin(sampleSpec());
+TEST(InterlinearGs, ReadsTablesVariantsAndStreamWithClosingCells) {
+  const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   fx->prepare(db);
   const GsReadResult r = db.readGs();
@@ -75,7 +75,7 @@ TEST(IntLinGs, ReadsTablesVariantsAndStreamWithClosingCells) {
   EXPECT_EQ(db.testamentOf(QStringLiteral("nothing")), QString());
 }
 
-TEST(IntLinGs, WriterRoundTrips) {
+TEST(InterlinearGs, WriterRoundTrips) {
   GsContent gs = test::gsFromText(sampleSpec());
   gs.books.books[0].testament = 'A';
   gs.ont = QStringLiteral("OT <&>");
@@ -99,7 +99,7 @@ TEST(InterlinearTextLoad, DropsMissingAndFailedSublinearsKeepingTheTableDense) {
   s.sublinears = {sub("a.wl", "A"), sub("b.wl", "B"), sub("c.wl", "C"), sub("d.wl", "D"), sub("e.wl", "E")};
   s.sublinears[1].writeList = false;       // missing: dropped silently
   s.sublinears[3].writeSelection = false;  // exists but fails: reported
-  const auto fx = test::buildIntLin(s);
+  const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   const LoadReport r = fx->load(db);
 
@@ -124,7 +124,7 @@ TEST(InterlinearTextLoad, DropsMissingAndFailedSublinearsKeepingTheTableDense) {
 TEST(InterlinearTextLoad, MainTextMissingOrBroken) {
   InterlinearSpec s = sampleSpec();
   s.writeMain = false;
-  const auto missing = test::buildIntLin(s);
+  const auto missing = test::buildInterlinear(s);
   InterlinearText db;
   LoadReport r = missing->load(db);
   EXPECT_EQ(r.main, LoadReport::Main::Missing);
@@ -145,7 +145,7 @@ TEST(InterlinearTextLoad, KnownSublinearsAreFoundAgainOnEachLoad) {
   s.sublinears = {test::sublinear(QStringLiteral("TL_KJV.wl")), test::sublinear(QStringLiteral("STRONG.wl")),
                   test::sublinear(QStringLiteral("P_WHM.wl"), {}, {}, "<WL><id>P_WHM</id></WL>"),
                   test::sublinear(QStringLiteral("cgts.WL")), test::sublinear(QStringLiteral("CGES_id.wl"))};
-  const auto fx = test::buildIntLin(s);
+  const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   fx->load(db);
   KnownSublinears want;
@@ -160,7 +160,7 @@ TEST(InterlinearTextLoad, KnownSublinearsAreFoundAgainOnEachLoad) {
   InterlinearSpec other = sampleSpec();
   other.sublinears = {test::sublinear(QStringLiteral("P_WHM.wl"), {}, {}, "<WL><id>other</id></WL>"),
                       test::sublinear(QStringLiteral("Lemma.wl"))};
-  const auto fx2 = test::buildIntLin(other);
+  const auto fx2 = test::buildInterlinear(other);
   fx2->load(db);
   KnownSublinears want2;
   want2.lemma = 2;
@@ -173,7 +173,7 @@ TEST(InterlinearTextLoad, HebrewMainTextVisibilityAndEditStatistics) {
   s.oldTestament = true;
   s.text = "#GEN 1: B:R)$IYT B.FRF) ):ELOHIYM";
   s.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"B:R)$IYT", {"in-beginning"}}})};
-  const auto fx = test::buildIntLin(s);
+  const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   fx->prepare(db);
   db.pendingTable().slot(0).visible = false;
@@ -199,12 +199,12 @@ TEST(InterlinearTextLoad, HebrewMainTextVisibilityAndEditStatistics) {
   EXPECT_EQ(db.cellText(1, fx->words[0]), "in-beginning");
 
   InterlinearText greek;
-  test::buildIntLin(sampleSpec())->load(greek);
+  test::buildInterlinear(sampleSpec())->load(greek);
   EXPECT_FALSE(greek.appliedOptions().flag(LineOptions::Hebrew));
 }
 
 TEST(InterlinearTextRender, RingOfThreeSelectionsAndNonEntries) {
-  const auto fx = test::buildIntLin(sampleSpec());
+  const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   ASSERT_TRUE(fx->load(db).ok());
   const std::int32_t logos = fx->form("logos");
@@ -240,7 +240,7 @@ TEST(InterlinearTextRender, RingOfThreeSelectionsAndNonEntries) {
 TEST(InterlinearTextRender, CellTextsAreCutAt255) {
   InterlinearSpec s = sampleSpec();
   s.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"x"}}})};
-  const auto fx = test::buildIntLin(s);
+  const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   fx->load(db);
   // The file format cannot hold it, so the long text is put in after loading.
@@ -248,8 +248,8 @@ TEST(InterlinearTextRender, CellTextsAreCutAt255) {
   EXPECT_EQ(db.cellText(1, fx->words[0]).size(), 255u);
 }
 
-TEST(IntLinWalk, UsageFollowsVariantsTogglesAndSelections) {
-  const auto fx = test::buildIntLin(sampleSpec());
+TEST(InterlinearWalk, UsageFollowsVariantsTogglesAndSelections) {
+  const auto fx = test::buildInterlinear(sampleSpec());
   const int v1 = LineOptions::VariantBool1, v2 = LineOptions::VariantBool1 + 1;
   struct Case {
     LineOptions options;
@@ -283,7 +283,7 @@ TEST(IntLinWalk, UsageFollowsVariantsTogglesAndSelections) {
 }
 
 TEST(InterlinearTextVerses, MarkersVersesAndSteps) {
-  const auto fx = test::buildIntLin(sampleSpec());
+  const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   fx->load(db);
   const ReferencePositions& calc = db.calc();
@@ -330,15 +330,15 @@ TEST(InterlinearTextVerses, VerseLookBackStopsAfter1000Cells) {
   std::string text = "#MAT 1:";
   for (int i = 0; i < 1100; ++i) text += " w";
   s.text = text;
-  const auto fx = test::buildIntLin(s);
+  const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   fx->load(db);
   EXPECT_EQ(db.verseAt(fx->words[500]).verse, 1);
   EXPECT_EQ(db.verseAt(db.lastPosition()).verse, -1);
 }
 
-TEST(IntLinRefs, RefTextCountsShownWords) {
-  const auto fx = test::buildIntLin(sampleSpec());
+TEST(InterlinearRefs, RefTextCountsShownWords) {
+  const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   fx->load(db);
   const auto& w = fx->words;
@@ -354,8 +354,8 @@ TEST(IntLinRefs, RefTextCountsShownWords) {
   EXPECT_EQ(shown.refText(w[4]), "MAT 1:1.5");
 }
 
-TEST(IntLinRefs, ReferencesConvertThroughTheStream) {
-  const auto fx = test::buildIntLin(sampleSpec());
+TEST(InterlinearRefs, ReferencesConvertThroughTheStream) {
+  const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   fx->load(db);
   References refs;
@@ -383,8 +383,8 @@ TEST(IntLinRefs, ReferencesConvertThroughTheStream) {
   EXPECT_EQ(refs.positionToRef(0, fx->words[11]).bks, "MRK");
 }
 
-TEST(IntLinTables, PendingAndAppliedCopiesAndPresetConversions) {
-  const auto fx = test::buildIntLin(sampleSpec());
+TEST(InterlinearTables, PendingAndAppliedCopiesAndPresetConversions) {
+  const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   fx->load(db);
   EXPECT_EQ(db.appliedMainName(), QStringLiteral("TST"));
@@ -434,7 +434,7 @@ TEST(IntLinTables, PendingAndAppliedCopiesAndPresetConversions) {
 }
 
 TEST(InterlinearTextLoad, ReloadHeadersRefreshesWithoutEntries) {
-  const auto fx = test::buildIntLin(sampleSpec());
+  const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   fx->load(db);
   db.pendingTable().slot(1).desS = QStringLiteral("stale");
@@ -458,7 +458,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(InterlinearTextBadInput, GsFilesThatLie) {
-  const auto fx = test::buildIntLin(sampleSpec());
+  const auto fx = test::buildInterlinear(sampleSpec());
   const QString gsPath = fx->folder + QStringLiteral("TST.gs");
   const QByteArray xml = gsXmlOf(sampleSpec());
   const QByteArray cells("\x01\x00\x02\x00", 4);
@@ -526,7 +526,7 @@ TEST(InterlinearTextBadInput, GsFilesThatLie) {
 TEST(InterlinearTextBadInput, StreamEndingInsideAVerseMarker) {
   InterlinearSpec s = sampleSpec();
   s.text += " 2:";
-  const auto fx = test::buildIntLin(s);
+  const auto fx = test::buildInterlinear(s);
   QByteArray bytes = *buildGsFile(fx->gs);
   // Drop the flags cell of the last marker and the chapter table after it.
   GsContent gs = fx->gs;
@@ -553,7 +553,7 @@ TEST(InterlinearTextBadInput, SelectionShorterThanTheStream) {
   std::vector<std::int32_t> words;
   test::gsFromText(s, &words);
   s.sublinears[0].selectionLength = words[3];
-  const auto fx = test::buildIntLin(s);
+  const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   const LoadReport r = fx->load(db);
   EXPECT_EQ(r.shortSelections, QStringList{"gloss.wl"});
@@ -604,7 +604,7 @@ TEST(InterlinearTextBadInput, BrokenRingsEndTheWalk) {
     InterlinearSpec s = sampleSpec();
     s.sublinears[0].patch = c.patch;
     s.sublinears[0].selections = "250 . . . . . . . 254 200";
-    const auto fx = test::buildIntLin(s);
+    const auto fx = test::buildInterlinear(s);
     InterlinearText db;
     ASSERT_TRUE(fx->load(db).ok()) << c.name;
     ASSERT_EQ(db.entry(0, 0).text, "logos");

@@ -29,7 +29,7 @@ struct Loaded {
   std::unique_ptr<test::InterlinearFixture> fx;
   InterlinearText db;
   RenderingEditor edits{db};
-  explicit Loaded(const test::InterlinearSpec& s = sampleText()) : fx(test::buildIntLin(s)) { EXPECT_TRUE(fx->load(db).ok()); }
+  explicit Loaded(const test::InterlinearSpec& s = sampleText()) : fx(test::buildInterlinear(s)) { EXPECT_TRUE(fx->load(db).ok()); }
   std::int32_t form(const char* w) const { return fx->form(w); }
   std::int32_t word(int i) const { return fx->words[std::size_t(i)]; }
   std::vector<std::string> ring(std::int32_t head) {

@@ -21,7 +21,7 @@ TEST(TextUtilColor, BlendByChannel) {
   EXPECT_EQ(blendColor(0x000080, 0x0000FF, -3.0), 0x000000u);
 }
 
-TEST(TextUtilColor, SystemColoursAreResolved) {
+TEST(TextUtilColor, SystemColorsAreResolved) {
   const StoredColor window = 0xFF000005;
   const auto resolve = [](StoredColor c) { return c == 0xFF000005 ? 0xFFFFFFu : 0u; };
   EXPECT_EQ(blendColor(window, 0x000000, 0.5, resolve), 0x808080u);

@@ -336,7 +336,7 @@ TEST(CellDrawerRows, HeadingVerseStartsAnEmptyRowThenItsOwn) {
 // ---- drawing -----------------------------------------------------------------------------------------
 
 // Pixels of a horizontal band that are not white.
-QList<QRgb> coloursIn(const QImage& img, int x0, int x1, int y0, int y1) {
+QList<QRgb> colorsIn(const QImage& img, int x0, int x1, int y0, int y1) {
   QList<QRgb> out;
   for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y)
     for (int x = std::max(0, x0); x < std::min(img.width(), x1); ++x)
@@ -361,9 +361,9 @@ TEST(CellDrawerDrawing, BlankIfSameDrawsAFaintRuleForTheRepeatedGloss) {
   const DisplayCell& c = f.cell(0);
   const QRgb faint = QColor(toQColor(blendColor(0xFFFFFF, 0, 0.1))).rgb();
   // The upper gloss is drawn in black; the lower one is only a faint rule below its baseline.
-  const auto upper = coloursIn(f.image, c.x, c.x + c.width, L.top[1], L.top[2]);
+  const auto upper = colorsIn(f.image, c.x, c.x + c.width, L.top[1], L.top[2]);
   EXPECT_TRUE(upper.contains(qRgb(0, 0, 0)));
-  const auto lower = coloursIn(f.image, 0, 300, L.top[2], L.top[3]);
+  const auto lower = colorsIn(f.image, 0, 300, L.top[2], L.top[3]);
   EXPECT_EQ(lower, QList<QRgb>{faint});
   EXPECT_EQ(f.image.pixel(c.x + c.width / 2, L.baseline[2] + 1), faint);
 }
@@ -390,15 +390,15 @@ TEST(CellDrawerDrawing, VerticalModeTwoGreysAVariantWordAndRulesTheOtherRow) {
   EXPECT_EQ(c.allOrNone, 0);
   EXPECT_EQ(c.variantMembers[0], 1);
   const int h = L.variantLineHeight;
-  const auto row1 = coloursIn(f.image, c.x, c.x + c.width, L.top[0], L.top[0] + h);
-  const auto row2 = coloursIn(f.image, c.x, c.x + c.width, L.top[0] + h, L.top[0] + 2 * h);
+  const auto row1 = colorsIn(f.image, c.x, c.x + c.width, L.top[0], L.top[0] + h);
+  const auto row2 = colorsIn(f.image, c.x, c.x + c.width, L.top[0] + h, L.top[0] + 2 * h);
   EXPECT_TRUE(row1.contains(qRgb(0x80, 0x80, 0x80)));
   EXPECT_FALSE(row1.contains(qRgb(0, 0, 0)));
   EXPECT_EQ(row2, QList<QRgb>{qRgb(0xC0, 0xC0, 0xC0)});
   // A word of both variants is drawn once, in black, on the last variant's row.
   const DisplayCell& plain = f.cell(idx + 1);
-  EXPECT_TRUE(coloursIn(f.image, plain.x, plain.x + plain.width, L.top[0], L.top[0] + h).isEmpty());
-  EXPECT_TRUE(coloursIn(f.image, plain.x, plain.x + plain.width, L.top[0] + h, L.top[0] + 2 * h).contains(qRgb(0, 0, 0)));
+  EXPECT_TRUE(colorsIn(f.image, plain.x, plain.x + plain.width, L.top[0], L.top[0] + h).isEmpty());
+  EXPECT_TRUE(colorsIn(f.image, plain.x, plain.x + plain.width, L.top[0] + h, L.top[0] + 2 * h).contains(qRgb(0, 0, 0)));
 }
 
 TEST(CellDrawerDrawing, SearchHitsAreBoldAndMarked) {
@@ -422,7 +422,7 @@ TEST(CellDrawerDrawing, SearchHitsAreBoldAndMarked) {
   const QFontMetricsF bold(f.render.font(0, 0, TextRenderer::Bold));
   EXPECT_EQ(f.drw->lineItem(0, 2, 0).width, int(std::ceil(bold.horizontalAdvance("bb") - 1e-6)));
   const DisplayCell& c = f.cell(2);
-  EXPECT_TRUE(coloursIn(f.image, c.x, c.x + c.width, 0, 100).contains(toQColor(0x80F8FF).rgb()));
+  EXPECT_TRUE(colorsIn(f.image, c.x, c.x + c.width, 0, 100).contains(toQColor(0x80F8FF).rgb()));
 }
 
 // ---- translation rows -----------------------------------------------------------------------------------

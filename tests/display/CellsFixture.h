@@ -21,7 +21,7 @@ struct CellsFixture {
     QString face;
     int height;
     bool rtl = false;
-    StoredColor colour = 0;
+    StoredColor color = 0;
   };
 
   std::unique_ptr<InterlinearFixture> fx;
@@ -35,12 +35,12 @@ struct CellsFixture {
   CellsFixture(const InterlinearSpec& desc, const LineOptions& options, const std::vector<Font>& fonts,
                PresentationMetrics metrics = {2, 4, 2, 0, 0, 10}) {
     ensureGuiApp();
-    fx = buildIntLin(desc);
+    fx = buildInterlinear(desc);
     fx->load(db, options);
     CellWordLines& t = db.appliedTable();
     for (int j = 0; j < t.slotCount && j < int(fonts.size()); ++j) {
       t.slot(j).fonts[0] = SublinearFont{fonts[std::size_t(j)].face, fonts[std::size_t(j)].height,
-                                   fonts[std::size_t(j)].colour, 0, 0};
+                                   fonts[std::size_t(j)].color, 0, 0};
       t.slot(j).rtl = fonts[std::size_t(j)].rtl;
     }
     t.presentations[0] = metrics;

@@ -28,7 +28,7 @@ TEST_F(TextRendererTest, BoldAndPlainRunsAdvanceByBothWidths) {
   EXPECT_GT(ink(0, 600), plainInk * 1.15);
 }
 
-TEST_F(TextRendererTest, ColourTagsAndLightVariant) {
+TEST_F(TextRendererTest, ColorTagsAndLightVariant) {
   r->selectFont(0, kSlotArial, 0);
   draw("<c2><l>I</l></c2>I<c1>I</c1>", 10, 100);
   const double w = metrics(kSlotArial).horizontalAdvance("I");
@@ -88,14 +88,14 @@ TEST_F(TextRendererTest, LinkBarsJoinOnlyWithinOneSpan) {
   EXPECT_EQ(redRuns(104), 0);  // the bar is one pixel high at scale 1
   draw("<h1>ab<b>cd</b></h1>", 10, 100);
   EXPECT_EQ(redRuns(102), 1);
-  // The link colour replaces the base colour inside the span only.
+  // The link color replaces the base color inside the span only.
   draw("<h1>I</h1>I", 10, 100);
   const double w = metrics(kSlotArial).horizontalAdvance("I");
   EXPECT_EQ(qRed(darkest(10, int(10 + w))), 255);
   EXPECT_EQ(qRed(darkest(int(11 + w), int(10 + 2 * w))), 0);
 }
 
-TEST_F(TextRendererTest, HighlightBandHasSearchTagColour) {
+TEST_F(TextRendererTest, HighlightBandHasSearchTagColor) {
   r->selectFont(0, kSlotArial, 0);
   r->clSrchTag = 0x80F8FF;  // $BBGGRR
   draw("a <hl>xyz</hl>", 10, 100);

@@ -37,7 +37,7 @@ struct Columns {
     EXPECT_EQ(calc.init(), 0);
     reader.setDir(prg + QStringLiteral("KJV.t/"));
     reader.setName(QStringLiteral("KJV"));
-    reader.setCalcpos(&calc);
+    reader.setPositionCalculator(&calc);
     EXPECT_TRUE(reader.init());
     image.fill(Qt::white);
     painter.begin(&image);

@@ -101,7 +101,7 @@ TEST_F(VerseTextLayoutTest, ForcedBreakAndLastLineAreNotJustified) {
   t.lineTable = nullptr;
 }
 
-TEST_F(VerseTextLayoutTest, SuperscriptColourInsideAndOutsideHitRun) {
+TEST_F(VerseTextLayoutTest, SuperscriptColorInsideAndOutsideHitRun) {
   struct Case {
     bool keeps;
     StoredColor outside;
@@ -109,20 +109,20 @@ TEST_F(VerseTextLayoutTest, SuperscriptColourInsideAndOutsideHitRun) {
   for (const Case c : {Case{false, 0x808080}, Case{true, 0x000000}}) {
     t.superscriptKeepsColor = c.keeps;
     layout("x \x14s\x14 @y \x14t\x14@ z");
-    auto colourOf = [&](char ch) {
+    auto colorOf = [&](char ch) {
       for (int i = 1; i <= t.wordCount; ++i)
         if (t.words[static_cast<std::size_t>(i)].length == 1 &&
             t.source[static_cast<std::size_t>(t.words[static_cast<std::size_t>(i)].start - 1)] == ch)
           return t.words[static_cast<std::size_t>(i)];
       return LayoutWord{};
     };
-    EXPECT_EQ(colourOf('s').color, c.outside);
-    EXPECT_EQ(colourOf('s').raise, (asc + desc) / 4);
-    EXPECT_EQ(colourOf('s').style, 4);
-    EXPECT_EQ(colourOf('t').color, 0x0000FFu);
-    EXPECT_EQ(colourOf('y').color, 0x0000FFu);
-    EXPECT_TRUE(colourOf('y').hitStart);
-    EXPECT_EQ(colourOf('z').color, 0u);
+    EXPECT_EQ(colorOf('s').color, c.outside);
+    EXPECT_EQ(colorOf('s').raise, (asc + desc) / 4);
+    EXPECT_EQ(colorOf('s').style, 4);
+    EXPECT_EQ(colorOf('t').color, 0x0000FFu);
+    EXPECT_EQ(colorOf('y').color, 0x0000FFu);
+    EXPECT_TRUE(colorOf('y').hitStart);
+    EXPECT_EQ(colorOf('z').color, 0u);
   }
 }
 
@@ -198,7 +198,7 @@ TEST_F(VerseTextLayoutTest, ConvertersToHtmlAndCellMarkup) {
   EXPECT_EQ(VerseTextLayout::toCellMarkup(text), "<b>b</b> <i>i</i> <s>s</s> @h@\rz");
 }
 
-TEST_F(VerseTextLayoutTest, RichTextOutputKeepsStylesColoursAndBreaks) {
+TEST_F(VerseTextLayoutTest, RichTextOutputKeepsStylesColorsAndBreaks) {
   QTextDocument doc;
   QFont f("DejaVu Sans");
   f.setPointSize(14);

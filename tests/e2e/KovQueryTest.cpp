@@ -27,7 +27,7 @@ TEST(E2eKovQuery, PrintsHitVersesAndRefusesBadQueries) {
   test::InterlinearSpec d;
   d.text = "#GEN 1: logos kai theos 2: theos logos 3: kai";
   d.sublinears = {test::sublinear(QStringLiteral("strong.wl"), {{"logos", {"G3056"}}, {"theos", {"G2316"}}})};
-  auto fx = test::buildIntLin(d);
+  auto fx = test::buildInterlinear(d);
   const QString home = fx->dir.path();
 
   Query q = run(home, {QStringLiteral("--text"), QStringLiteral("TST"), QStringLiteral("--col"),

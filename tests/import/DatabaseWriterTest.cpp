@@ -193,7 +193,7 @@ TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   TranslationReader t(1);
   t.setDir(prg + QStringLiteral("KJV.t/"));
   t.setName(QStringLiteral("KJV"));
-  t.setCalcpos(&calc);
+  t.setPositionCalculator(&calc);
   ASSERT_TRUE(t.init()) << t.error().toStdString();
   t.curRef.bks = "GEN";
   t.curRef.chapter = 1;

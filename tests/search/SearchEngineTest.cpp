@@ -55,7 +55,7 @@ struct Engine {
   SearchEngine s;
   std::vector<QString> statuses;
 
-  Engine() : fx(test::buildIntLin(engineText())) {
+  Engine() : fx(test::buildInterlinear(engineText())) {
     EXPECT_TRUE(fx->load(db).ok());
     raiseMaxStreamPos(db.lastPosition());
     refs.setCalculator(0, &db.calc());
@@ -290,7 +290,7 @@ TEST(SearchEngineVerse, PhraseTriesEachCombinationOfShownVariantReadings) {
   desc.text = "#GEN 1: arche {v1} theos {v2} logos en 2: arche en logos";
   for (bool secondShown : {true, false}) {
     SCOPED_TRACE(secondShown);
-    auto fx = test::buildIntLin(desc);
+    auto fx = test::buildInterlinear(desc);
     LineOptions options;
     options.setFlag(LineOptions::VariantBool1, true);
     options.setFlag(LineOptions::VariantBool1 + 1, secondShown);
@@ -422,7 +422,7 @@ struct TranslationEngine {
     EXPECT_EQ(calc.init(), 0);
     reader.setDir(folder);
     reader.setName(QStringLiteral("KJV"));
-    reader.setCalcpos(&calc);
+    reader.setPositionCalculator(&calc);
     EXPECT_TRUE(reader.init());
     s.setTranslation(1, &reader);
     refs.setCalculator(1, &calc);

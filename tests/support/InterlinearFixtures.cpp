@@ -124,7 +124,7 @@ GsContent gsFromText(const InterlinearSpec& desc, std::vector<std::int32_t>* wor
   return gs;
 }
 
-std::unique_ptr<InterlinearFixture> buildIntLin(const InterlinearSpec& desc) {
+std::unique_ptr<InterlinearFixture> buildInterlinear(const InterlinearSpec& desc) {
   auto f = std::make_unique<InterlinearFixture>();
   if (!f->dir.isValid()) fail("no temporary folder");
   f->desc = desc;

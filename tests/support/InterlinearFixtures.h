@@ -74,7 +74,7 @@ class InterlinearFixture {
 };
 
 // Builds and writes the files of a fixture database into a temporary folder.
-std::unique_ptr<InterlinearFixture> buildIntLin(const InterlinearSpec& desc);
+std::unique_ptr<InterlinearFixture> buildInterlinear(const InterlinearSpec& desc);
 
 // The stream and tables of a description, without writing anything.
 GsContent gsFromText(const InterlinearSpec& desc, std::vector<std::int32_t>* words = nullptr,

@@ -74,7 +74,7 @@ TranslationWriterVerse wordsVerse(const std::string& book, int chapter, int vers
 
 void writeTranslation(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses) {
   QString error;
-  if (!writeWordGP(dir, name, verses, BookTable{}, &error))
+  if (!writeTranslationData(dir, name, verses, BookTable{}, &error))
     throw std::runtime_error(error.toStdString());
 }
 

@@ -38,7 +38,7 @@ struct Loaded {
     calc.init();
     gp.setDir(tmp.path());
     gp.setName(name);
-    gp.setCalcpos(&calc);
+    gp.setPositionCalculator(&calc);
     return gp.init();
   }
   bool go(const std::string& book, int chapter, int verse) {
@@ -134,7 +134,7 @@ TEST(TranslationReaderRead, SplitTextReadsBackTheSameText) {
 }
 
 TEST(TranslationReaderRead, EmptyVerseLayoutAndInvalidCodes) {
-  auto data = buildWordGP({wordsVerse("GEN", 1, 1, {"in", "the", "beginning"}),
+  auto data = buildTranslation({wordsVerse("GEN", 1, 1, {"in", "the", "beginning"}),
                            wordsVerse("GEN", 1, 2, {}), wordsVerse("GEN", 1, 3, {"z"})},
                           BookTable{});
   ASSERT_TRUE(data);
@@ -143,7 +143,7 @@ TEST(TranslationReaderRead, EmptyVerseLayoutAndInvalidCodes) {
   data->gd.insert(data->gd.begin() + 4, 64010);
   data->gd.insert(data->gd.begin() + 6, static_cast<std::uint16_t>(n + 3));
   Loaded t;
-  ASSERT_TRUE(writeWordGPFiles(t.tmp.path(), "TST", *data));
+  ASSERT_TRUE(writeTranslationDataFiles(t.tmp.path(), "TST", *data));
   ASSERT_TRUE(t.open("TST"));
   ASSERT_TRUE(t.go("GEN", 1, 1));
   EXPECT_EQ(t.readOne(), "in the  beginning") << "the bad code reads as an empty word";
@@ -195,7 +195,7 @@ TEST(TranslationReaderSeek, StepVersesForwardBackwardAndAtTheEnd) {
   EXPECT_EQ(r.verse, -1);
 }
 
-TEST(WordGPTable, WordsCheckpointsAndPunctuation) {
+TEST(TranslationTable, WordsCheckpointsAndPunctuation) {
   std::vector<std::string> words;
   for (int i = 0; i < 250; ++i) words.push_back("w" + std::to_string(i));
   words.insert(words.end(), {",", " ;", "ab", "-", "x!"});
@@ -269,7 +269,7 @@ TEST(TranslationReaderFiles, DamagedFilesReadWithoutFault) {
     TranslationReader gp;
     gp.setDir(t.tmp.path());
     gp.setName("TST");
-    gp.setCalcpos(&t.calc);
+    gp.setPositionCalculator(&t.calc);
     ASSERT_TRUE(gp.init()) << d.ext;
     gp.curRef.bks = "GEN";
     gp.curRef.chapter = 1;
@@ -287,7 +287,7 @@ TEST(TranslationReaderFiles, DamagedFilesReadWithoutFault) {
   }
 }
 
-TEST(WordGPReferences, TranslationSlotPositionsEndToEnd) {
+TEST(TranslationReferences, TranslationSlotPositionsEndToEnd) {
   const auto sample = sampleTranslation(450);
   Loaded t(versesOf(sample));
   TranslationSlotVerses verses;
@@ -323,12 +323,12 @@ TEST(WordGPReferences, TranslationSlotPositionsEndToEnd) {
 
 TEST(TranslationWriter, RefusesWhatTheFormatCannotHold) {
   QString error;
-  EXPECT_FALSE(buildWordGP({wordsVerse("GEN", 1, 600, {"a"})}, {}, &error));
-  EXPECT_FALSE(buildWordGP({wordsVerse("GEN", 1, 1, {std::string(256, 'x')})}, {}, &error));
-  EXPECT_FALSE(buildWordGP({wordsVerse("GEN", 1, 1, {"a"}), wordsVerse("EXO", 1, 1, {"a"}),
+  EXPECT_FALSE(buildTranslation({wordsVerse("GEN", 1, 600, {"a"})}, {}, &error));
+  EXPECT_FALSE(buildTranslation({wordsVerse("GEN", 1, 1, {std::string(256, 'x')})}, {}, &error));
+  EXPECT_FALSE(buildTranslation({wordsVerse("GEN", 1, 1, {"a"}), wordsVerse("EXO", 1, 1, {"a"}),
                             wordsVerse("GEN", 2, 1, {"a"})},
                            {}, &error));
   EXPECT_TRUE(error.contains("twice"));
   EXPECT_FALSE(
-      buildWordGP({wordsVerse("GEN", 1, 1, std::vector<std::string>(1023, "a"))}, {}, &error));
+      buildTranslation({wordsVerse("GEN", 1, 1, std::vector<std::string>(1023, "a"))}, {}, &error));
 }

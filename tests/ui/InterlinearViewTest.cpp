@@ -31,7 +31,7 @@ struct Window {
     test::InterlinearSpec d;
     d.text = std::move(text);
     d.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"a", {"alpha"}}})};
-    fx = test::buildIntLin(d);
+    fx = test::buildInterlinear(d);
     LineOptions o;
     o.setFlag(LineOptions::Nvnl, nvnl);
     EXPECT_TRUE(fx->load(db, o).ok());

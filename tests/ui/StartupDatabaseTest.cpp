@@ -36,7 +36,7 @@ TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   desc.text = "#MAT 1: logos kai 2: logos";
   desc.sublinears.push_back(test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}}, {},
                                             "<WL><id>GLS</id><desS>English gloss</desS><rights>public domain</rights></WL>"));
-  auto fx = test::buildIntLin(desc);
+  auto fx = test::buildInterlinear(desc);
   const QString prg = fx->dir.path() + QStringLiteral("/");
   writeFactory(prg);
   QTemporaryDir config;

@@ -32,7 +32,7 @@ TEST(UiWordInfoPopup, ShowsTheDecodedLinesAndHidesOnMouseMove) {
   desc.text = "#MAT 1: logos kai";
   desc.sublinears = {test::sublinear(QStringLiteral("P_WHM.wl"), {{"logos", {"vqp3ms"}}, {"kai", {"Pc"}}}, {},
                                      "<WL><id>P_WHM</id></WL>")};
-  auto fx = test::buildIntLin(desc);
+  auto fx = test::buildInterlinear(desc);
   InterlinearText db;
   ASSERT_TRUE(fx->load(db).ok());
   ParsingDecoder parsing;

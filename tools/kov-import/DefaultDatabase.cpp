@@ -316,7 +316,7 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
     rec.chapters = std::uint8_t(std::min(chapters, 255));
     table.books.push_back(rec);
   }
-  return writeWordGP(withTrailingSlash(prgDir) + name + QStringLiteral(".t/"), name, verses, table, error);
+  return writeTranslationData(withTrailingSlash(prgDir) + name + QStringLiteral(".t/"), name, verses, table, error);
 }
 
 QStringList strongNoteLines(const StrongEntry& e) {

@@ -75,7 +75,7 @@ bool summariseTranslation(const QString& dir, const QString& name) {
   TranslationReader t(1);
   t.setDir(dir);
   t.setName(name);
-  t.setCalcpos(&calc);
+  t.setPositionCalculator(&calc);
   if (!t.init()) {
     err << "kov-import: " << name << " does not read back: " << t.error() << Qt::endl;
     return false;
