@@ -31,7 +31,8 @@ struct DefaultHebrew {
     const char* files[] = {"WLC.WL0", "Gloss.wl", "strong.wl", "Transliteration.wl", "P_WHM.wl"};
     for (int i = 0; i < 5; ++i) {
       t.slot(i).fileName = QString::fromLatin1(files[i]);
-      t.slot(i).fonts[0] = SublinearFont{i == 0 ? QStringLiteral("Hebrew KOV") : QStringLiteral("Arial"), i == 0 ? -22 : -11, 0, 1, 1};
+      t.slot(i).fonts[0] = SublinearFont{i == 0 ? QStringLiteral("Hebrew KOV") : QStringLiteral("Arial"),
+                                         i == 0 ? -22 : -11, 0, 1, 1};
     }
     t.slotCount = 5;
     t.presentations[0] = PresentationMetrics{1, 10, 3, 0, 0, 7};

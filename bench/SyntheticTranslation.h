@@ -9,7 +9,8 @@
 
 namespace kov::bench {
 
-inline std::vector<TranslationWriterVerse> syntheticTranslation(const std::vector<const char*>& words, BookTable& names) {
+inline std::vector<TranslationWriterVerse> syntheticTranslation(const std::vector<const char*>& words,
+                                                                BookTable& names) {
   std::vector<TranslationWriterVerse> verses;
   const int count = int(words.size());
   int n = 0;

@@ -65,7 +65,8 @@ struct Page {
       WordList& l = db.list(j);
       l.reset(forms);
       for (int f = 0; f < forms; ++f) {
-        std::string text = j == 0 ? "l" + std::string(1, char('a' + f % 20)) + "goV" : "g" + std::to_string(f * (j + 1));
+        std::string text =
+            j == 0 ? "l" + std::string(1, char('a' + f % 20)) + "goV" : "g" + std::to_string(f * (j + 1));
         l.entries[std::size_t(f)] = {0, f, text};
       }
       if (j > 0) db.selection(j).assign(db.stream().size(), 0);

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "db/GsFile.h"
-#include "db/StreamWalker.h"
 #include "db/InterlinearText.h"
+#include "db/StreamWalker.h"
 #include "db/WordList.h"
 
 namespace {
@@ -51,12 +51,13 @@ SyntheticDb& synthetic() {
       for (int c = 0; c < kChaptersPerBook; ++c) {
         const int index = b * kChaptersPerBook + c;
         const int verses = kVerses * (index + 1) / chapters - kVerses * index / chapters;
-        gs.chapters.push_back({std::uint8_t(b + 1), std::uint8_t(c + 1), std::uint8_t(verses),
-                               std::int32_t(gs.stream.size())});
+        gs.chapters.push_back(
+            {std::uint8_t(b + 1), std::uint8_t(c + 1), std::uint8_t(verses), std::int32_t(gs.stream.size())});
         for (int v = 1; v <= verses; ++v, ++verse) {
           gs.stream.push_back(std::uint16_t(65000 + v));
           gs.stream.push_back(v == 1 ? kov::cell::kNewChapterFlag : 0);
-          const int words = int(std::int64_t(kWords) * (verse + 1) / kVerses - std::int64_t(kWords) * verse / kVerses);
+          const int words =
+              int(std::int64_t(kWords) * (verse + 1) / kVerses - std::int64_t(kWords) * verse / kVerses);
           for (int k = 0; k < words; ++k, ++word) {
             if (word % 50 == 25) gs.stream.push_back(64401);
             if (word % 50 == 26) gs.stream.push_back(64012);
@@ -96,7 +97,8 @@ SyntheticDb& synthetic() {
       }
       kov::saveList(folder, slot, sub);
       kov::RenderingSelection sel(gs.stream.size(), 255);
-      for (std::int32_t p : s->wordPositions) sel[std::size_t(p)] = std::uint8_t(rng() % 8 == 0 ? 255 : rng() % 3);
+      for (std::int32_t p : s->wordPositions)
+        sel[std::size_t(p)] = std::uint8_t(rng() % 8 == 0 ? 255 : rng() % 3);
       kov::saveSelection(folder, slot, sel);
     }
     return s;
@@ -109,7 +111,8 @@ void prepare(kov::InterlinearText& db) {
   db.setRootFolder(s.root);
   db.setMainName(QStringLiteral("BIG"));
   db.pendingTable().slot(0).fileName = QStringLiteral("BIG.WL0");
-  for (int n = 1; n <= kSublinears; ++n) db.pendingTable().slot(n).fileName = QStringLiteral("sub%1.wl").arg(n);
+  for (int n = 1; n <= kSublinears; ++n)
+    db.pendingTable().slot(n).fileName = QStringLiteral("sub%1.wl").arg(n);
   db.pendingTable().slotCount = kSublinears + 1;
 }
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 
 #include "DefaultHebrew.h"
-#include "display/VerseTextLayout.h"
 #include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearView.h"
 

@@ -5,8 +5,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "display/VerseTextLayout.h"
 #include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
 
 namespace {
 
@@ -71,9 +71,31 @@ void layoutVerse(benchmark::State& state, bool measureOnly) {
   QPainter p(&s.image);
   VerseTextLayout t(s.r);
   std::string verse;
-  const char* words[] = {"And", "God", "said,", "Let", "there", "be", "light:", "and", "there", "was",
-                         "light.", "\x02" "And\x02", "God", "saw", "the", "@light,@", "that", "it", "was", "good:"};
-  for (int i = 0; i < 60; ++i) verse += std::string(words[i % 20]) + (i % 17 == 16 ? "\x14" "1\x14 " : " ");
+  const char* words[] = {"And",
+                         "God",
+                         "said,",
+                         "Let",
+                         "there",
+                         "be",
+                         "light:",
+                         "and",
+                         "there",
+                         "was",
+                         "light.",
+                         "\x02"
+                         "And\x02",
+                         "God",
+                         "saw",
+                         "the",
+                         "@light,@",
+                         "that",
+                         "it",
+                         "was",
+                         "good:"};
+  for (int i = 0; i < 60; ++i)
+    verse += std::string(words[i % 20]) + (i % 17 == 16 ? "\x14"
+                                                          "1\x14 "
+                                                        : " ");
   t.source = verse;
   t.canvas = &p;
   t.measureOnly = measureOnly;

@@ -11,9 +11,9 @@
 
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
+#include "db/InterlinearText.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
-#include "db/InterlinearText.h"
 #include "search/SearchEngine.h"
 #include "texts/TranslationReader.h"
 #include "texts/TranslationWriter.h"
@@ -76,13 +76,15 @@ struct DefaultDb {
     }
     const QString prg = kov::withTrailingSlash(qEnvironmentVariable("KOV_HOME"));
     const QString root = kov::findNoCase(prg, QStringLiteral("interlinear"));
-    const QStringList texts = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList texts =
+        QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     if (texts.isEmpty()) {
       why = QStringLiteral("no interlinear text in ") + prg;
       return;
     }
     // The Hebrew text: the Strong number and lemma queries are Old Testament ones.
-    const QString main = texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
+    const QString main =
+        texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
     if (db.openWithAllLists(kov::withTrailingSlash(root), main).main != kov::LoadReport::Main::Loaded) {
       why = QStringLiteral("the default database did not load");
       return;
@@ -252,10 +254,12 @@ struct SyntheticTranslation {
     path = dir.path() + QStringLiteral("/B.t/");
     std::vector<kov::TranslationWriterVerse> verses;
     kov::BookTable names;
-    const char* words[] = {"And", "the", "LORD", "said", "unto", "Moses", ",", "Speak", "children", "of", "Israel",
-                           "that", "they", "bring", "me", "an", "offering", ":", "every", "man", "giveth", "it",
-                           "willingly", "with", "his", "heart", "ye"};
-    verses = kov::bench::syntheticTranslation(std::vector<const char*>(std::begin(words), std::end(words)), names);
+    const char* words[] = {"And",   "the",       "LORD",     "said",   "unto",  "Moses", ",",
+                           "Speak", "children",  "of",       "Israel", "that",  "they",  "bring",
+                           "me",    "an",        "offering", ":",      "every", "man",   "giveth",
+                           "it",    "willingly", "with",     "his",    "heart", "ye"};
+    verses =
+        kov::bench::syntheticTranslation(std::vector<const char*>(std::begin(words), std::end(words)), names);
     QString error;
     if (!kov::writeTranslationData(path, QStringLiteral("B"), verses, names, &error)) {
       fprintf(stderr, "%s\n", qPrintable(error));

@@ -21,10 +21,12 @@ struct Translation {
     path = dir.path() + QStringLiteral("/B.t/");
     std::vector<kov::TranslationWriterVerse> verses;
     kov::BookTable names;
-    const char* words[] = {"And", "the", "LORD", "said", "unto", "Moses,", "Speak", "children", "of", "Israel", "that",
-                           "they", "bring", "me", "an", "offering:", "every", "man", "giveth", "it", "willingly",
-                           "with", "his", "heart", "ye"};
-    verses = kov::bench::syntheticTranslation(std::vector<const char*>(std::begin(words), std::end(words)), names);
+    const char* words[] = {"And",      "the",       "LORD",   "said", "unto",   "Moses,", "Speak",
+                           "children", "of",        "Israel", "that", "they",   "bring",  "me",
+                           "an",       "offering:", "every",  "man",  "giveth", "it",     "willingly",
+                           "with",     "his",       "heart",  "ye"};
+    verses =
+        kov::bench::syntheticTranslation(std::vector<const char*>(std::begin(words), std::end(words)), names);
     QString error;
     if (!kov::writeTranslationData(path, QStringLiteral("B"), verses, names, &error)) {
       fprintf(stderr, "%s\n", qPrintable(error));

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "texts/NoteText.h"
 #include "texts/MemoNote.h"
+#include "texts/NoteText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <cstdio>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdio>
 
+#include "core/AppState.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
-#include "core/AppState.h"
 #include "ui/Startup.h"
 
 namespace {
@@ -39,14 +39,18 @@ int main(int argc, char** argv) {
     return QMessageBox::question(nullptr, QStringLiteral("KOV"), q) == QMessageBox::Yes;
   };
   prompts.error = [](const QString& m) {
-    if (qEnvironmentVariableIsSet("KOV_TRACE_STARTUP")) fprintf(stdout, "error: %s\n", qPrintable(m)), fflush(stdout);
+    if (qEnvironmentVariableIsSet("KOV_TRACE_STARTUP"))
+      fprintf(stdout, "error: %s\n", qPrintable(m)), fflush(stdout);
     QMessageBox::critical(nullptr, QStringLiteral("KOV"), m);
   };
-  prompts.information = [](const QString& m) { QMessageBox::information(nullptr, QStringLiteral("Information"), m); };
+  prompts.information = [](const QString& m) {
+    QMessageBox::information(nullptr, QStringLiteral("Information"), m);
+  };
 
   kov::Startup startup(prompts);
   if (!startup.start()) return 1;
-  QObject::connect(startup.mainWindow(), &kov::MainWindow::closing, &startup, [&startup] { startup.shutdown(); });
+  QObject::connect(startup.mainWindow(), &kov::MainWindow::closing, &startup,
+                   [&startup] { startup.shutdown(); });
   scheduleScreenshot(startup);
   const int rc = QApplication::exec();
   if (!kov::theApp().closing) startup.shutdown();

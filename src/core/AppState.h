@@ -15,12 +15,12 @@ struct AppState {
   bool starting = false;
   bool closing = false;
 
-  QString prgDir;          // program folder, ends in '/'
-  QString defaultDir;      // prgDir + "Default.ini/"
-  QString interlinearRoot; // prgDir + "interlinear/"
-  QString helpFile;        // prgDir + "help/index.html"
+  QString prgDir;           // program folder, ends in '/'
+  QString defaultDir;       // prgDir + "Default.ini/"
+  QString interlinearRoot;  // prgDir + "interlinear/"
+  QString helpFile;         // prgDir + "help/index.html"
 
-  int instanceNo = 1;               // 1..3
+  int instanceNo = 1;  // 1..3
   QString iniSuffix = QStringLiteral(".ini");
   std::array<QString, 4> instanceTable;  // [1..3]: the other copies' endpoints, empty when none
   bool resetSettings = false;

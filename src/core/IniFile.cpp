@@ -25,16 +25,21 @@ QString escape(const QString& s, bool inKey) {
   for (qsizetype i = 0; i < s.size(); ++i) {
     const QChar c = s[i];
     const bool edge = i == 0 || i == s.size() - 1;
-    if (c == QLatin1Char('\\')) out += QLatin1String("\\\\");
-    else if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
-    else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
-    else if (c == QLatin1Char('\t')) out += QLatin1String("\\t");
-    else if (c == QLatin1Char(' ') && edge) out += QLatin1String("\\s");
+    if (c == QLatin1Char('\\'))
+      out += QLatin1String("\\\\");
+    else if (c == QLatin1Char('\n'))
+      out += QLatin1String("\\n");
+    else if (c == QLatin1Char('\r'))
+      out += QLatin1String("\\r");
+    else if (c == QLatin1Char('\t'))
+      out += QLatin1String("\\t");
+    else if (c == QLatin1Char(' ') && edge)
+      out += QLatin1String("\\s");
     else if (inKey && (c == QLatin1Char('=') || c == QLatin1Char(']') ||
-                       (i == 0 && (c == QLatin1Char('[') || c == QLatin1Char(';') ||
-                                   c == QLatin1Char('#')))))
+                       (i == 0 && (c == QLatin1Char('[') || c == QLatin1Char(';') || c == QLatin1Char('#')))))
       out += QLatin1Char('\\') + c;
-    else out += c;
+    else
+      out += c;
   }
   return out;
 }
@@ -48,11 +53,16 @@ QString unescape(QStringView s) {
       continue;
     }
     const QChar n = s[++i];
-    if (n == QLatin1Char('n')) out += QLatin1Char('\n');
-    else if (n == QLatin1Char('r')) out += QLatin1Char('\r');
-    else if (n == QLatin1Char('t')) out += QLatin1Char('\t');
-    else if (n == QLatin1Char('s')) out += QLatin1Char(' ');
-    else out += n;
+    if (n == QLatin1Char('n'))
+      out += QLatin1Char('\n');
+    else if (n == QLatin1Char('r'))
+      out += QLatin1Char('\r');
+    else if (n == QLatin1Char('t'))
+      out += QLatin1Char('\t');
+    else if (n == QLatin1Char('s'))
+      out += QLatin1Char(' ');
+    else
+      out += n;
   }
   return out;
 }
@@ -60,8 +70,10 @@ QString unescape(QStringView s) {
 // Index of the first '=' not escaped by a backslash, or -1.
 qsizetype findSeparator(QStringView line) {
   for (qsizetype i = 0; i < line.size(); ++i) {
-    if (line[i] == QLatin1Char('\\')) ++i;
-    else if (line[i] == QLatin1Char('=')) return i;
+    if (line[i] == QLatin1Char('\\'))
+      ++i;
+    else if (line[i] == QLatin1Char('='))
+      return i;
   }
   return -1;
 }

@@ -74,7 +74,8 @@ StoredRef readRef(const IniFile& s, const QString& sec, const QString& prefix, c
   return r;
 }
 
-void writeRef(IniFile& s, const QString& sec, const QString& prefix, const QString& suffix, const StoredRef& r) {
+void writeRef(IniFile& s, const QString& sec, const QString& prefix, const QString& suffix,
+              const StoredRef& r) {
   s.writeString(sec, prefix + QStringLiteral("bks") + suffix, QString::fromLatin1(r.bks));
   s.writeInteger(sec, prefix + QStringLiteral("cr") + suffix, r.chapter);
   s.writeInteger(sec, prefix + QStringLiteral("vs") + suffix, r.verse);
@@ -291,14 +292,24 @@ bool Settings::writeSingle(const QString& section, const QString& key, int value
 }
 
 int Settings::readStartUpMode() const { return readSingle(kMisc, QStringLiteral("StartUpMode"), -1); }
-bool Settings::writeStartUpMode(int v, QString* e) { return writeSingle(kMisc, QStringLiteral("StartUpMode"), v, e); }
+bool Settings::writeStartUpMode(int v, QString* e) {
+  return writeSingle(kMisc, QStringLiteral("StartUpMode"), v, e);
+}
 int Settings::readSkipLngMsg() const { return readSingle(kMisc, QStringLiteral("SkipLngMsg"), -1); }
-bool Settings::writeSkipLngMsg(int v, QString* e) { return writeSingle(kMisc, QStringLiteral("SkipLngMsg"), v, e); }
+bool Settings::writeSkipLngMsg(int v, QString* e) {
+  return writeSingle(kMisc, QStringLiteral("SkipLngMsg"), v, e);
+}
 int Settings::readUpdateDays() const { return readSingle(updateSection(), QStringLiteral("days"), -1); }
-bool Settings::writeUpdateDays(int v, QString* e) { return writeSingle(updateSection(), QStringLiteral("days"), v, e); }
+bool Settings::writeUpdateDays(int v, QString* e) {
+  return writeSingle(updateSection(), QStringLiteral("days"), v, e);
+}
 
 QString Settings::updateSection() {
-  return QStringLiteral("UpdMsg%1.%2.%3.%4").arg(kVersion[0]).arg(kVersion[1]).arg(kVersion[2]).arg(kVersion[3]);
+  return QStringLiteral("UpdMsg%1.%2.%3.%4")
+      .arg(kVersion[0])
+      .arg(kVersion[1])
+      .arg(kVersion[2])
+      .arg(kVersion[3]);
 }
 
 // ---------------------------------------------------------------------------
@@ -411,7 +422,8 @@ void Settings::readSettings(const WorkArea& desktop) {
   const int count = std::clamp(s.readInteger(sn, QStringLiteral("count"), 0), 0, kStrongNotes);
   for (int i = 1; i <= count; ++i) strongNotes << s.readString(sn, num(i), {});
 
-  for (int i = 0; i < 2; ++i) passages[i] = readRef(s, QStringLiteral("Passage"), {}, num(i), StoredRef{"MAT"});
+  for (int i = 0; i < 2; ++i)
+    passages[i] = readRef(s, QStringLiteral("Passage"), {}, num(i), StoredRef{"MAT"});
   searchRangeStart = readRef(s, QStringLiteral("SearchRangeStart"), {}, {}, StoredRef{"MAT", 1, 1});
   searchRangeEnd = readRef(s, QStringLiteral("SearchRangeEnd"), {}, {}, StoredRef{"REV", 22, 21});
 
@@ -429,7 +441,8 @@ void Settings::readSettings(const WorkArea& desktop) {
       if (!name.isEmpty()) f.name = name.left(50);
       const qint32 h = s.readInteger(sec, num(i) + QStringLiteral("_Fontheight"), f.height);
       if (h != 0) f.height = h;
-      f.color = static_cast<quint32>(s.readInteger(sec, num(i) + QStringLiteral("_FontColor"), static_cast<qint32>(f.color)));
+      f.color = static_cast<quint32>(
+          s.readInteger(sec, num(i) + QStringLiteral("_FontColor"), static_cast<qint32>(f.color)));
       f.lineSpace = s.readInteger(sec, num(i) + QStringLiteral("_linespace"), f.lineSpace);
     }
   };
@@ -438,7 +451,8 @@ void Settings::readSettings(const WorkArea& desktop) {
 
   for (int set = 0; set < kColumnSets; ++set)
     for (int c = 0; c < kColumns; ++c)
-      columnNames[set][c] = s.readString(QStringLiteral("DBname") + num(set + 1), num(c + 1), QStringLiteral("TAV"));
+      columnNames[set][c] =
+          s.readString(QStringLiteral("DBname") + num(set + 1), num(c + 1), QStringLiteral("TAV"));
 
   readColors();
 }
@@ -463,9 +477,12 @@ void Settings::readLayouts(const IniFile& s) {
         pl.colCount = p == LayoutRecord::Trn ? std::clamp(c, 1, 10) : std::min(c, 10);
       }
       if (p == LayoutRecord::Int || p == LayoutRecord::SR)
-        pl.ratio = s.readInteger(sec, QStringLiteral("ttline"), static_cast<qint32>(std::lround(pl.ratio * 1000))) / 1000.0;
+        pl.ratio =
+            s.readInteger(sec, QStringLiteral("ttline"), static_cast<qint32>(std::lround(pl.ratio * 1000))) /
+            1000.0;
     }
-    r.intLayoutMode = s.readInteger(qs("PanelInt") + num(n), QStringLiteral("nIntLayoutMode"), r.intLayoutMode);
+    r.intLayoutMode =
+        s.readInteger(qs("PanelInt") + num(n), QStringLiteral("nIntLayoutMode"), r.intLayoutMode);
   }
 }
 
@@ -495,16 +512,18 @@ void Settings::writeLayouts(IniFile& s) const {
 bool Settings::readColors() {
   if (!settings_) return false;
   for (int i = 0; i < kColorCount; ++i)
-    pendingColors[i] = static_cast<quint32>(settings_->readInteger(
-                            QStringLiteral("Colors"), qs(colorTable()[i].key),
-                            static_cast<qint32>(colorTable()[i].factory))) & 0xFFFFFFu;
+    pendingColors[i] =
+        static_cast<quint32>(settings_->readInteger(QStringLiteral("Colors"), qs(colorTable()[i].key),
+                                                    static_cast<qint32>(colorTable()[i].factory))) &
+        0xFFFFFFu;
   return true;
 }
 
 bool Settings::writeColors() {
   if (!settings_) return false;
   for (int i = 0; i < kColorCount; ++i)
-    settings_->writeInteger(QStringLiteral("Colors"), qs(colorTable()[i].key), static_cast<qint32>(colors[i]));
+    settings_->writeInteger(QStringLiteral("Colors"), qs(colorTable()[i].key),
+                            static_cast<qint32>(colors[i]));
   return true;
 }
 
@@ -563,7 +582,8 @@ void Settings::writeSettingsTo(IniFile& s, bool factoryBookmarks) {
 
   for (int i = 0; i < 2; ++i) {
     writeRef(s, QStringLiteral("Passage"), {}, num(i), passages[i]);
-    s.writeString(QStringLiteral("Passage"), QStringLiteral("vsx") + num(i), QString(QLatin1Char(passages[i].mark)));
+    s.writeString(QStringLiteral("Passage"), QStringLiteral("vsx") + num(i),
+                  QString(QLatin1Char(passages[i].mark)));
   }
   writeRef(s, QStringLiteral("SearchRangeStart"), {}, {}, searchRangeStart);
   writeRef(s, QStringLiteral("SearchRangeEnd"), {}, {}, searchRangeEnd);
@@ -571,7 +591,8 @@ void Settings::writeSettingsTo(IniFile& s, bool factoryBookmarks) {
   // Slots past the last bookmark are cleared so that a shorter list reads back as itself.
   for (int n = 1; n <= kBookmarks; ++n) {
     StoredRef b{""};
-    if (n <= static_cast<int>(bookmarks.size())) b = factoryBookmarks ? StoredRef{"MAT", 1, 1} : bookmarks[n - 1];
+    if (n <= static_cast<int>(bookmarks.size()))
+      b = factoryBookmarks ? StoredRef{"MAT", 1, 1} : bookmarks[n - 1];
     writeRef(s, QStringLiteral("Bookmarks"), num(n), {}, b);
   }
 
@@ -624,7 +645,7 @@ bool Settings::saveAsFactoryState(QString* error) {
 }
 
 bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* copiedPresets, QString* error,
-                               bool* factoryTaken) {
+                              bool* factoryTaken) {
   {
     IniFile s;
     registry_.open(settingsKey(), s);
@@ -637,8 +658,10 @@ bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* 
   if (factoryTaken) *factoryTaken = useFactory;
   bool ok = true;
   if (useFactory) {
-    if (openSettings(true, error)) readSettings(desktop);
-    else ok = false;
+    if (openSettings(true, error))
+      readSettings(desktop);
+    else
+      ok = false;
     settings_.reset();
     applySettings();
     ok = writeSettings(false, error) && ok;
@@ -666,13 +689,15 @@ void Settings::readPreset(bool full) {
   if (!preset_) return;
   const IniFile& p = *preset_;
   const QString lo = QStringLiteral("LineOption");
-  for (const OptionKey& o : kPresetOptions) pendingLineOptions.setFlag(o.offset, p.readBool(lo, qs(o.key), o.def));
+  for (const OptionKey& o : kPresetOptions)
+    pendingLineOptions.setFlag(o.offset, p.readBool(lo, qs(o.key), o.def));
   pendingLineOptions.setShowVarMode(p.readInteger(lo, QStringLiteral("ShowVarMode"), 0));
   pendingLineOptions.setFlag(LineOptions::PresetLoaded, true);
   pendingLineOptions.setFlag(LineOptions::FlipWord, false);
 
   if (full) {
-    resetNonEntryChecked = p.readString(QStringLiteral("fMain"), QStringLiteral("MIresetNonEntrychecked"), {});
+    resetNonEntryChecked =
+        p.readString(QStringLiteral("fMain"), QStringLiteral("MIresetNonEntrychecked"), {});
     const QString cv = QStringLiteral("fConcView");
     for (int n = 0; n < ConcViewOptions::kColumns; ++n) {
       concView.columnList[n] = p.readString(cv, QStringLiteral("CVcolWL") + num(n), {});
@@ -716,9 +741,11 @@ void Settings::readPresetMetrics() {
   for (int m = 0; m < kPresentations; ++m) {
     if (m > 0) {
       for (int r = 0; r <= 6; ++r)
-        metricsBase[r][m] = p.readInteger(QStringLiteral("Wxa"), num(r) + QLatin1Char(' ') + num(m), defs[r][m]);
+        metricsBase[r][m] =
+            p.readInteger(QStringLiteral("Wxa"), num(r) + QLatin1Char(' ') + num(m), defs[r][m]);
       for (int r = 8; r <= 11; ++r)
-        metricsBase[r][m] = p.readInteger(QStringLiteral("Wya"), num(r - 8) + QLatin1Char(' ') + num(m), defs[r][m]);
+        metricsBase[r][m] =
+            p.readInteger(QStringLiteral("Wya"), num(r - 8) + QLatin1Char(' ') + num(m), defs[r][m]);
     }
     PresentationMetrics& pm = pendingTable.presentations[m];
     pm.dyFirst = p.readInteger(wl, num(m) + QStringLiteral("_dyFirst"), pres[m].dyFirst);
@@ -729,7 +756,8 @@ void Settings::readPresetMetrics() {
   }
   for (int n = 0; n < kItemHeights; ++n)
     for (int m = 0; m < kPresentations; ++m) {
-      const qint32 v = p.readInteger(QStringLiteral("ItemHeight"), num(n) + QLatin1Char(' ') + num(m), itemHeights[n][m]);
+      const qint32 v =
+          p.readInteger(QStringLiteral("ItemHeight"), num(n) + QLatin1Char(' ') + num(m), itemHeights[n][m]);
       if (v != 0) itemHeights[n][m] = v;
     }
 }
@@ -746,7 +774,8 @@ void Settings::readPresetFonts() {
       if (!name.isEmpty()) f.name = name;
       const qint32 h = p.readInteger(s.fileName, num(m) + QStringLiteral("_Fontheight"), f.height);
       if (h != 0) f.height = h;
-      f.color = static_cast<quint32>(p.readInteger(s.fileName, num(m) + QStringLiteral("_FontColor"), static_cast<qint32>(f.color)));
+      f.color = static_cast<quint32>(
+          p.readInteger(s.fileName, num(m) + QStringLiteral("_FontColor"), static_cast<qint32>(f.color)));
       f.dyH = p.readInteger(s.fileName, num(m) + QStringLiteral("_WL_dyH"), f.dyH);
       f.dyL = p.readInteger(s.fileName, num(m) + QStringLiteral("_WL_dyL"), f.dyL);
     }
@@ -798,7 +827,8 @@ void Settings::writePreset(bool full) {
     p.writeInteger(QStringLiteral("WLColsWidth"), num(n), table.entries[n].columnWidth);
   }
   for (int m = 1; m < kPresentations; ++m) {
-    for (int r = 0; r <= 6; ++r) p.writeInteger(QStringLiteral("Wxa"), num(r) + QLatin1Char(' ') + num(m), metricsBase[r][m]);
+    for (int r = 0; r <= 6; ++r)
+      p.writeInteger(QStringLiteral("Wxa"), num(r) + QLatin1Char(' ') + num(m), metricsBase[r][m]);
     for (int r = 8; r <= 11; ++r)
       p.writeInteger(QStringLiteral("Wya"), num(r - 8) + QLatin1Char(' ') + num(m), metricsBase[r][m]);
   }

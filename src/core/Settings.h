@@ -94,10 +94,10 @@ StartUpDecision decideStartUp(int startUpMode);
 
 // Where the stores are.
 struct SettingsPaths {
-  QString registryRoot;          // stands for HKEY_CURRENT_USER\Software\KOV2
-  QString defaultDir;            // the factory files ("Default.ini/")
-  QString prgDir;                // the program folder
-  QString iniSuffix = ".ini";    // ".ini", ".ini2", ".ini3"
+  QString registryRoot;        // stands for HKEY_CURRENT_USER\Software\KOV2
+  QString defaultDir;          // the factory files ("Default.ini/")
+  QString prgDir;              // the program folder
+  QString iniSuffix = ".ini";  // ".ini", ".ini2", ".ini3"
 };
 
 // The settings object: every value the program keeps between runs that is not held
@@ -170,7 +170,7 @@ class Settings {
 
   // --- layout metrics ------------------------------------------------------
   double zoom() const { return zoom_; }
-  void setZoom(double z);  // rescales presentation 0
+  void setZoom(double z);        // rescales presentation 0
   void setZoomIndex(int index);  // zoom = 1 + index / 16, index kept within 0..32
   void rescaleMetrics(int presentation);
   static std::array<std::array<qint32, kPresentations>, kMetricRows> defaultMetrics();

@@ -11,9 +11,9 @@ struct AppState;
 
 // What the start decided about the stored settings.
 struct StartupSettingsResult {
-  bool factoryTaken = false;     // the factory settings replaced the stored ones
-  QStringList copiedPresets;     // presets copied from the factory files
-  QStringList errors;            // stores that could not be read or written
+  bool factoryTaken = false;  // the factory settings replaced the stored ones
+  QStringList copiedPresets;  // presets copied from the factory files
+  QStringList errors;         // stores that could not be read or written
 };
 
 // Chooses between the stored and the factory settings at start-up: reads "StartUpMode",

@@ -19,9 +19,7 @@ std::string normalKey(const QString& text) {
   return out;
 }
 
-std::string upperCode(const QString& v) {
-  return v.trimmed().toUpper().toStdString();
-}
+std::string upperCode(const QString& v) { return v.trimmed().toUpper().toStdString(); }
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -48,7 +46,8 @@ void BookNames::build() {
   bka_.clear();
   bkn_.clear();
   const auto fill = [this](const QString& section, auto& table) {
-    for (const QString& k : ini_.keys(section)) table.emplace(normalKey(k), upperCode(ini_.readString(section, k, {})));
+    for (const QString& k : ini_.keys(section))
+      table.emplace(normalKey(k), upperCode(ini_.readString(section, k, {})));
   };
   fill(QStringLiteral("BKA"), bka_);
   fill(QStringLiteral("BKN"), bkn_);
@@ -63,11 +62,13 @@ std::string BookNames::bookCodeOf(const QString& typed) const {
 }
 
 QString BookNames::displayNameOf(std::string_view code) const {
-  return ini_.readString(QStringLiteral("BKS2"), QString::fromLatin1(code.data(), qsizetype(code.size())), {});
+  return ini_.readString(QStringLiteral("BKS2"), QString::fromLatin1(code.data(), qsizetype(code.size())),
+                         {});
 }
 
 QString BookNames::noteNameOf(std::string_view code) const {
-  return ini_.readString(QStringLiteral("BKS1"), QString::fromLatin1(code.data(), qsizetype(code.size())), {});
+  return ini_.readString(QStringLiteral("BKS1"), QString::fromLatin1(code.data(), qsizetype(code.size())),
+                         {});
 }
 
 std::optional<BookNames::TypedRef> BookNames::readTyped(const QString& input) const {

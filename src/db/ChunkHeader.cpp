@@ -86,12 +86,13 @@ bool ChunkWalker::next(Chunk& out) {
   }
   const int64_t left = int64_t(data_.size() - pos_);
   if (payload > left) {
-    error_ = QStringLiteral("chunk %1 at offset %2: payload of %3 x %4 bytes runs past the end (%5 bytes left)")
-                 .arg(h->tag)
-                 .arg(start)
-                 .arg(h->count)
-                 .arg(h->size)
-                 .arg(left);
+    error_ =
+        QStringLiteral("chunk %1 at offset %2: payload of %3 x %4 bytes runs past the end (%5 bytes left)")
+            .arg(h->tag)
+            .arg(start)
+            .arg(h->count)
+            .arg(h->size)
+            .arg(left);
     pos_ = start;
     return false;
   }

@@ -4,8 +4,7 @@
 
 namespace kov {
 
-StoredColor blendColor(StoredColor c1, StoredColor c2, double f,
-                       const SystemColorResolver& resolve) {
+StoredColor blendColor(StoredColor c1, StoredColor c2, double f, const SystemColorResolver& resolve) {
   auto rgb = [&](StoredColor c) {
     if (isSystemColor(c) && resolve) c = resolve(c);
     return c & 0x00FFFFFFu;

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace kov {
 

@@ -13,7 +13,6 @@ namespace kov {
 
 namespace {
 
-
 QDomElement firstElement(const QDomDocument& doc, const QString& name) {
   const QDomNodeList nodes = doc.elementsByTagName(name);
   return nodes.isEmpty() ? QDomElement() : nodes.item(0).toElement();
@@ -22,13 +21,15 @@ QDomElement firstElement(const QDomDocument& doc, const QString& name) {
 // The child elements of `parent`, in order, read by position.
 std::vector<QString> childTexts(const QDomElement& parent) {
   std::vector<QString> out;
-  for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) out.push_back(e.text());
+  for (QDomElement e = parent.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    out.push_back(e.text());
   return out;
 }
 
 std::optional<QDomDocument> parseXml(const QByteArray& xml, QStringList* errors) {
   if (xmlNestedTooDeep(xml)) {
-    if (errors) errors->append(QStringLiteral("book table XML nests deeper than %1 levels").arg(kMaxXmlDepth));
+    if (errors)
+      errors->append(QStringLiteral("book table XML nests deeper than %1 levels").arg(kMaxXmlDepth));
     return std::nullopt;
   }
   QDomDocument doc;
@@ -71,7 +72,8 @@ void parseGsXml(const QByteArray& xml, GsContent& out, QStringList* errors) {
     if (ok && chapters >= 0 && chapters <= 255)
       rec.chapters = std::uint8_t(chapters);
     else if (errors && f.size() > 3)
-      errors->append(QStringLiteral("book %1: chapter count \"%2\" is not a number 0..255").arg(nr).arg(field(3)));
+      errors->append(
+          QStringLiteral("book %1: chapter count \"%2\" is not a number 0..255").arg(nr).arg(field(3)));
     rec.testament = field(4) == QStringLiteral("OT") ? 'A' : 'B';
     out.books.books.push_back(std::move(rec));
   }
@@ -79,7 +81,8 @@ void parseGsXml(const QByteArray& xml, GsContent& out, QStringList* errors) {
   const QDomElement variants = firstElement(*doc, QStringLiteral("VARIANTS"));
   for (QDomElement v = variants.firstChildElement(); !v.isNull(); v = v.nextSiblingElement()) {
     if (int(out.variants.size()) == GsContent::kMaxVariants) {
-      if (errors) errors->append(QStringLiteral("more than %1 variant readings").arg(GsContent::kMaxVariants));
+      if (errors)
+        errors->append(QStringLiteral("more than %1 variant readings").arg(GsContent::kMaxVariants));
       break;
     }
     const std::vector<QString> f = childTexts(v);
@@ -137,7 +140,8 @@ GsReadResult parseGs(QByteArrayView bytes, GsContent& out) {
         out.chapters.resize(std::size_t(h.count));
         const auto* p = reinterpret_cast<const unsigned char*>(c.payload.data());
         for (int32_t k = 0; k < h.count; ++k, p += 7)
-          out.chapters[std::size_t(k)] = ChapterRecord{p[0], p[1], p[2], le::i32(reinterpret_cast<const char*>(p + 3))};
+          out.chapters[std::size_t(k)] =
+              ChapterRecord{p[0], p[1], p[2], le::i32(reinterpret_cast<const char*>(p + 3))};
         out.hasChapters = true;
         break;
       }
@@ -175,7 +179,8 @@ QByteArray gsXml(const GsContent& content) {
     w.writeTextElement(QStringLiteral("name"), QString::fromStdString(b.bkn));
     w.writeTextElement(QStringLiteral("abbr"), QString::fromStdString(b.bka));
     w.writeTextElement(QStringLiteral("chapters"), QString::number(b.chapters));
-    w.writeTextElement(QStringLiteral("testament"), b.testament == 'A' ? QStringLiteral("OT") : QStringLiteral("NT"));
+    w.writeTextElement(QStringLiteral("testament"),
+                       b.testament == 'A' ? QStringLiteral("OT") : QStringLiteral("NT"));
     w.writeEndElement();
   }
   w.writeEndElement();
@@ -199,14 +204,19 @@ std::optional<QByteArray> buildGsFile(const GsContent& content, QString* error) 
     return std::nullopt;
   };
   if (int(content.variants.size()) > GsContent::kMaxVariants)
-    return fail(QStringLiteral("%1 variant readings, at most %2").arg(content.variants.size()).arg(GsContent::kMaxVariants));
+    return fail(QStringLiteral("%1 variant readings, at most %2")
+                    .arg(content.variants.size())
+                    .arg(GsContent::kMaxVariants));
   if (content.stream.size() > std::size_t(INT32_MAX / 2)) return fail(QStringLiteral("word stream too long"));
   if (content.chapters.size() > std::size_t(ReferencePositions::kMaxChapterRecords))
-    return fail(QStringLiteral("%1 chapter records, at most %2").arg(content.chapters.size()).arg(ReferencePositions::kMaxChapterRecords));
+    return fail(QStringLiteral("%1 chapter records, at most %2")
+                    .arg(content.chapters.size())
+                    .arg(ReferencePositions::kMaxChapterRecords));
   const QByteArray xml = gsXml(content);
 
   QByteArray out;
-  out.reserve(qsizetype(48 + xml.size() + 2 * qsizetype(content.stream.size()) + 7 * qsizetype(content.chapters.size())));
+  out.reserve(qsizetype(48 + xml.size() + 2 * qsizetype(content.stream.size()) +
+                        7 * qsizetype(content.chapters.size())));
   ChunkHeader{gstag::kFile, ChunkHeader::kPlain, 1, 3}.appendTo(out);
   appendChunk(out, {gstag::kXml, ChunkHeader::kPlain, int32_t(xml.size()), 1}, xml);
   ChunkHeader{gstag::kStream, ChunkHeader::kPlain, int32_t(content.stream.size()), 2}.appendTo(out);

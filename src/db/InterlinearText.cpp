@@ -63,7 +63,8 @@ InterlinearText::InterlinearText() {
   for (CellWordLines* table : {&pending_, &applied_}) {
     for (int n = CellWordLines::kFirstSlot; n <= CellWordLines::kLastSlot; ++n) {
       const auto fonts = defaultSlotFonts(n < 0 || n >= kMaxSlots ? 1 : n);
-      for (int p = 0; p < kPresentations; ++p) table->slot(n).fonts[std::size_t(p)] = toSlotFont(fonts[std::size_t(p)]);
+      for (int p = 0; p < kPresentations; ++p)
+        table->slot(n).fonts[std::size_t(p)] = toSlotFont(fonts[std::size_t(p)]);
     }
   }
 }
@@ -99,7 +100,9 @@ RenderingSelection& InterlinearText::selection(int n) {
   return selections_[std::size_t(n)];
 }
 
-const RenderingSelection& InterlinearText::selection(int n) const { return const_cast<InterlinearText*>(this)->selection(n); }
+const RenderingSelection& InterlinearText::selection(int n) const {
+  return const_cast<InterlinearText*>(this)->selection(n);
+}
 
 std::uint16_t InterlinearText::cellAt(std::int32_t position) const {
   if (position < 0 || std::size_t(position) >= stream_.size()) return cell::kVariantEndLast;
@@ -155,7 +158,8 @@ void InterlinearText::installGs(GsContent content, QStringList* errors) {
   if (!calc_.setTables(content.books, content.chapters, &error)) {
     if (errors) errors->append(QStringLiteral("chapter table: ") + error);
     // Keep the books at least: references to them still work without positions.
-    if (!calc_.setTables(content.books, {}, &error) && errors) errors->append(QStringLiteral("book table: ") + error);
+    if (!calc_.setTables(content.books, {}, &error) && errors)
+      errors->append(QStringLiteral("book table: ") + error);
   }
   variants_ = std::move(content.variants);
   ont_ = content.ont;
@@ -172,13 +176,16 @@ void InterlinearText::installGs(GsContent content, QStringList* errors) {
 
 QString InterlinearText::testamentOf(const QString& text) const {
   const QString folder = findNoCase(root_, text) + QLatin1Char('/');
-  const std::optional<QByteArray> bytes = readWhole(findNoCase(folder, text + QStringLiteral(".gs")), nullptr);
+  const std::optional<QByteArray> bytes =
+      readWhole(findNoCase(folder, text + QStringLiteral(".gs")), nullptr);
   return bytes ? ontOf(*bytes) : QString();
 }
 
 void InterlinearText::recordKnownRole(int slot) {
   const SublinearSlot& s = pending_.slot(slot);
-  auto is = [&](const char* name) { return s.fileName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+  auto is = [&](const char* name) {
+    return s.fileName.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  };
   if (is("TL_KJV.wl")) known_.gloss = slot;
   if (is("strong.wl")) known_.strong = slot;
   if (is("Lemma.wl")) known_.lemma = slot;
@@ -235,7 +242,8 @@ LoadReport InterlinearText::loadAll(const RegistryStore* registry) {
     pending_.slotCount = 0;
     return report;
   }
-  pendingOptions_.setFlag(LineOptions::Hebrew, main.lng.compare(QStringLiteral("hebrew"), Qt::CaseInsensitive) == 0);
+  pendingOptions_.setFlag(LineOptions::Hebrew,
+                          main.lng.compare(QStringLiteral("hebrew"), Qt::CaseInsensitive) == 0);
 
   const int count = std::clamp<int>(pending_.slotCount, 1, kMaxSlots);
   int i = 1;
@@ -336,7 +344,9 @@ std::string InterlinearText::rendering(int list, std::int32_t w, int s) {
   return l.entries[std::size_t(idx)].text;
 }
 
-bool InterlinearText::singleRendering(int list) const { return list >= 0 && list < kLists && single_[std::size_t(list)]; }
+bool InterlinearText::singleRendering(int list) const {
+  return list >= 0 && list < kLists && single_[std::size_t(list)];
+}
 
 std::string InterlinearText::cellText(int list, std::int32_t position) {
   if (list < 0 || list >= kLists || position < 0 || position > last_) return {};
@@ -459,11 +469,14 @@ std::string InterlinearText::refText(std::int32_t position) {
   walker_.start(appliedOptions_);
   int words = 0;
   while (walker_.next()) ++words;
-  const int verse = cell::isVerse(stream_[std::size_t(marker)]) ? stream_[std::size_t(marker)] - cell::kVerse : 0;
+  const int verse =
+      cell::isVerse(stream_[std::size_t(marker)]) ? stream_[std::size_t(marker)] - cell::kVerse : 0;
   return book + ' ' + std::to_string(chapter) + ':' + std::to_string(verse) + '.' + std::to_string(words);
 }
 
-std::int32_t InterlinearText::findVerse(std::int32_t chapterStart, int verse) { return verseMarkerOf(chapterStart, verse); }
+std::int32_t InterlinearText::findVerse(std::int32_t chapterStart, int verse) {
+  return verseMarkerOf(chapterStart, verse);
+}
 
 void InterlinearText::verseAt(std::int32_t position, std::int16_t& verse, char& mark) {
   const VerseAt v = verseAt(position);

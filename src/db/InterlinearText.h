@@ -9,10 +9,10 @@
 
 #include "core/PresetRecords.h"
 #include "db/GsFile.h"
-#include "db/VerseStep.h"
-#include "db/References.h"
 #include "db/ReferencePositions.h"
+#include "db/References.h"
 #include "db/StreamWalker.h"
+#include "db/VerseStep.h"
 #include "db/WordList.h"
 
 namespace kov {
@@ -59,14 +59,14 @@ void storeToPreset(const CellWordLines& table, PresetSublinearTable& preset);
 
 // Slot numbers of the sublinears other parts look for by file name (0 = none).
 struct KnownSublinears {
-  int gloss = 0;          // "TL_KJV.wl"
-  int strong = 0;         // "strong.wl"
-  int lemma = 0;          // "Lemma.wl"
+  int gloss = 0;            // "TL_KJV.wl"
+  int strong = 0;           // "strong.wl"
+  int lemma = 0;            // "Lemma.wl"
   int transliteration = 0;  // "Transliteration.wl"
-  int parsing = 0;        // "P_WHM.wl" whose id is "P_WHM"
-  int connected = 0;      // "CGTS.wl"
-  int connected2 = 0;     // "CHES2.wl"
-  int connectedIds = 0;   // "CGES_id.wl"
+  int parsing = 0;          // "P_WHM.wl" whose id is "P_WHM"
+  int connected = 0;        // "CGTS.wl"
+  int connected2 = 0;       // "CHES2.wl"
+  int connectedIds = 0;     // "CGES_id.wl"
   bool operator==(const KnownSublinears&) const = default;
 };
 
@@ -104,7 +104,7 @@ struct VerseAt {
 // passage operations the views, the search and the editors read through.
 class InterlinearText : public StreamVerses {
  public:
-  static constexpr int kLists = 20;       // word lists 0..19
+  static constexpr int kLists = 20;  // word lists 0..19
   static constexpr int kMaxCellText = 255;
 
   InterlinearText();

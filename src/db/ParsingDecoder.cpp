@@ -21,30 +21,31 @@ const char* lookup(const Entry (&table)[N], char c) {
   return nullptr;
 }
 
-constexpr Entry kParticles[] = {
-    {'a', " article"},       {'c', " conjunction"},   {'d', " adverb"},
-    {'g', " interrogative"}, {'i', " interjection"},  {'n', " negative"},
-    {'o', " object marker"}, {'p', " preposition"},   {'r', " relative"}};
+constexpr Entry kParticles[] = {{'a', " article"},       {'c', " conjunction"},  {'d', " adverb"},
+                                {'g', " interrogative"}, {'i', " interjection"}, {'n', " negative"},
+                                {'o', " object marker"}, {'p', " preposition"},  {'r', " relative"}};
 
 constexpr Entry kHebrewStems[] = {
-    {'H', " hofal"},   {'P', " pual"},      {'Q', " qal pass"},  {'a', " palel"},
-    {'b', " pealal"},  {'c', " pilel"},     {'d', " pilpel"},    {'e', " polel"},
-    {'f', " polal"},   {'g', " polpal"},    {'h', " hifil"},     {'i', " pulal"},
-    {'k', " poel"},    {'l', " poal"},      {'m', " tifil"},     {'n', " nifal"},
-    {'p', " piel"},    {'q', " qal"},       {'s', " hishtafel"}, {'t', " hitpael"},
-    {'u', " potpaal"}, {'v', " hitpolel"},  {'w', " hitpalpel"}, {'x', " nitpael"}};
+    {'H', " hofal"},   {'P', " pual"},     {'Q', " qal pass"},  {'a', " palel"},     {'b', " pealal"},
+    {'c', " pilel"},   {'d', " pilpel"},   {'e', " polel"},     {'f', " polal"},     {'g', " polpal"},
+    {'h', " hifil"},   {'i', " pulal"},    {'k', " poel"},      {'l', " poal"},      {'m', " tifil"},
+    {'n', " nifal"},   {'p', " piel"},     {'q', " qal"},       {'s', " hishtafel"}, {'t', " hitpael"},
+    {'u', " potpaal"}, {'v', " hitpolel"}, {'w', " hitpalpel"}, {'x', " nitpael"}};
 
 constexpr Entry kAramaicStems[] = {
-    {'A', " afel"},      {'B', " hafel"},     {'D', " hofal"},    {'F', " hitpeel"},
-    {'G', " hitpolel"},  {'H', " hishtafel"}, {'I', " ishtafel"}, {'K', " itpaal"},
-    {'L', " itpeel"},    {'M', " pael"},      {'N', " peal"},     {'O', " peil"},
-    {'P', " polel"},     {'Q', " safal"},     {'R', " shafel"},   {'S', " hitpaal"},
-    {'V', " itpoel"}};
+    {'A', " afel"},      {'B', " hafel"},    {'D', " hofal"},  {'F', " hitpeel"}, {'G', " hitpolel"},
+    {'H', " hishtafel"}, {'I', " ishtafel"}, {'K', " itpaal"}, {'L', " itpeel"},  {'M', " pael"},
+    {'N', " peal"},      {'O', " peil"},     {'P', " polel"},  {'Q', " safal"},   {'R', " shafel"},
+    {'S', " hitpaal"},   {'V', " itpoel"}};
 
-constexpr Entry kConjugations[] = {
-    {'P', " participle"},        {'a', " infinitive absolute"}, {'c', " infinitive construct"},
-    {'i', " imperfect"},         {'p', " perfect"},             {'s', " passive participle"},
-    {'v', " imperative"},        {'w', " waw-consecutive"}};
+constexpr Entry kConjugations[] = {{'P', " participle"},
+                                   {'a', " infinitive absolute"},
+                                   {'c', " infinitive construct"},
+                                   {'i', " imperfect"},
+                                   {'p', " perfect"},
+                                   {'s', " passive participle"},
+                                   {'v', " imperative"},
+                                   {'w', " waw-consecutive"}};
 
 constexpr Entry kGenders[] = {{'b', " both"}, {'f', " feminine"}, {'m', " masculine"}};
 constexpr Entry kNumbers[] = {{'d', " dual"}, {'p', " plural"}, {'s', " singular"}};
@@ -65,15 +66,12 @@ constexpr Entry kMoodUses[] = {
 // Reads one part with 0-based positions; a position past the end reads as no character.
 class PartReader {
  public:
-  PartReader(std::string_view part, std::vector<std::string>& lines)
-      : part_(part), lines_(lines) {}
+  PartReader(std::string_view part, std::vector<std::string>& lines) : part_(part), lines_(lines) {}
 
   char at(std::size_t pos) const { return pos < part_.size() ? part_[pos] : '\0'; }
   std::size_t size() const { return part_.size(); }
 
-  void heading(const char* wordClass) {
-    lines_.push_back(std::string("<c1>") + wordClass + "</c1>");
-  }
+  void heading(const char* wordClass) { lines_.push_back(std::string("<c1>") + wordClass + "</c1>"); }
 
   void detail(const std::string& description, const char* indent = kIndent) {
     if (!description.empty()) lines_.push_back(indent + description);
@@ -98,9 +96,7 @@ class PartReader {
     return d;
   }
 
-  void nominalLine(std::size_t pos) {
-    detail(nominal(pos));
-  }
+  void nominalLine(std::size_t pos) { detail(nominal(pos)); }
 
   void suffixes(std::size_t pos) {
     while (pos < part_.size()) {
@@ -207,8 +203,10 @@ void ParsingDecoder::decodePart(std::string_view part, std::vector<std::string>&
       }
       break;
     case 'u':
-      if (r.at(1) == 'c') r.heading("cardinal");
-      else if (r.at(1) == 'o') r.heading("ordinal");
+      if (r.at(1) == 'c')
+        r.heading("cardinal");
+      else if (r.at(1) == 'o')
+        r.heading("ordinal");
       r.nominalLine(2);
       r.suffixes(5);
       break;

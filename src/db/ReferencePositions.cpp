@@ -64,8 +64,8 @@ void putInt32(QByteArray& out, std::int32_t v) {
 }
 
 std::int32_t getInt32(const unsigned char* p) {
-  const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) |
-                          (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+  const std::uint32_t u = std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+                          (std::uint32_t(p[3]) << 24);
   return static_cast<std::int32_t>(u);
 }
 
@@ -116,22 +116,19 @@ bool parseBk(const QByteArray& data, BookTable& out, QString* error) {
   const auto n = parseInt(lines[i + 3]);
   if (!n) return fail(lineNo(i + 3) + QStringLiteral("number of books expected"));
   if (*n < 0 || *n > ReferencePositions::kMaxBooks)
-    return fail(lineNo(i + 3) + QStringLiteral("%1 books, at most %2 allowed")
-                                    .arg(*n)
-                                    .arg(ReferencePositions::kMaxBooks));
+    return fail(lineNo(i + 3) +
+                QStringLiteral("%1 books, at most %2 allowed").arg(*n).arg(ReferencePositions::kMaxBooks));
   out.header.testament = lines[i + 4].empty() ? ' ' : lines[i + 4][0];
   i += 5;
 
   for (long b = 1; b <= *n; ++b) {
     if (!need(5, "book record")) return false;
     BookRecord rec;
-    if (trimmed(lines[i]).empty())
-      return fail(lineNo(i) + QStringLiteral("book %1 has no name").arg(b));
+    if (trimmed(lines[i]).empty()) return fail(lineNo(i) + QStringLiteral("book %1 has no name").arg(b));
     rec.bkn = lines[i];
     rec.bka = lines[i + 1].substr(0, 5);
     const std::string code = trimmed(lines[i + 2]);
-    if (code.size() != 3)
-      return fail(lineNo(i + 2) + QStringLiteral("book code of 3 characters expected"));
+    if (code.size() != 3) return fail(lineNo(i + 2) + QStringLiteral("book code of 3 characters expected"));
     rec.bks = normalizeBookCode(code);
     const auto chapters = parseInt(lines[i + 3]);
     if (!chapters || *chapters < 0 || *chapters > 255)
@@ -196,9 +193,8 @@ bool parseGdi(const QByteArray& data, std::vector<ChapterRecord>& out, QString* 
       return fail(QStringLiteral("record %1: position %2 out of range").arg(r).arg(rec.position));
     // The position search relies on ascending order.
     if (!out.empty() && rec.position < out.back().position)
-      return fail(QStringLiteral("record %1: position %2 before the previous record's")
-                      .arg(r)
-                      .arg(rec.position));
+      return fail(
+          QStringLiteral("record %1: position %2 before the previous record's").arg(r).arg(rec.position));
     out.push_back(rec);
   }
   return true;
@@ -302,7 +298,7 @@ int ReferencePositions::init(std::vector<ReferencePositionsError>* errors) {
 }
 
 bool ReferencePositions::setTables(const BookTable& books, const std::vector<ChapterRecord>& chapters,
-                         QString* error) {
+                                   QString* error) {
   auto fail = [&](const QString& what) {
     if (error) *error = what;
     return false;

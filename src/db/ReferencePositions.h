@@ -12,9 +12,9 @@ namespace kov {
 // One book of a book table. Record 0 of a table is the header record: its name is the
 // text's description, its code and abbreviation the text's own.
 struct BookRecord {
-  std::string bkn;          // book name
-  std::string bka;          // abbreviation, at most 5 characters
-  std::string bks;          // 3-character code
+  std::string bkn;  // book name
+  std::string bka;  // abbreviation, at most 5 characters
+  std::string bks;  // 3-character code
   std::uint8_t chapters = 0;
   char testament = ' ';
 
@@ -33,9 +33,9 @@ struct ChapterRecord {
 
 // What a loaded ".bk" file holds.
 struct BookTable {
-  QStringList headerLines;   // the "*" lines, at most 5, without anything removed
-  QStringList variantNames;  // text after "*V", at most 5
-  BookRecord header;            // record 0
+  QStringList headerLines;        // the "*" lines, at most 5, without anything removed
+  QStringList variantNames;       // text after "*V", at most 5
+  BookRecord header;              // record 0
   std::vector<BookRecord> books;  // books 1..N
 };
 
@@ -60,8 +60,7 @@ bool parseGdi(const QByteArray& data, std::vector<ChapterRecord>& out, QString* 
 QByteArray formatGdi(const std::vector<ChapterRecord>& chapters);
 // Atomic writers (temporary file, then rename).
 bool writeBkFile(const QString& path, const BookTable& table, QString* error = nullptr);
-bool writeGdiFile(const QString& path, const std::vector<ChapterRecord>& chapters,
-                  QString* error = nullptr);
+bool writeGdiFile(const QString& path, const std::vector<ChapterRecord>& chapters, QString* error = nullptr);
 
 // Maps between references and positions for one text: its book table (from ".bk") and
 // its chapter table (from ".gdi", or set from memory by the database).
@@ -138,9 +137,9 @@ class ReferencePositions {
   void takeRecord(int index);
 
   QString dir_, name_;
-  std::vector<BookRecord> books_;     // [0] header, then books
+  std::vector<BookRecord> books_;        // [0] header, then books
   std::vector<ChapterRecord> chapters_;  // without the sentinel
-  std::vector<int> verseSums_;     // verses of records 0..i
+  std::vector<int> verseSums_;           // verses of records 0..i
   QStringList headerLines_, variantNames_;
   int firstStep_ = 0;
   int bnr_ = 0;

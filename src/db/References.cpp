@@ -59,8 +59,7 @@ std::int32_t References::refToPosition(int n, const VerseRef& ref) {
   c->setChapter(ref.chapter);
   if (c->bkCr() < 0) return -1;
   const std::int32_t start = c->position();
-  return n == 0 ? stream_->findVerse(start, ref.verse)
-                : translations_->goToVerse(n, start, ref.verse);
+  return n == 0 ? stream_->findVerse(start, ref.verse) : translations_->goToVerse(n, start, ref.verse);
 }
 
 VerseRef References::positionToChapter(int n, std::int32_t position) {
@@ -121,8 +120,7 @@ bool References::refAfter(int n, const VerseRef& a, const VerseRef& b) {
 }
 
 bool References::refEqual(int n, const VerseRef& a, const VerseRef& b) {
-  return bookNumberOf(n, a) == bookNumberOf(n, b) && a.chapter == b.chapter &&
-         a.verse == b.verse;
+  return bookNumberOf(n, a) == bookNumberOf(n, b) && a.chapter == b.chapter && a.verse == b.verse;
 }
 
 bool References::refAfterOrEqual(int n, const VerseRef& a, const VerseRef& b) {

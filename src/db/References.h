@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "db/VerseRef.h"
 #include "db/VerseIndex.h"
+#include "db/VerseRef.h"
 
 namespace kov {
 

@@ -8,8 +8,8 @@
 #include "core/IniFile.h"
 #include "core/RegistryStore.h"
 #include "db/EditLog.h"
-#include "db/StreamWalker.h"
 #include "db/InterlinearText.h"
+#include "db/StreamWalker.h"
 
 namespace kov {
 
@@ -92,8 +92,10 @@ void RenderingEditor::sortSubList(RenderingList& list) const {
         std::swap(a, b);
         list.newPlaces[a.before] = std::uint8_t(i);
         list.newPlaces[b.before] = std::uint8_t(i + 1);
-        if (list.selected == i) list.selected = i + 1;
-        else if (list.selected == i + 1) list.selected = i;
+        if (list.selected == i)
+          list.selected = i + 1;
+        else if (list.selected == i + 1)
+          list.selected = i;
         swapped = true;
       }
     }
@@ -114,8 +116,9 @@ bool RenderingEditor::storeSubList(RenderingList& list) {
   if (list.count() < 1) return fail(QStringLiteral("nothing to store"));
   if (list.count() > RenderingList::kMaxItems) return fail(QStringLiteral("more than 254 renderings"));
   if (!list.complete)
-    return fail(QStringLiteral("the renderings of word form %1 do not form a closed ring of at most 254 entries")
-                    .arg(list.head));
+    return fail(
+        QStringLiteral("the renderings of word form %1 do not form a closed ring of at most 254 entries")
+            .arg(list.head));
   for (const EditedRendering& i : list.items)
     if (i.text.size() > std::size_t(InterlinearText::kMaxCellText))
       return fail(QStringLiteral("a rendering longer than 255 characters"));
@@ -157,8 +160,8 @@ bool RenderingEditor::storeSubList(RenderingList& list) {
   return true;
 }
 
-int RenderingEditor::applySubList(const std::vector<std::string>& texts, bool sorted, RenderingList& list, int currentRow,
-                         const FocusedCell& focus, bool assign) {
+int RenderingEditor::applySubList(const std::vector<std::string>& texts, bool sorted, RenderingList& list,
+                                  int currentRow, const FocusedCell& focus, bool assign) {
   std::size_t rows = texts.size();
   if (rows > 0 && texts.back().empty()) --rows;
   // Rows beyond the format's limit are refused, never silently dropped.
@@ -199,8 +202,8 @@ bool RenderingEditor::setCellText(const std::string& text, const FocusedCell& fo
   if (!cell::isWord(form)) return fail(QStringLiteral("no word at position %1").arg(focus.position));
   const int current = sel[std::size_t(focus.position)];
   RenderingList list = buildSubList(focus.slot, form, current);
-  const std::string old = current != kNone && current < list.count() ? list.items[std::size_t(current)].text
-                                                                      : std::string();
+  const std::string old =
+      current != kNone && current < list.count() ? list.items[std::size_t(current)].text : std::string();
   if (list.count() == 1 && list.items[0].text.empty()) {
     // A word form without renderings: its one empty entry is taken by the new text.
     list.items.clear();
@@ -249,12 +252,14 @@ bool RenderingEditor::isSublinear(int slot) const { return slot >= 1 && slot < d
 
 QString RenderingEditor::logPath(int slot) const {
   // An existing log is appended to whatever the case of its name.
-  return findNoCase(db_.appliedFolder(), withoutExtension(db_.appliedTable().slot(slot).fileName) +
-                                             QStringLiteral(".log"));
+  return findNoCase(db_.appliedFolder(),
+                    withoutExtension(db_.appliedTable().slot(slot).fileName) + QStringLiteral(".log"));
 }
 
-bool RenderingEditor::writeLog(int slot, std::int32_t position, const std::string& data, const std::string& reference) {
-  return appendEditLog(logPath(slot), editLogLine(QDateTime::currentDateTime(), position, reference, data), &error_);
+bool RenderingEditor::writeLog(int slot, std::int32_t position, const std::string& data,
+                               const std::string& reference) {
+  return appendEditLog(logPath(slot), editLogLine(QDateTime::currentDateTime(), position, reference, data),
+                       &error_);
 }
 
 bool RenderingEditor::saveList(int slot) {
@@ -271,8 +276,7 @@ bool RenderingEditor::saveEditInfo(const RegistryStore& registry) {
   IniFile ini;
   // The main name is already the main file's name without ".WL0"; it names the key as the
   // reader builds it (a name with a dot must not lose its tail here).
-  if (!registry.open(QStringLiteral("EditInfo\\WL\\") + db_.appliedMainName(), ini, &error_))
-    return false;
+  if (!registry.open(QStringLiteral("EditInfo\\WL\\") + db_.appliedMainName(), ini, &error_)) return false;
   const CellWordLines& t = db_.appliedTable();
   for (int k = 1; k < t.slotCount; ++k) {
     const SublinearSlot& s = t.slot(k);

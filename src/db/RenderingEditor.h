@@ -13,17 +13,17 @@ class InterlinearText;
 // One rendering of a word form while it is being edited.
 struct EditedRendering {
   std::string text;
-  std::uint16_t count = 0;   // occurrences in the text
-  std::uint8_t before = 0;   // index before sorting
+  std::uint16_t count = 0;  // occurrences in the text
+  std::uint8_t before = 0;  // index before sorting
 };
 
 // The working copy of one word form's renderings in one sublinear.
 struct RenderingList {
   static constexpr int kMaxItems = 254;
 
-  int slot = 0;         // sublinear slot (0 the main text's list)
+  int slot = 0;           // sublinear slot (0 the main text's list)
   std::int32_t head = 0;  // the word form: the index of the ring's first entry
-  int selected = 255;   // item selected for the position being edited; 255 none
+  int selected = 255;     // item selected for the position being edited; 255 none
   std::vector<EditedRendering> items;
   // False when the ring went on past kMaxItems entries or did not lead back to its head:
   // writing such a list back would cut the rest of the ring off, so storeSubList refuses it.

@@ -12,25 +12,46 @@ constexpr std::size_t kShortMax = 255;
 const char* translitOf(char16_t ch, bool hebrew) {
   if (hebrew) {
     switch (ch) {
-      case u'K': case u'k': return "k";
-      case u'M': case u'm': return "m";
-      case u'N': case u'n': return "n";
-      case u'P': case u'p': return "ph";
-      case u'Y': case u'y': return "tz";
-      case u'h': return "th";
-      case u'w': return "sh";
-      case u'x': return "ch";
-      default: return nullptr;
+      case u'K':
+      case u'k':
+        return "k";
+      case u'M':
+      case u'm':
+        return "m";
+      case u'N':
+      case u'n':
+        return "n";
+      case u'P':
+      case u'p':
+        return "ph";
+      case u'Y':
+      case u'y':
+        return "tz";
+      case u'h':
+        return "th";
+      case u'w':
+        return "sh";
+      case u'x':
+        return "ch";
+      default:
+        return nullptr;
     }
   }
   switch (ch) {
-    case u'c': return "ch";
-    case u'f': return "ph";
-    case u'h': return "E";
-    case u'q': return "th";
-    case u'w': return "O";
-    case u'y': return "ps";
-    default: return nullptr;
+    case u'c':
+      return "ch";
+    case u'f':
+      return "ph";
+    case u'h':
+      return "E";
+    case u'q':
+      return "th";
+    case u'w':
+      return "O";
+    case u'y':
+      return "ps";
+    default:
+      return nullptr;
   }
 }
 
@@ -59,8 +80,14 @@ std::basic_string<CharT> applyImpl(std::basic_string_view<CharT> in, const Scrip
     bool inTag = false;
     for (std::size_t i = out.size(); i-- > 0;) {
       const CharT ch = out[i];
-      if (ch == CharT('>')) { inTag = true; continue; }
-      if (ch == CharT('<')) { inTag = false; continue; }
+      if (ch == CharT('>')) {
+        inTag = true;
+        continue;
+      }
+      if (ch == CharT('<')) {
+        inTag = false;
+        continue;
+      }
       if (inTag) continue;
       if (ch == CharT('s')) out[i] = CharT('V');
       break;
@@ -114,10 +141,12 @@ std::string undoScriptOptions(const std::string& text, const ScriptOptions& opti
   if (!options.hebrew && options.modernGreek && !s.empty() && s.back() == 'V') s.back() = 's';
   if (!options.translit) return cut(std::move(s));
 
-  struct Group { const char* from; char to; };
+  struct Group {
+    const char* from;
+    char to;
+  };
   static constexpr Group kGreek[] = {{"th", 'q'}, {"ph", 'f'}, {"ps", 'y'}, {"ch", 'c'}};
-  static constexpr Group kHebrew[] = {
-      {"ch", 'x'}, {"ph", 'p'}, {"tz", 'y'}, {"sh", 'w'}, {"th", 'h'}};
+  static constexpr Group kHebrew[] = {{"ch", 'x'}, {"ph", 'p'}, {"tz", 'y'}, {"sh", 'w'}, {"th", 'h'}};
   const Group* groups = options.hebrew ? kHebrew : kGreek;
   const std::size_t groupCount = options.hebrew ? std::size(kHebrew) : std::size(kGreek);
 
@@ -139,8 +168,10 @@ std::string undoScriptOptions(const std::string& text, const ScriptOptions& opti
     if (matched) continue;
     char ch = s[i++];
     if (!options.hebrew) {
-      if (ch == 'E') ch = 'h';
-      else if (ch == 'O') ch = 'w';
+      if (ch == 'E')
+        ch = 'h';
+      else if (ch == 'O')
+        ch = 'w';
     }
     out.push_back(ch);
   }

@@ -64,7 +64,8 @@ void StreamWalker::moveOn() {
 
 bool StreamWalker::isSteppedOver(std::uint16_t c) const {
   const auto n = std::min<std::size_t>(kMaxStepOver, stepOver.size());
-  return std::find(stepOver.begin(), stepOver.begin() + std::ptrdiff_t(n), c) != stepOver.begin() + std::ptrdiff_t(n);
+  return std::find(stepOver.begin(), stepOver.begin() + std::ptrdiff_t(n), c) !=
+         stepOver.begin() + std::ptrdiff_t(n);
 }
 
 bool StreamWalker::next() {

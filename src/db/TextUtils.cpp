@@ -38,8 +38,8 @@ std::string cleanSearchText(const std::string& text, bool removeTags) {
   return cut(std::move(out));
 }
 
-std::string versionText(std::int32_t majorVersion, std::int32_t minorVersion,
-                        std::int32_t release, std::int32_t build) {
+std::string versionText(std::int32_t majorVersion, std::int32_t minorVersion, std::int32_t release,
+                        std::int32_t build) {
   std::string s = std::to_string(majorVersion) + "." + std::to_string(minorVersion);
   if (build != 0) {
     s += "." + std::to_string(release) + "." + std::to_string(build);
@@ -80,9 +80,12 @@ QString dropBlanksAfterTags(const QString& text) {
 std::string markItalic(const std::string& text) {
   std::string out;
   for (char ch : text) {
-    if (ch == '<') out += "<i>";
-    else if (ch == '>') out += "</i>";
-    else out.push_back(ch);
+    if (ch == '<')
+      out += "<i>";
+    else if (ch == '>')
+      out += "</i>";
+    else
+      out.push_back(ch);
     if (out.size() >= kShortMax) break;
   }
   return cut(std::move(out));
@@ -146,8 +149,8 @@ int textToNumber(const std::string& text) {
   if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
 
   // Digits up to the first that is not one or that would overflow.
-  const long long limit = negative ? -static_cast<long long>(std::numeric_limits<int>::min())
-                                   : std::numeric_limits<int>::max();
+  const long long limit =
+      negative ? -static_cast<long long>(std::numeric_limits<int>::min()) : std::numeric_limits<int>::max();
   long long value = 0;
   bool fits = true;
   std::size_t j = i;

@@ -17,8 +17,8 @@ std::string cleanSearchText(const std::string& text, bool removeTags);
 
 // "major.minor", with ".release" when the release is set; a non-zero build gives all four
 // numbers.
-std::string versionText(std::int32_t majorVersion, std::int32_t minorVersion,
-                        std::int32_t release, std::int32_t build);
+std::string versionText(std::int32_t majorVersion, std::int32_t minorVersion, std::int32_t release,
+                        std::int32_t build);
 
 // The text without its tags; a stray '>' goes too, and an unclosed '<' drops the rest.
 std::string removeTags(const std::string& text);

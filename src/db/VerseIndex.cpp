@@ -18,7 +18,8 @@ std::int32_t VerseIndexEntry::link(int e) const {
   return entries[std::size_t(e)].link;
 }
 
-VerseIndexEntry VerseIndexEntry::make(const std::vector<std::string>& keys, const std::vector<std::int32_t>& links) {
+VerseIndexEntry VerseIndexEntry::make(const std::vector<std::string>& keys,
+                                      const std::vector<std::int32_t>& links) {
   VerseIndexEntry out;
   out.starts.push_back(1);
   const std::size_t n = std::min(keys.size(), links.size());
@@ -58,7 +59,8 @@ bool checkLevel(const VerseIndexEntry& l, const char* name, std::int32_t linkLim
 
 }  // namespace
 
-bool VerseIndex::setLevels(VerseIndexEntry books, VerseIndexEntry chapters, VerseIndexEntry verses, std::string* error) {
+bool VerseIndex::setLevels(VerseIndexEntry books, VerseIndexEntry chapters, VerseIndexEntry verses,
+                           std::string* error) {
   // Book links point into the chapter level and chapter links into the verse level; the
   // closing entries may point at the closing entry below. Verse links are text offsets.
   if (!checkLevel(verses, "verses", -1, true, error)) return false;
@@ -79,8 +81,7 @@ void VerseIndex::saveCursor() {
 }
 
 void VerseIndex::refreshKeys() {
-  keys_ = {levels_[0].key(saved_.book), levels_[1].key(saved_.chapter),
-           levels_[2].key(saved_.verse)};
+  keys_ = {levels_[0].key(saved_.book), levels_[1].key(saved_.chapter), levels_[2].key(saved_.verse)};
 }
 
 std::int32_t VerseIndex::find(const VerseIndexKey& keys) {
@@ -126,8 +127,7 @@ bool VerseIndex::step(int count) {
     ++cursor_.verse;
     while (cursor_.chapter + 1 < lastEntry(1) && cursor_.verse >= C.link(cursor_.chapter + 1))
       ++cursor_.chapter;
-    while (cursor_.book + 1 < lastEntry(0) && cursor_.chapter >= B.link(cursor_.book + 1))
-      ++cursor_.book;
+    while (cursor_.book + 1 < lastEntry(0) && cursor_.chapter >= B.link(cursor_.book + 1)) ++cursor_.book;
   }
   for (; count < 0; ++count) {
     if (cursor_.verse <= 0) {

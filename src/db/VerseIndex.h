@@ -47,7 +47,8 @@ class VerseIndex {
   // Installs the three levels after checking that every key index and link stays inside
   // its table, that links ascend, and that each level has its closing entry. On failure
   // nothing changes and *error says why.
-  bool setLevels(VerseIndexEntry books, VerseIndexEntry chapters, VerseIndexEntry verses, std::string* error = nullptr);
+  bool setLevels(VerseIndexEntry books, VerseIndexEntry chapters, VerseIndexEntry verses,
+                 std::string* error = nullptr);
   const VerseIndexEntry& level(int i) const { return levels_[i]; }
   bool empty() const { return levels_[0].entries.empty(); }
 

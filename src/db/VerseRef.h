@@ -8,8 +8,8 @@ namespace kov {
 // is only meaningful for the position calculator that filled it, so comparisons look
 // the number up again from the code.
 struct VerseRef {
-  std::string bka;        // display abbreviation, at most 5 characters
-  std::string bks;        // 3-character book code ("MAT")
+  std::string bka;  // display abbreviation, at most 5 characters
+  std::string bks;  // 3-character book code ("MAT")
   std::uint8_t bookNr = 0;
   std::uint8_t chapter = 0;
   std::int16_t verse = -1;  // -1 when not determined

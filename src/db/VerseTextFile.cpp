@@ -25,9 +25,11 @@ bool readLevel(ChunkWalker& walker, VerseIndexEntry& level, QString* error) {
     return fail(walker.failed() ? walker.error() : QStringLiteral("verse index cut off"));
   if (keys.header.tag != txttag::kKeys || lengths.header.tag != txttag::kLengths ||
       entries.header.tag != txttag::kEntries)
-    return fail(QStringLiteral("verse index level at offset %1 is not keys, lengths and entries").arg(keys.offset));
+    return fail(
+        QStringLiteral("verse index level at offset %1 is not keys, lengths and entries").arg(keys.offset));
   if (lengths.header.size != 1 || entries.header.size != 8)
-    return fail(QStringLiteral("verse index level at offset %1 has records of the wrong size").arg(keys.offset));
+    return fail(
+        QStringLiteral("verse index level at offset %1 has records of the wrong size").arg(keys.offset));
   level.keys.assign(keys.payload.data(), std::size_t(keys.payload.size()));
   level.starts.clear();
   level.starts.reserve(std::size_t(lengths.payload.size()) + 1);
@@ -90,10 +92,13 @@ bool VerseTextFile::openBytes(QByteArray bytes, QString* error) {
     if (h->tag < 0) {
       // Headers with the top bit set are followed by count x size nested chunks.
       const int64_t nested = h->payloadSize();
-      if (nested < 0) return fail(QStringLiteral("chunk %1 at offset %2 has a negative count").arg(h->tag).arg(at));
+      if (nested < 0)
+        return fail(QStringLiteral("chunk %1 at offset %2 has a negative count").arg(h->tag).arg(at));
       if (h->tag == txttag::kIndex) {
         if (h->count != kLevels || nested != kLevels * 3)
-          return fail(QStringLiteral("verse index of %1 x %2 parts, expected 3 levels of 3").arg(h->count).arg(h->size));
+          return fail(QStringLiteral("verse index of %1 x %2 parts, expected 3 levels of 3")
+                          .arg(h->count)
+                          .arg(h->size));
         VerseIndexEntry levels[kLevels];
         QString why;
         for (VerseIndexEntry& level : levels)
@@ -160,8 +165,8 @@ std::string VerseTextFile::readVerse() {
 
 namespace {
 
-bool appendLevel(QByteArray& out, const std::vector<std::string>& keys, const std::vector<std::int32_t>& links,
-                 QString* error) {
+bool appendLevel(QByteArray& out, const std::vector<std::string>& keys,
+                 const std::vector<std::int32_t>& links, QString* error) {
   const VerseIndexEntry level = VerseIndexEntry::make(keys, links);
   QByteArray lengths;
   for (const std::string& k : keys) {
@@ -219,7 +224,8 @@ std::optional<QByteArray> buildVerseTextFile(const std::vector<VerseText>& verse
 
   QByteArray out;
   ChunkHeader{txttag::kFile, ChunkHeader::kPlain, 1, 5}.appendTo(out);
-  appendChunk(out, {txttag::kHeaderRecord, ChunkHeader::kInverted, 1, WordListHeader::kSize}, header.encode());
+  appendChunk(out, {txttag::kHeaderRecord, ChunkHeader::kInverted, 1, WordListHeader::kSize},
+              header.encode());
   appendChunk(out, {txttag::kReserved, ChunkHeader::kInverted, 0, kReservedRecordSize});
   if (qsizetype(xml.size()) > ChunkHeader::kMaxInvertedPayload) {
     if (error) *error = QStringLiteral("header XML too long");

@@ -76,9 +76,10 @@ struct VerseText {
 
 // The bytes of a verse-indexed text file: books and chapters in the order their first
 // verse comes. nullopt and *error for a key longer than 255 bytes or a text over 2 GB.
-std::optional<QByteArray> buildVerseTextFile(const std::vector<VerseText>& verses, const std::string& xml = "<TXT/>",
+std::optional<QByteArray> buildVerseTextFile(const std::vector<VerseText>& verses,
+                                             const std::string& xml = "<TXT/>",
                                              const WordListHeader& header = {}, QString* error = nullptr);
-bool writeVerseTextFile(const QString& path, const std::vector<VerseText>& verses, const std::string& xml = "<TXT/>",
-                        QString* error = nullptr);
+bool writeVerseTextFile(const QString& path, const std::vector<VerseText>& verses,
+                        const std::string& xml = "<TXT/>", QString* error = nullptr);
 
 }  // namespace kov

@@ -79,8 +79,8 @@ int32_t headerInteger(const QString& text, const char* field, QStringList* error
   const int value = t.toInt(&ok);
   if (!ok) {
     if (errors)
-      errors->append(QStringLiteral("malformed header: \"%1\" is not an integer (\"%2\")")
-                         .arg(QLatin1String(field), t));
+      errors->append(
+          QStringLiteral("malformed header: \"%1\" is not an integer (\"%2\")").arg(QLatin1String(field), t));
     return 0;
   }
   return value;
@@ -138,7 +138,6 @@ void buildCharMap(SublinearSlot& slot) {
   }
 }
 
-
 QString withoutExtension(const QString& fileName) {
   const QString name = QFileInfo(fileName).fileName();
   const qsizetype dot = name.lastIndexOf(u'.');
@@ -147,7 +146,8 @@ QString withoutExtension(const QString& fileName) {
 
 }  // namespace
 
-void applyXmlHeader(SublinearSlot& slot, const std::string& rawXml, const QString& fileName, QStringList* errors) {
+void applyXmlHeader(SublinearSlot& slot, const std::string& rawXml, const QString& fileName,
+                    QStringList* errors) {
   clearXmlFields(slot);
   if (!rawXml.empty()) {
     const QByteArray xml = QByteArray::fromStdString(rawXml);
@@ -195,7 +195,8 @@ QString chunkError(const Chunk& c, const QString& what) {
 }
 
 // The walk shared by the full load (list given) and the header-only load (list null).
-WlLoadResult parseListChunks(QByteArrayView bytes, const QString& fileName, SublinearSlot& slot, WordList* list) {
+WlLoadResult parseListChunks(QByteArrayView bytes, const QString& fileName, SublinearSlot& slot,
+                             WordList* list) {
   WlLoadResult result;
   const int parts = list ? kListParts : kHeaderParts;
   unsigned found = 0;
@@ -502,7 +503,8 @@ std::optional<QByteArray> rewriteHeaderBytes(QByteArrayView file, const Sublinea
         break;
       case wltag::kReserved:
       case wltag::kReservedOld:
-        appendChunk(out, {wltag::kReserved, ChunkHeader::kInverted, kReservedRecordCount, kReservedRecordSize},
+        appendChunk(out,
+                    {wltag::kReserved, ChunkHeader::kInverted, kReservedRecordCount, kReservedRecordSize},
                     reservedBytes(slot.reserved));
         break;
       case wltag::kXmlHeader:
@@ -554,7 +556,8 @@ WlLoadResult loadSelection(const QString& folder, const SublinearSlot& slot, Ren
   return result;
 }
 
-SublinearLoadResult loadSublinear(const QString& folder, SublinearSlot& slot, WordList& list, RenderingSelection& selection) {
+SublinearLoadResult loadSublinear(const QString& folder, SublinearSlot& slot, WordList& list,
+                                  RenderingSelection& selection) {
   SublinearLoadResult result;
   const WlLoadResult sel = loadSelection(folder, slot, selection);
   if (sel.missing > 0) result.failed |= 1;
@@ -623,12 +626,13 @@ bool saveList(const QString& folder, SublinearSlot& slot, const WordList& list, 
   return true;
 }
 
-bool saveSelection(const QString& folder, const SublinearSlot& slot, const RenderingSelection& selection, QString* error) {
+bool saveSelection(const QString& folder, const SublinearSlot& slot, const RenderingSelection& selection,
+                   QString* error) {
   return writeFileAtomic(selectionPath(folder, slot.fileName), buildSelectionFile(selection), error);
 }
 
-bool createList(const QString& folder, const QString& name, const std::string& xmlText, int32_t mainEntryCount,
-                QString* error, double now) {
+bool createList(const QString& folder, const QString& name, const std::string& xmlText,
+                int32_t mainEntryCount, QString* error, double now) {
   SublinearSlot slot;
   slot.fileName = name + QStringLiteral(".wl");
   slot.listHeader.verData = VersionData{1, 0, 0, 0};
@@ -644,7 +648,8 @@ bool createList(const QString& folder, const QString& name, const std::string& x
 bool createSelection(const QString& folder, const QString& name, uint8_t value, int32_t lastPosition,
                      QString* error) {
   const RenderingSelection selection(size_t(std::max(lastPosition + 1, 0)), value);
-  return writeFileAtomic(findNoCase(folder, name + QStringLiteral(".wlx")), buildSelectionFile(selection), error);
+  return writeFileAtomic(findNoCase(folder, name + QStringLiteral(".wlx")), buildSelectionFile(selection),
+                         error);
 }
 
 bool rewriteHeader(const QString& folder, const SublinearSlot& slot, QString* error) {

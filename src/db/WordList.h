@@ -172,15 +172,18 @@ WlLoadResult parseSelection(QByteArrayView bytes, RenderingSelection& selection)
 // Fills the slot's fields from an XML header text: every field first cleared, then read;
 // an id left empty becomes the file name without extension. A text that does not parse
 // leaves the fields empty. Appends to `errors` what was malformed.
-void applyXmlHeader(SublinearSlot& slot, const std::string& rawXml, const QString& fileName, QStringList* errors);
+void applyXmlHeader(SublinearSlot& slot, const std::string& rawXml, const QString& fileName,
+                    QStringList* errors);
 
 // The bytes of a word-list file for the slot's header fields and the list's entries in use
 // (header chunks version 101). nullopt and *error for content the format cannot hold.
-std::optional<QByteArray> buildListFile(const SublinearSlot& slot, const WordList& list, QString* error = nullptr);
+std::optional<QByteArray> buildListFile(const SublinearSlot& slot, const WordList& list,
+                                        QString* error = nullptr);
 QByteArray buildSelectionFile(const RenderingSelection& selection);
 // A copy of a word-list file with its header chunks rebuilt from the slot and every other
 // chunk (and any bytes after the last) copied unchanged. nullopt for a file that does not walk.
-std::optional<QByteArray> rewriteHeaderBytes(QByteArrayView file, const SublinearSlot& slot, QString* error = nullptr);
+std::optional<QByteArray> rewriteHeaderBytes(QByteArrayView file, const SublinearSlot& slot,
+                                             QString* error = nullptr);
 
 // ---- File operations ----
 
@@ -193,7 +196,8 @@ WlLoadResult loadList(const QString& folder, SublinearSlot& slot, WordList& list
 // Reads the slot's ".wlx" file; missing counts of 2 parts.
 WlLoadResult loadSelection(const QString& folder, const SublinearSlot& slot, RenderingSelection& selection);
 // The selection file, then the word list.
-SublinearLoadResult loadSublinear(const QString& folder, SublinearSlot& slot, WordList& list, RenderingSelection& selection);
+SublinearLoadResult loadSublinear(const QString& folder, SublinearSlot& slot, WordList& list,
+                                  RenderingSelection& selection);
 // Only the header chunks, no entries; missing counts of 4 parts.
 WlLoadResult loadHeader(const QString& folder, SublinearSlot& slot);
 // Sets remap and right-to-left to 0 and reads the XML header chunk again (either version).

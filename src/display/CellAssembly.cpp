@@ -4,8 +4,8 @@
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
-#include "display/WordListCharMap.h"
 #include "display/TextRenderer.h"
+#include "display/WordListCharMap.h"
 
 namespace kov {
 
@@ -119,7 +119,9 @@ int CellDrawer::itemIndex(int cellIndex, int line) const {
   return idx;
 }
 
-CellLineText& CellDrawer::itemFor(int cellIndex, int line) { return tables().items[std::size_t(itemIndex(cellIndex, line))]; }
+CellLineText& CellDrawer::itemFor(int cellIndex, int line) {
+  return tables().items[std::size_t(itemIndex(cellIndex, line))];
+}
 
 bool CellDrawer::hitBold(const DisplayCell& c) const {
   return view_.markHits && opts_.flag(LineOptions::STBold) && c.searchHit && !view_.hitMarkingOff;
@@ -150,8 +152,10 @@ void CellDrawer::measureLine(CellLineText& it, int s, bool bold) {
   setupRenderer(s, 0, false);
   r_.measureOnly = true;
   double adv = 0;
-  if (bold) r_.drawMarkup(0, 0, adv, "<b>" + it.text + "</b>");
-  else r_.drawMarkup(0, 0, adv, it.text);
+  if (bold)
+    r_.drawMarkup(0, 0, adv, "<b>" + it.text + "</b>");
+  else
+    r_.drawMarkup(0, 0, adv, it.text);
   r_.measureOnly = false;
   it.width = it.code == 0 ? kGapWordWidth : static_cast<std::int32_t>(std::ceil(adv - 1e-6));
   it.tooWide = !opts_.flag(LineOptions::ShowCompleteFields) && it.width > 300.0 * view_.zoom;
@@ -176,7 +180,8 @@ void CellDrawer::composeLine(DisplayCell& cell, int, int s, CellLineText& it, st
   if (cell.marks[3]) {
     // The tags must survive the length limit, so the text gives way instead.
     static const std::string open = "<ms>", close = "</ms>";
-    if (text.size() > kMaxText - open.size() - close.size()) text.resize(kMaxText - open.size() - close.size());
+    if (text.size() > kMaxText - open.size() - close.size())
+      text.resize(kMaxText - open.size() - close.size());
     text = open + text + close;
   }
   if (text.size() > kMaxText) text.resize(kMaxText);
@@ -205,8 +210,10 @@ void CellDrawer::mergeConnected(int cellIndex) {
     if (pi.code != 0 && pi.mergedPos != cc.streamPos) {
       std::string joined = pi.text;
       if (!ci.text.empty()) {
-        if (joined.empty()) joined = ci.text;
-        else joined += (pi.sublinear == 0 ? " " : " | ") + ci.text;
+        if (joined.empty())
+          joined = ci.text;
+        else
+          joined += (pi.sublinear == 0 ? " " : " | ") + ci.text;
       }
       if (joined.size() > kMaxText) joined.resize(kMaxText);
       pi.text = std::move(joined);
@@ -335,16 +342,24 @@ void CellDrawer::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
   const int g = gap_;
   const bool nvnl = opts_.flag(LineOptions::Nvnl);
   const int label = view_.verseLabels ? labelWidth(cell.chapter, cell.verse) : 0;
-  struct Spacing { int sb, el, er, sa, gb, ga; };
+  struct Spacing {
+    int sb, el, er, sa, gb, ga;
+  };
   Spacing sp{};
   if (!nvnl) {
-    if (view_.verseLabels) sp = {2 * g, label, 0, g, 1, 0};
-    else if (view_.narrowMarkers) sp = {g, g, g, 0, 0, 0};
-    else sp = {0, g, g, 0, 1, 0};
+    if (view_.verseLabels)
+      sp = {2 * g, label, 0, g, 1, 0};
+    else if (view_.narrowMarkers)
+      sp = {g, g, g, 0, 0, 0};
+    else
+      sp = {0, g, g, 0, 1, 0};
   } else {
-    if (view_.verseLabels) sp = {0, label, 0, g, 0, 0};
-    else if (view_.narrowMarkers) sp = {0, g, g, g, 0, 0};
-    else sp = {0, -g, 0, 0, 0, 0};
+    if (view_.verseLabels)
+      sp = {0, label, 0, g, 0, 0};
+    else if (view_.narrowMarkers)
+      sp = {0, g, g, g, 0, 0};
+    else
+      sp = {0, -g, 0, 0, 0, 0};
   }
   cell.spaceBefore = sp.sb;
   cell.extraLeft = sp.el;
@@ -379,9 +394,12 @@ bool CellDrawer::walkOne() {
     int subtype = 0;
     if (opts_.flag(LineOptions::VariantSigns)) {
       const int index = c - kSignFirst;
-      if (index == 1 && variantShown(0)) subtype = 1;
-      else if (index == 2) subtype = 2;
-      else if (index == 0 && variantShown(1)) subtype = 3;
+      if (index == 1 && variantShown(0))
+        subtype = 1;
+      else if (index == 2)
+        subtype = 2;
+      else if (index == 0 && variantShown(1))
+        subtype = 3;
     }
     if (subtype) {
       DisplayCell& cell = tables().cells[std::size_t(cur_)];
@@ -413,22 +431,42 @@ bool CellDrawer::walkOne() {
       const int m = c - kMarkFirst;
       bool cond = false, hides = false;
       switch (m) {
-        case 0: case 1: case 2: cond = hooks; hides = true; break;
-        case 3: case 4: cond = comments; hides = true; break;
-        case 5: cond = opts_.flag(LineOptions::ColorFill); break;
-        case 6: case 7: case 8: cond = hooks; break;
-        default: break;
+        case 0:
+        case 1:
+        case 2:
+          cond = hooks;
+          hides = true;
+          break;
+        case 3:
+        case 4:
+          cond = comments;
+          hides = true;
+          break;
+        case 5:
+          cond = opts_.flag(LineOptions::ColorFill);
+          break;
+        case 6:
+        case 7:
+        case 8:
+          cond = hooks;
+          break;
+        default:
+          break;
       }
-      if (cond) pendingMarks_[std::size_t(m)] = 1;
-      else if (hides) showNext_ = false;
+      if (cond)
+        pendingMarks_[std::size_t(m)] = 1;
+      else if (hides)
+        showNext_ = false;
     } else if (c >= kHookFirst && c <= kHookLast) {
       if (opts_.flag(LineOptions::Toggles) && (pendingHasShownVariant() || !variantRange_)) {
         static const int subtypes[6] = {6, 7, 8, 9, 11, 12};
         const int h = c - kHookFirst;
         DisplayCell& cell = tables().cells[std::size_t(cur_)];
         const int g = gap_;
-        struct Geo { int sb, sa, el, er; };
-        const Geo geo[6] = {{g, 0, 0, g}, {0, g, g, 0}, {g, 0, g / 2, 3 * g},
+        struct Geo {
+          int sb, sa, el, er;
+        };
+        const Geo geo[6] = {{g, 0, 0, g},         {0, g, g, 0}, {g, 0, g / 2, 3 * g},
                             {0, g, 3 * g, g / 2}, {g, 0, 0, g}, {0, g, g, 0}};
         cell.kind = DisplayCell::Sign;
         cell.decoration = std::uint8_t(subtypes[h]);

@@ -177,7 +177,7 @@ struct LineLayout {
   int rowHeight = 0;
   int fullHeight = 0;
   int variantLines = 0;
-  int lastVariant = -1;            // 0-based
+  int lastVariant = -1;  // 0-based
   int variantLineHeight = 0;
   std::array<int, 5> shownVariants{};  // 0-based variant numbers stacked in the first line
 };

@@ -19,7 +19,8 @@ int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 bool equalNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
   return true;
 }
 
@@ -95,7 +96,8 @@ void CellDrawer::drawWordCell(int index, int contentX, int y) {
                          toQColor(style.clSrchTag));
       }
       if (opts_.flag(LineOptions::STRedLine))
-        hLine(*canvas, textLeft, textLeft + it.width, baseY + roundHalfAway(2 * view_.scale() * view_.lineFactor), kRed);
+        hLine(*canvas, textLeft, textLeft + it.width,
+              baseY + roundHalfAway(2 * view_.scale() * view_.lineFactor), kRed);
       if (opts_.flag(LineOptions::STBold)) text = "<b>" + text + "</b>";
     }
     if (opts_.flag(LineOptions::CUnderline) && s != 0 && it.unique) {
@@ -103,7 +105,8 @@ void CellDrawer::drawWordCell(int index, int contentX, int y) {
       if (p == 0) {
         hLine(*canvas, textLeft, textLeft + it.width, baseY + 1, uc);
       } else {
-        for (int x = textLeft; x < textLeft + it.width; x += 6) canvas->fillRect(QRect(x, baseY + 1, 1, 1), toQColor(uc));
+        for (int x = textLeft; x < textLeft + it.width; x += 6)
+          canvas->fillRect(QRect(x, baseY + 1, 1, 1), toQColor(uc));
       }
     }
     if (opts_.flag(LineOptions::ShowNonEntries) && opts_.flag(LineOptions::ColorFill) && s != 0 &&
@@ -239,7 +242,8 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
   for (auto m : c.variantMembers) anyMember = anyMember || m;
   const int rows = vertical ? layout_.variantLines : 1;
   for (int v = 0; v < rows; ++v) {
-    if (vertical && anyMember && !c.variantMembers[std::size_t(layout_.shownVariants[std::size_t(v)])]) continue;
+    if (vertical && anyMember && !c.variantMembers[std::size_t(layout_.shownVariants[std::size_t(v)])])
+      continue;
     const int dy = vertical ? v * layout_.variantLineHeight : 0;
     const int rowTop = top + dy;
     const int rowBase = firstBase + dy;
@@ -288,7 +292,8 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
   }
 }
 
-void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, int columnCount, int columnSet) {
+void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, int columnCount,
+                                     int columnSet) {
   if (!columns || columnCount <= 0 || rowVerses_.empty()) return;
   const int n = std::min(columnCount, 10);
   const std::int32_t firstVerse = rowVerses_.front(), lastVerse = rowVerses_.back();

@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "db/InterlinearText.h"
-#include "display/RenderErrors.h"
 #include "display/CellDrawer.h"
+#include "display/RenderErrors.h"
 #include "display/TextRenderer.h"
 
 namespace kov {
@@ -18,7 +18,8 @@ void SharedViewState::setZoomIndex(int index) {
   zoom = 1.0 + zoomIndex / 16.0;
 }
 
-CellFocus::CellFocus(InterlinearText& db, const CellDrawer& drw, SharedViewState& shared) : db_(db), drw_(drw), shared_(shared) {}
+CellFocus::CellFocus(InterlinearText& db, const CellDrawer& drw, SharedViewState& shared)
+    : db_(db), drw_(drw), shared_(shared) {}
 
 int CellFocus::gap() const {
   return int(std::lround(db_.appliedTable().presentations[0].spcWdth * shared_.zoom / 2.0));
@@ -37,7 +38,8 @@ CellFocus::Hit CellFocus::hitTest(const QPoint& p) const {
   for (int i = 0; i < drawnCount(); ++i) {
     const DisplayCell& c = drw_.cell(shared_.view, i);
     const int top = rowTop(i);
-    if (!(c.x - g < p.x() && p.x() < c.x + c.width + g && top - 1 < p.y() && p.y() < top + L.rowHeight + 1)) continue;
+    if (!(c.x - g < p.x() && p.x() < c.x + c.width + g && top - 1 < p.y() && p.y() < top + L.rowHeight + 1))
+      continue;
     // A verse label or a sign has no width: nothing there to point at.
     if (c.width == 0) return h;
     h.cell = i;
@@ -75,7 +77,9 @@ bool CellFocus::isWordCell(int cell) const {
   return cell >= 0 && cell < drawnCount() && drw_.cell(shared_.view, cell).kind == DisplayCell::Word;
 }
 
-std::uint16_t CellFocus::wordCode(int cell) const { return isWordCell(cell) ? drw_.cell(shared_.view, cell).code : 0; }
+std::uint16_t CellFocus::wordCode(int cell) const {
+  return isWordCell(cell) ? drw_.cell(shared_.view, cell).code : 0;
+}
 
 std::array<std::uint8_t, 20> CellFocus::selectors(int cell) const {
   if (isWordCell(cell)) return drw_.cell(shared_.view, cell).selectors;
@@ -211,7 +215,7 @@ bool CellFocus::keyboardRowUp() { return rowStep(-1); }
 bool CellFocus::keyboardRowDown() { return rowStep(1); }
 
 void CellFocus::draw(QPainter& p, StoredColor clBgInt, StoredColor clMoveFoc, StoredColor clKeyBFoc,
-                  StoredColor clMsdnFoc) const {
+                     StoredColor clMsdnFoc) const {
   p.save();
   p.setBrush(Qt::NoBrush);
   if (mouseEnabled && mouseCell >= 0 && mouseLine >= 0) {

@@ -18,11 +18,11 @@ class CellDrawer;
 // What the views have in common at a moment: which view is drawn or pointed at, its scale,
 // what lies under the mouse, and the zoom.
 struct SharedViewState {
-  int view = 0;   // 0 interlinear window, 1 search results panel
+  int view = 0;  // 0 interlinear window, 1 search results panel
   int presentation = 0;
   int zoomIndex = 0;
   double zoom = 1.0;
-  QPoint mouse;          // in window coordinates
+  QPoint mouse;  // in window coordinates
   QPoint screenMouse;
   bool overWord = false;
   int hoverCell = -1;

@@ -9,8 +9,8 @@
 
 namespace kov {
 
-ColumnSets::ColumnSets(VerseTextLayout& layout, TextRenderer& render, Translations* translations, const QString& prgDir,
-                         const QString& notesDir, References* refs)
+ColumnSets::ColumnSets(VerseTextLayout& layout, TextRenderer& render, Translations* translations,
+                       const QString& prgDir, const QString& notesDir, References* refs)
     : translations_(translations), notesDir_(withTrailingSlash(notesDir)), refs_(refs) {
   const QString prg = withTrailingSlash(prgDir);
   for (int i = 1; i <= kColumns; ++i) notes_[std::size_t(i - 1)] = std::make_unique<NoteReader>(i);
@@ -27,7 +27,8 @@ ColumnSets::ColumnSets(VerseTextLayout& layout, TextRenderer& render, Translatio
 
 VerseColumn& ColumnSets::column(int set, int i) {
   if (set < 1 || set > kSets || i < 1 || i > kColumns)
-    throw DisplayRangeError("verse column " + std::to_string(set) + "/" + std::to_string(i) + " out of range");
+    throw DisplayRangeError("verse column " + std::to_string(set) + "/" + std::to_string(i) +
+                            " out of range");
   return *columns_[std::size_t(set - 1)][std::size_t(i - 1)];
 }
 

@@ -27,7 +27,7 @@ class ColumnSets {
   // `translations` and `refs` are not owned and may be null (no translation readers; verse-block
   // notes then find no serial verse numbers).
   ColumnSets(VerseTextLayout& layout, TextRenderer& render, Translations* translations, const QString& prgDir,
-              const QString& notesDir, References* refs = nullptr);
+             const QString& notesDir, References* refs = nullptr);
   ColumnSets(const ColumnSets&) = delete;
   ColumnSets& operator=(const ColumnSets&) = delete;
 

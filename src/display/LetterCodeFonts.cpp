@@ -86,8 +86,10 @@ QString resolveFace(const QString& face) {
 
 char16_t letterCodeChar(LetterCode code, std::uint8_t byte) {
   char16_t c = 0;
-  if (code == LetterCode::Greek) c = maps().greek[byte];
-  else if (code == LetterCode::Hebrew) c = maps().hebrew[byte];
+  if (code == LetterCode::Greek)
+    c = maps().greek[byte];
+  else if (code == LetterCode::Hebrew)
+    c = maps().hebrew[byte];
   return c ? c : char16_t(byte);
 }
 

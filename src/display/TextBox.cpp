@@ -21,8 +21,10 @@ std::vector<BoxWord> splitWords(const QString& text) {
   bool inTag = false;
   for (int i = 0; i < text.size(); ++i) {
     const QChar ch = text[i];
-    if (ch == u'<') inTag = true;
-    else if (ch == u'>') inTag = false;
+    if (ch == u'<')
+      inTag = true;
+    else if (ch == u'>')
+      inTag = false;
     if (ch == u' ' && !inTag) {
       if (!cur.text.isEmpty()) words.push_back(cur);
       cur = {};

@@ -19,18 +19,18 @@ class TextBox {
   explicit TextBox(TextRenderer& render) : render_(render) {}
 
   // Inputs.
-  QString text;             // marked-up text
-  QRectF rect;              // text rectangle
-  double indent = 0;        // first line only
+  QString text;       // marked-up text
+  QRectF rect;        // text rectangle
+  double indent = 0;  // first line only
   double wordGap = 8;
-  double lineHeight = 18;   // replaced by ascent + descent + extraGap when drawing
+  double lineHeight = 18;  // replaced by ascent + descent + extraGap when drawing
   bool justify = true;
   StoredColor textColor = 0;
   StoredColor backColor = 0xFFFFFF;
   double extraGap = 0;
-  bool fill = false;        // fill the box with backColor first
+  bool fill = false;  // fill the box with backColor first
   QPainter* canvas = nullptr;
-  bool hitTest = false;     // draw nothing, find the character under hitPoint
+  bool hitTest = false;  // draw nothing, find the character under hitPoint
   QPointF hitPoint;
 
   // Outputs.

@@ -96,7 +96,8 @@ void TextRenderer::buildFontSet(int set, const PresentationFonts& pf, double zoo
   auto zoomed = [zoom](int h) { return roundHalfAway(h * zoom); };
   auto all = [&](int slot, const FontFace& ff) {
     const LetterCode code = letterCodeOfFace(ff.name);
-    for (int st = 0; st < kStyles; ++st) makeEntry(entry(set, slot, st), ff.name, zoomed(ff.height), st, code);
+    for (int st = 0; st < kStyles; ++st)
+      makeEntry(entry(set, slot, st), ff.name, zoomed(ff.height), st, code);
   };
   const int subl = std::min<int>(static_cast<int>(pf.sublinears.size()), 21);
   for (int i = 0; i < subl; ++i) all(i, pf.sublinears[static_cast<std::size_t>(i)]);
@@ -146,7 +147,8 @@ double TextRenderer::descent() const { return current().metrics->descent(); }
 
 void TextRenderer::recomputePairs() {
   const StoredColor base[4] = {textClr_, kBlue, kPurple, kOlive};
-  for (int i = 0; i < 4; ++i) m_.pairs[static_cast<std::size_t>(i)] = {base[i], blendColor(clBgInt, base[i], 0.5)};
+  for (int i = 0; i < 4; ++i)
+    m_.pairs[static_cast<std::size_t>(i)] = {base[i], blendColor(clBgInt, base[i], 0.5)};
 }
 
 void TextRenderer::setTextClr(StoredColor c) {
@@ -198,26 +200,40 @@ void TextRenderer::applyTag(const QString& name) {
     }
   };
   const QString& n = name;
-  if (n == u"b") m_.style |= Bold;
-  else if (n == u"/b") m_.style &= ~Bold;
-  else if (n == u"i") m_.style |= Italic;
-  else if (n == u"/i") m_.style &= ~Italic;
-  else if (n == u"u") m_.style |= Underline;
-  else if (n == u"/u") m_.style &= ~Underline;
+  if (n == u"b")
+    m_.style |= Bold;
+  else if (n == u"/b")
+    m_.style &= ~Bold;
+  else if (n == u"i")
+    m_.style |= Italic;
+  else if (n == u"/i")
+    m_.style &= ~Italic;
+  else if (n == u"u")
+    m_.style |= Underline;
+  else if (n == u"/u")
+    m_.style &= ~Underline;
   else if (n == u"s") {
     m_.style |= Small;
     m_.raise = std::abs(entry(set_, slot_, 0).metrics->height()) / 4.0;
   } else if (n == u"/s") {
     m_.style &= ~Small;
     m_.raise = 0;
-  } else if (n == u"l") m_.light = true;
-  else if (n == u"/l") m_.light = false;
-  else if (n == u"g") m_.greyBand = true;
-  else if (n == u"/g") m_.greyBand = false;
-  else if (n == u"c1") m_.colorIndex = 1;
-  else if (n == u"c2") m_.colorIndex = 2;
-  else if (n == u"c3") m_.colorIndex = 3;
-  else if (n == u"/c1" || n == u"/c2" || n == u"/c3") m_.colorIndex = 0;
+  } else if (n == u"l")
+    m_.light = true;
+  else if (n == u"/l")
+    m_.light = false;
+  else if (n == u"g")
+    m_.greyBand = true;
+  else if (n == u"/g")
+    m_.greyBand = false;
+  else if (n == u"c1")
+    m_.colorIndex = 1;
+  else if (n == u"c2")
+    m_.colorIndex = 2;
+  else if (n == u"c3")
+    m_.colorIndex = 3;
+  else if (n == u"/c1" || n == u"/c2" || n == u"/c3")
+    m_.colorIndex = 0;
   else if (n == u"ms") {
     if (m_.savedMonoSlot < 0) {
       m_.savedMonoSlot = slot_;
@@ -226,14 +242,22 @@ void TextRenderer::applyTag(const QString& name) {
   } else if (n == u"/ms") {
     if (m_.savedMonoSlot >= 0) slot_ = m_.savedMonoSlot;
     m_.savedMonoSlot = -1;
-  } else if (n == u"hl") m_.highlight = true;
-  else if (n == u"/hl") m_.highlight = false;
-  else if (n == u"h1") linkOn(0, kRed);
-  else if (n == u"/h1") linkOff(0, true);
-  else if (n == u"h2") linkOn(1, 0);
-  else if (n == u"/h2") linkOff(1, false);
-  else if (n == u"h3") linkOn(2, kPink);
-  else if (n == u"/h3") linkOff(2, true);
+  } else if (n == u"hl")
+    m_.highlight = true;
+  else if (n == u"/hl")
+    m_.highlight = false;
+  else if (n == u"h1")
+    linkOn(0, kRed);
+  else if (n == u"/h1")
+    linkOff(0, true);
+  else if (n == u"h2")
+    linkOn(1, 0);
+  else if (n == u"/h2")
+    linkOff(1, false);
+  else if (n == u"h3")
+    linkOn(2, kPink);
+  else if (n == u"/h3")
+    linkOff(2, true);
   // Anything else, "A" and "/A" included, has no effect.
 }
 
@@ -344,7 +368,8 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
   if (p && drawEffects) {
     const QRectF band(left, yy - s->height / 2 - 2, w, s->height / 2 + 2);
     if (m_.greyBand)
-      p->fillRect(band, toQColor(blendColor(clBgInt, m_.pairs[static_cast<std::size_t>(m_.colorIndex)][0], 0.15)));
+      p->fillRect(band,
+                  toQColor(blendColor(clBgInt, m_.pairs[static_cast<std::size_t>(m_.colorIndex)][0], 0.15)));
     if (m_.highlight) p->fillRect(band, toQColor(clSrchTag));
   }
   if (m_.link[0] || m_.link[1] || m_.link[2]) {
@@ -353,14 +378,17 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
     double from = left, to = left + w;
     if (m_.barContinues) {
       // A bar continues from the previous run of the same link span, whichever way the field runs.
-      if (rightToLeft) to = m_.barLeft;
-      else from = m_.barRight;
+      if (rightToLeft)
+        to = m_.barLeft;
+      else
+        from = m_.barRight;
     }
     if (p && drawEffects) {
       const StoredColor colors[3] = {kRed, kLinkBlue, kPink};
       for (int i = 0; i < 3; ++i)
         if (m_.link[static_cast<std::size_t>(i)])
-          p->fillRect(QRectF(std::min(from, to), top, std::abs(to - from), bottom - top), toQColor(colors[i]));
+          p->fillRect(QRectF(std::min(from, to), top, std::abs(to - from), bottom - top),
+                      toQColor(colors[i]));
     }
     m_.barLeft = left;
     m_.barRight = left + w;
@@ -386,11 +414,14 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
   advance += w;
 }
 
-void TextRenderer::drawMarkup(double x, double y, double& advance, const std::string& text8, const QRectF& clipRect) {
-  drawMarkupW(x, y, advance, QString::fromLatin1(text8.data(), static_cast<qsizetype>(text8.size())), clipRect);
+void TextRenderer::drawMarkup(double x, double y, double& advance, const std::string& text8,
+                              const QRectF& clipRect) {
+  drawMarkupW(x, y, advance, QString::fromLatin1(text8.data(), static_cast<qsizetype>(text8.size())),
+              clipRect);
 }
 
-void TextRenderer::drawMarkupW(double x, double y, double& advance, const QString& text, const QRectF& clipRect) {
+void TextRenderer::drawMarkupW(double x, double y, double& advance, const QString& text,
+                               const QRectF& clipRect) {
   QPainter* p = measureOnly ? nullptr : canvas;
   if (p && clip) {
     p->save();
@@ -421,8 +452,10 @@ void TextRenderer::drawMarkupW(double x, double y, double& advance, const QStrin
     if (run.isEmpty()) runStart = i;
     if (useCharMap && charMap) {
       const char16_t u = ch.unicode();
-      if (u > 255) ch = u'#';
-      else if (const std::uint16_t mapped = (*charMap)[u][1]) ch = QChar(char16_t(mapped));
+      if (u > 255)
+        ch = u'#';
+      else if (const std::uint16_t mapped = (*charMap)[u][1])
+        ch = QChar(char16_t(mapped));
     }
     run += ch;
   }
@@ -435,11 +468,13 @@ void TextRenderer::textOut8(double x, double y, const std::string& text) {
   const FontEntry& f = current();
   canvas->setFont(f.font);
   const double baseline = textAlign == AlignTop ? y + f.metrics->ascent() : y;
-  canvas->drawText(QPointF(x, baseline), QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  canvas->drawText(QPointF(x, baseline),
+                   QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 double TextRenderer::textWidth8(const std::string& text) const {
-  return current().metrics->horizontalAdvance(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+  return current().metrics->horizontalAdvance(
+      QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 double TextRenderer::textHeight8(const std::string&) const { return current().metrics->height(); }

@@ -54,7 +54,7 @@ struct MarkupState {
   int savedMonoSlot = -1;  // slot to return to at "/ms"; -1 when no span is open
   bool barContinues = false;
   double barLeft = 0, barRight = 0, barBaseline = 0;
-  std::array<std::array<StoredColor, 2>, 4> pairs{};  // [color index][light]
+  std::array<std::array<StoredColor, 2>, 4> pairs{};    // [color index][light]
   std::optional<std::array<StoredColor, 2>> savedBase;  // base pair while h1/h3 replace it
   bool cut = false;  // the field was truncated: later runs are neither drawn nor measured
   int slot = 0;      // font slot in effect (changes with "ms"); filled by markupState()
@@ -123,8 +123,8 @@ class TextRenderer {
   bool flipWords = false;
 
   // --- outputs of a draw ------------------------------------------------------------------------
-  int hitPos = -1;                   // 0-based index into the field text; -1 when none
-  std::vector<double> highlightXs;   // left x of each highlighted run (at most 100)
+  int hitPos = -1;                  // 0-based index into the field text; -1 when none
+  std::vector<double> highlightXs;  // left x of each highlighted run (at most 100)
 
   // --- drawing ------------------------------------------------------------------------------------
   void drawMarkup(double x, double y, double& advance, const std::string& text8, const QRectF& clipRect = {});

@@ -6,14 +6,14 @@
 
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
-#include "display/RenderErrors.h"
-#include "display/VerseTextLayout.h"
-#include "display/TextRenderer.h"
-#include "display/TextBox.h"
-#include "db/TextUtils.h"
 #include "db/ReferencePositions.h"
-#include "texts/TranslationReader.h"
+#include "db/TextUtils.h"
+#include "display/RenderErrors.h"
+#include "display/TextBox.h"
+#include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
 #include "texts/NoteReader.h"
+#include "texts/TranslationReader.h"
 
 namespace kov {
 
@@ -54,8 +54,10 @@ void VerseColumn::openSource() {
   } else if ((kind == 'N' || kind == 'V') && notes) {
     if (kind == 'N')
       // The folder may have been made as "<name>.n": look it up whatever the case.
-      notes->setChapterCollection(withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N"))));
-    if (current.verse != lastOpened.verse || current.chapter != lastOpened.chapter || current.bks != lastOpened.bks)
+      notes->setChapterCollection(
+          withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N"))));
+    if (current.verse != lastOpened.verse || current.chapter != lastOpened.chapter ||
+        current.bks != lastOpened.bks)
       skipLines = 0;
     notes->setRef(current);
     notes->setOpen(true);
@@ -167,7 +169,8 @@ void VerseColumn::seekNote() {
   openSource();
   if (notes && (kind == 'N' || kind == 'V')) {
     notes->setRef(current);
-    if (notes->readNote()) current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : current.verse);
+    if (notes->readNote())
+      current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : current.verse);
     notes->setOpen(false);
   }
 }

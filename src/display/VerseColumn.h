@@ -38,14 +38,14 @@ class VerseColumn {
   VerseColumn(int column, VerseTextLayout& layout, TextRenderer& render);
 
   // Source.
-  char kind = '-';      // 'T', 'N', 'V', or '-' for an empty column
-  int entry = 0;        // source entry 1..30
-  QString name;         // source name (translation or collection)
-  int slot = 1;         // translation slot 1..10
+  char kind = '-';                      // 'T', 'N', 'V', or '-' for an empty column
+  int entry = 0;                        // source entry 1..30
+  QString name;                         // source name (translation or collection)
+  int slot = 1;                         // translation slot 1..10
   TranslationReader* reader = nullptr;  // the text reader of `slot` (kind 'T')
-  NoteReader* notes = nullptr;    // this column's note reader (kinds 'N', 'V')
-  QString prgDir;             // program folder (chapter notes live in "<name>.N/")
-  QString notesDir;           // notes folder of verse-block collections
+  NoteReader* notes = nullptr;          // this column's note reader (kinds 'N', 'V')
+  QString prgDir;                       // program folder (chapter notes live in "<name>.N/")
+  QString notesDir;                     // notes folder of verse-block collections
 
   // Geometry and drawing.
   QPainter* canvas = nullptr;

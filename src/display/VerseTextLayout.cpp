@@ -16,7 +16,8 @@ namespace kov {
 VerseTextLayout::VerseTextLayout(TextRenderer& render) : render_(render) {}
 
 void VerseTextLayout::flush(bool space, bool lineBreak) {
-  if (static_cast<int>(words.size()) > kMaxWords) throw DisplayRangeError("more than 4096 words in a verse text");
+  if (static_cast<int>(words.size()) > kMaxWords)
+    throw DisplayRangeError("more than 4096 words in a verse text");
   if (buffer_.size() > 255) throw DisplayRangeError("a word longer than 255 bytes");
   LayoutWord w;
   w.start = wordStart_;
@@ -61,7 +62,9 @@ void VerseTextLayout::layout() {
   for (std::size_t i = 0; i < len; ++i) {
     const unsigned char b = static_cast<unsigned char>(source[i]);
     switch (b) {
-      case 0: case 10: case 141:
+      case 0:
+      case 10:
+      case 141:
         break;
       case 2:
         flush(false, false);
@@ -169,7 +172,8 @@ void VerseTextLayout::breakAndDraw() {
     const int last = end - 1;
 
     double gap = spaceWidth_;
-    if (justify && tokens >= 2 && overflow && last != wordCount && !words[static_cast<std::size_t>(last)].breakFollows)
+    if (justify && tokens >= 2 && overflow && last != wordCount &&
+        !words[static_cast<std::size_t>(last)].breakFollows)
       gap = static_cast<double>(right - (lineStart + widths)) / (tokens - 1);
 
     const bool drawn = line >= firstLineToDraw;
@@ -179,7 +183,8 @@ void VerseTextLayout::breakAndDraw() {
       const LayoutWord& wd = words[static_cast<std::size_t>(i)];
       if (drawn) {
         if (wd.hitStart) {
-          if (static_cast<int>(hitXs.size()) >= kMaxHits) throw DisplayRangeError("more than 101 search-hit runs");
+          if (static_cast<int>(hitXs.size()) >= kMaxHits)
+            throw DisplayRangeError("more than 101 search-hit runs");
           hitXs.push_back(x);
         }
         if (p && wd.length > 0) {
@@ -246,19 +251,25 @@ std::string convert(const std::string& text, bool html) {
   bool b = false, s = false, it = false;
   for (unsigned char c : text) {
     switch (c) {
-      case 0: case 10: case 141:
+      case 0:
+      case 10:
+      case 141:
         break;
       case 2:
         out += b ? "</b>" : "<b>";
         b = !b;
         break;
       case 13:
-        if (html) out += "<br>";
-        else out.push_back(static_cast<char>(c));
+        if (html)
+          out += "<br>";
+        else
+          out.push_back(static_cast<char>(c));
         break;
       case 20:
-        if (html) out += s ? "</sup>" : "<sup>";
-        else out += s ? "</s>" : "<s>";
+        if (html)
+          out += s ? "</sup>" : "<sup>";
+        else
+          out += s ? "</s>" : "<s>";
         s = !s;
         break;
       case 25:

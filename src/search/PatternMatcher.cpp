@@ -70,8 +70,9 @@ bool tryAt(const ViewT& v, int32_t k, const char* up, const char* lo, int32_t m,
       }
       if (ti < v.n) {
         const unsigned char c = ch[ti];
-        const bool ok = pc == '#' ? !kEnd[c] : (c == static_cast<unsigned char>(pc) ||
-                                                c == static_cast<unsigned char>(lo[pi]));
+        const bool ok =
+            pc == '#' ? !kEnd[c]
+                      : (c == static_cast<unsigned char>(pc) || c == static_cast<unsigned char>(lo[pi]));
         if (ok) {
           ++pi;
           ++ti;
@@ -150,8 +151,7 @@ void PatternMatcher::compile(int row) {
                                " characters");
       }
       if (static_cast<int>(words.size()) == kMaxPatternWords) {
-        throw SearchRangeError("More than " + std::to_string(kMaxPatternWords) +
-                               " words in a search cell");
+        throw SearchRangeError("More than " + std::to_string(kMaxPatternWords) + " words in a search cell");
       }
       words.push_back(std::move(cur));
     }
@@ -201,9 +201,8 @@ void PatternMatcher::compile(int row) {
       std::transform(upper.begin(), upper.end(), upper.begin(), foldUpper);
       std::transform(lower.begin(), lower.end(), lower.begin(), foldLower);
     }
-    q.literalCounts.push_back(static_cast<int32_t>(
-        std::count_if(w.text.begin(), w.text.end(),
-                      [](char c) { return c != '*' && c != '<' && c != '>'; })));
+    q.literalCounts.push_back(static_cast<int32_t>(std::count_if(
+        w.text.begin(), w.text.end(), [](char c) { return c != '*' && c != '<' && c != '>'; })));
     q.wordLens.push_back(static_cast<int32_t>(w.text.size()));
     q.upperWords.push_back(std::move(upper));
     q.lowerWords.push_back(std::move(lower));
@@ -358,14 +357,12 @@ bool PatternMatcher::findWord(const View& v, int word, int firstStart, int lastS
   return false;
 }
 
-bool PatternMatcher::matchWord(std::string_view text, int word, int firstStart, int lastStart,
-                           bool extend) {
+bool PatternMatcher::matchWord(std::string_view text, int word, int firstStart, int lastStart, bool extend) {
   if (Row < 0 || Row >= kMaxPatternRows) return false;
   const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
   if (word < 0 || word >= q.WordCount) return false;
   prepare(text);
-  return findWord(viewFor(q.wordOpts[static_cast<std::size_t>(word)]), word, firstStart,
-                  lastStart, extend);
+  return findWord(viewFor(q.wordOpts[static_cast<std::size_t>(word)]), word, firstStart, lastStart, extend);
 }
 
 bool PatternMatcher::matchText(bool extend) { return matchText(subject, extend); }

@@ -14,8 +14,8 @@ constexpr int kMaxPatternRows = 20;
 
 // Flags of one pattern word.
 struct WordOptions {
-  bool leadStar = false;     // may start inside a word of the text
-  bool trailStar = false;    // may end inside a word of the text
+  bool leadStar = false;   // may start inside a word of the text
+  bool trailStar = false;  // may end inside a word of the text
   bool caseSens = false;
   bool hasTags = false;      // holds '<' or '>': the word sees markup and entities literally
   bool anchorStart = false;  // no separator may stand before the occurrence
@@ -46,8 +46,8 @@ struct CompiledCell {
 struct MatchItem {
   int32_t start = 0;
   int32_t end = 0;
-  int32_t extStart = 0;  // widened to the whole word of the text with `extend`, else Start
-  int32_t extEnd = 0;    // likewise, else End
+  int32_t extStart = 0;   // widened to the whole word of the text with `extend`, else Start
+  int32_t extEnd = 0;     // likewise, else End
   bool sepAfter = false;  // the character read after the occurrence is a separator
   int32_t wordIndex = 0;  // index of the pattern word in its row
 };

@@ -4,9 +4,9 @@
 #include <cctype>
 
 #include "core/FileLookup.h"
+#include "db/InterlinearText.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
-#include "db/InterlinearText.h"
 #include "search/SearchErrors.h"
 
 namespace kov {
@@ -102,7 +102,8 @@ WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
     list.keyRow = std::uint8_t(rows.front());
     if (runMode == 0) q.keySource = list.keyRow;
   }
-  for (int r = 0; r < kMaxQueryRows; ++r) matchLists.rowConstraints[std::size_t(r)] |= list.rowConstraints[std::size_t(r)];
+  for (int r = 0; r < kMaxQueryRows; ++r)
+    matchLists.rowConstraints[std::size_t(r)] |= list.rowConstraints[std::size_t(r)];
 
   matchCount = 0;
   bool full = false;
@@ -208,7 +209,8 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
       item.count.fill(255);
     }
   }
-  if (matchCount >= limit) result.limitMessage = limitText("Words found >", limit, " search is not completed");
+  if (matchCount >= limit)
+    result.limitMessage = limitText("Words found >", limit, " search is not completed");
   finishList(list, result);
   return result;
 }
@@ -235,12 +237,15 @@ void SearchEngine::sortList(SearchList& list) {
             [](const SearchItem& a, const SearchItem& b) { return a.key < b.key; });
 }
 
-void SearchEngine::clearIndex(SearchList& list) { std::fill(list.index.begin(), list.index.end(), std::uint16_t(0)); }
+void SearchEngine::clearIndex(SearchList& list) {
+  std::fill(list.index.begin(), list.index.end(), std::uint16_t(0));
+}
 
 void SearchEngine::buildIndex(SearchList& list) {
   clearIndex(list);
   if (list.index.size() < std::size_t(kSrchIndexSize)) list.index.assign(kSrchIndexSize, 0);
-  for (std::int32_t i = 1; i <= list.itemCount; ++i) list.index[list.items[std::size_t(i)].key] = std::uint16_t(i);
+  for (std::int32_t i = 1; i <= list.itemCount; ++i)
+    list.index[list.items[std::size_t(i)].key] = std::uint16_t(i);
 }
 
 // ---- Selection ----
@@ -271,7 +276,8 @@ QString SearchEngine::selectItems(const std::vector<std::vector<bool>>& selected
     run.keyRow = m->keyRow;
     run.allRenderings = Query->allRenderings;
     buildIndex(run);
-    for (int r = 0; r < kMaxQueryRows; ++r) runLists.rowConstraints[std::size_t(r)] |= run.rowConstraints[std::size_t(r)];
+    for (int r = 0; r < kMaxQueryRows; ++r)
+      runLists.rowConstraints[std::size_t(r)] |= run.rowConstraints[std::size_t(r)];
     ++out;
   }
   runLists.listCount = std::uint8_t(out);
@@ -370,7 +376,8 @@ bool SearchEngine::satisfies(const SearchList& list, std::int32_t p, std::uint16
     return false;
   }
   for (std::int32_t i = 1; i <= list.itemCount; ++i)
-    if (list.items[std::size_t(i)].key == w && (all || rowBytesMatch(list.items[std::size_t(i)], list, p))) return true;
+    if (list.items[std::size_t(i)].key == w && (all || rowBytesMatch(list.items[std::size_t(i)], list, p)))
+      return true;
   return false;
 }
 
@@ -424,7 +431,8 @@ bool SearchEngine::phraseInVariants(std::int32_t p, bool useIndex) {
     bool ok = true;
     for (int c = 1; c < runLists.listCount && ok; ++c) {
       walk.clearNewVerse();
-      ok = walk.next() && !walk.newVerse() && satisfies(*runLists.list(c), walk.valuePosition(), walk.value(), useIndex);
+      ok = walk.next() && !walk.newVerse() &&
+           satisfies(*runLists.list(c), walk.valuePosition(), walk.value(), useIndex);
       if (ok) words.push_back(walk.valuePosition());
     }
     if (ok) {
@@ -436,8 +444,7 @@ bool SearchEngine::phraseInVariants(std::int32_t p, bool useIndex) {
 }
 
 void SearchEngine::appendRecord(std::int32_t position, std::int32_t marker, std::int16_t verse) {
-  if (std::size_t(resultCount) >= results.size())
-    results.resize(results.size() + kResultsGrowth);
+  if (std::size_t(resultCount) >= results.size()) results.resize(results.size() + kResultsGrowth);
   if (resultCount == 0 || results[std::size_t(resultCount - 1)].markerPosition != marker) ++verseCount;
   results[std::size_t(resultCount++)] = HitRecord{position, marker, verse};
   lastRecordMarker_ = marker;
@@ -578,8 +585,9 @@ std::int32_t SearchEngine::findEntry(int row, const std::string& text) const {
   auto lower = [](unsigned char c) { return char(std::tolower(c)); };
   for (std::int32_t i = 1; i < largest && i < n; ++i) {
     const std::string& t = list.entries[std::size_t(i)].text;
-    if (t.size() == text.size() &&
-        std::equal(t.begin(), t.end(), text.begin(), [&](char a, char b) { return lower((unsigned char)a) == lower((unsigned char)b); }))
+    if (t.size() == text.size() && std::equal(t.begin(), t.end(), text.begin(), [&](char a, char b) {
+          return lower((unsigned char)a) == lower((unsigned char)b);
+        }))
       return i;
   }
   return largest;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "db/StreamWalker.h"
-#include "search/SearchQuery.h"
-#include "search/PatternMatcher.h"
 #include "search/HitMap.h"
+#include "search/PatternMatcher.h"
+#include "search/SearchQuery.h"
 #include "texts/TranslationReader.h"
 
 namespace kov {
@@ -21,7 +21,7 @@ class References;
 constexpr int kMaxSrchItems = 32000;   // items of one list
 constexpr int kSrchIndexSize = 64001;  // one index entry per word number
 constexpr int kMaxHitWords = 51;
-constexpr int kMaxRenderings = 256;    // renderings of one entry in one row
+constexpr int kMaxRenderings = 256;  // renderings of one entry in one row
 constexpr int kResultsGrowth = 16000;
 
 // One match item: the key word and, per sublinear row, the rendering the item requires
@@ -35,10 +35,10 @@ struct SearchItem {
 
 // The items of one query column. Items are numbered from 1; entry 0 holds no item.
 struct SearchList {
-  std::vector<SearchItem> items;                            // Items[0] unused
+  std::vector<SearchItem> items;  // Items[0] unused
   std::int32_t itemCount = 0;
-  std::vector<std::array<std::uint32_t, 2>> counters;      // per item: word, word + renderings
-  std::vector<std::uint16_t> index;                        // word -> last item with that key
+  std::vector<std::array<std::uint32_t, 2>> counters;  // per item: word, word + renderings
+  std::vector<std::uint16_t> index;                    // word -> last item with that key
   std::uint8_t allRenderings = 0;
   std::array<std::uint8_t, kMaxQueryRows> rowConstraints{};
   std::uint8_t keyRow = 0;

@@ -1,7 +1,7 @@
 #include "search/SearchQuery.h"
 
-#include "db/ScriptTransform.h"
 #include "db/InterlinearText.h"
+#include "db/ScriptTransform.h"
 #include "db/TextUtils.h"
 #include "search/SearchErrors.h"
 
@@ -15,14 +15,11 @@ constexpr char kUnmappable = '\x7F';
 
 void checkTextLength(qsizetype length) {
   if (length > kMaxQueryTextLen) {
-    throw SearchRangeError("Query text longer than " + std::to_string(kMaxQueryTextLen) +
-                           " characters");
+    throw SearchRangeError("Query text longer than " + std::to_string(kMaxQueryTextLen) + " characters");
   }
 }
 
-bool hasTags(const std::string& text) {
-  return text.find_first_of("<>") != std::string::npos;
-}
+bool hasTags(const std::string& text) { return text.find_first_of("<>") != std::string::npos; }
 
 void tooManyColumns() {
   throw SearchRangeError("More than " + std::to_string(kMaxQueryColumns) + " query columns");

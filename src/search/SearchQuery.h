@@ -48,16 +48,16 @@ struct SearchWord {
 // A query as the dialogs fill it and the engine runs it. Plain data; the builders below fill
 // the cells, the engine derives keySource, rangeFromPos/rangeToPos and usedColumns.
 struct SearchQuery {
-  uint8_t interlinear = 1;    // 1 over the interlinear text, 0 over a translation
-  uint8_t trnSlot = 0;        // translation slot 1..10; 0 for an interlinear query
-  uint8_t keySource = 0;      // translation: trnSlot; interlinear: the key row (set by the engine)
-  uint8_t caseSens = 0;       // match ASCII letters with their case
-  uint8_t skipPunct = 1;      // the verse stage steps over the translation's punctuation words
+  uint8_t interlinear = 1;  // 1 over the interlinear text, 0 over a translation
+  uint8_t trnSlot = 0;      // translation slot 1..10; 0 for an interlinear query
+  uint8_t keySource = 0;    // translation: trnSlot; interlinear: the key row (set by the engine)
+  uint8_t caseSens = 0;     // match ASCII letters with their case
+  uint8_t skipPunct = 1;    // the verse stage steps over the translation's punctuation words
   uint8_t logicMode = kLogicNoOrder;
   int32_t usedColumns = 0;    // columns with a selection (run lists); set when selecting
   uint8_t allRenderings = 0;  // a key word counts whatever its other rows show
   int32_t sRMode = kSRNormal;
-  int32_t origin = 2;         // 2 until a search button sets kOriginSearchDialog/MatchDialog
+  int32_t origin = 2;  // 2 until a search button sets kOriginSearchDialog/MatchDialog
   VerseRef rangeFrom;
   VerseRef rangeTo;
   int32_t rangeFromPos = 0;

@@ -65,9 +65,8 @@ std::vector<MemoRun> memoLineToRuns(const QString& line) {
   return memoLineToRuns(line, st);
 }
 
-void MemoNote::setCollection(const QString& root, const QString& folderPrefix,
-                              const QString& filePrefix, const QString& extension,
-                              int markerWidth) {
+void MemoNote::setCollection(const QString& root, const QString& folderPrefix, const QString& filePrefix,
+                             const QString& extension, int markerWidth) {
   root_ = withTrailingSlash(root);
   folderPrefix_ = folderPrefix.left(6);
   filePrefix_ = filePrefix.left(3);

@@ -98,8 +98,8 @@ void NoteReader::setChapterCollection(const QString& folder) {
   dbDirW_ = dbDir_;
 }
 
-void NoteReader::setBlockCollection(const QString& notesDir, const QString& name, char kind,
-                                int blockSize, References* refs) {
+void NoteReader::setBlockCollection(const QString& notesDir, const QString& name, char kind, int blockSize,
+                                    References* refs) {
   setOpen(false);
   kind_ = kind;
   name_ = name;
@@ -240,8 +240,8 @@ bool NoteReader::saveNote(const QString& text) {
   const QString logPath = findNoCase(dbDirW_, QStringLiteral("log.txt"));
   QFile log(logPath);
   const QString line = QString::fromLatin1(ref_.bks.c_str()) + QLatin1Char('\t') +
-                       QString::number(ref_.chapter) + QLatin1Char('\t') +
-                       QString::number(ref_.verse) + QLatin1Char('\t') +
+                       QString::number(ref_.chapter) + QLatin1Char('\t') + QString::number(ref_.verse) +
+                       QLatin1Char('\t') +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +
                        QLatin1Char('\t') + text + QStringLiteral("\r\n");
   if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(line.toUtf8()) < 0)

@@ -34,8 +34,8 @@ class NoteReader {
   void setChapterCollection(const QString& folder);
   // A verse-block collection: folders notesDir + name + "00", "03", ...; serial verse
   // numbers come from `refs` (not owned).
-  void setBlockCollection(const QString& notesDir, const QString& name, char kind,
-                          int blockSize, References* refs);
+  void setBlockCollection(const QString& notesDir, const QString& name, char kind, int blockSize,
+                          References* refs);
 
   char kind() const { return kind_; }
   int blockSize() const { return blockSize_; }

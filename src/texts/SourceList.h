@@ -12,9 +12,9 @@ class Translations;
 // One source a verse column can show.
 struct SourceEntry {
   QString name;
-  char kind = '-';    // 'T' translation, '-' the separator, 'N' or 'V' a note collection
-  QString caption;    // the menu text: "<name>  <description>" for a translation, else the name
-  int blockSize = 50; // verse-block collections: verses per file
+  char kind = '-';     // 'T' translation, '-' the separator, 'N' or 'V' a note collection
+  QString caption;     // the menu text: "<name>  <description>" for a translation, else the name
+  int blockSize = 50;  // verse-block collections: verses per file
 };
 
 // The sources a column can show, numbered 1..30: the translations (entry number = translation

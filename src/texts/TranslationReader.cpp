@@ -37,7 +37,6 @@ constexpr unsigned char kAcute = 0xB4;
 
 }  // namespace
 
-
 bool TranslationReader::isPunctuation(unsigned char c) {
   return inSet(c, "!'(),-.:;<>?[]`\"") || c == kAcute;
 }
@@ -77,8 +76,7 @@ bool TranslationReader::init() {
   const auto* p = reinterpret_cast<const unsigned char*>(b.constData());
   for (qsizetype i = 0; i + 4 <= b.size() && wi2_.size() < std::size_t(kMaxCheckpoints); i += 4)
     wi2_.push_back(static_cast<std::int32_t>(std::uint32_t(p[i]) | std::uint32_t(p[i + 1]) << 8 |
-                                             std::uint32_t(p[i + 2]) << 16 |
-                                             std::uint32_t(p[i + 3]) << 24));
+                                             std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 3]) << 24));
   wgp_.assign(c.constData(), std::size_t(c.size()));
 
   records_ = static_cast<std::int32_t>(std::min<qint64>(gd_.size() / 2, INT32_MAX));
@@ -239,8 +237,7 @@ bool TranslationReader::readVerse() {
   nextVerse_ = v;
   position_ += i;
   if (metMarker) {
-    const std::uint16_t flags =
-        i + 1 < n ? buf_[std::size_t(i + 1)] : std::uint16_t(0);
+    const std::uint16_t flags = i + 1 < n ? buf_[std::size_t(i + 1)] : std::uint16_t(0);
     if ((flags & (kNewBookFlag | kNewChapterFlag)) && calc_) {
       calc_->setPosition(position_);
       if (calc_->found()) {
@@ -265,8 +262,7 @@ void TranslationReader::buildVerseText() {
     const std::size_t next = at + len;
     if (w + 1 < wordLens_.size()) {
       const std::size_t nextLen = wordLens_[w + 1];
-      const bool closing =
-          nextLen > 0 && isClosing(static_cast<unsigned char>(wordsText_[next]));
+      const bool closing = nextLen > 0 && isClosing(static_cast<unsigned char>(wordsText_[next]));
       const bool opening = len > 0 && isOpening(static_cast<unsigned char>(wordsText_[next - 1]));
       if (!closing && !opening) verseText_ += ' ';
     }
@@ -289,8 +285,8 @@ void TranslationReader::findVerseStart() {
 VerseStep TranslationReader::stepVerses(std::int32_t position, int count, bool clampAtEnd) {
   VerseStep result{position, -1, ' '};
   if (count == 0 || lastRecord_ < 1) return result;
-  std::int32_t start = count > 0 ? std::min(position, lastRecord_ - (kSeekBlock - 1))
-                                 : position - (kSeekBlock - 2);
+  std::int32_t start =
+      count > 0 ? std::min(position, lastRecord_ - (kSeekBlock - 1)) : position - (kSeekBlock - 2);
   start = std::max<std::int32_t>(start, 1);
   // One record more than the window so a marker at its end still has its flags word.
   std::vector<std::uint16_t> win;

@@ -9,8 +9,8 @@
 
 #include "db/References.h"
 #include "db/StreamLimits.h"
-#include "db/VerseStep.h"
 #include "db/VerseRef.h"
+#include "db/VerseStep.h"
 
 namespace kov {
 
@@ -35,7 +35,7 @@ class TranslationHits {
 // blocks. One per translation slot; every reader sets curRef and calls gotoRef first.
 class TranslationReader {
  public:
-  static constexpr int kMaxWords = 64001;       // word numbers 0..64000
+  static constexpr int kMaxWords = 64001;  // word numbers 0..64000
   static constexpr int kMaxCheckpoints = 641;
   static constexpr int kSeekBlock = 2048;
   static constexpr int kVerseBlock = 1024;

@@ -74,7 +74,7 @@ std::vector<std::string> splitVerseText(std::string_view text) {
 }
 
 std::optional<TranslationData> buildTranslation(const std::vector<TranslationWriterVerse>& verses,
-                                       const BookTable& names, QString* error) {
+                                                const BookTable& names, QString* error) {
   auto fail = [&](const QString& what) -> std::optional<TranslationData> {
     if (error) *error = what;
     return std::nullopt;
@@ -134,8 +134,7 @@ std::optional<TranslationData> buildTranslation(const std::vector<TranslationWri
       if (d.chapters.size() >= std::size_t(ReferencePositions::kMaxChapterRecords))
         return fail(where + QStringLiteral("more than 1500 chapters"));
       d.chapters.push_back({static_cast<std::uint8_t>(bookNumbers[code]),
-                            static_cast<std::uint8_t>(v.chapter), 0,
-                            static_cast<std::int32_t>(d.gd.size())});
+                            static_cast<std::uint8_t>(v.chapter), 0, static_cast<std::int32_t>(d.gd.size())});
       book.chapters = static_cast<std::uint8_t>(std::max<int>(book.chapters, v.chapter));
       curChapter = v.chapter;
       if (!(flags & TranslationReader::kNewBookFlag)) flags |= TranslationReader::kNewChapterFlag;
@@ -174,7 +173,7 @@ std::optional<TranslationData> buildTranslation(const std::vector<TranslationWri
 }
 
 bool writeTranslationDataFiles(const QString& dir, const QString& name, const TranslationData& data,
-                      QString* error) {
+                               QString* error) {
   const QString base = withTrailingSlash(dir);
   if (!QDir().mkpath(base)) {
     if (error) *error = base + QStringLiteral(": folder cannot be created");
@@ -189,8 +188,7 @@ bool writeTranslationDataFiles(const QString& dir, const QString& name, const Tr
   const QString p = base + name;
   // A blank description would be taken for the blank lines the book table may start with.
   BookTable books = data.books;
-  if (books.header.bkn.find_first_not_of(" \t") == std::string::npos)
-    books.header.bkn = name.toStdString();
+  if (books.header.bkn.find_first_not_of(" \t") == std::string::npos) books.header.bkn = name.toStdString();
   if (books.header.bka.empty()) books.header.bka = name.left(5).toStdString();
   if (books.header.bks.empty()) books.header.bks = name.left(3).toUpper().toStdString();
   // The stream last: a reader finding it finds the table that goes with it.
@@ -202,8 +200,9 @@ bool writeTranslationDataFiles(const QString& dir, const QString& name, const Tr
          writeGdiFile(p + QStringLiteral(".gdi"), data.chapters, error);
 }
 
-bool writeTranslationData(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses,
-                 const BookTable& names, QString* error) {
+bool writeTranslationData(const QString& dir, const QString& name,
+                          const std::vector<TranslationWriterVerse>& verses, const BookTable& names,
+                          QString* error) {
   const auto data = buildTranslation(verses, names, error);
   return data && writeTranslationDataFiles(dir, name, *data, error);
 }

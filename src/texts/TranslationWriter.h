@@ -42,13 +42,14 @@ struct TranslationData {
 // code (a book it lacks is named by its code). No value, with *error set, when the
 // verses break the format's limits.
 std::optional<TranslationData> buildTranslation(const std::vector<TranslationWriterVerse>& verses,
-                                       const BookTable& names, QString* error = nullptr);
+                                                const BookTable& names, QString* error = nullptr);
 
 // Writes <dir>/<name>.WI1, .WI2, .wgp, .GD, .bk and .gdi, each replaced atomically;
 // creates the folder when missing.
 bool writeTranslationDataFiles(const QString& dir, const QString& name, const TranslationData& data,
-                      QString* error = nullptr);
-bool writeTranslationData(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses,
-                 const BookTable& names, QString* error = nullptr);
+                               QString* error = nullptr);
+bool writeTranslationData(const QString& dir, const QString& name,
+                          const std::vector<TranslationWriterVerse>& verses, const BookTable& names,
+                          QString* error = nullptr);
 
 }  // namespace kov

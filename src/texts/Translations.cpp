@@ -16,7 +16,7 @@ Translations::Translations() {
 QStringList Translations::find(const QString& prgDir) {
   QStringList names;
   const QStringList dirs = QDir(prgDir).entryList({QStringLiteral("*.t")}, QDir::Dirs | QDir::NoDotAndDotDot,
-                                                 QDir::Name | QDir::IgnoreCase);
+                                                  QDir::Name | QDir::IgnoreCase);
   for (const QString& d : dirs) {
     if (names.size() >= kSlots) break;
     names << d.left(d.size() - 2);

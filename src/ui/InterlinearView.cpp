@@ -14,11 +14,11 @@
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
-#include "display/VerseTextLayout.h"
 #include "display/ColumnSets.h"
-#include "display/VerseColumnAdapter.h"
 #include "display/TextRenderer.h"
 #include "display/VerseColumn.h"
+#include "display/VerseColumnAdapter.h"
+#include "display/VerseTextLayout.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
 #include "ui/WordInfoPopup.h"
@@ -26,7 +26,7 @@
 namespace kov {
 
 namespace {
-constexpr int kDivisionGrip = 5;  // the division can be taken within this many pixels
+constexpr int kDivisionGrip = 5;      // the division can be taken within this many pixels
 const QPoint kNowhere(-1000, -1000);  // clears the mouse focus
 
 QLabel* headerLabel(QWidget* parent, int pointSize, StoredColor color) {
@@ -46,8 +46,8 @@ QString InterlinearView::noInterlinearText() {
   return QStringLiteral("No interlinear for this passage. Press spacebar for only translations/notes");
 }
 
-InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout, Translations* translations,
-                       ColumnSets* columnSets, QWidget* parent)
+InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout,
+                                 Translations* translations, ColumnSets* columnSets, QWidget* parent)
     : QWidget(parent),
       db_(db),
       render_(render),
@@ -69,7 +69,8 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
     ownSets_->assignByNames({}, *ownList_);
     sets_ = ownSets_.get();
   }
-  for (int i = 0; i < kMaxColumns; ++i) adapters_[std::size_t(i)] = std::make_unique<VerseColumnAdapter>(column(i));
+  for (int i = 0; i < kMaxColumns; ++i)
+    adapters_[std::size_t(i)] = std::make_unique<VerseColumnAdapter>(column(i));
 
   header_ = new QWidget(this);
   header_->setAutoFillBackground(true);
@@ -95,8 +96,9 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
   layoutButton_ = button(QStringLiteral("L"), QStringLiteral("switch translation position"));
   auto* menu = new QMenu(layoutButton_);
   layoutItems_ = new QActionGroup(this);
-  const char* names[] = {"1 interlinear line + Translation on Top", "2 interlinear lines + Translation on Top",
-                         "3 interlinear lines + Translation on Top", "Full interlinear + Translation in right margin"};
+  const char* names[] = {
+      "1 interlinear line + Translation on Top", "2 interlinear lines + Translation on Top",
+      "3 interlinear lines + Translation on Top", "Full interlinear + Translation in right margin"};
   for (int tag = 1; tag <= 4; ++tag) {
     QAction* a = menu->addAction(QString::fromLatin1(names[tag - 1]));
     a->setCheckable(true);
@@ -165,7 +167,9 @@ bool InterlinearView::showPlace(const VerseRef& ref) {
   return hasBook_;
 }
 
-VerseRef InterlinearView::currentRef() const { return start_ < 0 ? VerseRef{} : refs_.positionToRef(0, start_); }
+VerseRef InterlinearView::currentRef() const {
+  return start_ < 0 ? VerseRef{} : refs_.positionToRef(0, start_);
+}
 
 QString InterlinearView::placeText(std::int32_t position) const {
   if (position < 0 || db_.lastPosition() <= 0) return {};
@@ -298,9 +302,7 @@ bool InterlinearView::rtl() const { return db_.appliedOptions().flag(LineOptions
 
 int InterlinearView::rowsLeft() const { return rtl() ? margins.x[6] : margins.rowsMargin(); }
 
-int InterlinearView::rowsRight() const {
-  return divisionX() - (rtl() ? margins.rowsMargin() : margins.x[3]);
-}
+int InterlinearView::rowsRight() const { return divisionX() - (rtl() ? margins.rowsMargin() : margins.x[3]); }
 
 void InterlinearView::setColumns(int count) {
   columnCount_ = std::clamp(count, 0, kMaxColumns);
@@ -422,7 +424,8 @@ void InterlinearView::leaveEvent(QEvent*) {
 void InterlinearView::hoverTick() {
   if (!info_ || !isVisible()) return;
   const QPoint p = mapFromGlobal(QCursor::pos());
-  const bool rested = std::abs(p.x() - lastHoverPoint_.x()) <= 4 && std::abs(p.y() - lastHoverPoint_.y()) <= 4;
+  const bool rested =
+      std::abs(p.x() - lastHoverPoint_.x()) <= 4 && std::abs(p.y() - lastHoverPoint_.y()) <= 4;
   lastHoverPoint_ = p;
   const int slot = db_.known().parsing;
   const CellFocus::Hit h = focus_->hitTest(p);

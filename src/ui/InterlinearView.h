@@ -70,7 +70,7 @@ class InterlinearView : public QWidget {
  public:
   static constexpr int kHeaderHeight = 22;
   static constexpr int kMaxColumns = 10;
-  static constexpr int kDragLimit = 30;    // the division stays this far from the right edge
+  static constexpr int kDragLimit = 30;  // the division stays this far from the right edge
   static constexpr int kMaxScrollRows = 10;
   static constexpr int kMaxRowStarts = 400;
   static constexpr int kThumbRange = 50;
@@ -82,8 +82,8 @@ class InterlinearView : public QWidget {
 
   // The verse columns of set 1 of `columnSets` are this window's translation columns; without
   // them the window keeps columns of its own, each showing the first translation.
-  InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout, Translations* translations,
-             ColumnSets* columnSets = nullptr, QWidget* parent = nullptr);
+  InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout,
+                  Translations* translations, ColumnSets* columnSets = nullptr, QWidget* parent = nullptr);
   ~InterlinearView() override;
 
   // ---- place ----

@@ -9,12 +9,12 @@
 #include <cmath>
 
 #include "db/InterlinearText.h"
-#include "display/RenderErrors.h"
 #include "display/CellDrawer.h"
 #include "display/ColumnSets.h"
-#include "display/VerseColumnAdapter.h"
+#include "display/RenderErrors.h"
 #include "display/TextRenderer.h"
 #include "display/VerseColumn.h"
+#include "display/VerseColumnAdapter.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearView.h"
 
@@ -60,7 +60,8 @@ void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
     const ColumnFont& font = c.kind == 'T' ? translationFont_ : noteFont_;
     c.fontSlot = c.kind == 'T' ? 20 : 21;
     c.fontColor = font.color;
-    c.lineGap = QFontMetrics(render_.font(0, c.fontSlot, 0)).lineSpacing() + int(std::lround(font.lineSpace * shared_.zoom));
+    c.lineGap = QFontMetrics(render_.font(0, c.fontSlot, 0)).lineSpacing() +
+                int(std::lround(font.lineSpace * shared_.zoom));
     c.current = ref;
     // A translation an earlier column shows is read once a row; this one takes its text.
     c.readOwnText = true;
@@ -146,7 +147,7 @@ void InterlinearView::drawHeading(QPainter& p, const QString& text, int left, in
 }
 
 void InterlinearView::drawRows(QPainter& p, const CellView& base, int top, int bottom, int maxRows, int left,
-                          int right, bool headings, VerseColumnSource* const* columns, int columnCount) {
+                               int right, bool headings, VerseColumnSource* const* columns, int columnCount) {
   CellView v = base;
   v.areaLeft = left;
   v.areaTop = top;
@@ -200,7 +201,8 @@ void InterlinearView::drawRows(QPainter& p, const CellView& base, int top, int b
     rowStarts_.push_back(rowStart);
     lastStart = rowStart;
     // The row ended where the next verse begins, with room to spare: the verse is complete.
-    if (drw_->endedAtVerse() && (rows > 0 || drw_->noJustify()) && y + rh - 10 < bottom) verseComplete_ = true;
+    if (drw_->endedAtVerse() && (rows > 0 || drw_->noJustify()) && y + rh - 10 < bottom)
+      verseComplete_ = true;
     ++rows;
   }
   lastPageSpan_ = lastStart - start_;
@@ -212,11 +214,11 @@ void InterlinearView::drawTriangles(QPainter& p, int right, int top, int bottom)
   p.setPen(Qt::NoPen);
   p.setBrush(toQColor(kRed));
   if (!verseComplete_)
-    p.drawPolygon(QPolygon({QPoint(right - 2 * kTriangle, bottom - kTriangle - 1), QPoint(right, bottom - kTriangle - 1),
-                            QPoint(right - kTriangle, bottom - 1)}));
+    p.drawPolygon(QPolygon({QPoint(right - 2 * kTriangle, bottom - kTriangle - 1),
+                            QPoint(right, bottom - kTriangle - 1), QPoint(right - kTriangle, bottom - 1)}));
   if (scrollRows_ > 0)
-    p.drawPolygon(QPolygon({QPoint(right - 2 * kTriangle, top + kTriangle + 1), QPoint(right, top + kTriangle + 1),
-                            QPoint(right - kTriangle, top + 1)}));
+    p.drawPolygon(QPolygon({QPoint(right - 2 * kTriangle, top + kTriangle + 1),
+                            QPoint(right, top + kTriangle + 1), QPoint(right - kTriangle, top + 1)}));
   p.restore();
 }
 

@@ -34,7 +34,8 @@ QPixmap splashPicture() {
   p.setFont(sub);
   p.setPen(QColor(170, 170, 170));
   p.drawText(QRect(0, 120, kWidth, 40), Qt::AlignCenter,
-             QStringLiteral("%1 %2 \u2014 Hebrew and Greek interlinear").arg(theApp().shortName, theApp().versionText()));
+             QStringLiteral("%1 %2 \u2014 Hebrew and Greek interlinear")
+                 .arg(theApp().shortName, theApp().versionText()));
   return pm;
 }
 }  // namespace

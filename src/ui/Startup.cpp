@@ -9,27 +9,27 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include "core/AppState.h"
 #include "core/FileLookup.h"
 #include "core/InstanceSlots.h"
 #include "core/ProgramFolder.h"
 #include "core/RegistryStore.h"
 #include "core/StartupSettings.h"
-#include "core/AppState.h"
 #include "db/BookNames.h"
-#include "db/RenderingEditor.h"
 #include "db/InterlinearText.h"
-#include "display/VerseTextLayout.h"
-#include "display/TextRenderer.h"
-#include "texts/Translations.h"
 #include "db/ParsingDecoder.h"
-#include "ui/WordInfoPopup.h"
-#include "ui/InterlinearView.h"
-#include "display/ColumnSets.h"
 #include "db/References.h"
+#include "db/RenderingEditor.h"
+#include "display/ColumnSets.h"
+#include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
 #include "texts/NoteSources.h"
 #include "texts/SourceList.h"
+#include "texts/Translations.h"
+#include "ui/InterlinearView.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
+#include "ui/WordInfoPopup.h"
 
 namespace kov {
 
@@ -38,7 +38,10 @@ namespace {
 // Steps 1..30; index 0 is unused so that the index is the step number.
 const std::vector<StartupStep> kSteps = {
     {"", -1},
-    {"", -1}, {"", -1}, {"", -1}, {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
     {"Check registry", -1},
     {"Load registry", 12},
     {"Create Main Form", -1},
@@ -57,7 +60,14 @@ const std::vector<StartupStep> kSteps = {
     {"Create CView panel", 75},
     {"Create StrongNote form", 87},
     {"Read bookmarks", 100},
-    {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1}, {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
 };
 
 constexpr int kUpdateAgeDays = 300;
@@ -70,7 +80,8 @@ bool languageSupportMissing() {
   QFont f(QStringLiteral("Arial"));
   f.setPixelSize(12);
   const QFontMetricsF fm(f);
-  const QString pointed = QString::fromUtf16(u"\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA");
+  const QString pointed =
+      QString::fromUtf16(u"\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA");
   const QString letters = QString::fromUtf16(u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA");
   return fm.horizontalAdvance(letters) + 3 < fm.horizontalAdvance(pointed);
 }
@@ -144,7 +155,8 @@ void Startup::logListLine(const SublinearSlot& slot) {
 bool Startup::openDatabase() {
   AppState& app = theApp();
   const QString root = findNoCase(app.prgDir, QStringLiteral("interlinear"));
-  const QStringList texts = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  const QStringList texts =
+      QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   if (texts.isEmpty()) {
     if (prompts_.error) prompts_.error(QStringLiteral("No original text available. Program will terminate."));
     return false;
@@ -183,7 +195,8 @@ bool Startup::openDatabase() {
     if (prompts_.information) prompts_.information(f.message());
   const CellWordLines& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
-  if (db_->pendingOptions().flag(LineOptions::Hebrew)) db_->pendingOptions().setFlag(LineOptions::Right2Left, true);
+  if (db_->pendingOptions().flag(LineOptions::Hebrew))
+    db_->pendingOptions().setFlag(LineOptions::Right2Left, true);
   main_->setDatabaseSummary(root, texts, mainText);
   return true;
 }
@@ -268,9 +281,10 @@ bool Startup::start() {
     refs_->setCalculator(0, &db_->calc());
     refs_->setStreamVerses(db_.get());
   }
-  for (int slot = 1; slot <= Translations::kSlots; ++slot) refs_->setCalculator(slot, &translations_->calc(slot));
-  columnSets_ = std::make_unique<ColumnSets>(*textLayout_, *render_, translations_.get(), app.prgDir, settings_->olbDir(),
-                                              refs_.get());
+  for (int slot = 1; slot <= Translations::kSlots; ++slot)
+    refs_->setCalculator(slot, &translations_->calc(slot));
+  columnSets_ = std::make_unique<ColumnSets>(*textLayout_, *render_, translations_.get(), app.prgDir,
+                                             settings_->olbDir(), refs_.get());
   columnSets_->assignByNames(settings_->columnNames, *sources_);
   main_->setSources(*sources_);
   if (db_ && db_->lastPosition() > 0) createInterlinearWindow();
@@ -309,9 +323,9 @@ bool Startup::start() {
   if (!settings_->writeStartUpMode(2, &error) && prompts_.error) prompts_.error(error);
   step(29);
   if (app.languageSupportMissing && settings_->readSkipLngMsg() <= 0 && prompts_.information)
-    prompts_.information(QStringLiteral(
-        "Input fields displaying Hebrew text with vowel signs will not display correctly.\n"
-        "To resolve this, install the files for complex script and right-to-left languages."));
+    prompts_.information(
+        QStringLiteral("Input fields displaying Hebrew text with vowel signs will not display correctly.\n"
+                       "To resolve this, install the files for complex script and right-to-left languages."));
   return true;
 }
 
@@ -319,7 +333,8 @@ void Startup::createInterlinearWindow() {
   interlinear_ = new InterlinearView(*db_, *render_, *textLayout_, translations_.get(), columnSets_.get());
   interlinear_->zoomIndex = settings_->zoomIdx;
   interlinear_->translationShare = settings_->ttline[0][0];
-  for (std::size_t i = 0; i < interlinear_->margins.x.size(); ++i) interlinear_->margins.x[i] = settings_->metrics[i][0];
+  for (std::size_t i = 0; i < interlinear_->margins.x.size(); ++i)
+    interlinear_->margins.x[i] = settings_->metrics[i][0];
   InterlinearColors c;
   const auto color = [&](const char* key) {
     for (std::size_t i = 0; i < colorTable().size(); ++i)
@@ -334,17 +349,20 @@ void Startup::createInterlinearWindow() {
   c.clKeyBFoc = color("clKeyBFoc");
   c.clMsdnFoc = color("clMsdnFoc");
   interlinear_->setColors(c);
-  const auto columnFont = [](const FontSpec& f) { return ColumnFont{f.name, f.height, f.color, f.lineSpace}; };
+  const auto columnFont = [](const FontSpec& f) {
+    return ColumnFont{f.name, f.height, f.color, f.lineSpace};
+  };
   interlinear_->setColumnFonts(columnFont(settings_->fonts.tran[0]), columnFont(settings_->fonts.note[0]));
   wordInfo_ = std::make_unique<WordInfoPopup>(*db_, *parsing_, *render_);
   interlinear_->setWordInfo(wordInfo_.get());
   main_->setInterlinear(interlinear_);
   // The source menu of a translation column: the chosen entry goes to the column under the mouse.
-  connect(interlinear_, &InterlinearView::popupRequested, this, [this](InterlinearView::Popup kind, const QPoint& at) {
-    const int column = interlinear_->shared().column;
-    if (kind == InterlinearView::Popup::TranslationSource && column > 0)
-      main_->popupSources(at, columnSets_->column(1, column).entry);
-  });
+  connect(interlinear_, &InterlinearView::popupRequested, this,
+          [this](InterlinearView::Popup kind, const QPoint& at) {
+            const int column = interlinear_->shared().column;
+            if (kind == InterlinearView::Popup::TranslationSource && column > 0)
+              main_->popupSources(at, columnSets_->column(1, column).entry);
+          });
   connect(main_.get(), &MainWindow::sourceChosen, this, [this](int entry) {
     const int column = interlinear_->shared().column;
     if (column < 1) return;
@@ -379,7 +397,8 @@ void Startup::shutdown() {
     }
     if (interlinear_) {
       const VerseRef r = interlinear_->currentRef();
-      settings_->passages[0] = StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
+      settings_->passages[0] =
+          StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
       settings_->zoomIdx = interlinear_->zoomIndex;
       settings_->ttline[0][0] = interlinear_->translationShare;
     }

@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "db/ParsingDecoder.h"
 #include "db/InterlinearText.h"
+#include "db/ParsingDecoder.h"
 #include "display/TextRenderer.h"
 
 namespace kov {
@@ -26,7 +26,8 @@ QRect placeWordInfo(const QPoint& offset, const QRect& cell, const QSize& size, 
   return QRect(QPoint(x, y), size);
 }
 
-WordInfoPopup::WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing, TextRenderer& render, QWidget* parent)
+WordInfoPopup::WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing, TextRenderer& render,
+                             QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
       db_(db),
@@ -65,7 +66,8 @@ int WordInfoPopup::lineWidth(const std::string& line) {
   return int(std::ceil(advance)) + 3;
 }
 
-void WordInfoPopup::showWordInfo(int slot, int wordForm, int selection, const QPoint& offset, const QRect& cellRect) {
+void WordInfoPopup::showWordInfo(int slot, int wordForm, int selection, const QPoint& offset,
+                                 const QRect& cellRect) {
   if (shownOnce_ && isVisible() && cellRect.topLeft() == lastCell_.topLeft()) return;
   lastCell_ = cellRect;
   shownOnce_ = true;

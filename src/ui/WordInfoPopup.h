@@ -24,7 +24,8 @@ class WordInfoPopup : public QWidget {
   static constexpr unsigned kSelectedFill = 0xEFD3C6;
   static constexpr unsigned kSelectedFrame = 0xC66931;
 
-  WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing, TextRenderer& render, QWidget* parent = nullptr);
+  WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing, TextRenderer& render,
+                QWidget* parent = nullptr);
 
   double zoom = 1.0;
   // The shared view state's hover check, run on every tick of the info timer while the

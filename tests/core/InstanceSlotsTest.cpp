@@ -4,8 +4,8 @@
 #include <QUuid>
 #include <memory>
 
-#include "core/InstanceSlots.h"
 #include "core/AppState.h"
+#include "core/InstanceSlots.h"
 #include "support/QtApp.h"
 
 namespace kov {

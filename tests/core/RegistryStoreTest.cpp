@@ -21,7 +21,7 @@ QByteArray readAll(const QString& path) {
 TEST(RegistryIni, SectionsAndKeysIgnoreCaseAndKeepTheirFirstSpelling) {
   IniFile f;
   f.parse("[Misc]\nZoomIdx=3\n[misc]\npresetName=std\nzoomidx=9\n");
-  EXPECT_EQ(f.sections(), QStringList{"Misc"});  // the second spelling joins the first
+  EXPECT_EQ(f.sections(), QStringList{"Misc"});       // the second spelling joins the first
   EXPECT_EQ(f.readInteger("MISC", "zoomIDX", 0), 3);  // the first of duplicate keys wins
   EXPECT_EQ(f.readString("misc", "PRESETNAME", {}), "std");
 
@@ -38,15 +38,23 @@ TEST(RegistryIni, TypedReadsGiveTheDefaultForMissingOrMalformedValues) {
   f.parse(
       "[s]\nint=-42\nhex=$E8F4F9\nbig=99999999999\nword=abc\nempty=\nunsigned=4294967295\n"
       "t=1\nf=0\nT=true\nseven=7\nd=2.5\nnan=nan\n");
-  struct IntCase { const char* key; qint32 expected; };
-  for (const IntCase& c : {IntCase{"int", -42}, IntCase{"hex", 0xE8F4F9}, IntCase{"big", 77},
-                           IntCase{"word", 77}, IntCase{"empty", 77}, IntCase{"missing", 77},
-                           IntCase{"unsigned", -1}, IntCase{"d", 77}})
+  struct IntCase {
+    const char* key;
+    qint32 expected;
+  };
+  for (const IntCase& c :
+       {IntCase{"int", -42}, IntCase{"hex", 0xE8F4F9}, IntCase{"big", 77}, IntCase{"word", 77},
+        IntCase{"empty", 77}, IntCase{"missing", 77}, IntCase{"unsigned", -1}, IntCase{"d", 77}})
     EXPECT_EQ(f.readInteger("S", c.key, 77), c.expected) << c.key;
-  struct BoolCase { const char* key; bool def; bool expected; };
-  for (const BoolCase& c : {BoolCase{"t", false, true}, BoolCase{"f", true, false}, BoolCase{"T", false, true},
-                            BoolCase{"seven", false, true}, BoolCase{"word", true, true},
-                            BoolCase{"word", false, false}, BoolCase{"missing", true, true}})
+  struct BoolCase {
+    const char* key;
+    bool def;
+    bool expected;
+  };
+  for (const BoolCase& c :
+       {BoolCase{"t", false, true}, BoolCase{"f", true, false}, BoolCase{"T", false, true},
+        BoolCase{"seven", false, true}, BoolCase{"word", true, true}, BoolCase{"word", false, false},
+        BoolCase{"missing", true, true}})
     EXPECT_EQ(f.readBool("s", c.key, c.def), c.expected) << c.key;
   EXPECT_DOUBLE_EQ(f.readFloat("s", "d", 0), 2.5);
   EXPECT_DOUBLE_EQ(f.readFloat("s", "nan", 1.5), 1.5);
@@ -56,8 +64,14 @@ TEST(RegistryIni, TypedReadsGiveTheDefaultForMissingOrMalformedValues) {
 }
 
 TEST(RegistryIni, AnyTextSurvivesWriteAndRead) {
-  const QString awkward[] = {" lead and trail ", "a=b", "line\nbreak\r", "C:\\dir\\", "[not a section]",
-                             "; not a comment", "\t", QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d")};
+  const QString awkward[] = {" lead and trail ",
+                             "a=b",
+                             "line\nbreak\r",
+                             "C:\\dir\\",
+                             "[not a section]",
+                             "; not a comment",
+                             "\t",
+                             QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d")};
   IniFile out;
   int n = 0;
   for (const QString& s : awkward) {

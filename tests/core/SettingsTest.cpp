@@ -43,7 +43,10 @@ class SettingsFixture : public ::testing::Test {
 };
 
 TEST(SettingsStartUp, StartUpModeDecidesWhetherToTrustTheStore) {
-  struct Case { int mode; StartUpDecision expected; };
+  struct Case {
+    int mode;
+    StartUpDecision expected;
+  };
   for (const Case& c : {Case{-1, StartUpDecision::Reset}, Case{0, StartUpDecision::Reset},
                         Case{1, StartUpDecision::AskUser}, Case{2, StartUpDecision::Keep}})
     EXPECT_EQ(decideStartUp(c.mode), c.expected) << c.mode;
@@ -94,7 +97,12 @@ TEST_F(SettingsFixture, StartChoosesBetweenStoredAndFactorySettings) {
 
 TEST_F(SettingsFixture, ZoomScalesTheScreenMetricsOnly) {
   Settings s(paths());
-  struct Case { int index; double zoom; qint32 row4screen; qint32 row20screen; };
+  struct Case {
+    int index;
+    double zoom;
+    qint32 row4screen;
+    qint32 row20screen;
+  };
   for (const Case& c : {Case{0, 1.0, 25, 50}, Case{8, 1.5, 38, 75}, Case{16, 2.0, 50, 100},
                         Case{40, 3.0, 75, 150}, Case{-3, 1.0, 25, 50}}) {
     s.setZoomIndex(c.index);
@@ -133,8 +141,16 @@ TEST_F(SettingsFixture, WindowsAreKeptOnTheDesktop) {
       {"main window too narrow", desktop, "[Form Coordinates]\nF0.w=50\nF0.h=20\n", 0, {0, 0, 210, 50}},
       {"other window too small", desktop, "[Form Coordinates]\nF2.w=50\nF2.h=20\n", 2, {0, 100, 100, 50}},
       {"before the desktop", offset, "[Form Coordinates]\nF2.l=-300\nF2.t=0\n", 2, {100, 30, 500, 400}},
-      {"past the right and bottom", desktop, "[Form Coordinates]\nF2.l=1800\nF2.t=1000\n", 2, {1420, 640, 500, 400}},
-      {"larger than the desktop", offset, "[Form Coordinates]\nF2.w=5000\nF2.h=5000\n", 2, {100, 30, 1280, 800}},
+      {"past the right and bottom",
+       desktop,
+       "[Form Coordinates]\nF2.l=1800\nF2.t=1000\n",
+       2,
+       {1420, 640, 500, 400}},
+      {"larger than the desktop",
+       offset,
+       "[Form Coordinates]\nF2.w=5000\nF2.h=5000\n",
+       2,
+       {100, 30, 1280, 800}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

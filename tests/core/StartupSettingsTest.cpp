@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/StartupSettings.h"
-#include "core/AppState.h"
 
 namespace kov {
 namespace {

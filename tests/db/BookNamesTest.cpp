@@ -15,18 +15,17 @@ TEST(BookNames, ShippedBooksIniCoversAllBooks) {
   ASSERT_FALSE(root.isEmpty()) << "data/books.ini not found; set KOV_SOURCE_DIR";
   BookNames br;
   ASSERT_TRUE(br.load(root + "/data"));
-  const char* codes[] = {"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RUT", "1SA", "2SA",
-                         "1KI", "2KI", "1CH", "2CH", "EZR", "NEH", "EST", "JOB", "PSA", "PRO",
-                         "ECC", "SNG", "ISA", "JER", "LAM", "EZK", "DAN", "HOS", "JOL", "AMO",
-                         "OBA", "JON", "MIC", "NAM", "HAB", "ZEP", "HAG", "ZEC", "MAL", "MAT",
-                         "MRK", "LUK", "JHN", "ACT", "ROM", "1CO", "2CO", "GAL", "EPH", "PHP",
-                         "COL", "1TH", "2TH", "1TI", "2TI", "TIT", "PHM", "HEB", "JAS", "1PE",
-                         "2PE", "1JN", "2JN", "3JN", "JUD", "REV"};
+  const char* codes[] = {"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RUT", "1SA", "2SA", "1KI",
+                         "2KI", "1CH", "2CH", "EZR", "NEH", "EST", "JOB", "PSA", "PRO", "ECC", "SNG",
+                         "ISA", "JER", "LAM", "EZK", "DAN", "HOS", "JOL", "AMO", "OBA", "JON", "MIC",
+                         "NAM", "HAB", "ZEP", "HAG", "ZEC", "MAL", "MAT", "MRK", "LUK", "JHN", "ACT",
+                         "ROM", "1CO", "2CO", "GAL", "EPH", "PHP", "COL", "1TH", "2TH", "1TI", "2TI",
+                         "TIT", "PHM", "HEB", "JAS", "1PE", "2PE", "1JN", "2JN", "3JN", "JUD", "REV"};
   for (const char* code : codes) {
     SCOPED_TRACE(code);
     EXPECT_FALSE(br.displayNameOf(code).isEmpty());
     EXPECT_FALSE(br.noteNameOf(code).isEmpty());
-    EXPECT_EQ(br.bookCodeOf(code), code);                             // the code itself
+    EXPECT_EQ(br.bookCodeOf(code), code);                              // the code itself
     EXPECT_EQ(br.bookCodeOf(br.displayNameOf(code).toLower()), code);  // the full name
   }
 }

@@ -9,7 +9,8 @@ TEST(ChunkHeader, WritesLittleEndianFieldsAndReadsThemBack) {
   QByteArray out;
   ChunkHeader{-4000, 101, 1, 40}.appendTo(out);
   ASSERT_EQ(out.size(), 12);
-  EXPECT_EQ(out.toHex(), QByteArray("60f0650001000000" "28000000"));
+  EXPECT_EQ(out.toHex(), QByteArray("60f0650001000000"
+                                    "28000000"));
   const ChunkHeader h = ChunkHeader::read(out.constData());
   EXPECT_EQ(h.tag, -4000);
   EXPECT_EQ(h.version, 101);

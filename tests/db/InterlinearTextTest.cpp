@@ -5,9 +5,9 @@
 
 #include "core/IniFile.h"
 #include "core/RegistryStore.h"
+#include "db/InterlinearText.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
-#include "db/InterlinearText.h"
 #include "support/InterlinearFixtures.h"
 #include "support/WordListFixtures.h"
 
@@ -32,8 +32,11 @@ InterlinearSpec sampleSpec() {
   const char* sel = "0     .     .   .  -  .     .   . 2     5     .     .";
   s.sublinears = {
       test::sublinear(QStringLiteral("gloss.wl"),
-                      {{"logos", {"word", "speech", "message"}}, {"theos", {"God"}}, {"kai", {"and"}},
-                       {"ho", {"the"}}, {"en", {"in"}}},
+                      {{"logos", {"word", "speech", "message"}},
+                       {"theos", {"God"}},
+                       {"kai", {"and"}},
+                       {"ho", {"the"}},
+                       {"en", {"in"}}},
                       sel),
       test::sublinear(QStringLiteral("strong.wl"), {{"logos", {"G3056"}}, {"theos", {"G2316"}}}),
   };
@@ -227,7 +230,7 @@ TEST(InterlinearTextRender, RingOfThreeSelectionsAndNonEntries) {
   EXPECT_EQ(db.cellText(1, w[8]), "message");  // selection 2
   EXPECT_EQ(db.cellText(1, w[9]), "message");  // selection 5, beyond the ring
   EXPECT_EQ(db.cellText(2, w[1]), "G2316");
-  EXPECT_EQ(db.cellText(0, w[7]), "");         // the gap word
+  EXPECT_EQ(db.cellText(0, w[7]), "");  // the gap word
   EXPECT_EQ(db.cellText(1, fx->marker("MAT 1:2")), "");
   EXPECT_EQ(db.cellText(1, w[4]), "");  // selection 255
   db.appliedOptions().setFlag(LineOptions::ShowNonEntries, true);
@@ -311,8 +314,8 @@ TEST(InterlinearTextVerses, MarkersVersesAndSteps) {
       {w[1], -1, false, fx->marker("MAT 1:1"), 1},
       {fx->marker("MAT 1:2"), -1, false, fx->marker("MAT 1:1"), 1},
       {fx->marker("MAT 1:1"), 2, false, fx->marker("MAT 1:3a"), 3},
-      {w[2], -10, false, fx->marker("MAT 1:1"), 1},   // stops at the start
-      {w[11], 1, true, last, -1},                     // past the last verse: clamped
+      {w[2], -10, false, fx->marker("MAT 1:1"), 1},  // stops at the start
+      {w[11], 1, true, last, -1},                    // past the last verse: clamped
       {w[11], 1, false, w[11], -1},
       {fx->marker("MRK 1:1"), 1, true, last, 1},
       {w[3], 0, false, w[3], -1},
@@ -471,26 +474,32 @@ TEST(InterlinearTextBadInput, GsFilesThatLie) {
   };
   const Case cases[] = {
       {"stream chunk claims a million cells",
-       test::ChunkFileBuilder(gstag::kFile).chunk(gstag::kXml, 100, int32_t(xml.size()), 1, xml)
-           .rawChunk(gstag::kStream, 100, 1000000, 2, cells).bytes(),
+       test::ChunkFileBuilder(gstag::kFile)
+           .chunk(gstag::kXml, 100, int32_t(xml.size()), 1, xml)
+           .rawChunk(gstag::kStream, 100, 1000000, 2, cells)
+           .bytes(),
        true, 2, -1},
       {"negative count",
-       test::ChunkFileBuilder(gstag::kFile).chunk(gstag::kXml, 100, int32_t(xml.size()), 1, xml)
-           .rawChunk(gstag::kStream, 100, -2, 2, cells).bytes(),
+       test::ChunkFileBuilder(gstag::kFile)
+           .chunk(gstag::kXml, 100, int32_t(xml.size()), 1, xml)
+           .rawChunk(gstag::kStream, 100, -2, 2, cells)
+           .bytes(),
        true, 2, -1},
       {"cells of three bytes",
-       test::ChunkFileBuilder(gstag::kFile).chunk(gstag::kXml, 100, int32_t(xml.size()), 1, xml)
-           .chunk(gstag::kStream, 100, 1, 3, QByteArray(3, 'x')).bytes(),
+       test::ChunkFileBuilder(gstag::kFile)
+           .chunk(gstag::kXml, 100, int32_t(xml.size()), 1, xml)
+           .chunk(gstag::kStream, 100, 1, 3, QByteArray(3, 'x'))
+           .bytes(),
        true, 2, -1},
       {"more chunks announced than present",
-       test::ChunkFileBuilder(gstag::kFile).chunk(gstag::kStream, 100, 2, 2, cells).announce(50).bytes(), true, 0,
-       1},
-      {"wrong file header", test::ChunkFileBuilder(-4000).chunk(gstag::kStream, 100, 2, 2, cells).bytes(), false, 0,
-       -1},
+       test::ChunkFileBuilder(gstag::kFile).chunk(gstag::kStream, 100, 2, 2, cells).announce(50).bytes(),
+       true, 0, 1},
+      {"wrong file header", test::ChunkFileBuilder(-4000).chunk(gstag::kStream, 100, 2, 2, cells).bytes(),
+       false, 0, -1},
       {"cut-off header", QByteArray("\x48\xf4\x64", 3), false, 0, -1},
       {"XML that is not XML",
-       test::ChunkFileBuilder(gstag::kFile).chunk(gstag::kXml, 100, 5, 1, QByteArray("<B><x")).bytes(), true, 0,
-       -1},
+       test::ChunkFileBuilder(gstag::kFile).chunk(gstag::kXml, 100, 5, 1, QByteArray("<B><x")).bytes(), true,
+       0, -1},
   };
   for (const Case& c : cases) {
     writeFile(gsPath, c.bytes);

@@ -52,7 +52,8 @@ TEST(ParsingDecoder, WordClasses) {
       {"npi", {"<c1>Noun</c1>", I + " proper name", I + " interrogative"}},
       {"nx", {"<c1>Noun</c1>"}},
       {"amsa", {"<c1>Adjective</c1>", I + " masculine singular absolute"}},
-      {"afpc3mp", {"<c1>Adjective</c1>", I + " feminine plural construct", I + " 3rd person masculine plural"}},
+      {"afpc3mp",
+       {"<c1>Adjective</c1>", I + " feminine plural construct", I + " 3rd person masculine plural"}},
       {"pi3ms", {"<c1>Pronoun</c1>", I + " independent 3rd person masculine singular"}},
       {"piicp", {"<c1>Pronoun</c1>", I + " independent interrogative common plural"}},
       {"pd3ms", {"<c1>Pronoun</c1>"}},
@@ -64,7 +65,8 @@ TEST(ParsingDecoder, WordClasses) {
       {"Pp1cs", {"<c1>Particle</c1>", I + " preposition", I + " 1st person common singular"}},
       {"Pz", {"<c1>Particle</c1>"}},
       {"x", {"<c1>Paragraph</c1>"}},
-      {"vqvmsh", {"<c1>Verb</c1>", I + " qal imperative", I + " masculine singular", I + " paragogic <i>he</i>"}},
+      {"vqvmsh",
+       {"<c1>Verb</c1>", I + " qal imperative", I + " masculine singular", I + " paragogic <i>he</i>"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -75,12 +77,11 @@ TEST(ParsingDecoder, WordClasses) {
 TEST(ParsingDecoder, JoinedCodesGiveGroupsInOrder) {
   const std::string dot = "\xB7";
   // Preposition + noun, conjunction + wayyiqtol: how prefixed words are written.
-  EXPECT_EQ(decoded("Pp" + dot + "ncfsa"),
-            (Lines{"<c1>Particle</c1>", I + " preposition", "<c1>Noun</c1>", I + " common",
-                   I + " feminine singular absolute"}));
+  EXPECT_EQ(decoded("Pp" + dot + "ncfsa"), (Lines{"<c1>Particle</c1>", I + " preposition", "<c1>Noun</c1>",
+                                                  I + " common", I + " feminine singular absolute"}));
   EXPECT_EQ(decoded("Pc" + dot + "vqw3ms"),
-            (Lines{"<c1>Particle</c1>", I + " conjunction", "<c1>Verb</c1>",
-                   I + " qal waw-consecutive", I + " 3rd person masculine singular"}));
+            (Lines{"<c1>Particle</c1>", I + " conjunction", "<c1>Verb</c1>", I + " qal waw-consecutive",
+                   I + " 3rd person masculine singular"}));
   // Empty parts add nothing; the Aramaic mark holds for its own part only.
   EXPECT_EQ(decoded(dot + "%vMp3ms" + dot + dot + "vMp3ms"),
             (Lines{"<c1>Verb</c1>", I + " pael perfect", I + " 3rd person masculine singular",
@@ -90,8 +91,8 @@ TEST(ParsingDecoder, JoinedCodesGiveGroupsInOrder) {
 TEST(ParsingDecoder, ForeignOrEmptyCodesAddNothing) {
   // Codes in another morphology notation (language letter first, '/' between morphemes) are
   // not this format: they must give no lines rather than wrong ones.
-  for (const std::string code : {"", "%", "\xB7\xB7", "HVqp3ms", "HNcmpa", "HR/Ncfsa",
-                                 "HC/Vqw3ms", "AVqp3ms", "z", "3ms"}) {
+  for (const std::string code :
+       {"", "%", "\xB7\xB7", "HVqp3ms", "HNcmpa", "HR/Ncfsa", "HC/Vqw3ms", "AVqp3ms", "z", "3ms"}) {
     SCOPED_TRACE(code);
     EXPECT_EQ(decoded(code), Lines{});
   }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "db/References.h"
 #include "db/ReferencePositions.h"
+#include "db/References.h"
 #include "support/RefsFixtures.h"
 
 using namespace kov;
@@ -141,15 +141,12 @@ TEST_F(ReferencesFixture, ComparisonsUseTheCalculatorsBookOrder) {
 }
 
 TEST_F(ReferencesFixture, SerialVerseNumbers) {
-  const std::pair<VerseRef, int> cases[] = {
-      {ref("MAT", 1, 1), 1},
-      {ref("MAT", 2, 3), 28},
-      {ref("MRK", 1, 1), 49},
-      {ref("GEN", 1, 1), 7958},
-      {ref("GEN", 2, 1), 7963},
-      {ref("EXO", 1, 2), 7971},
-      {ref("GEN", 9, 4), 7961},  // chapter not in the table: counted from the start
-  };
+  const std::pair<VerseRef, int> cases[] =
+      {
+          {ref("MAT", 1, 1), 1},    {ref("MAT", 2, 3), 28},   {ref("MRK", 1, 1), 49},
+          {ref("GEN", 1, 1), 7958}, {ref("GEN", 2, 1), 7963}, {ref("EXO", 1, 2), 7971},
+          {ref("GEN", 9, 4), 7961},  // chapter not in the table: counted from the start
+      };
   for (const auto& [r, serial] : cases) EXPECT_EQ(refs.serialVerse(r), serial) << r.bks;
 
   ReferencePositions noMatthew;
@@ -188,22 +185,14 @@ TEST(ReferencesTextForms, CompactAndDottedForms) {
     std::optional<VerseRef> expected;
   };
   const Case cases[] = {
-      {"MAT5:3", false, ref("MAT", 5, 3)},
-      {"mat 5:3", false, ref("MAT", 5, 3)},
-      {"MAT", false, ref("MAT", 1, 1)},
-      {"MAT:5", false, ref("MAT", 1, 1)},
-      {"JHN3:", false, ref("JHN", 3, 1)},
-      {"JHN3:16b", false, ref("JHN", 3, 16)},
-      {"ge", false, ref("MAT", 1, 1)},
-      {"MATx:3", false, std::nullopt},
-      {"MAT300:3", false, std::nullopt},
-      {"MAT5:99999", false, std::nullopt},
-      {"JOH.3:16", true, ref("JOH", 3, 16)},
-      {"joh.3", true, ref("JOH", 1, 1)},
-      {"JOH 3.16", true, ref("MAT", 1, 1)},
-      {"JOH.3:1x", true, std::nullopt},
-      {"JOH.x:1", true, std::nullopt},
-      {"JOH.:1", true, std::nullopt},
+      {"MAT5:3", false, ref("MAT", 5, 3)},   {"mat 5:3", false, ref("MAT", 5, 3)},
+      {"MAT", false, ref("MAT", 1, 1)},      {"MAT:5", false, ref("MAT", 1, 1)},
+      {"JHN3:", false, ref("JHN", 3, 1)},    {"JHN3:16b", false, ref("JHN", 3, 16)},
+      {"ge", false, ref("MAT", 1, 1)},       {"MATx:3", false, std::nullopt},
+      {"MAT300:3", false, std::nullopt},     {"MAT5:99999", false, std::nullopt},
+      {"JOH.3:16", true, ref("JOH", 3, 16)}, {"joh.3", true, ref("JOH", 1, 1)},
+      {"JOH 3.16", true, ref("MAT", 1, 1)},  {"JOH.3:1x", true, std::nullopt},
+      {"JOH.x:1", true, std::nullopt},       {"JOH.:1", true, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -7,8 +7,8 @@
 
 #include "core/RegistryStore.h"
 #include "db/EditLog.h"
-#include "db/RenderingEditor.h"
 #include "db/InterlinearText.h"
+#include "db/RenderingEditor.h"
 #include "support/InterlinearFixtures.h"
 
 namespace kov {
@@ -29,7 +29,9 @@ struct Loaded {
   std::unique_ptr<test::InterlinearFixture> fx;
   InterlinearText db;
   RenderingEditor edits{db};
-  explicit Loaded(const test::InterlinearSpec& s = sampleText()) : fx(test::buildInterlinear(s)) { EXPECT_TRUE(fx->load(db).ok()); }
+  explicit Loaded(const test::InterlinearSpec& s = sampleText()) : fx(test::buildInterlinear(s)) {
+    EXPECT_TRUE(fx->load(db).ok());
+  }
   std::int32_t form(const char* w) const { return fx->form(w); }
   std::int32_t word(int i) const { return fx->words[std::size_t(i)]; }
   std::vector<std::string> ring(std::int32_t head) {
@@ -187,7 +189,7 @@ TEST(RenderingEditor, SortedCommitReusesTheRingsEntries) {
   const std::int32_t second = l.db.list(1).entries[std::size_t(head)].next;
   const std::int32_t entries = l.db.list(1).count;
   RenderingList s = l.edits.buildSubList(1, head, 0);  // focused: word 0, which selects "word"
-  l.edits.countSubList(s, false);                 // word 1, speech 2
+  l.edits.countSubList(s, false);                      // word 1, speech 2
   l.edits.sortSubList(s);
   ASSERT_EQ(s.items[0].text, "speech");
   ASSERT_EQ(s.selected, 1);
@@ -223,7 +225,8 @@ TEST(RenderingEditor, RingsBeyondTheLimitAreRefusedUntouched) {
   EXPECT_FALSE(s.complete);
   EXPECT_FALSE(l.edits.storeSubList(s));
   EXPECT_FALSE(l.edits.setCellText("new one", FocusedCell{1, l.word(1)}));
-  EXPECT_EQ(l.edits.applySubList(std::vector<std::string>(255, "x"), false, s, 0, FocusedCell{1, l.word(1)}), -1);
+  EXPECT_EQ(l.edits.applySubList(std::vector<std::string>(255, "x"), false, s, 0, FocusedCell{1, l.word(1)}),
+            -1);
   EXPECT_FALSE(l.edits.error().isEmpty());
   // Choosing a rendering it already has still works: only the selection changes.
   l.db.deferSave = true;
@@ -349,7 +352,8 @@ TEST(EditLog, StatisticsRoundTripUnderAMainNameWithADot) {
 
 TEST(EditLog, LineFormatAndStatistics) {
   const QDateTime when(QDate(2026, 3, 4), QTime(5, 6, 7));
-  EXPECT_EQ(editLogLine(when, 17, "MAT 1:1.2", "SC\ta\tb"), "04-03-2026 05:06:07\t000017\tMAT 1:1.2\tSC\ta\tb");
+  EXPECT_EQ(editLogLine(when, 17, "MAT 1:1.2", "SC\ta\tb"),
+            "04-03-2026 05:06:07\t000017\tMAT 1:1.2\tSC\ta\tb");
   EXPECT_EQ(editLogLine(when, 1234567, "", "x").substr(20, 8), "1234567\t");
   EXPECT_EQ(editLogLine(when, 1, "", "SC\ta\r\nb\tc").substr(27), "\tSC\ta  b\tc");
 

@@ -48,7 +48,7 @@ TEST(StreamWalker, VariantReadingsFollowTheirSwitches) {
     std::vector<int> values;
   };
   const Case cases[] = {
-      {{v1}, {10, 20, 40}},       // a word marked for 1 and 2 stays while 1 is on; one for 2 alone goes
+      {{v1}, {10, 20, 40}},  // a word marked for 1 and 2 stays while 1 is on; one for 2 alone goes
       {{v2}, {10, 20, 30, 40}},
       {{v1, v2}, {10, 20, 30, 40}},
       {{}, {10, 40}},

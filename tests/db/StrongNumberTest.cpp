@@ -27,10 +27,10 @@ TEST(StrongNumber, Step) {
       {"see G12.", 1, 13, "G13"},
       {"H0042", 1, 43, "H43"},
       {"G3056 H25", -1, 3055, "G3055"},
-      {"g12", 1, 0, "g12"},            // a lower-case letter is no prefix
-      {"G", 1, 0, "G"},                // no digits
-      {"12", 1, 0, "12"},              // no letter
-      {"GH12", 1, 0, "GH12"},          // the rest is not a number
+      {"g12", 1, 0, "g12"},    // a lower-case letter is no prefix
+      {"G", 1, 0, "G"},        // no digits
+      {"12", 1, 0, "12"},      // no letter
+      {"GH12", 1, 0, "GH12"},  // the rest is not a number
       {"Genesis", 1, 0, "Genesis"},
       {"G99999999999", 1, 0, "G99999999999"},  // does not fit 32 bits
       {"", 1, 0, ""},

@@ -44,8 +44,7 @@ TEST(TextUtilScript, ApplyGivesTheSameInBothForms) {
   for (const ApplyCase& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(applyScriptOptions(std::string(c.text), c.options), c.expected);
-    EXPECT_EQ(applyScriptOptions(QString::fromLatin1(c.text), c.options),
-              QString::fromLatin1(c.expected));
+    EXPECT_EQ(applyScriptOptions(QString::fromLatin1(c.text), c.options), QString::fromLatin1(c.expected));
   }
 }
 
@@ -77,12 +76,10 @@ TEST(TextUtilScript, RoundTripsExceptHebrewFinals) {
   };
   for (const ApplyCase& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(undoScriptOptions(applyScriptOptions(std::string(c.text), c.options), c.options),
-              c.text);
+    EXPECT_EQ(undoScriptOptions(applyScriptOptions(std::string(c.text), c.options), c.options), c.text);
   }
   // Final forms are not made back: the transliterated "k" of a final kaf stays "k".
-  EXPECT_EQ(undoScriptOptions(applyScriptOptions(std::string("melK"), kHebrewTranslit),
-                              kHebrewTranslit),
+  EXPECT_EQ(undoScriptOptions(applyScriptOptions(std::string("melK"), kHebrewTranslit), kHebrewTranslit),
             "melk");
 }
 
@@ -95,8 +92,7 @@ TEST(TextUtilScript, ShortFormsAreCutAt255) {
 
 TEST(TextUtilScript, FlipWord) {
   const std::pair<const char*, const char*> cases[] = {
-      {"abc", "cba"},   {"12ab", "12ab"},   {"", ""},
-      {"a", "a"},       {"<b>ab", "ba>b<"}, {"ab 3", "3 ba"},
+      {"abc", "cba"}, {"12ab", "12ab"}, {"", ""}, {"a", "a"}, {"<b>ab", "ba>b<"}, {"ab 3", "3 ba"},
   };
   for (const auto& [in, out] : cases) {
     SCOPED_TRACE(in);

@@ -62,8 +62,7 @@ TEST(TextUtilString, Tags) {
   EXPECT_EQ(removeTags("a<b>c</b>d"), "acd");
   EXPECT_EQ(removeTags("a>b"), "ab");
   EXPECT_EQ(removeTags("a<b"), "a");
-  EXPECT_EQ(dropBlanksAfterTags(QStringLiteral(" \t<b> \tx</b>\ty z")),
-            QStringLiteral("<b>x</b>y z"));
+  EXPECT_EQ(dropBlanksAfterTags(QStringLiteral(" \t<b> \tx</b>\ty z")), QStringLiteral("<b>x</b>y z"));
   EXPECT_EQ(markItalic("a<b>c"), "a<i>b</i>c");
   EXPECT_EQ(markItalic(std::string(200, '>')).size(), 255u);
 }
@@ -98,9 +97,16 @@ TEST(TextUtilString, Numbers) {
   EXPECT_EQ(leadingNumber("99999999999"), INT_MAX);
 
   const std::pair<const char*, int> cases[] = {
-      {" -12", -12}, {"+7", 7},   {"12ab", 12},         {"-12ab", 12},
-      {"abc", 0},    {"", 0},     {"-", 0},             {"12 ", 12},
-      {"-2147483648", INT_MIN},   {"99999999999", 999999999},
+      {" -12", -12},
+      {"+7", 7},
+      {"12ab", 12},
+      {"-12ab", 12},
+      {"abc", 0},
+      {"", 0},
+      {"-", 0},
+      {"12 ", 12},
+      {"-2147483648", INT_MIN},
+      {"99999999999", 999999999},
   };
   for (const auto& [text, value] : cases) {
     SCOPED_TRACE(text);

@@ -20,7 +20,8 @@ std::vector<VerseText> sampleVerses(std::size_t longVerse = 70000) {
 TEST(VerseTextFile, ReadsVersesInOrderWhateverTheirLength) {
   QTemporaryDir dir;
   QString error;
-  ASSERT_TRUE(writeVerseTextFile(dir.path() + QStringLiteral("/KJV.tx"), sampleVerses(), "<T><id>KJV</id></T>", &error))
+  ASSERT_TRUE(writeVerseTextFile(dir.path() + QStringLiteral("/KJV.tx"), sampleVerses(),
+                                 "<T><id>KJV</id></T>", &error))
       << error.toStdString();
   VerseTextFile t;
   ASSERT_TRUE(t.open(dir.path() + QLatin1Char('/'), QStringLiteral("kjv.TX"), &error)) << error.toStdString();

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/WordListFixtures.h"
 #include "db/ChunkHeader.h"
 #include "db/DayCount.h"
 #include "db/WordList.h"
+#include "support/WordListFixtures.h"
 
 namespace kov {
 namespace {
@@ -46,7 +46,8 @@ void expectSameList(const SublinearSlot& got, const WordList& gotList, const tes
   EXPECT_EQ(got.rawHeader, want.slot.rawHeader);
   EXPECT_EQ(gotList.count, want.list.count);
   ASSERT_EQ(gotList.entries.size(), size_t(want.list.count));
-  for (int32_t k = 0; k < want.list.count; ++k) EXPECT_EQ(gotList.entries[size_t(k)], want.list.entries[size_t(k)]);
+  for (int32_t k = 0; k < want.list.count; ++k)
+    EXPECT_EQ(gotList.entries[size_t(k)], want.list.entries[size_t(k)]);
   EXPECT_EQ(got.entryCount, want.list.count);
   EXPECT_EQ(got.highIndex, want.list.count - 1);
 }
@@ -66,7 +67,7 @@ TEST_F(WordListFiles, SavedListReloadsIdenticallyWithInvertedHeaderChunks) {
 
   const QByteArray file = readFile(path("gloss.wl"));
   const std::vector<std::pair<int, int>> layout{{-4000, 100}, {1000, 101}, {1010, 101},
-                                                {1100, 101}, {4020, 100}, {4030, 100}};
+                                                {1100, 101},  {4020, 100}, {4030, 100}};
   EXPECT_EQ(chunkLayout(file), layout);
   EXPECT_EQ(file.size(), 6 * 12 + 40 + 153 + qsizetype(sample.slot.rawHeader.size()) + 3 * 6 + 15);
 
@@ -314,10 +315,11 @@ TEST(WordListHeader, CharTableMapsNonBlankSourceCharacters) {
   SublinearSlot slot;
   QStringList errors;
   // Children after "count" are read by position, whatever their names.
-  applyXmlHeader(slot,
-                 "<WL><remap>1</remap><CHARTABLE><x>ignored</x><count>4</count><a>Greek</a><b>Latin</b>"
-                 "<src>a b\xc3\xbf\xc4\x80</src><dst>\xce\xb1\xce\xa9\xce\xb2\xce\xb3\xce\xb4</dst></CHARTABLE></WL>",
-                 "g.wl", &errors);
+  applyXmlHeader(
+      slot,
+      "<WL><remap>1</remap><CHARTABLE><x>ignored</x><count>4</count><a>Greek</a><b>Latin</b>"
+      "<src>a b\xc3\xbf\xc4\x80</src><dst>\xce\xb1\xce\xa9\xce\xb2\xce\xb3\xce\xb4</dst></CHARTABLE></WL>",
+      "g.wl", &errors);
   EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
   EXPECT_EQ(slot.charTableCount, 4);
   EXPECT_EQ(slot.charTableLabel1, "Greek");
@@ -336,13 +338,15 @@ TEST(WordListHeader, CharTableMapsNonBlankSourceCharacters) {
 
 TEST(WordListHeader, CharTableOfUnequalLengthsSwitchesTheMapOff) {
   SublinearSlot slot;
-  applyXmlHeader(slot, "<WL><remap>2</remap><CHARTABLE><count>2</count><a/><b/><s>ab</s><t>x</t></CHARTABLE></WL>",
+  applyXmlHeader(slot,
+                 "<WL><remap>2</remap><CHARTABLE><count>2</count><a/><b/><s>ab</s><t>x</t></CHARTABLE></WL>",
                  "g.wl", nullptr);
   EXPECT_FALSE(slot.hasCharMap);
   EXPECT_EQ(slot.remap, 0);
 
   SublinearSlot noTarget;  // an empty target builds no map and leaves remap alone
-  applyXmlHeader(noTarget, "<WL><remap>2</remap><CHARTABLE><count>2</count><a/><b/><s>ab</s><t/></CHARTABLE></WL>",
+  applyXmlHeader(noTarget,
+                 "<WL><remap>2</remap><CHARTABLE><count>2</count><a/><b/><s>ab</s><t/></CHARTABLE></WL>",
                  "g.wl", nullptr);
   EXPECT_FALSE(noTarget.hasCharMap);
   EXPECT_EQ(noTarget.remap, 2);
@@ -351,7 +355,8 @@ TEST(WordListHeader, CharTableOfUnequalLengthsSwitchesTheMapOff) {
 TEST(WordListHeader, MalformedIntegersAreReportedAndTheRestIsRead) {
   SublinearSlot slot;
   QStringList errors;
-  applyXmlHeader(slot, "<WL><id>S</id><remap>two</remap><CHARTABLE><count>4x</count><a>L</a></CHARTABLE></WL>",
+  applyXmlHeader(slot,
+                 "<WL><id>S</id><remap>two</remap><CHARTABLE><count>4x</count><a>L</a></CHARTABLE></WL>",
                  "s.wl", &errors);
   ASSERT_EQ(errors.size(), 2);
   EXPECT_TRUE(errors[0].contains("remap")) << errors[0].toStdString();
@@ -374,8 +379,9 @@ TEST(WordListHeader, MalformedIntegersAreReportedAndTheRestIsRead) {
 TEST(WordListHeader, LoadingClearsTheFieldsOfTheListBefore) {
   SublinearSlot slot;
   WordList list;
-  test::SampleList first = sampleList("<WL><id>A</id><lng>hebrew</lng><rtl>1</rtl><remap>1</remap>"
-                                      "<CHARTABLE><count>1</count><a/><b/><s>a</s><t>b</t></CHARTABLE></WL>");
+  test::SampleList first = sampleList(
+      "<WL><id>A</id><lng>hebrew</lng><rtl>1</rtl><remap>1</remap>"
+      "<CHARTABLE><count>1</count><a/><b/><s>a</s><t>b</t></CHARTABLE></WL>");
   ASSERT_EQ(parseList(sampleListFile(first, 101), "a.wl", slot, list).missing, 0);
   ASSERT_TRUE(slot.hasCharMap);
   test::SampleList second = sampleList("<WL><desS>only</desS></WL>");
@@ -432,18 +438,23 @@ std::vector<HostileCase> hostileCases() {
       {"cut inside the file header", good.left(5), 6, true},
       {"cut inside the entry table", good.left(good.size() - 35), 2, true},
       {"cut inside the text chunk", good.left(good.size() - 2), 1, true},
-      {"text chunk count past the end",
-       list([&](ChunkFileBuilder& b) { b.chunk(4020, 100, 2, 6, table).rawChunk(4030, 100, 1000, 1, "abcde"); }), 1,
-       true},
-      {"negative entry count",
-       list([&](ChunkFileBuilder& b) { b.rawChunk(4020, 100, -2, 6, table).chunk(4030, 100, 5, 1, "abcde"); }), 2,
-       true},
+      {"text chunk count past the end", list([&](ChunkFileBuilder& b) {
+         b.chunk(4020, 100, 2, 6, table).rawChunk(4030, 100, 1000, 1, "abcde");
+       }),
+       1, true},
+      {"negative entry count", list([&](ChunkFileBuilder& b) {
+         b.rawChunk(4020, 100, -2, 6, table).chunk(4030, 100, 5, 1, "abcde");
+       }),
+       2, true},
       {"entry text past the text chunk",
-       list([&](ChunkFileBuilder& b) { b.chunk(4020, 100, 2, 6, table).chunk(4030, 100, 4, 1, "abcd"); }), 1, true},
+       list([&](ChunkFileBuilder& b) { b.chunk(4020, 100, 2, 6, table).chunk(4030, 100, 4, 1, "abcd"); }), 1,
+       true},
       {"entry table of version 101",
-       list([&](ChunkFileBuilder& b) { b.chunk(4020, 101, 2, 6, table).chunk(4030, 100, 5, 1, "abcde"); }), 1, true},
+       list([&](ChunkFileBuilder& b) { b.chunk(4020, 101, 2, 6, table).chunk(4030, 100, 5, 1, "abcde"); }), 1,
+       true},
       {"entries of the wrong size",
-       list([&](ChunkFileBuilder& b) { b.chunk(4020, 100, 3, 4, table).chunk(4030, 100, 5, 1, "abcde"); }), 1, true},
+       list([&](ChunkFileBuilder& b) { b.chunk(4020, 100, 3, 4, table).chunk(4030, 100, 5, 1, "abcde"); }), 1,
+       true},
       {"inverted XML above the limit",
        [&] {
          ChunkFileBuilder b(wltag::kListFile);
@@ -495,7 +506,8 @@ std::vector<HostileCase> hostileCases() {
          return f;
        }(),
        0, false},
-      {"file header announces fewer chunks", [&] {
+      {"file header announces fewer chunks",
+       [&] {
          QByteArray f = good;
          f[8] = 3;
          return f;

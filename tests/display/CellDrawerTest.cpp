@@ -10,8 +10,8 @@ namespace kov {
 namespace {
 
 using test::CellsFixture;
-using test::sublinear;
 using test::InterlinearSpec;
+using test::sublinear;
 
 const QString kMono = QStringLiteral("DejaVu Sans Mono");
 
@@ -70,7 +70,7 @@ TEST(CellDrawerAssembly, MarksVariantsAndConnectedWords) {
   struct Case {
     const char* name;
     std::string text;
-    int option;  // option switched off, -1 none
+    int option;                          // option switched off, -1 none
     std::vector<std::string> mainTexts;  // main line of each word cell, in order
   };
   const std::vector<Case> cases = {
@@ -340,7 +340,8 @@ QList<QRgb> colorsIn(const QImage& img, int x0, int x1, int y0, int y1) {
   QList<QRgb> out;
   for (int y = std::max(0, y0); y < std::min(img.height(), y1); ++y)
     for (int x = std::max(0, x0); x < std::min(img.width(), x1); ++x)
-      if (img.pixel(x, y) != qRgb(255, 255, 255) && !out.contains(img.pixel(x, y))) out.push_back(img.pixel(x, y));
+      if (img.pixel(x, y) != qRgb(255, 255, 255) && !out.contains(img.pixel(x, y)))
+        out.push_back(img.pixel(x, y));
   return out;
 }
 
@@ -398,7 +399,8 @@ TEST(CellDrawerDrawing, VerticalModeTwoGreysAVariantWordAndRulesTheOtherRow) {
   // A word of both variants is drawn once, in black, on the last variant's row.
   const DisplayCell& plain = f.cell(idx + 1);
   EXPECT_TRUE(colorsIn(f.image, plain.x, plain.x + plain.width, L.top[0], L.top[0] + h).isEmpty());
-  EXPECT_TRUE(colorsIn(f.image, plain.x, plain.x + plain.width, L.top[0] + h, L.top[0] + 2 * h).contains(qRgb(0, 0, 0)));
+  EXPECT_TRUE(colorsIn(f.image, plain.x, plain.x + plain.width, L.top[0] + h, L.top[0] + 2 * h)
+                  .contains(qRgb(0, 0, 0)));
 }
 
 TEST(CellDrawerDrawing, SearchHitsAreBoldAndMarked) {
@@ -493,4 +495,3 @@ TEST(CellDrawerTranslationRows, ColumnsDrawTheRowVersesInAlignedRounds) {
 
 }  // namespace
 }  // namespace kov
-

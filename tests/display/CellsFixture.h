@@ -40,7 +40,7 @@ struct CellsFixture {
     CellWordLines& t = db.appliedTable();
     for (int j = 0; j < t.slotCount && j < int(fonts.size()); ++j) {
       t.slot(j).fonts[0] = SublinearFont{fonts[std::size_t(j)].face, fonts[std::size_t(j)].height,
-                                   fonts[std::size_t(j)].color, 0, 0};
+                                         fonts[std::size_t(j)].color, 0, 0};
       t.slot(j).rtl = fonts[std::size_t(j)].rtl;
     }
     t.presentations[0] = metrics;

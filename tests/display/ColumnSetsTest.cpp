@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "display/ColumnSets.h"
 #include "display/RenderErrors.h"
 #include "display/RenderFixture.h"
-#include "display/ColumnSets.h"
 #include "display/VerseTextLayout.h"
 #include "support/TranslationFixtures.h"
 #include "texts/SourceList.h"
@@ -35,7 +35,8 @@ struct Sets {
       for (const QString& name : {QStringLiteral("AV"), QStringLiteral("Bbe")}) {
         std::vector<TranslationWriterVerse> verses;
         for (int v = 1; v <= 3; ++v)
-          verses.push_back(testing::wordsVerse("GEN", 1, v, {name.toStdString(), "verse", std::to_string(v)}));
+          verses.push_back(
+              testing::wordsVerse("GEN", 1, v, {name.toStdString(), "verse", std::to_string(v)}));
         testing::writeTranslation(prg + name + QStringLiteral(".t/"), name, verses);
       }
     }
@@ -112,9 +113,14 @@ TEST(DisplayColumnSets, AssignByStoredNamesAndBack) {
   stored[0] = {"bbe", "STUDY", "Sn", "", "Gone", "AV"};
   stored[1] = {"AV", "AV"};
   cs->assignByNames(stored, s.list);
-  struct Row { int set, col; char kind; int entry; };
-  for (const Row& r : {Row{1, 1, 'T', 2}, Row{1, 2, 'N', 4}, Row{1, 3, 'V', 5}, Row{1, 4, 'T', 1}, Row{1, 5, 'T', 1},
-                       Row{1, 6, 'T', 1}, Row{2, 1, 'T', 1}, Row{2, 2, 'T', 1}, Row{3, 10, 'T', 1}}) {
+  struct Row {
+    int set, col;
+    char kind;
+    int entry;
+  };
+  for (const Row& r :
+       {Row{1, 1, 'T', 2}, Row{1, 2, 'N', 4}, Row{1, 3, 'V', 5}, Row{1, 4, 'T', 1}, Row{1, 5, 'T', 1},
+        Row{1, 6, 'T', 1}, Row{2, 1, 'T', 1}, Row{2, 2, 'T', 1}, Row{3, 10, 'T', 1}}) {
     EXPECT_EQ(cs->column(r.set, r.col).kind, r.kind) << r.set << "/" << r.col;
     EXPECT_EQ(cs->column(r.set, r.col).entry, r.entry) << r.set << "/" << r.col;
   }

@@ -42,7 +42,9 @@ TEST(TextRendererSample, GreekHebrewAndMarkup) {
   r.selectFont(0, 2, 0);
   r.resetMarkup();
   adv = 0;
-  r.drawMarkupW(20, 200, adv, "In <b>the</b> <i>beginning</i> <hl>God</hl> <c2><l>created</l></c2> <h1>the <b>heaven</b></h1> <g>and</g> <u>earth</u><s>1</s>");
+  r.drawMarkupW(20, 200, adv,
+                "In <b>the</b> <i>beginning</i> <hl>God</hl> <c2><l>created</l></c2> <h1>the "
+                "<b>heaven</b></h1> <g>and</g> <u>earth</u><s>1</s>");
   p.end();
   int ink = 0;
   for (int y = 0; y < image.height(); ++y)

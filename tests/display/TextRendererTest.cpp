@@ -17,8 +17,10 @@ constexpr int kSlotArial = 0, kSlotHebrew = 1, kSlotGreek = 2, kSlotMono = 3;
 TEST_F(TextRendererTest, BoldAndPlainRunsAdvanceByBothWidths) {
   r->selectFont(0, kSlotArial, 0);
   const double adv = measure("<b>a</b>b");
-  EXPECT_NEAR(adv, metrics(kSlotArial, TextRenderer::Bold).horizontalAdvance("a") +
-                       metrics(kSlotArial).horizontalAdvance("b"), 0.01);
+  EXPECT_NEAR(adv,
+              metrics(kSlotArial, TextRenderer::Bold).horizontalAdvance("a") +
+                  metrics(kSlotArial).horizontalAdvance("b"),
+              0.01);
 
   // A bold run is wider and darker than the same run plain.
   const double plain = draw("mmmm");
@@ -144,10 +146,10 @@ TEST_F(TextRendererTest, HitTestFindsCharactersAndHonoursLineGap) {
   const Case cases[] = {
       {"hello", inL, y - 5, 2},
       {"<b>he</b>llo", 10 + QFontMetricsF(r->font(0, kSlotArial, 1)).horizontalAdvance("he") + 1, y - 5, 9},
-      {"hello", 5, y - 5, -1},                       // left of the field
-      {"hello", 400, y - 5, 0},                      // right of the run: its first character
-      {"hello", inL, y + desc + gap / 2 - 1, 2},     // in the gap, closer to this line
-      {"hello", inL, y + desc + gap / 2 + 1, -1},    // closer to the next line
+      {"hello", 5, y - 5, -1},                     // left of the field
+      {"hello", 400, y - 5, 0},                    // right of the run: its first character
+      {"hello", inL, y + desc + gap / 2 - 1, 2},   // in the gap, closer to this line
+      {"hello", inL, y + desc + gap / 2 + 1, -1},  // closer to the next line
       {"hello", inL, y - asc - gap / 2 + 1, 2},
       {"hello", inL, y - asc - gap / 2 - 1, -1},
   };
@@ -160,7 +162,8 @@ TEST_F(TextRendererTest, HitTestFindsCharactersAndHonoursLineGap) {
 
 // The pointed word of the language check: bet dagesh sheva, resh tsere, alef, shin shin-dot
 // hiriq, yod, tav.
-const QString kBereshit = QString::fromUtf16(u"\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA");
+const QString kBereshit =
+    QString::fromUtf16(u"\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA");
 
 TEST_F(TextRendererTest, PointedHebrewShapesOneClusterPerLetter) {
   r->selectFont(0, kSlotArial, 0);
@@ -213,8 +216,10 @@ TEST_F(TextRendererTest, LetterCodeFontsDrawGreekAndHebrew) {
   // Lists without a character table whose font is a letter-code font use the built-in maps.
   r->selectFont(0, kSlotHebrew, 0);
   EXPECT_EQ(r->slotLetterCode(0, kSlotHebrew), LetterCode::Hebrew);
-  EXPECT_NEAR(measure("brawit"), r->textExtentW(QString::fromUtf16(u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA")).width(), 0.01);
-  EXPECT_EQ(letterCodeToUnicode("KMNPY", LetterCode::Hebrew), QString::fromUtf16(u"\u05DA\u05DD\u05DF\u05E3\u05E5"));
+  EXPECT_NEAR(measure("brawit"),
+              r->textExtentW(QString::fromUtf16(u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA")).width(), 0.01);
+  EXPECT_EQ(letterCodeToUnicode("KMNPY", LetterCode::Hebrew),
+            QString::fromUtf16(u"\u05DA\u05DD\u05DF\u05E3\u05E5"));
   EXPECT_EQ(letterCodeToUnicode("hwxy", LetterCode::Hebrew), QString::fromUtf16(u"\u05D8\u05E9\u05D7\u05E6"));
 
   r->selectFont(0, kSlotGreek, 0);
@@ -243,8 +248,10 @@ TEST_F(TextRendererTest, LetterCodeFontsDrawGreekAndHebrew) {
 
 TEST_F(TextRendererTest, MonospaceSpanAndSuperscript) {
   r->selectFont(0, kSlotArial, 0);
-  EXPECT_NEAR(measure("<ms>iii</ms>i"), QFontMetricsF(r->font(0, 25, 0)).horizontalAdvance("iii") +
-                                            metrics(kSlotArial).horizontalAdvance("i"), 0.01);
+  EXPECT_NEAR(
+      measure("<ms>iii</ms>i"),
+      QFontMetricsF(r->font(0, 25, 0)).horizontalAdvance("iii") + metrics(kSlotArial).horizontalAdvance("i"),
+      0.01);
   EXPECT_EQ(r->currentSlot(), kSlotArial);
   // An unclosed span does not outlive its field.
   measure("<ms>x");

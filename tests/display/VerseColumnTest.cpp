@@ -5,12 +5,12 @@
 #include <QTemporaryDir>
 
 #include "db/ReferencePositions.h"
-#include "display/VerseTextLayout.h"
-#include "display/VerseColumn.h"
-#include "support/TranslationFixtures.h"
 #include "display/RenderFixture.h"
-#include "texts/TranslationReader.h"
+#include "display/VerseColumn.h"
+#include "display/VerseTextLayout.h"
+#include "support/TranslationFixtures.h"
 #include "texts/NoteReader.h"
+#include "texts/TranslationReader.h"
 
 namespace kov {
 namespace {
@@ -30,7 +30,8 @@ struct Columns {
     prg = dir.path() + QStringLiteral("/");
     std::vector<TranslationWriterVerse> verses;
     for (int v = 1; v <= 5; ++v)
-      verses.push_back(testing::wordsVerse("GEN", 1, v, {"Verse", std::to_string(v), "of", "Genesis", "one."}));
+      verses.push_back(
+          testing::wordsVerse("GEN", 1, v, {"Verse", std::to_string(v), "of", "Genesis", "one."}));
     testing::writeTranslation(prg + QStringLiteral("KJV.t/"), QStringLiteral("KJV"), verses);
     calc.setDir(prg + QStringLiteral("KJV.t/"));
     calc.setName(QStringLiteral("KJV"));

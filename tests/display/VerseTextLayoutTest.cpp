@@ -45,15 +45,20 @@ class VerseTextLayoutTest : public ::testing::Test, public RenderFixture {
 };
 
 TEST_F(VerseTextLayoutTest, BuildsWordsFromControlBytes) {
-  layout(std::string("a  b\x02" "c\x02\r\x19" "d\x19\x00\n\x8D" "e", 15));
+  layout(
+      std::string("a  b\x02"
+                  "c\x02\r\x19"
+                  "d\x19\x00\n\x8D"
+                  "e",
+                  15));
   // Every control byte closes a word, so an empty one stands between 13 and 25.
   ASSERT_EQ(t.wordCount, 8);
   struct Expect {
     int start, length, style;  // start 0: an empty word, whose start is not used
     bool space, brk;
   };
-  const Expect e[] = {{1, 1, 0, true, false}, {0, 0, 0, true, false}, {4, 1, 0, false, false},
-                      {6, 1, 1, false, false}, {0, 0, 0, false, true}, {0, 0, 0, false, false},
+  const Expect e[] = {{1, 1, 0, true, false},   {0, 0, 0, true, false},  {4, 1, 0, false, false},
+                      {6, 1, 1, false, false},  {0, 0, 0, false, true},  {0, 0, 0, false, false},
                       {10, 1, 2, false, false}, {15, 1, 0, false, false}};
   for (int i = 0; i < 8; ++i) {
     const LayoutWord& w = t.words[static_cast<std::size_t>(i + 1)];
@@ -193,7 +198,10 @@ TEST_F(VerseTextLayoutTest, OverflowingTablesAreRangeErrors) {
 }
 
 TEST_F(VerseTextLayoutTest, ConvertersToHtmlAndCellMarkup) {
-  const std::string text("\x02" "b\x02 \x19i\x19 \x14s\x14 @h@\r\x00\n\x8Dz", 21);
+  const std::string text(
+      "\x02"
+      "b\x02 \x19i\x19 \x14s\x14 @h@\r\x00\n\x8Dz",
+      21);
   EXPECT_EQ(VerseTextLayout::toHtml(text), "<b>b</b> <i>i</i> <sup>s</sup> h<br>z");
   EXPECT_EQ(VerseTextLayout::toCellMarkup(text), "<b>b</b> <i>i</i> <s>s</s> @h@\rz");
 }
@@ -203,7 +211,9 @@ TEST_F(VerseTextLayoutTest, RichTextOutputKeepsStylesColorsAndBreaks) {
   QFont f("DejaVu Sans");
   f.setPointSize(14);
   doc.setDefaultFont(f);
-  t.source = "a \x02" "b\x02\rc \x14s\x14 @h@";
+  t.source =
+      "a \x02"
+      "b\x02\rc \x14s\x14 @h@";
   t.toRichEdit(doc);
   EXPECT_FALSE(t.richTextMode);
   EXPECT_EQ(doc.toPlainText(), QString("a b\nc s h"));

@@ -38,8 +38,9 @@ TEST(E2eKovQuery, PrintsHitVersesAndRefusesBadQueries) {
   EXPECT_FALSE(q.out.contains(QStringLiteral("GEN 1:3")));
 
   // Two columns in order: only verse 1 has G3056 before G2316.
-  q = run(home, {QStringLiteral("--text"), QStringLiteral("TST"), QStringLiteral("--col"), QStringLiteral("strong=G3056"),
-                 QStringLiteral("--col"), QStringLiteral("strong=G2316"), QStringLiteral("--mode"), QStringLiteral("order")});
+  q = run(home, {QStringLiteral("--text"), QStringLiteral("TST"), QStringLiteral("--col"),
+                 QStringLiteral("strong=G3056"), QStringLiteral("--col"), QStringLiteral("strong=G2316"),
+                 QStringLiteral("--mode"), QStringLiteral("order")});
   ASSERT_EQ(q.code, 0) << q.err.toStdString();
   EXPECT_TRUE(q.out.contains(QStringLiteral("GEN 1:1")));
   EXPECT_FALSE(q.out.contains(QStringLiteral("GEN 1:2")));

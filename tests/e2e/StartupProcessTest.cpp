@@ -23,7 +23,8 @@ struct ProgramHome {
     const QDir data(QStringLiteral(KOV_DATA_DIR));
     QFile::copy(data.filePath(QStringLiteral("books.ini")), home + QStringLiteral("/books.ini"));
     for (const QString& f : QDir(data.filePath(QStringLiteral("Default.ini"))).entryList(QDir::Files))
-      QFile::copy(data.filePath(QStringLiteral("Default.ini/") + f), home + QStringLiteral("/Default.ini/") + f);
+      QFile::copy(data.filePath(QStringLiteral("Default.ini/") + f),
+                  home + QStringLiteral("/Default.ini/") + f);
   }
   void setUp(QProcess& p, const QString& screenshot = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,7 +32,8 @@ struct ProgramHome {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KOV_TRACE_STARTUP"), QStringLiteral("1"));
-    env.insert(QStringLiteral("USER"), QStringLiteral("kov-e2e-") + QString::number(QCoreApplication::applicationPid()));
+    env.insert(QStringLiteral("USER"),
+               QStringLiteral("kov-e2e-") + QString::number(QCoreApplication::applicationPid()));
     if (!screenshot.isEmpty()) env.insert(QStringLiteral("KOV_SCREENSHOT"), screenshot);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);

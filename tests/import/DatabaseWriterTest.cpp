@@ -3,13 +3,13 @@
 #include <QTemporaryDir>
 
 #include "db/BookNames.h"
-#include "db/StreamWalker.h"
 #include "db/InterlinearText.h"
+#include "db/StreamWalker.h"
 #include "kov-import/DefaultDatabase.h"
 #include "kov-import/LetterCode.h"
 #include "kov-import/Oshb.h"
-#include "texts/TranslationReader.h"
 #include "texts/MemoNote.h"
+#include "texts/TranslationReader.h"
 
 namespace kov::import {
 namespace {
@@ -64,11 +64,13 @@ struct Written {
 TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
   HebrewBook gen;
   SourceError se;
-  ASSERT_TRUE(readOshbBook(QString::fromUtf8(kSlice), QStringLiteral("Gen.xml"), gen, se)) << se.text().toStdString();
-  const std::vector<StrongEntry> dict = {entry('H', 7225, "רֵאשִׁית", "beginning"), entry('H', 1254, "בָּרָא", "create"),
-                                         entry('H', 430, "אֱלֹהִים", "God"), entry('H', 853, "אֵת", "[obj]"),
-                                         entry('H', 8064, "שָׁמַיִם", "heaven"), entry('H', 776, "אֶרֶץ", "earth"),
-                                         entry('H', 3427, "יָשַׁב", "dwell")};
+  ASSERT_TRUE(readOshbBook(QString::fromUtf8(kSlice), QStringLiteral("Gen.xml"), gen, se))
+      << se.text().toStdString();
+  const std::vector<StrongEntry> dict = {
+      entry('H', 7225, "רֵאשִׁית", "beginning"), entry('H', 1254, "בָּרָא", "create"),
+      entry('H', 430, "אֱלֹהִים", "God"),        entry('H', 853, "אֵת", "[obj]"),
+      entry('H', 8064, "שָׁמַיִם", "heaven"),     entry('H', 776, "אֶרֶץ", "earth"),
+      entry('H', 3427, "יָשַׁב", "dwell")};
   BookNames names;
   names.loadText("[BKS2]\nGEN=Genesis\n");
   ConversionReport report;
@@ -145,7 +147,8 @@ TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
     return g;
   };
   v.words = {word("Ἐν", " ", 1722, "PREP", "In", "ἐν"), word("ἀρχῇ", " ", 746, "N-DSF", "beginning", "ἀρχή"),
-             word("ἦν", " ", 1510, "V-IAI-3S", "was", "εἰμί"), word("λόγος", ", ", 3056, "N-NSM", "", "λόγος")};
+             word("ἦν", " ", 1510, "V-IAI-3S", "was", "εἰμί"),
+             word("λόγος", ", ", 3056, "N-NSM", "", "λόγος")};
   jhn.verses = {v};
   BookNames names;
   ConversionReport report;
@@ -171,7 +174,8 @@ TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
   const SublinearSlot& tr = w.db.appliedTable().slot(3);
   ASSERT_TRUE(tr.hasCharMap) << tr.rawHeader;
   QString translit;
-  for (unsigned char b : w.db.cellText(3, ws[1])) translit += tr.charMap[b].target ? QChar(tr.charMap[b].target) : QChar(b);
+  for (unsigned char b : w.db.cellText(3, ws[1]))
+    translit += tr.charMap[b].target ? QChar(tr.charMap[b].target) : QChar(b);
   EXPECT_EQ(translit, QString::fromUtf8("archēi"));  // iota subscript written out
 }
 
@@ -180,11 +184,14 @@ TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   const QString prg = dir.path() + QStringLiteral("/");
   BookNames names;
   names.loadText("[BKS2]\nGEN=Genesis\n");
-  TranslationBook gen{QStringLiteral("GEN"), QStringLiteral("Genesis"),
-                      {{QStringLiteral("GEN"), 1, 1, "In the beginning God created the heaven and the earth."},
-                       {QStringLiteral("GEN"), 1, 2, "And darkness \x19was\x19 upon the face of the deep."}}};
+  TranslationBook gen{
+      QStringLiteral("GEN"),
+      QStringLiteral("Genesis"),
+      {{QStringLiteral("GEN"), 1, 1, "In the beginning God created the heaven and the earth."},
+       {QStringLiteral("GEN"), 1, 2, "And darkness \x19was\x19 upon the face of the deep."}}};
   QString error;
-  ASSERT_TRUE(writeTranslation(prg, QStringLiteral("KJV"), QStringLiteral("King James Version"), {gen}, names, &error))
+  ASSERT_TRUE(writeTranslation(prg, QStringLiteral("KJV"), QStringLiteral("King James Version"), {gen}, names,
+                               &error))
       << error.toStdString();
   ReferencePositions calc;
   calc.setDir(prg + QStringLiteral("KJV.t/"));
@@ -202,8 +209,8 @@ TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   ASSERT_FALSE(t.readVerse());  // true would mean the end of the text
   EXPECT_EQ(t.verseText(), "And darkness \x19was\x19 upon the face of the deep.");
 
-  ASSERT_TRUE(writeStrongNotes(prg, QStringLiteral("Strongs"), {entry('H', 430, "אֱלֹהִים", "God"), entry('G', 2316, "θεός", "")},
-                               &error));
+  ASSERT_TRUE(writeStrongNotes(prg, QStringLiteral("Strongs"),
+                               {entry('H', 430, "אֱלֹהִים", "God"), entry('G', 2316, "θεός", "")}, &error));
   struct Doc : MemoDocument {
     QStringList lines{QString()};
     void appendRun(const MemoRun& r) override { lines.back() += r.text; }

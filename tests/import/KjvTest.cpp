@@ -11,7 +11,8 @@ TEST(ImportKjv, OsisVerseText) {
     std::string text;
   };
   const Case cases[] = {
-      {R"(In the <w lemma="strong:H7225">beginning</w> <w lemma="strong:H0430">God</w>.)", "In the beginning God."},
+      {R"(In the <w lemma="strong:H7225">beginning</w> <w lemma="strong:H0430">God</w>.)",
+       "In the beginning God."},
       {R"(darkness <transChange type="added">was</transChange> upon)", "darkness \x19was\x19 upon"},
       {R"(<transChange type="added">Our </transChange>friends)", "\x19Our\x19 friends"},
       {R"(<title canonical="true" type="psalm">A <w>Psalm</w> of David.</title> <lg sID="g"/><divineName><w>LORD</w></divineName>, how)",
@@ -35,9 +36,11 @@ TEST(ImportKjv, WholeModule) {
   EXPECT_EQ(books[0].verses[0].text, "In the beginning God created the heaven and the earth.");
   EXPECT_EQ(books[41].code, QStringLiteral("LUK"));
   const auto& ps3 = books[18].verses;
-  const auto it = std::find_if(ps3.begin(), ps3.end(), [](const TranslationVerse& v) { return v.chapter == 3 && v.verse == 1; });
+  const auto it = std::find_if(ps3.begin(), ps3.end(),
+                               [](const TranslationVerse& v) { return v.chapter == 3 && v.verse == 1; });
   ASSERT_NE(it, ps3.end());
-  EXPECT_EQ(it->text.rfind("A Psalm of David, when he fled from Absalom his son. LORD, how", 0), 0u) << it->text;
+  EXPECT_EQ(it->text.rfind("A Psalm of David, when he fled from Absalom his son. LORD, how", 0), 0u)
+      << it->text;
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"holy", "un<s>holy</s>", true},  // "s" tags leave a boundary
                       MatchCase{"un", "un</s>holy", true},
                       // tags in the pattern see markup as text
-                      MatchCase{"<i>holy</i>", "<i>holy</i>", true},
-                      MatchCase{"<i>holy</i>", "holy", false}, MatchCase{"<i>holy*", "<i>holy</i>", true}, MatchCase{"i", "<i>x</i>", false},
+                      MatchCase{"<i>holy</i>", "<i>holy</i>", true}, MatchCase{"<i>holy</i>", "holy", false},
+                      MatchCase{"<i>holy*", "<i>holy</i>", true}, MatchCase{"i", "<i>x</i>", false},
                       MatchCase{"\\\"a b\\\"", "a&nbsp;b", true}, MatchCase{"ab", "a&amp;b", true},
                       MatchCase{"xe", "x&abcde", true},  // a fifth character ends the entity
                       MatchCase{"holy", "<i>holy", true}, MatchCase{"holy", "hol<y", false}));
@@ -97,17 +97,16 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"love\\", "love", true},  // a lone backslash escapes nothing
                       MatchCase{"\\", "x", false}, MatchCase{"", "love", false}));
 
-INSTANTIATE_TEST_SUITE_P(
-    SearchStrModes, PatternMatcherMatch,
-    ::testing::Values(MatchCase{"the lord", "lord of the", true, false, 0},
-                      MatchCase{"the lord", "lord of the", false, false, 1},
-                      MatchCase{"the lord", "the lord", true, false, 1},
-                      MatchCase{"the lord", "lord the lord", true, false, 1},
-                      MatchCase{"lord lord", "the lord", true, false, 0},
-                      MatchCase{"lord lord", "the lord", false, false, 1},
-                      MatchCase{"the lord", "the lord", false, false, 2},
-                      MatchCase{"lord", "the lord", true, false, 2},
-                      MatchCase{"the lord", "the king", false, false, 0}));
+INSTANTIATE_TEST_SUITE_P(SearchStrModes, PatternMatcherMatch,
+                         ::testing::Values(MatchCase{"the lord", "lord of the", true, false, 0},
+                                           MatchCase{"the lord", "lord of the", false, false, 1},
+                                           MatchCase{"the lord", "the lord", true, false, 1},
+                                           MatchCase{"the lord", "lord the lord", true, false, 1},
+                                           MatchCase{"lord lord", "the lord", true, false, 0},
+                                           MatchCase{"lord lord", "the lord", false, false, 1},
+                                           MatchCase{"the lord", "the lord", false, false, 2},
+                                           MatchCase{"lord", "the lord", true, false, 2},
+                                           MatchCase{"the lord", "the king", false, false, 0}));
 
 TEST(PatternMatcherCompile, ParsesWordsAndFlags) {
   PatternMatcher m;

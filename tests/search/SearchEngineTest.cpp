@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <set>
 
+#include "db/InterlinearText.h"
+#include "db/ReferencePositions.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
-#include "db/ReferencePositions.h"
-#include "db/InterlinearText.h"
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
 #include "support/InterlinearFixtures.h"
@@ -35,15 +35,25 @@ test::InterlinearSpec engineText() {
       "#GEN 1: en arche ho theos 2: theos en arche 3: arche theos logos 4: arche ho logos theou"
       " 5: logou thelei theou logos #EXO 1: arche theos";
   s.sublinears = {
-      test::sublinear(QStringLiteral("strong.wl"),
-                      {{"en", {"G1722"}}, {"arche", {"G746"}}, {"ho", {"G3588"}}, {"theos", {"G2316"}},
-                       {"theou", {"G2316"}}, {"logos", {"G3056", "G3057"}}, {"logou", {"G3056"}},
-                       {"thelei", {"G2309"}}}),
-      test::sublinear(QStringLiteral("Lemma.wl"),
-                      {{"en", {"en"}}, {"arche", {"arche"}}, {"ho", {"ho"}}, {"theos", {"theos"}},
-                       {"theou", {"theos"}}, {"logos", {"logos"}}, {"logou", {"logos"}}, {"thelei", {"thelo"}}}),
+      test::sublinear(QStringLiteral("strong.wl"), {{"en", {"G1722"}},
+                                                    {"arche", {"G746"}},
+                                                    {"ho", {"G3588"}},
+                                                    {"theos", {"G2316"}},
+                                                    {"theou", {"G2316"}},
+                                                    {"logos", {"G3056", "G3057"}},
+                                                    {"logou", {"G3056"}},
+                                                    {"thelei", {"G2309"}}}),
+      test::sublinear(QStringLiteral("Lemma.wl"), {{"en", {"en"}},
+                                                   {"arche", {"arche"}},
+                                                   {"ho", {"ho"}},
+                                                   {"theos", {"theos"}},
+                                                   {"theou", {"theos"}},
+                                                   {"logos", {"logos"}},
+                                                   {"logou", {"logos"}},
+                                                   {"thelei", {"thelo"}}}),
       // logos shows its second gloss only at word 12.
-      test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word", "speech"}}}, ". . . . . . . . . . . . 1"),
+      test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word", "speech"}}},
+                      ". . . . . . . . . . . . 1"),
   };
   return s;
 }
@@ -69,8 +79,8 @@ struct Engine {
   std::int32_t word(int i) const { return fx->words[std::size_t(i)]; }
 
   // columns[c] = {{row, pattern}, ...}; selects every item and runs the verse stage.
-  void run(const std::vector<std::vector<std::pair<int, std::string>>>& columns, std::uint8_t logic = kLogicNoOrder,
-           int srMode = kSRNormal) {
+  void run(const std::vector<std::vector<std::pair<int, std::string>>>& columns,
+           std::uint8_t logic = kLogicNoOrder, int srMode = kSRNormal) {
     SearchQuery& q = *s.Query;
     q.clearCells();
     q.interlinear = 1;

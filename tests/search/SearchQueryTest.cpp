@@ -1,7 +1,7 @@
 #include "db/InterlinearText.h"
-#include "search/SearchQuery.h"
 #include "search/PatternMatcher.h"
 #include "search/SearchErrors.h"
+#include "search/SearchQuery.h"
 
 #include <gtest/gtest.h>
 
@@ -88,8 +88,7 @@ TEST(SearchQueryTranslation, FillsTheRecord) {
 
 TEST(SearchQueryTranslation, LimitsAreRangeErrors) {
   SearchQuery q;
-  EXPECT_THROW(buildTranslationQuery(q, QStringLiteral("a b c d e f g h i j k"), 1),
-               SearchRangeError);
+  EXPECT_THROW(buildTranslationQuery(q, QStringLiteral("a b c d e f g h i j k"), 1), SearchRangeError);
   EXPECT_THROW(buildTranslationQuery(q, QString(256, u'a'), 1), SearchRangeError);
   EXPECT_NO_THROW(buildTranslationQuery(q, QString(255, u'a'), 1));
 }
@@ -117,8 +116,7 @@ TEST(SearchQueryCells, CharacterTableAndReversal) {
   EXPECT_EQ(queryTextTo8Bit(QString::fromLatin1("\xE9"), nullptr), "\xE9");
 
   // A table character that lands on a comma byte stays a letter: normalising comes first.
-  EXPECT_EQ(prepareInterlinearCell(QString::fromUtf16(u"\u03B1\u0387\u03B2, a"), greek, false),
-            "a,b a");
+  EXPECT_EQ(prepareInterlinearCell(QString::fromUtf16(u"\u03B1\u0387\u03B2, a"), greek, false), "a,b a");
 
   EXPECT_EQ(prepareInterlinearCell(QStringLiteral(" lov*,, x"), rtl, true), "x *vol");
   EXPECT_EQ(prepareInterlinearCell(QStringLiteral("lov*"), rtl, false), "lov*");
@@ -190,8 +188,7 @@ TEST(SearchQueryInterlinear, LimitsAreRangeErrors) {
 TEST(SearchQueryInterlinear, CompiledCellsMatchStoredEntries) {
   const StoredCharMap map = greekMap();
   const std::vector<QueryLineSetup> rows = {{&map, false}, {nullptr, true}};
-  const std::vector<std::vector<QString>> typed = {
-      {QString::fromUtf16(u"\u03B1*"), QStringLiteral("dro*")}};
+  const std::vector<std::vector<QString>> typed = {{QString::fromUtf16(u"\u03B1*"), QStringLiteral("dro*")}};
   SearchQuery q;
   buildInterlinearQuery(q, typed, rows, true);
   PatternMatcher m;

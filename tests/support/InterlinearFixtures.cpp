@@ -26,10 +26,14 @@ std::uint16_t markupCell(const std::string& t) {
   if (inner == "e") return 64012;
   const int n = inner.size() > 1 ? std::stoi(inner.substr(1)) : 0;
   switch (inner[0]) {
-    case 'v': return std::uint16_t(64400 + n);
-    case 't': return std::uint16_t(cell::kToggleFirst + n);
-    case 's': return std::uint16_t(cell::kSignFirst + n);
-    default: return std::uint16_t(std::stoi(inner));
+    case 'v':
+      return std::uint16_t(64400 + n);
+    case 't':
+      return std::uint16_t(cell::kToggleFirst + n);
+    case 's':
+      return std::uint16_t(cell::kSignFirst + n);
+    default:
+      return std::uint16_t(std::stoi(inner));
   }
 }
 
@@ -47,8 +51,8 @@ SublinearSpec sublinear(const QString& fileName, Rings rings, std::string select
 }
 
 GsContent gsFromText(const InterlinearSpec& desc, std::vector<std::int32_t>* words,
-                      std::map<std::string, std::int32_t>* markers, std::map<std::string, std::int32_t>* forms,
-                      std::vector<std::string>* formTexts) {
+                     std::map<std::string, std::int32_t>* markers, std::map<std::string, std::int32_t>* forms,
+                     std::vector<std::string>* formTexts) {
   GsContent gs;
   gs.variants = desc.variants;
   gs.ont = desc.ont;
@@ -95,8 +99,8 @@ GsContent gsFromText(const InterlinearSpec& desc, std::vector<std::int32_t>* wor
       cells.push_back(std::uint16_t(cell::kVerse + verse));
       cells.push_back(flags);
       if (!gs.chapters.empty()) ++gs.chapters.back().verses;
-      markerMap[book + ' ' + std::to_string(chapter) + ':' + std::to_string(verse) + (mark ? std::string(1, mark) : "")] =
-          here;
+      markerMap[book + ' ' + std::to_string(chapter) + ':' + std::to_string(verse) +
+                (mark ? std::string(1, mark) : "")] = here;
     } else if (t.size() > 2 && t.front() == '{' && t.back() == '}') {
       cells.push_back(markupCell(t));
     } else {
@@ -199,7 +203,8 @@ void InterlinearFixture::prepare(InterlinearText& db) const {
   db.setMainName(desc.main);
   CellWordLines& t = db.pendingTable();
   t.slot(0).fileName = desc.main + QStringLiteral(".WL0");
-  for (std::size_t i = 0; i < desc.sublinears.size(); ++i) t.slot(int(i) + 1).fileName = desc.sublinears[i].fileName;
+  for (std::size_t i = 0; i < desc.sublinears.size(); ++i)
+    t.slot(int(i) + 1).fileName = desc.sublinears[i].fileName;
   t.slotCount = std::uint8_t(desc.sublinears.size() + 1);
 }
 

@@ -24,14 +24,15 @@ struct SublinearSpec {
   // One token per word of the stream, in order: a number, "-" for 255, "." for the
   // default (0 when the form has renderings, 255 when not). Missing tokens are ".".
   std::string selections;
-  int selectionLength = -1;     // bytes written to the ".wlx" (-1: one per position)
-  bool writeList = true;        // false: the file is missing
+  int selectionLength = -1;  // bytes written to the ".wlx" (-1: one per position)
+  bool writeList = true;     // false: the file is missing
   bool writeSelection = true;
   std::function<void(WordList&)> patch;  // changes the list before it is written
 };
 
 using Rings = std::map<std::string, std::vector<std::string>>;
-SublinearSpec sublinear(const QString& fileName, Rings rings = {}, std::string selections = {}, std::string xml = {});
+SublinearSpec sublinear(const QString& fileName, Rings rings = {}, std::string selections = {},
+                        std::string xml = {});
 
 // A database described in a few lines. The text is a list of tokens:
 //   #MAT      a book (chapter 1 begins)        @2     chapter 2 begins
@@ -55,11 +56,11 @@ struct InterlinearSpec {
 class InterlinearFixture {
  public:
   QTemporaryDir dir;
-  QString root;  // the interlinear folder, ending in '/'
+  QString root;    // the interlinear folder, ending in '/'
   QString folder;  // root + main + '/'
   InterlinearSpec desc;
   GsContent gs;
-  std::vector<std::int32_t> words;  // positions of the words, in order
+  std::vector<std::int32_t> words;              // positions of the words, in order
   std::map<std::string, std::int32_t> markers;  // "MAT 1:2" -> position of the verse marker
   std::map<std::string, std::int32_t> forms;    // word text -> form
 
@@ -78,8 +79,8 @@ std::unique_ptr<InterlinearFixture> buildInterlinear(const InterlinearSpec& desc
 
 // The stream and tables of a description, without writing anything.
 GsContent gsFromText(const InterlinearSpec& desc, std::vector<std::int32_t>* words = nullptr,
-                      std::map<std::string, std::int32_t>* markers = nullptr,
-                      std::map<std::string, std::int32_t>* forms = nullptr,
-                      std::vector<std::string>* formTexts = nullptr);
+                     std::map<std::string, std::int32_t>* markers = nullptr,
+                     std::map<std::string, std::int32_t>* forms = nullptr,
+                     std::vector<std::string>* formTexts = nullptr);
 
 }  // namespace kov::test

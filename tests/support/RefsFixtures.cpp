@@ -14,18 +14,17 @@ BookTable makeBooks(const std::vector<BookSpec>& books, const std::string& descr
     std::string abbr = b.code;
     for (std::size_t i = 1; i < abbr.size(); ++i)
       abbr[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(abbr[i])));
-    const char testament = (b.code == "MAT" || b.code == "MRK" || b.code == "LUK" ||
-                            b.code == "LUC" || b.code == "JHN")
-                               ? 'N'
-                               : 'O';
-    t.books.push_back({b.code + " name", abbr, b.code, static_cast<std::uint8_t>(b.verses.size()),
-                       testament});
+    const char testament =
+        (b.code == "MAT" || b.code == "MRK" || b.code == "LUK" || b.code == "LUC" || b.code == "JHN") ? 'N'
+                                                                                                      : 'O';
+    t.books.push_back(
+        {b.code + " name", abbr, b.code, static_cast<std::uint8_t>(b.verses.size()), testament});
   }
   return t;
 }
 
 std::vector<ChapterRecord> makeChapters(const std::vector<BookSpec>& books, std::int32_t start,
-                                  int cellsPerVerse) {
+                                        int cellsPerVerse) {
   std::vector<ChapterRecord> out;
   std::int32_t pos = start;
   for (std::size_t b = 0; b < books.size(); ++b)
@@ -58,8 +57,8 @@ void writeCalcFiles(const QString& dir, const QString& name, const BookTable& bo
 QString sourceRoot() {
   const QString env = qEnvironmentVariable("KOV_SOURCE_DIR");
   if (!env.isEmpty()) return QDir(env).absolutePath();
-  for (QString start : {QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(),
-                        QDir::currentPath() + "/x"}) {
+  for (QString start :
+       {QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath(), QDir::currentPath() + "/x"}) {
     QDir d = QFileInfo(start).absoluteDir();
     for (int i = 0; i < 8; ++i) {
       if (QFileInfo::exists(d.filePath(QStringLiteral("data/books.ini")))) return d.absolutePath();

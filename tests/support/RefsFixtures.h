@@ -17,7 +17,7 @@ struct BookSpec {
 // verses * `cellsPerVerse` positions.
 BookTable makeBooks(const std::vector<BookSpec>& books, const std::string& description = "Test text");
 std::vector<ChapterRecord> makeChapters(const std::vector<BookSpec>& books, std::int32_t start = 0,
-                                  int cellsPerVerse = 10);
+                                        int cellsPerVerse = 10);
 
 // GEN 3 chapters, EXO 1, MAT 2, MRK 1, LUK 1 (verses 5,4,3 | 2 | 25,23 | 6 | 8).
 std::vector<BookSpec> miniBible();

@@ -5,17 +5,15 @@
 namespace kov::testing {
 
 namespace {
-const char* const kBooks[] = {"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RUT", "1SA",
-                              "2SA", "1KI", "2KI", "1CH", "2CH", "EZR", "NEH", "EST", "JOB",
-                              "PSA", "PRO", "ECC", "SNG", "ISA", "JER", "LAM", "EZK", "DAN",
-                              "HOS", "JOL", "AMO", "OBA", "JON", "MIC", "NAM", "HAB", "ZEP",
-                              "HAG", "ZEC", "MAL", "MAT", "MRK", "LUK", "JHN", "ACT", "ROM",
-                              "1CO", "2CO", "GAL", "EPH", "PHP", "COL", "1TH", "2TH", "1TI",
-                              "2TI", "TIT", "PHM", "HEB", "JAS", "1PE", "2PE", "1JN", "2JN",
-                              "3JN", "JUD", "REV"};
-const char* const kWords[] = {"and", "the", "LORD", "said", "unto", "him", "behold", "light",
-                              "day", "came", "to", "pass", "of", "Israel", "went", "up",
-                              "city", "gate", "Grace", "peace", "be", "with", "you", "all"};
+const char* const kBooks[] = {"GEN", "EXO", "LEV", "NUM", "DEU", "JOS", "JDG", "RUT", "1SA", "2SA", "1KI",
+                              "2KI", "1CH", "2CH", "EZR", "NEH", "EST", "JOB", "PSA", "PRO", "ECC", "SNG",
+                              "ISA", "JER", "LAM", "EZK", "DAN", "HOS", "JOL", "AMO", "OBA", "JON", "MIC",
+                              "NAM", "HAB", "ZEP", "HAG", "ZEC", "MAL", "MAT", "MRK", "LUK", "JHN", "ACT",
+                              "ROM", "1CO", "2CO", "GAL", "EPH", "PHP", "COL", "1TH", "2TH", "1TI", "2TI",
+                              "TIT", "PHM", "HEB", "JAS", "1PE", "2PE", "1JN", "2JN", "3JN", "JUD", "REV"};
+const char* const kWords[] = {"and",  "the",  "LORD",  "said",  "unto", "him",    "behold", "light",
+                              "day",  "came", "to",    "pass",  "of",   "Israel", "went",   "up",
+                              "city", "gate", "Grace", "peace", "be",   "with",   "you",    "all"};
 const char* const kTails[] = {".", ",", ";", ":", "?", "!", "", ""};
 }  // namespace
 
@@ -38,12 +36,23 @@ std::vector<TextVerse> sampleTranslation(int count) {
     for (int w = 0; w < n; ++w) {
       std::string word = kWords[next() % 24];
       switch (next() % 23) {
-        case 0: word = "(" + word + ")"; break;
-        case 1: word = "\"" + word + "\""; break;
-        case 2: word = "'" + word; break;
-        case 3: word += " -"; break;
-        case 4: word += "'s"; break;
-        default: break;
+        case 0:
+          word = "(" + word + ")";
+          break;
+        case 1:
+          word = "\"" + word + "\"";
+          break;
+        case 2:
+          word = "'" + word;
+          break;
+        case 3:
+          word += " -";
+          break;
+        case 4:
+          word += "'s";
+          break;
+        default:
+          break;
       }
       if (!text.empty()) text += ' ';
       text += word + kTails[next() % 8];
@@ -62,7 +71,7 @@ std::vector<TranslationWriterVerse> versesOf(const std::vector<TextVerse>& verse
 }
 
 TranslationWriterVerse wordsVerse(const std::string& book, int chapter, int verse,
-                     std::vector<std::string> words, char mark) {
+                                  std::vector<std::string> words, char mark) {
   TranslationWriterVerse v;
   v.book = book;
   v.chapter = chapter;
@@ -72,7 +81,8 @@ TranslationWriterVerse wordsVerse(const std::string& book, int chapter, int vers
   return v;
 }
 
-void writeTranslation(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses) {
+void writeTranslation(const QString& dir, const QString& name,
+                      const std::vector<TranslationWriterVerse>& verses) {
   QString error;
   if (!writeTranslationData(dir, name, verses, BookTable{}, &error))
     throw std::runtime_error(error.toStdString());

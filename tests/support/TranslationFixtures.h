@@ -21,9 +21,10 @@ std::vector<TranslationWriterVerse> versesOf(const std::vector<TextVerse>& verse
 
 // One verse from explicit words.
 TranslationWriterVerse wordsVerse(const std::string& book, int chapter, int verse,
-                     std::vector<std::string> words, char mark = 0);
+                                  std::vector<std::string> words, char mark = 0);
 
 // Writes the translation's six files into dir (throws on failure).
-void writeTranslation(const QString& dir, const QString& name, const std::vector<TranslationWriterVerse>& verses);
+void writeTranslation(const QString& dir, const QString& name,
+                      const std::vector<TranslationWriterVerse>& verses);
 
 }  // namespace kov::testing

@@ -19,9 +19,11 @@ class ChunkFileBuilder {
   explicit ChunkFileBuilder(int16_t fileTag) : fileTag_(fileTag) {}
 
   // A chunk whose count x size matches the payload; version 101 payloads are inverted.
-  ChunkFileBuilder& chunk(int16_t tag, uint16_t version, int32_t count, int32_t size, QByteArrayView payload = {});
+  ChunkFileBuilder& chunk(int16_t tag, uint16_t version, int32_t count, int32_t size,
+                          QByteArrayView payload = {});
   // A header with arbitrary count and size followed by arbitrary bytes.
-  ChunkFileBuilder& rawChunk(int16_t tag, uint16_t version, int32_t count, int32_t size, QByteArrayView bytes);
+  ChunkFileBuilder& rawChunk(int16_t tag, uint16_t version, int32_t count, int32_t size,
+                             QByteArrayView bytes);
   // A chunk given as its header and payload bytes.
   ChunkFileBuilder& completeChunk(QByteArrayView bytes);
   // Overrides the number of chunks announced by the file header (default: those added).

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "texts/MemoNote.h"
 
@@ -52,8 +52,8 @@ TEST(MemoNoteMarkup, StrongReferencesBoldItalicAndGreen) {
     std::vector<MemoRun> runs;
   };
   const std::vector<Case> cases = {
-      {"see G25 and H1.", {R{"see ", 0, 0, 0}, R{"G25", 1, 0, 0}, R{" and ", 0, 0, 0},
-                           R{"H1", 1, 0, 0}, R{".", 0, 0, 0}}},
+      {"see G25 and H1.",
+       {R{"see ", 0, 0, 0}, R{"G25", 1, 0, 0}, R{" and ", 0, 0, 0}, R{"H1", 1, 0, 0}, R{".", 0, 0, 0}}},
       {"GOD G", {R{"GOD G", 0, 0, 0}}},
       {"a \\@bold\\@ b", {R{"a ", 0, 0, 0}, R{"bold", 0, 1, 0}, R{" b", 0, 0, 0}}},
       {"x (\\it\\) y", {R{"x (", 0, 0, 0}, R{"it", 0, 0, 1}, R{") y", 0, 0, 0}}},

@@ -1,14 +1,14 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "db/References.h"
 #include "db/ReferencePositions.h"
+#include "db/References.h"
 #include "support/RefsFixtures.h"
-#include "texts/NoteText.h"
 #include "texts/NoteReader.h"
+#include "texts/NoteText.h"
 
 using namespace kov;
 using namespace kov::testing;
@@ -93,9 +93,8 @@ TEST(NoteReaderChapter, ReadingWalksForwardOnce) {
     bool found;
     const char* text;
   };
-  const Step steps[] = {{1, false, ""},  {2, true, "two\r00a12 not a marker"},
-                        {3, false, ""},  {4, true, "\r"},
-                        {7, true, "seven\r12345 text too"}, {8, false, ""}};
+  const Step steps[] = {{1, false, ""},  {2, true, "two\r00a12 not a marker"}, {3, false, ""},
+                        {4, true, "\r"}, {7, true, "seven\r12345 text too"},   {8, false, ""}};
   for (const Step& s : steps) {
     EXPECT_EQ(n.read("MAT", 1, s.verse), s.text) << s.verse;
     EXPECT_EQ(n.notes.found(), s.found) << s.verse;
@@ -115,7 +114,9 @@ TEST(NoteReaderChapter, EncodingUtf8WithLatin1Fallback) {
   ChapterNotes n;
   writeBytes(n.dir + "JHN/00001.vs", "00001\r\ncaf\xE9\r\n");
   EXPECT_EQ(n.read("JHN", 1, 1), QString::fromUtf8("café"));
-  const QString greek = QString::fromUtf8("λόγος \x02" "bold\x02");
+  const QString greek = QString::fromUtf8(
+      "λόγος \x02"
+      "bold\x02");
   ASSERT_TRUE(n.save("JHN", 1, 2, greek));
   EXPECT_TRUE(readBytes(n.dir + "JHN/00001.vs").contains(greek.toUtf8()));
   EXPECT_EQ(n.read("JHN", 1, 2), greek);
@@ -162,11 +163,11 @@ TEST(NoteReaderBlock, SerialFoldersFilesAndEscapes) {
   n.setRef(ref("GEN", 1, 1));  // serial 7958: (7958 div 3000) * 3 = 6
   EXPECT_EQ(n.notePath(), notesDir + "Sn06/V07950");
 
-  writeBytes(notesDir + "Sn06/V07950",
-             "07958\r\n\\#Title\r\nplain {it} \\\\b\\\\ end\r\n07960\r\nother\r\n");
+  writeBytes(notesDir + "Sn06/V07950", "07958\r\n\\#Title\r\nplain {it} \\\\b\\\\ end\r\n07960\r\nother\r\n");
   n.setOpen(true);
   ASSERT_TRUE(n.readNote());
-  EXPECT_EQ(n.noteText(), QString("\x02Title\x02\rplain \x19it\x19 \x02" "b\x02 end"));
+  EXPECT_EQ(n.noteText(), QString("\x02Title\x02\rplain \x19it\x19 \x02"
+                                  "b\x02 end"));
   EXPECT_FALSE(n.saveNote("x")) << "verse-block notes are read only";
 
   const NoteCollectionInfo info = probeNoteCollection(notesDir + "Sn06");
@@ -178,17 +179,30 @@ TEST(NoteReaderBlock, SerialFoldersFilesAndEscapes) {
 }
 
 TEST(NoteReaderText, StoredCodesToRunsAndBack) {
-  const QString stored = QString("a\x02" "b\x19" "c\x02\x14" "d\r\ne\x14\x19");
+  const QString stored = QString(
+      "a\x02"
+      "b\x19"
+      "c\x02\x14"
+      "d\r\ne\x14\x19");
   const std::vector<NoteRun> runs = noteTextToRuns(stored);
   const std::vector<NoteRun> expected = {
-      {"a", false, false, false},        {"b", true, false, false},
-      {"c", true, true, false},          {"d\ne", false, true, true},
+      {"a", false, false, false},
+      {"b", true, false, false},
+      {"c", true, true, false},
+      {"d\ne", false, true, true},
   };
   EXPECT_EQ(runs, expected);
-  EXPECT_EQ(runsToNoteText(runs), QString("a\x02" "b\x19" "c\x02\x14" "d\r\ne"));
+  EXPECT_EQ(runsToNoteText(runs), QString("a\x02"
+                                          "b\x19"
+                                          "c\x02\x14"
+                                          "d\r\ne"));
   std::vector<NoteRun> edited = runs;
   edited.push_back({"u", false, false, false, true});
-  EXPECT_EQ(runsToNoteText(edited), QString("a\x02" "b\x19" "c\x02\x14" "d\r\ne\x19\x14" "u"))
+  EXPECT_EQ(runsToNoteText(edited), QString("a\x02"
+                                            "b\x19"
+                                            "c\x02\x14"
+                                            "d\r\ne\x19\x14"
+                                            "u"))
       << "underline is not stored";
   EXPECT_EQ(noteTextToRuns("x\ry").front().text, "x\ny") << "ReadNote joins lines with CR";
 }

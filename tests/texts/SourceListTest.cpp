@@ -21,7 +21,8 @@ void touch(const QString& path) {
 
 std::string describe(const std::vector<NoteSource>& v) {
   std::string out;
-  for (const NoteSource& s : v) out += s.name.toStdString() + "/" + s.kind + "/" + std::to_string(s.blockSize) + " ";
+  for (const NoteSource& s : v)
+    out += s.name.toStdString() + "/" + s.kind + "/" + std::to_string(s.blockSize) + " ";
   return out;
 }
 
@@ -32,21 +33,23 @@ TEST(TextsSourceListScan, VerseNoteCollectionsOfProgramAndNotesFolder) {
   for (const char* d : {"Study.N", "alpha.n", "Greek.S", "KJV.t"}) QDir().mkpath(prg + d);
   touch(prg + QStringLiteral("Loose.N"));  // a file, not a folder
   const char* files[] = {
-      "Sn00/V00000", "Sn00/V00025", "Sn00/aaa.txt",   // stray file sorts first but is no block file
-      "Cm00/C00000",                                  // other letter, one file: block 50
-      "Ext00/v00000.txt", "Ext00/v00040.txt",         // extensions allowed, letter taken upper case
-      "Bad00/V00000", "Bad00/V000xy",                 // second file no number: block 50
-      "KJV00/H00000", "Gk00/G00000",                  // Strong notes
-      "Tr00/T00000",                                  // passed over
-      "A100/V00000",                                  // digit second: a dictionary folder
-      "Sn03/V09000",                                  // not a first folder
-      "Empty00/readme.txt", "Long00/V000000", "Long00/V00100", // no "?000??" file
+      "Sn00/V00000",        "Sn00/V00025",
+      "Sn00/aaa.txt",                            // stray file sorts first but is no block file
+      "Cm00/C00000",                             // other letter, one file: block 50
+      "Ext00/v00000.txt",   "Ext00/v00040.txt",  // extensions allowed, letter taken upper case
+      "Bad00/V00000",       "Bad00/V000xy",      // second file no number: block 50
+      "KJV00/H00000",       "Gk00/G00000",       // Strong notes
+      "Tr00/T00000",                             // passed over
+      "A100/V00000",                             // digit second: a dictionary folder
+      "Sn03/V09000",                             // not a first folder
+      "Empty00/readme.txt", "Long00/V000000",
+      "Long00/V00100",  // no "?000??" file
   };
   for (const char* f : files) touch(olb + f);
 
   const std::vector<NoteSource> expected = {
-      {"alpha", 'N', 50}, {"Study", 'N', 50},
-      {"Bad", 'V', 50},   {"Cm", 'C', 50},    {"Ext", 'V', 40}, {"Sn", 'V', 25},
+      {"alpha", 'N', 50}, {"Study", 'N', 50}, {"Bad", 'V', 50},
+      {"Cm", 'C', 50},    {"Ext", 'V', 40},   {"Sn", 'V', 25},
   };
   EXPECT_EQ(describe(scanNoteSources(prg, olb)), describe(expected));
   EXPECT_EQ(describe(scanNoteSources(tmp.path(), tmp.path() + "/olb")), describe(expected))
@@ -72,8 +75,13 @@ TEST(TextsSourceList, TranslationsSeparatorThenChapterAndBlockNotes) {
   SourceList list;
   list.build(s.translations, {{"Study", 'N', 50}, {"Cm", 'C', 50}, {"Sn", 'V', 25}});
   ASSERT_EQ(list.count(), 5);
-  struct Row { int n; const char* name; char kind; };
-  for (const Row& r : {Row{1, "AV", 'T'}, Row{2, "Bbe", 'T'}, Row{3, "", '-'}, Row{4, "Study", 'N'}, Row{5, "Sn", 'V'}}) {
+  struct Row {
+    int n;
+    const char* name;
+    char kind;
+  };
+  for (const Row& r :
+       {Row{1, "AV", 'T'}, Row{2, "Bbe", 'T'}, Row{3, "", '-'}, Row{4, "Study", 'N'}, Row{5, "Sn", 'V'}}) {
     EXPECT_EQ(list.entry(r.n).name, QString::fromLatin1(r.name)) << r.n;
     EXPECT_EQ(list.entry(r.n).kind, r.kind) << r.n;
   }
@@ -119,7 +127,8 @@ TEST(TextsSourceList, WithoutTranslationsOrNotes) {
 TEST(TextsSourceList, NoteEntriesStopAtThirty) {
   Sources s({"AV", "Bbe", "Cev"});
   std::vector<NoteSource> notes;
-  for (int i = 0; i < 40; ++i) notes.push_back({QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), 'N', 50});
+  for (int i = 0; i < 40; ++i)
+    notes.push_back({QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), 'N', 50});
   SourceList list;
   list.build(s.translations, notes);
   ASSERT_EQ(list.count(), 30);

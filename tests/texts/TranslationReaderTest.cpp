@@ -1,12 +1,12 @@
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <set>
 
-#include "db/References.h"
 #include "db/ReferencePositions.h"
+#include "db/References.h"
 #include "support/TranslationFixtures.h"
 #include "texts/TranslationReader.h"
 
@@ -105,12 +105,9 @@ TEST(TranslationReaderRead, SpacingRuleAndHitMarks) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {{"Hello", ",", "world", "."}, {}, "Hello, world."},
-      {{"(", "see", ")"}, {}, "(see)"},
-      {{"Hello", ",", "world"}, {1}, "Hello @,@ world"},
-      {{"Hello", ",", "world"}, {0}, "@Hello@, world"},
-      {{"say", "\"", "yes", "\""}, {}, "say\"yes\""},
-      {{"a ", "-", " b"}, {}, "a - b"},
+      {{"Hello", ",", "world", "."}, {}, "Hello, world."}, {{"(", "see", ")"}, {}, "(see)"},
+      {{"Hello", ",", "world"}, {1}, "Hello @,@ world"},   {{"Hello", ",", "world"}, {0}, "@Hello@, world"},
+      {{"say", "\"", "yes", "\""}, {}, "say\"yes\""},      {{"a ", "-", " b"}, {}, "a - b"},
       {{"open", "[", "next"}, {1}, "open @[@ next"},
   };
   for (const Case& c : cases) {
@@ -135,8 +132,8 @@ TEST(TranslationReaderRead, SplitTextReadsBackTheSameText) {
 
 TEST(TranslationReaderRead, EmptyVerseLayoutAndInvalidCodes) {
   auto data = buildTranslation({wordsVerse("GEN", 1, 1, {"in", "the", "beginning"}),
-                           wordsVerse("GEN", 1, 2, {}), wordsVerse("GEN", 1, 3, {"z"})},
-                          BookTable{});
+                                wordsVerse("GEN", 1, 2, {}), wordsVerse("GEN", 1, 3, {"z"})},
+                               BookTable{});
   ASSERT_TRUE(data);
   // Verse 1: a layout code before "the", a code naming no word after it.
   const int n = static_cast<int>(data->wi1.size());
@@ -154,8 +151,7 @@ TEST(TranslationReaderRead, EmptyVerseLayoutAndInvalidCodes) {
 
 TEST(TranslationReaderSeek, FindVerseStartWithinAHundredRecords) {
   std::vector<std::string> many(200, "w");
-  Loaded t({wordsVerse("GEN", 1, 1, {"a"}), wordsVerse("GEN", 1, 2, many),
-            wordsVerse("GEN", 1, 3, {"b"})});
+  Loaded t({wordsVerse("GEN", 1, 1, {"a"}), wordsVerse("GEN", 1, 2, many), wordsVerse("GEN", 1, 3, {"b"})});
   ASSERT_TRUE(t.go("GEN", 1, 2));
   const std::int32_t marker = t.gp.position();
   t.gp.setPosition(marker + 50);
@@ -215,8 +211,7 @@ TEST(TranslationTable, WordsCheckpointsAndPunctuation) {
 TEST(TranslationReaderFiles, NamesWithoutCaseMissingFilesAndTraceLog) {
   Loaded t({wordsVerse("GEN", 1, 1, {"a"})});
   for (const char* ext : {".WI1", ".GD"})
-    ASSERT_TRUE(QFile::rename(t.tmp.path() + "/TST" + ext,
-                              t.tmp.path() + "/tst" + QString(ext).toLower()));
+    ASSERT_TRUE(QFile::rename(t.tmp.path() + "/TST" + ext, t.tmp.path() + "/tst" + QString(ext).toLower()));
   TranslationReader gp(3);
   QStringList trace;
   gp.setTraceLog([&](const QString& s) { trace << s; });
@@ -325,10 +320,9 @@ TEST(TranslationWriter, RefusesWhatTheFormatCannotHold) {
   QString error;
   EXPECT_FALSE(buildTranslation({wordsVerse("GEN", 1, 600, {"a"})}, {}, &error));
   EXPECT_FALSE(buildTranslation({wordsVerse("GEN", 1, 1, {std::string(256, 'x')})}, {}, &error));
-  EXPECT_FALSE(buildTranslation({wordsVerse("GEN", 1, 1, {"a"}), wordsVerse("EXO", 1, 1, {"a"}),
-                            wordsVerse("GEN", 2, 1, {"a"})},
-                           {}, &error));
+  EXPECT_FALSE(buildTranslation(
+      {wordsVerse("GEN", 1, 1, {"a"}), wordsVerse("EXO", 1, 1, {"a"}), wordsVerse("GEN", 2, 1, {"a"})}, {},
+      &error));
   EXPECT_TRUE(error.contains("twice"));
-  EXPECT_FALSE(
-      buildTranslation({wordsVerse("GEN", 1, 1, std::vector<std::string>(1023, "a"))}, {}, &error));
+  EXPECT_FALSE(buildTranslation({wordsVerse("GEN", 1, 1, std::vector<std::string>(1023, "a"))}, {}, &error));
 }

@@ -9,8 +9,8 @@
 #include <QToolButton>
 
 #include "db/InterlinearText.h"
-#include "display/VerseTextLayout.h"
 #include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
 #include "support/InterlinearFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
@@ -73,11 +73,14 @@ TEST(UiInterlinearView, RowDownAtTheVerseCompleteStateMovesAVerseAndShiftAChapte
     const char* place;
   };
   const Step steps[] = {
-      {Qt::Key_Down, Qt::NoModifier, "GEN 1:3"},    {Qt::Key_Down, Qt::NoModifier, "GEN 2:1"},
-      {Qt::Key_Up, Qt::NoModifier, "GEN 1:3"},      {Qt::Key_Down, Qt::ShiftModifier, "GEN 2:1"},
+      {Qt::Key_Down, Qt::NoModifier, "GEN 1:3"},
+      {Qt::Key_Down, Qt::NoModifier, "GEN 2:1"},
+      {Qt::Key_Up, Qt::NoModifier, "GEN 1:3"},
+      {Qt::Key_Down, Qt::ShiftModifier, "GEN 2:1"},
       {Qt::Key_Down, Qt::ShiftModifier, "EXO 1:1"},
       // The end of the text is on the page: nothing more below, the last chapter stays.
-      {Qt::Key_Down, Qt::ShiftModifier, "EXO 1:1"}, {Qt::Key_Up, Qt::ShiftModifier, "GEN 2:1"},
+      {Qt::Key_Down, Qt::ShiftModifier, "EXO 1:1"},
+      {Qt::Key_Up, Qt::ShiftModifier, "GEN 2:1"},
   };
   for (const Step& s : steps) {
     QTest::keyClick(w.win.get(), s.key, s.mods);
@@ -153,7 +156,8 @@ TEST(UiInterlinearView, MissingBookShowsTheNoInterlinearText) {
   EXPECT_FALSE(w.win->showPlace(Window::at("MAT", 1, 1)));
   QLabel* message = nullptr;
   for (QLabel* l : w.win->findChildren<QLabel*>())
-    if (l->text() == QStringLiteral("No interlinear for this passage. Press spacebar for only translations/notes"))
+    if (l->text() ==
+        QStringLiteral("No interlinear for this passage. Press spacebar for only translations/notes"))
       message = l;
   ASSERT_NE(message, nullptr);
   EXPECT_TRUE(message->isVisible());
@@ -213,8 +217,9 @@ TEST(UiInterlinearView, ColumnsStopAtTenAndTheDivisionDragStopsBeforeTheEdge) {
   win.setColumns(1);
   const int y = 150;
   QTest::mousePress(&win, Qt::LeftButton, Qt::NoModifier, QPoint(win.divisionX(), y));
-  QMouseEvent move(QEvent::MouseMove, QPointF(win.width() - 2, y), QPointF(win.mapToGlobal(QPoint(win.width() - 2, y))),
-                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(win.width() - 2, y),
+                   QPointF(win.mapToGlobal(QPoint(win.width() - 2, y))), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
   QCoreApplication::sendEvent(&win, &move);
   QTest::mouseRelease(&win, Qt::LeftButton, Qt::NoModifier, QPoint(win.width() - 2, y));
   EXPECT_NEAR(win.translationShare, 30.0 / usable, 1e-9);
@@ -237,7 +242,8 @@ TEST(UiInterlinearView, ColumnsStopAtTenAndTheDivisionDragStopsBeforeTheEdge) {
   QTest::mouseMove(&win, QPoint(columnX, columnY));
   EXPECT_EQ(win.popupKind(), InterlinearView::Popup::TranslationSource);
   InterlinearView::Popup asked = InterlinearView::Popup::None;
-  QObject::connect(&win, &InterlinearView::popupRequested, [&](InterlinearView::Popup k, const QPoint&) { asked = k; });
+  QObject::connect(&win, &InterlinearView::popupRequested,
+                   [&](InterlinearView::Popup k, const QPoint&) { asked = k; });
   QTest::mousePress(&win, Qt::RightButton, Qt::NoModifier, QPoint(columnX, columnY));
   EXPECT_EQ(asked, InterlinearView::Popup::TranslationSource);
   int memoColumn = 0;

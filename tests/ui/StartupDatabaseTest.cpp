@@ -34,8 +34,9 @@ void writeFactory(const QString& prg) {
 TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   test::InterlinearSpec desc;
   desc.text = "#MAT 1: logos kai 2: logos";
-  desc.sublinears.push_back(test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}}, {},
-                                            "<WL><id>GLS</id><desS>English gloss</desS><rights>public domain</rights></WL>"));
+  desc.sublinears.push_back(
+      test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}}, {},
+                      "<WL><id>GLS</id><desS>English gloss</desS><rights>public domain</rights></WL>"));
   auto fx = test::buildInterlinear(desc);
   const QString prg = fx->dir.path() + QStringLiteral("/");
   writeFactory(prg);
@@ -59,12 +60,14 @@ TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   EXPECT_EQ(db.cellText(1, fx->words[0]), "word");
   EXPECT_TRUE(s.splash()->logText().contains(QStringLiteral("Interlinear\nTST\t\u25CF")))
       << s.splash()->logText().toStdString();
-  EXPECT_TRUE(s.splash()->logText().contains(QStringLiteral("GLS\t\u25CF English gloss \u25CF public domain")));
+  EXPECT_TRUE(
+      s.splash()->logText().contains(QStringLiteral("GLS\t\u25CF English gloss \u25CF public domain")));
   // No translation folder: the count, then the closing words directly.
   EXPECT_TRUE(s.splash()->logText().contains(
       QStringLiteral("Translations\n\n0 translations loaded -  - for more info see Help - Database info")))
       << s.splash()->logText().toStdString();
-  for (const QString& m : messages) EXPECT_FALSE(m.contains(QStringLiteral("Could not load"))) << m.toStdString();
+  for (const QString& m : messages)
+    EXPECT_FALSE(m.contains(QStringLiteral("Could not load"))) << m.toStdString();
   qunsetenv("KOV_HOME");
   qunsetenv("XDG_CONFIG_HOME");
 }

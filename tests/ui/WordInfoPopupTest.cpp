@@ -2,8 +2,8 @@
 
 #include <QTest>
 
-#include "db/ParsingDecoder.h"
 #include "db/InterlinearText.h"
+#include "db/ParsingDecoder.h"
 #include "display/TextRenderer.h"
 #include "support/InterlinearFixtures.h"
 #include "ui/WordInfoPopup.h"
@@ -20,9 +20,9 @@ TEST(UiWordInfoPopup, PlacedUnderTheWordOrAboveItOnTheScreen) {
     QPoint expected;
   };
   const Case cases[] = {
-      {{10, 20}, QRect(100, 50, 40, 30), {110, 100}},    // under the word
-      {{10, 20}, QRect(900, 50, 40, 30), {800, 100}},    // kept on the screen at the right
-      {{10, 20}, QRect(100, 700, 40, 30), {110, 620}},   // above the word near the bottom
+      {{10, 20}, QRect(100, 50, 40, 30), {110, 100}},   // under the word
+      {{10, 20}, QRect(900, 50, 40, 30), {800, 100}},   // kept on the screen at the right
+      {{10, 20}, QRect(100, 700, 40, 30), {110, 620}},  // above the word near the bottom
   };
   for (const Case& c : cases) EXPECT_EQ(placeWordInfo(c.offset, c.cell, size, screen).topLeft(), c.expected);
 }

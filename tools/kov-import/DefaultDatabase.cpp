@@ -115,7 +115,8 @@ ListHeader DynamicCharTable::withTable(ListHeader h) const {
 
 QString hebrewRights() {
   return QStringLiteral(
-      "Westminster Leningrad Codex: public domain. Lemma and morphology: Open Scriptures Hebrew Bible, CC BY 4.0. "
+      "Westminster Leningrad Codex: public domain. Lemma and morphology: Open Scriptures Hebrew Bible, CC BY "
+      "4.0. "
       "Glosses from Strong's Hebrew dictionary (public domain).");
 }
 
@@ -168,7 +169,8 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         CodeResult form = hebrewToCode(shown, mainForm);
         if (!form.ok()) {
           ++report.formsWithoutCode;
-          problem(report, QStringLiteral("%1 %2:%3: %4").arg(hb.code).arg(hv.chapter).arg(hv.verse).arg(form.error));
+          problem(report,
+                  QStringLiteral("%1 %2:%3: %4").arg(hb.code).arg(hv.chapter).arg(hv.verse).arg(form.error));
         }
         iw.form = form.code;
         CharTable::markUsed(usedMain, iw.form);
@@ -176,7 +178,8 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         const MorphResult m = convertHebrewMorph(w.morph);
         if (!m.error.isEmpty()) {
           ++report.parsingFailed;
-          problem(report, QStringLiteral("%1 %2:%3: %4").arg(hb.code).arg(hv.chapter).arg(hv.verse).arg(m.error));
+          problem(report,
+                  QStringLiteral("%1 %2:%3: %4").arg(hb.code).arg(hv.chapter).arg(hv.verse).arg(m.error));
         } else if (m.lossy) {
           ++report.parsingLossy;
         }
@@ -193,20 +196,26 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
     t.books.push_back(std::move(b));
   }
   const QString rights = hebrewRights();
-  ListHeader main = header(QStringLiteral("WLC"), QStringLiteral("Westminster Leningrad Codex, pointed Hebrew"), rights,
-                  QStringLiteral("hebrew"), QStringLiteral("ORG"), true);
+  ListHeader main =
+      header(QStringLiteral("WLC"), QStringLiteral("Westminster Leningrad Codex, pointed Hebrew"), rights,
+             QStringLiteral("hebrew"), QStringLiteral("ORG"), true);
   t.mainXml = listHeaderXml(fromTable(main, CharTable::hebrew(), usedMain));
-  ListHeader gloss = header(QStringLiteral("Gloss"), QStringLiteral("English gloss"), rights, QStringLiteral("english"));
-  ListHeader strongH = header(QStringLiteral("Strong"), QStringLiteral("Strong numbers"), rights, QStringLiteral("english"));
-  ListHeader tr = header(QStringLiteral("Translit"), QStringLiteral("Transliteration"), rights, QStringLiteral("english"));
-  ListHeader parsing = header(QStringLiteral("P_WHM"), QStringLiteral("Parsing codes"), rights, QStringLiteral("english"));
+  ListHeader gloss =
+      header(QStringLiteral("Gloss"), QStringLiteral("English gloss"), rights, QStringLiteral("english"));
+  ListHeader strongH =
+      header(QStringLiteral("Strong"), QStringLiteral("Strong numbers"), rights, QStringLiteral("english"));
+  ListHeader tr = header(QStringLiteral("Translit"), QStringLiteral("Transliteration"), rights,
+                         QStringLiteral("english"));
+  ListHeader parsing =
+      header(QStringLiteral("P_WHM"), QStringLiteral("Parsing codes"), rights, QStringLiteral("english"));
   ListHeader lemmaH = header(QStringLiteral("Lemma"), QStringLiteral("Lemma (Strong's dictionary)"), rights,
-                    QStringLiteral("hebrew"), QStringLiteral("ORG"), true);
-  t.sublinears = {{QStringLiteral("Gloss.wl"), listHeaderXml(gloss)},
-                  {QStringLiteral("strong.wl"), listHeaderXml(strongH)},
-                  {QStringLiteral("Transliteration.wl"), listHeaderXml(translit.withTable(tr))},
-                  {QStringLiteral("P_WHM.wl"), listHeaderXml(parsing)},
-                  {QStringLiteral("Lemma.wl"), listHeaderXml(fromTable(lemmaH, CharTable::hebrew(), usedLemma))}};
+                             QStringLiteral("hebrew"), QStringLiteral("ORG"), true);
+  t.sublinears = {
+      {QStringLiteral("Gloss.wl"), listHeaderXml(gloss)},
+      {QStringLiteral("strong.wl"), listHeaderXml(strongH)},
+      {QStringLiteral("Transliteration.wl"), listHeaderXml(translit.withTable(tr))},
+      {QStringLiteral("P_WHM.wl"), listHeaderXml(parsing)},
+      {QStringLiteral("Lemma.wl"), listHeaderXml(fromTable(lemmaH, CharTable::hebrew(), usedLemma))}};
   return t;
 }
 
@@ -236,7 +245,8 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
         if (!form.ok()) form = greekToCode(w.text);
         if (!form.ok()) {
           ++report.formsWithoutCode;
-          problem(report, QStringLiteral("%1 %2:%3: %4").arg(gb.code).arg(gv.chapter).arg(gv.verse).arg(form.error));
+          problem(report,
+                  QStringLiteral("%1 %2:%3: %4").arg(gb.code).arg(gv.chapter).arg(gv.verse).arg(form.error));
         }
         iw.form = form.code;
         CharTable::markUsed(usedMain, iw.form);
@@ -252,18 +262,24 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
   }
   const QString rights = greekRights();
   ListHeader main = header(QStringLiteral("N1904"), QStringLiteral("Nestle 1904 Greek New Testament"), rights,
-                  QStringLiteral("greek"), QStringLiteral("ORG"));
+                           QStringLiteral("greek"), QStringLiteral("ORG"));
   t.mainXml = listHeaderXml(fromTable(main, CharTable::greek(), usedMain));
-  ListHeader gloss = header(QStringLiteral("Gloss"), QStringLiteral("English gloss"), rights, QStringLiteral("english"));
-  ListHeader strongG = header(QStringLiteral("Strong"), QStringLiteral("Strong numbers"), rights, QStringLiteral("english"));
-  ListHeader tr = header(QStringLiteral("Translit"), QStringLiteral("Transliteration"), rights, QStringLiteral("english"));
-  ListHeader rob = header(QStringLiteral("ROB"), QStringLiteral("Parsing codes (Robinson)"), rights, QStringLiteral("english"));
-  ListHeader lemmaG = header(QStringLiteral("Lemma"), QStringLiteral("Lemma"), rights, QStringLiteral("greek"), QStringLiteral("ORG"));
-  t.sublinears = {{QStringLiteral("Gloss.wl"), listHeaderXml(gloss)},
-                  {QStringLiteral("strong.wl"), listHeaderXml(strongG)},
-                  {QStringLiteral("Transliteration.wl"), listHeaderXml(translit.withTable(tr))},
-                  {QStringLiteral("Robinson.wl"), listHeaderXml(rob)},
-                  {QStringLiteral("Lemma.wl"), listHeaderXml(fromTable(lemmaG, CharTable::greek(), usedLemma))}};
+  ListHeader gloss =
+      header(QStringLiteral("Gloss"), QStringLiteral("English gloss"), rights, QStringLiteral("english"));
+  ListHeader strongG =
+      header(QStringLiteral("Strong"), QStringLiteral("Strong numbers"), rights, QStringLiteral("english"));
+  ListHeader tr = header(QStringLiteral("Translit"), QStringLiteral("Transliteration"), rights,
+                         QStringLiteral("english"));
+  ListHeader rob = header(QStringLiteral("ROB"), QStringLiteral("Parsing codes (Robinson)"), rights,
+                          QStringLiteral("english"));
+  ListHeader lemmaG = header(QStringLiteral("Lemma"), QStringLiteral("Lemma"), rights,
+                             QStringLiteral("greek"), QStringLiteral("ORG"));
+  t.sublinears = {
+      {QStringLiteral("Gloss.wl"), listHeaderXml(gloss)},
+      {QStringLiteral("strong.wl"), listHeaderXml(strongG)},
+      {QStringLiteral("Transliteration.wl"), listHeaderXml(translit.withTable(tr))},
+      {QStringLiteral("Robinson.wl"), listHeaderXml(rob)},
+      {QStringLiteral("Lemma.wl"), listHeaderXml(fromTable(lemmaG, CharTable::greek(), usedLemma))}};
   return t;
 }
 
@@ -278,9 +294,11 @@ int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versifica
     std::size_t i = 0;
     const auto before = [](int c1, int v1, int c2, int v2) { return c1 < c2 || (c1 == c2 && v1 < v2); };
     for (const TranslationVerse& tv : tb->verses) {
-      while (i < book.verses.size() && before(book.verses[i].chapter, book.verses[i].verse, tv.chapter, tv.verse))
+      while (i < book.verses.size() &&
+             before(book.verses[i].chapter, book.verses[i].verse, tv.chapter, tv.verse))
         merged.push_back(std::move(book.verses[i++]));
-      if (i < book.verses.size() && book.verses[i].chapter == tv.chapter && book.verses[i].verse == tv.verse) {
+      if (i < book.verses.size() && book.verses[i].chapter == tv.chapter &&
+          book.verses[i].verse == tv.verse) {
         merged.push_back(std::move(book.verses[i++]));
       } else {
         merged.push_back({tv.chapter, tv.verse, {}});
@@ -307,7 +325,10 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
     const QString display = names.displayNameOf(rec.bks);
     rec.bkn = toLatin1Text(display.isEmpty() ? b.name : display);
     rec.bka = abbreviationOf(rec.bks);
-    rec.testament = b.code == QStringLiteral("MAT") || (!table.books.empty() && table.books.back().testament == 'B') ? 'B' : 'A';
+    rec.testament =
+        b.code == QStringLiteral("MAT") || (!table.books.empty() && table.books.back().testament == 'B')
+            ? 'B'
+            : 'A';
     int chapters = 0;
     for (const TranslationVerse& v : b.verses) {
       chapters = std::max(chapters, v.chapter);
@@ -316,7 +337,8 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
     rec.chapters = std::uint8_t(std::min(chapters, 255));
     table.books.push_back(rec);
   }
-  return writeTranslationData(withTrailingSlash(prgDir) + name + QStringLiteral(".t/"), name, verses, table, error);
+  return writeTranslationData(withTrailingSlash(prgDir) + name + QStringLiteral(".t/"), name, verses, table,
+                              error);
 }
 
 QStringList strongNoteLines(const StrongEntry& e) {

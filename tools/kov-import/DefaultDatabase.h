@@ -20,15 +20,15 @@ namespace kov::import {
 
 struct ConversionReport {
   int words = 0;
-  int parsingLossy = 0;     // words whose parsing lost a feature
-  int parsingFailed = 0;    // words whose morphology could not be read at all
-  int formsWithoutCode = 0; // words whose text has a character with no letter code
-  int joinedVerses = 0;     // source verses joined into the verse before (same verse number)
-  QStringList problems;     // a few examples, for the summary
+  int parsingLossy = 0;      // words whose parsing lost a feature
+  int parsingFailed = 0;     // words whose morphology could not be read at all
+  int formsWithoutCode = 0;  // words whose text has a character with no letter code
+  int joinedVerses = 0;      // source verses joined into the verse before (same verse number)
+  QStringList problems;      // a few examples, for the summary
 };
 
-// Maps text outside ASCII to bytes from 0xC0 upward (clear of the blanks and marks of Latin-1), one byte per character, for a list whose
-// texts are Unicode (transliterations); the list's CHARTABLE maps them back.
+// Maps text outside ASCII to bytes from 0xC0 upward (clear of the blanks and marks of Latin-1), one byte per
+// character, for a list whose texts are Unicode (transliterations); the list's CHARTABLE maps them back.
 class DynamicCharTable {
  public:
   std::string encode(const QString& text);

@@ -78,7 +78,7 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
   std::unordered_map<std::string, std::uint16_t> formIndex;
   // Word code 0 is the gap word of the display: no real word may take it.
   std::vector<std::string> forms{std::string()};
-  std::vector<std::uint16_t> stream{0};  // position 0 is never read
+  std::vector<std::uint16_t> stream{0};     // position 0 is never read
   std::vector<std::uint32_t> positionForm;  // per stream position (only word positions matter)
   std::vector<std::vector<std::string>> positionRenderings;  // per word, for the selections
   std::vector<std::int32_t> wordPositions;
@@ -103,13 +103,19 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
       const IlVerse& verse = book.verses[v];
       if (verse.chapter < 1 || verse.chapter > 255 || verse.verse < 0 || verse.verse > 535)
         return fail(QStringLiteral("%1 %2:%3: chapter or verse out of range")
-                        .arg(QString::fromStdString(book.code)).arg(verse.chapter).arg(verse.verse));
+                        .arg(QString::fromStdString(book.code))
+                        .arg(verse.chapter)
+                        .arg(verse.verse));
       std::uint16_t flags = 0;
       if (verse.chapter != lastChapter) {
         if (verse.chapter < lastChapter)
-          return fail(QStringLiteral("%1 %2: chapters out of order").arg(QString::fromStdString(book.code)).arg(verse.chapter));
-        if (!gs.chapters.empty() && lastChapter) gs.chapters.back().verses = std::uint8_t(std::min(chapterVerses, 255));
-        gs.chapters.push_back({std::uint8_t(b + 1), std::uint8_t(verse.chapter), 0, std::int32_t(stream.size())});
+          return fail(QStringLiteral("%1 %2: chapters out of order")
+                          .arg(QString::fromStdString(book.code))
+                          .arg(verse.chapter));
+        if (!gs.chapters.empty() && lastChapter)
+          gs.chapters.back().verses = std::uint8_t(std::min(chapterVerses, 255));
+        gs.chapters.push_back(
+            {std::uint8_t(b + 1), std::uint8_t(verse.chapter), 0, std::int32_t(stream.size())});
         lastChapter = verse.chapter;
         chapterVerses = 0;
         flags |= cell::kNewChapterFlag;
@@ -183,7 +189,8 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
     for (std::size_t f = 0; f < forms.size(); ++f) list.entries[f] = {0, std::int32_t(f), std::string()};
     for (std::size_t f = 0; f < forms.size(); ++f) {
       auto& ring = byForm[f];
-      std::stable_sort(ring.begin(), ring.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+      std::stable_sort(ring.begin(), ring.end(),
+                       [](const auto& a, const auto& b) { return a.second > b.second; });
       if (ring.size() > 255) return fail(QStringLiteral("a word form with more than 255 renderings"));
       std::int32_t at = std::int32_t(f);
       for (std::size_t k = 0; k < ring.size(); ++k) {
@@ -207,7 +214,8 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
       // A word without a rendering in this sublinear selects none.
       if (!r.empty()) sel[std::size_t(p)] = place[stream[std::size_t(p)]].at(r);
     }
-    if (!writeFileAtomic(folder + text.sublinears[s].fileName + QStringLiteral("x"), buildSelectionFile(sel), &e))
+    if (!writeFileAtomic(folder + text.sublinears[s].fileName + QStringLiteral("x"), buildSelectionFile(sel),
+                         &e))
       return fail(e);
   }
   if (stats) *stats = st;

@@ -24,7 +24,7 @@ struct IlVerse {
 struct IlBook {
   std::string code;  // USFM
   std::string name;
-  std::string abbreviation;  // at most 5 characters
+  std::string abbreviation;     // at most 5 characters
   std::vector<IlVerse> verses;  // in order; chapters ascending
 };
 
@@ -34,10 +34,10 @@ struct IlSublinear {
 };
 
 struct IlText {
-  QString name;             // folder and base name, "WLC"
-  std::string mainXml;      // the main list's header
+  QString name;         // folder and base name, "WLC"
+  std::string mainXml;  // the main list's header
   bool oldTestament = true;
-  QString ont;              // "OT" / "NT"
+  QString ont;  // "OT" / "NT"
   std::vector<VariantInfo> variants;
   std::vector<IlSublinear> sublinears;
   std::vector<IlBook> books;

@@ -2,8 +2,8 @@
 
 #include <QHash>
 
-#include "kov-import/Oshb.h"
 #include <QXmlStreamReader>
+#include "kov-import/Oshb.h"
 
 #include <swmgr.h>
 #include <swmodule.h>
@@ -21,11 +21,19 @@ char latin1Of(QChar c) {
   const ushort u = c.unicode();
   if (u < 256) return char(u);
   switch (u) {
-    case 0x2018: case 0x2019: return '\'';
-    case 0x201C: case 0x201D: return '"';
-    case 0x2013: case 0x2014: return '-';
-    case 0x2026: return '.';
-    default: return '?';
+    case 0x2018:
+    case 0x2019:
+      return '\'';
+    case 0x201C:
+    case 0x201D:
+      return '"';
+    case 0x2013:
+    case 0x2014:
+      return '-';
+    case 0x2026:
+      return '.';
+    default:
+      return '?';
   }
 }
 
@@ -97,12 +105,13 @@ std::string osisVerseText(const QString& osis) {
 QString usfmFromOsis(const QString& osisBook) {
   static const QHash<QString, QString> map = [] {
     // The Old Testament's names are the Hebrew reader's; the New Testament's follow.
-    static const BookName nt[] = {
-        {"Matt", "MAT"}, {"Mark", "MRK"}, {"Luke", "LUK"}, {"John", "JHN"}, {"Acts", "ACT"}, {"Rom", "ROM"},
-        {"1Cor", "1CO"}, {"2Cor", "2CO"}, {"Gal", "GAL"}, {"Eph", "EPH"}, {"Phil", "PHP"}, {"Col", "COL"},
-        {"1Thess", "1TH"}, {"2Thess", "2TH"}, {"1Tim", "1TI"}, {"2Tim", "2TI"}, {"Titus", "TIT"},
-        {"Phlm", "PHM"}, {"Heb", "HEB"}, {"Jas", "JAS"}, {"1Pet", "1PE"}, {"2Pet", "2PE"}, {"1John", "1JN"},
-        {"2John", "2JN"}, {"3John", "3JN"}, {"Jude", "JUD"}, {"Rev", "REV"}};
+    static const BookName nt[] = {{"Matt", "MAT"},   {"Mark", "MRK"},   {"Luke", "LUK"},  {"John", "JHN"},
+                                  {"Acts", "ACT"},   {"Rom", "ROM"},    {"1Cor", "1CO"},  {"2Cor", "2CO"},
+                                  {"Gal", "GAL"},    {"Eph", "EPH"},    {"Phil", "PHP"},  {"Col", "COL"},
+                                  {"1Thess", "1TH"}, {"2Thess", "2TH"}, {"1Tim", "1TI"},  {"2Tim", "2TI"},
+                                  {"Titus", "TIT"},  {"Phlm", "PHM"},   {"Heb", "HEB"},   {"Jas", "JAS"},
+                                  {"1Pet", "1PE"},   {"2Pet", "2PE"},   {"1John", "1JN"}, {"2John", "2JN"},
+                                  {"3John", "3JN"},  {"Jude", "JUD"},   {"Rev", "REV"}};
     QHash<QString, QString> m;
     for (const BookName& b : oshbBooks()) m.insert(QString::fromLatin1(b.osis), QString::fromLatin1(b.usfm));
     for (const BookName& b : nt) m.insert(QString::fromLatin1(b.osis), QString::fromLatin1(b.usfm));
@@ -117,8 +126,9 @@ bool readSwordModule(const QString& moduleName, std::vector<TranslationBook>& bo
   sword::SWModule* mod = mgr.getModule(moduleName.toUtf8().constData());
   if (!mod) {
     if (error)
-      *error = {moduleName, 0,
-                QStringLiteral("SWORD module not installed (Debian package sword-text-kjv provides engKJV2006eb)")};
+      *error = {
+          moduleName, 0,
+          QStringLiteral("SWORD module not installed (Debian package sword-text-kjv provides engKJV2006eb)")};
     return false;
   }
   std::unique_ptr<sword::VerseKey> key(static_cast<sword::VerseKey*>(mod->createKey()));

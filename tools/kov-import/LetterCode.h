@@ -18,47 +18,47 @@ namespace kov::import {
 
 // The CHARTABLE of a word-list header: which bytes the list uses and the Unicode character of each.
 struct CharTableHeader {
-    int count = 0;
-    QString label1;  // the script's name
-    QString label2;  // "Unicode"
-    QString source;  // one character per byte, U+0000..U+00FF
-    QString target;  // the Unicode character of each
+  int count = 0;
+  QString label1;  // the script's name
+  QString label2;  // "Unicode"
+  QString source;  // one character per byte, U+0000..U+00FF
+  QString target;  // the Unicode character of each
 };
 
 class CharTable {
-public:
-    CharTable(QString name);
-    static const CharTable& greek();
-    static const CharTable& hebrew();
+ public:
+  CharTable(QString name);
+  static const CharTable& greek();
+  static const CharTable& hebrew();
 
-    void set(unsigned char byte, char16_t ch);
-    char16_t at(unsigned char byte) const { return map_[byte]; }  // 0 = not mapped
-    std::optional<unsigned char> byteOf(char16_t ch) const;
+  void set(unsigned char byte, char16_t ch);
+  char16_t at(unsigned char byte) const { return map_[byte]; }  // 0 = not mapped
+  std::optional<unsigned char> byteOf(char16_t ch) const;
 
-    // Each byte through the map; a byte without an entry becomes U+FFFD.
-    QString toUnicode(const std::string& code) const;
-    // Each character to its byte; nullopt names the first character without a byte.
-    std::optional<std::string> fromUnicode(const QString& text, QChar* unmapped = nullptr) const;
-    // A table for the bytes a list uses: the union of the bytes of all its texts.
-    CharTableHeader header(const std::array<bool, 256>& used) const;
-    static void markUsed(std::array<bool, 256>& used, const std::string& code);
+  // Each byte through the map; a byte without an entry becomes U+FFFD.
+  QString toUnicode(const std::string& code) const;
+  // Each character to its byte; nullopt names the first character without a byte.
+  std::optional<std::string> fromUnicode(const QString& text, QChar* unmapped = nullptr) const;
+  // A table for the bytes a list uses: the union of the bytes of all its texts.
+  CharTableHeader header(const std::array<bool, 256>& used) const;
+  static void markUsed(std::array<bool, 256>& used, const std::string& code);
 
-private:
-    QString name_;
-    std::array<char16_t, 256> map_{};
+ private:
+  QString name_;
+  std::array<char16_t, 256> map_{};
 };
 
 // Options for the Hebrew forms the lists need.
 struct HebrewForm {
-    bool accents = false;     // cantillation U+0591..U+05AF (and U+05C4/U+05C5 upper/lower dots stay points)
-    bool meteg = true;        // U+05BD
-    bool morphemes = false;   // keep "/" between morphemes
+  bool accents = false;    // cantillation U+0591..U+05AF (and U+05C4/U+05C5 upper/lower dots stay points)
+  bool meteg = true;       // U+05BD
+  bool morphemes = false;  // keep "/" between morphemes
 };
 
 struct CodeResult {
-    std::string code;
-    QString error;  // empty on success: names the character that has no code
-    bool ok() const { return error.isEmpty(); }
+  std::string code;
+  QString error;  // empty on success: names the character that has no code
+  bool ok() const { return error.isEmpty(); }
 };
 
 CodeResult hebrewToCode(const QString& hebrew, const HebrewForm& form = {});

@@ -8,19 +8,19 @@
 namespace kov::import {
 
 struct BookName {
-    const char* osis;
-    const char* usfm;
+  const char* osis;
+  const char* usfm;
 };
 // The 39 books in the KJV's order, with the source's file names (osis + ".xml").
 const std::vector<BookName>& oshbBooks();
 
 // Hebrew reference "Gen.32.1" -> KJV reference; from wlc/VerseMap.xml.
 struct VerseMap {
-    struct Ref {
-        int chapter = 0;
-        int verse = 0;
-    };
-    QHash<QString, Ref> kjv;  // keyed by the Hebrew reference "Book.c.v"
+  struct Ref {
+    int chapter = 0;
+    int verse = 0;
+  };
+  QHash<QString, Ref> kjv;  // keyed by the Hebrew reference "Book.c.v"
 };
 
 bool readOshbBook(QIODevice& in, const QString& fileName, HebrewBook& book, SourceError& error);
@@ -35,12 +35,12 @@ void applyVerseMap(HebrewBook& book, const VerseMap* map);
 bool readOshb(const QString& wlcDir, std::vector<HebrewBook>& books, SourceError& error);
 
 struct HebrewTotals {
-    int books = 0;
-    int chapters = 0;
-    int verses = 0;
-    int words = 0;  // main-text words: plain and ketiv
-    int ketiv = 0;
-    int qere = 0;
+  int books = 0;
+  int chapters = 0;
+  int verses = 0;
+  int words = 0;  // main-text words: plain and ketiv
+  int ketiv = 0;
+  int qere = 0;
 };
 HebrewTotals countHebrew(const std::vector<HebrewBook>& books);
 

@@ -8,22 +8,24 @@
 namespace kov::import {
 
 struct StrongEntry {
-    QChar language;        // 'H' or 'G'
-    int number = 0;
-    QString lemma;         // pointed Hebrew / accented Greek
-    QString translit;      // the dictionary's own transliteration
-    QString pronunciation;
-    QString shortGloss;    // Hebrew: by the rule in hebrewShortGloss; Greek: empty
-    QString definition;    // Hebrew: the explanation; Greek: the definition; references written "H433"/"G427"
-    QString outline;       // Hebrew: the numbered senses, one a line
-    QString derivation;
-    QString kjvUsage;
-    QStringList references;  // "H433", "G1118", in order, without repeats
-    QString key() const { return QString(language) + QString::number(number); }
+  QChar language;  // 'H' or 'G'
+  int number = 0;
+  QString lemma;     // pointed Hebrew / accented Greek
+  QString translit;  // the dictionary's own transliteration
+  QString pronunciation;
+  QString shortGloss;  // Hebrew: by the rule in hebrewShortGloss; Greek: empty
+  QString definition;  // Hebrew: the explanation; Greek: the definition; references written "H433"/"G427"
+  QString outline;     // Hebrew: the numbered senses, one a line
+  QString derivation;
+  QString kjvUsage;
+  QStringList references;  // "H433", "G1118", in order, without repeats
+  QString key() const { return QString(language) + QString::number(number); }
 };
 
-bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<StrongEntry>& entries, SourceError& error);
-bool readStrongsGreek(QIODevice& in, const QString& fileName, std::vector<StrongEntry>& entries, SourceError& error);
+bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<StrongEntry>& entries,
+                       SourceError& error);
+bool readStrongsGreek(QIODevice& in, const QString& fileName, std::vector<StrongEntry>& entries,
+                      SourceError& error);
 bool readStrongsFile(const QString& path, bool hebrew, std::vector<StrongEntry>& entries, SourceError& error);
 
 // The first sense of the outline, else the first highlighted word of the explanation (see README.md).

@@ -60,8 +60,9 @@ bool summariseText(const QString& root, const QString& name) {
   }
   int chapters = 0;
   for (int b = 1; b <= int(db.calc().bookCount()); ++b) chapters += db.calc().book(b).chapters;
-  out << name << ": " << db.calc().bookCount() << " books, " << chapters << " chapters, " << verses << " verses ("
-      << empty << " without text), " << words << " words, " << db.list(0).count << " distinct forms" << Qt::endl;
+  out << name << ": " << db.calc().bookCount() << " books, " << chapters << " chapters, " << verses
+      << " verses (" << empty << " without text), " << words << " words, " << db.list(0).count
+      << " distinct forms" << Qt::endl;
   for (int k = 1; k < db.appliedTable().slotCount; ++k)
     out << "  " << db.appliedTable().slot(k).fileName << ": " << db.list(k).count << " entries" << Qt::endl;
   return true;
@@ -109,17 +110,25 @@ int main(int argc, char** argv) {
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
     const QString v = i + 1 < args.size() ? args[i + 1] : QString();
-    if (a == QLatin1String("--out")) outDir = v, ++i;
-    else if (a == QLatin1String("--morphhb")) morphhb = v, ++i;
-    else if (a == QLatin1String("--strongs")) strongs = v, ++i;
-    else if (a == QLatin1String("--n1904")) n1904 = v, ++i;
-    else if (a == QLatin1String("--books")) books = v, ++i;
-    else if (a == QLatin1String("--sword-module")) swordModule = v, ++i;
-    else return failWith(QStringLiteral("unknown argument ") + a);
+    if (a == QLatin1String("--out"))
+      outDir = v, ++i;
+    else if (a == QLatin1String("--morphhb"))
+      morphhb = v, ++i;
+    else if (a == QLatin1String("--strongs"))
+      strongs = v, ++i;
+    else if (a == QLatin1String("--n1904"))
+      n1904 = v, ++i;
+    else if (a == QLatin1String("--books"))
+      books = v, ++i;
+    else if (a == QLatin1String("--sword-module"))
+      swordModule = v, ++i;
+    else
+      return failWith(QStringLiteral("unknown argument ") + a);
   }
   if (outDir.isEmpty() || morphhb.isEmpty() || strongs.isEmpty())
-    return failWith(QStringLiteral("usage: kov-import --out DIR --morphhb DIR --strongs DIR [--n1904 DIR] "
-                                   "[--sword-module NAME] [--books books.ini]"));
+    return failWith(
+        QStringLiteral("usage: kov-import --out DIR --morphhb DIR --strongs DIR [--n1904 DIR] "
+                       "[--sword-module NAME] [--books books.ini]"));
   outDir = withTrailingSlash(QDir(outDir).absolutePath());
   QElapsedTimer clock;
   clock.start();
@@ -132,15 +141,16 @@ int main(int argc, char** argv) {
   SourceError se;
   std::vector<StrongEntry> hebrewDict, greekDict;
   if (!readStrongsFile(strongs + QStringLiteral("/hebrew/StrongHebrewG.xml"), true, hebrewDict, se) ||
-      !readStrongsFile(strongs + QStringLiteral("/greek/StrongsGreekDictionaryXML_1.4/strongsgreek.xml"), false,
-                       greekDict, se))
+      !readStrongsFile(strongs + QStringLiteral("/greek/StrongsGreekDictionaryXML_1.4/strongsgreek.xml"),
+                       false, greekDict, se))
     return failWith(se.text());
   out << "Strong's dictionaries: " << hebrewDict.size() << " Hebrew, " << greekDict.size() << " Greek entries"
       << Qt::endl;
 
   const QString work = outDir + QStringLiteral(".kov-import/");
   QDir(work).removeRecursively();
-  if (!QDir().mkpath(work + QStringLiteral("interlinear"))) return failWith(work + QStringLiteral(": cannot create"));
+  if (!QDir().mkpath(work + QStringLiteral("interlinear")))
+    return failWith(work + QStringLiteral(": cannot create"));
 
   std::vector<TranslationBook> kjv;
   if (!readSwordModule(swordModule, kjv, &se)) return failWith(se.text());
@@ -151,12 +161,14 @@ int main(int argc, char** argv) {
   IlText heb = hebrewText(ot, hebrewDict, names, hebReport);
   const int hebEmpty = addMissingVerses(heb, kjv);
   IlStats hebStats;
-  if (!writeInterlinear(heb, work + QStringLiteral("interlinear/WLC"), &hebStats, &error)) return failWith(error);
+  if (!writeInterlinear(heb, work + QStringLiteral("interlinear/WLC"), &hebStats, &error))
+    return failWith(error);
   out << "WLC: parsing approximated in " << hebReport.parsingLossy << " of " << hebReport.words << " words ("
       << QString::number(100.0 * hebReport.parsingLossy / std::max(1, hebReport.words), 'f', 1) << " %), "
-      << hebReport.parsingFailed << " unreadable; " << hebReport.formsWithoutCode << " forms without letter code; "
-      << hebReport.joinedVerses << " source verses joined to the KJV's numbering, " << hebEmpty
-      << " KJV verses without Hebrew text" << Qt::endl;
+      << hebReport.parsingFailed << " unreadable; " << hebReport.formsWithoutCode
+      << " forms without letter code; " << hebReport.joinedVerses
+      << " source verses joined to the KJV's numbering, " << hebEmpty << " KJV verses without Hebrew text"
+      << Qt::endl;
   for (const QString& p : hebReport.problems) out << "  " << p << Qt::endl;
 
   bool withNt = false;
@@ -168,16 +180,18 @@ int main(int argc, char** argv) {
     IlText grk = greekText(nt, greekDict, names, grkReport);
     const int grkEmpty = addMissingVerses(grk, kjv);
     IlStats grkStats;
-    if (!writeInterlinear(grk, work + QStringLiteral("interlinear/N1904"), &grkStats, &error)) return failWith(error);
+    if (!writeInterlinear(grk, work + QStringLiteral("interlinear/N1904"), &grkStats, &error))
+      return failWith(error);
     out << "N1904: repaired " << repairs.dashSplits << " dash splits, " << repairs.brackets << " brackets, "
-        << repairs.etaBreathing << " breathings; " << grkReport.formsWithoutCode << " forms without letter code; "
-        << grkEmpty << " KJV verses without Greek text" << Qt::endl;
+        << repairs.etaBreathing << " breathings; " << grkReport.formsWithoutCode
+        << " forms without letter code; " << grkEmpty << " KJV verses without Greek text" << Qt::endl;
     withNt = true;
   } else {
     out << "No Greek New Testament: pass --n1904 with the Text-Fabric folder to add it." << Qt::endl;
   }
 
-  if (!writeTranslation(work, QStringLiteral("KJV"), QStringLiteral("King James Version (1769)"), kjv, names, &error))
+  if (!writeTranslation(work, QStringLiteral("KJV"), QStringLiteral("King James Version (1769)"), kjv, names,
+                        &error))
     return failWith(error);
 
   std::vector<StrongEntry> all = hebrewDict;
@@ -189,13 +203,14 @@ int main(int argc, char** argv) {
   if (withNt && !summariseText(work + QStringLiteral("interlinear/"), QStringLiteral("N1904"))) return 1;
   if (!summariseTranslation(work + QStringLiteral("KJV.t/"), QStringLiteral("KJV"))) return 1;
 
-  for (const QString& part : {QStringLiteral("interlinear"), QStringLiteral("KJV.t"), QStringLiteral("Strongs.s")})
+  for (const QString& part :
+       {QStringLiteral("interlinear"), QStringLiteral("KJV.t"), QStringLiteral("Strongs.s")})
     if (!moveIntoPlace(work + part, outDir + part))
       return failWith(QStringLiteral("cannot move ") + part + QStringLiteral(" into ") + outDir);
   QDir(work).removeRecursively();
   QDir().mkpath(outDir + QStringLiteral("olb"));
   QDir().mkpath(outDir + QStringLiteral("help"));
-  out << "Database written to " << outDir << " in " << QString::number(clock.elapsed() / 1000.0, 'f', 1) << " s"
-      << Qt::endl;
+  out << "Database written to " << outDir << " in " << QString::number(clock.elapsed() / 1000.0, 'f', 1)
+      << " s" << Qt::endl;
   return 0;
 }

@@ -15,13 +15,13 @@
 
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
+#include "db/InterlinearText.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
 #include "db/StreamWalker.h"
-#include "db/InterlinearText.h"
 #include "search/SearchEngine.h"
-#include "search/SearchQuery.h"
 #include "search/SearchErrors.h"
+#include "search/SearchQuery.h"
 #include "texts/TranslationReader.h"
 #include "texts/Translations.h"
 
@@ -51,7 +51,8 @@ int slotNamed(const CellWordLines& t, const QString& name) {
   for (int s = 0; s < t.slotCount; ++s) {
     const SublinearSlot& sl = t.slot(s);
     const QString base = sl.fileName.section(QLatin1Char('.'), 0, 0);
-    if (base.compare(name, Qt::CaseInsensitive) == 0 || sl.id.compare(name, Qt::CaseInsensitive) == 0) return s;
+    if (base.compare(name, Qt::CaseInsensitive) == 0 || sl.id.compare(name, Qt::CaseInsensitive) == 0)
+      return s;
   }
   return -1;
 }
@@ -82,13 +83,20 @@ int main(int argc, char** argv) {
   for (int i = 1; i < args.size(); ++i) {
     const QString a = args[i];
     const auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-    if (a == QLatin1String("--home")) home = value();
-    else if (a == QLatin1String("--text")) text = value();
-    else if (a == QLatin1String("--col")) columns << value();
-    else if (a == QLatin1String("--translation")) translation = value();
-    else if (a == QLatin1String("--line")) line = value();
-    else if (a == QLatin1String("--mode")) mode = value();
-    else if (a == QLatin1String("--case")) caseSens = true;
+    if (a == QLatin1String("--home"))
+      home = value();
+    else if (a == QLatin1String("--text"))
+      text = value();
+    else if (a == QLatin1String("--col"))
+      columns << value();
+    else if (a == QLatin1String("--translation"))
+      translation = value();
+    else if (a == QLatin1String("--line"))
+      line = value();
+    else if (a == QLatin1String("--mode"))
+      mode = value();
+    else if (a == QLatin1String("--case"))
+      caseSens = true;
     else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
       const QString v = value();
       const auto r = refFromText(v.toStdString());
@@ -102,16 +110,21 @@ int main(int argc, char** argv) {
   if (columns.isEmpty() == line.isEmpty())
     return bad(QStringLiteral("give either --col patterns (interlinear) or --translation and --line"));
   std::uint8_t logic = kLogicNoOrder;
-  if (mode == QLatin1String("order")) logic = kLogicInOrder;
-  else if (mode == QLatin1String("phrase")) logic = kLogicPhrase;
-  else if (mode != QLatin1String("any")) return bad(QStringLiteral("--mode is any, order or phrase"));
+  if (mode == QLatin1String("order"))
+    logic = kLogicInOrder;
+  else if (mode == QLatin1String("phrase"))
+    logic = kLogicPhrase;
+  else if (mode != QLatin1String("any"))
+    return bad(QStringLiteral("--mode is any, order or phrase"));
 
   // The same loading as the program's start: the text with its sublinears, the translations.
   const QString prg = withTrailingSlash(home);
   const QString root = withTrailingSlash(findNoCase(prg, QStringLiteral("interlinear")));
-  const QStringList texts = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  const QStringList texts =
+      QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   if (texts.isEmpty()) return failed(QStringLiteral("No original text available in ") + root);
-  if (text.isEmpty()) text = texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
+  if (text.isEmpty())
+    text = texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
   InterlinearText db;
   GsReadResult gs;
   const LoadReport report = db.openWithAllLists(root, text, &gs);
@@ -146,7 +159,8 @@ int main(int argc, char** argv) {
     if (!line.isEmpty()) {
       for (int t = 1; t <= translations.count(); ++t)
         if (translations.names()[t - 1].compare(translation, Qt::CaseInsensitive) == 0) slot = t;
-      if (slot == 0 || !translations.initialized(slot)) return bad(QStringLiteral("no translation ") + translation);
+      if (slot == 0 || !translations.initialized(slot))
+        return bad(QStringLiteral("no translation ") + translation);
       buildTranslationQuery(q, line, std::uint8_t(slot));
       q.logicMode = logic;
     } else {
@@ -181,7 +195,8 @@ int main(int argc, char** argv) {
     if (h.markerPosition == lastMarker) continue;  // one line a verse
     lastMarker = h.markerPosition;
     if (slot == 0) {
-      out << refText(refs.positionToRef(0, h.markerPosition)) << "\t" << verseLine(db, s, h.markerPosition) << "\n";
+      out << refText(refs.positionToRef(0, h.markerPosition)) << "\t" << verseLine(db, s, h.markerPosition)
+          << "\n";
     } else {
       TranslationReader& reader = translations.reader(slot);
       reader.setHits(&s);
