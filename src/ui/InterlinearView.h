@@ -102,6 +102,8 @@ class InterlinearView : public QWidget {
   const QImage& render();
   void setColors(const InterlinearColors& c);
   void setColumnFonts(const ColumnFont& translation, const ColumnFont& notes);
+  // The sublinear fonts or their visibility changed: the fonts are made again at the next paint.
+  void invalidateFonts() { fontZoom_ = 0; }
   const InterlinearColors& colors() const { return colors_; }
   InterlinearMargins margins;
   int zoomIndex = 0;  // 0..32; zoom = 1 + index / 16

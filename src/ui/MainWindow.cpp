@@ -1,45 +1,146 @@
 #include "ui/MainWindow.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+
+#include <algorithm>
 
 #include "core/AppState.h"
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
 #include "texts/SourceList.h"
+#include "ui/AssistantPanel.h"
+#include "ui/HelpBrowser.h"
+#include "ui/InterlinearView.h"
 
 namespace kov {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), status_(new QLabel(this)) {
-  setWindowTitle(theApp().shortName);
-  setObjectName(QStringLiteral("TFrmKOVMain"));
-  status_->setMargin(16);
-  status_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setCentralWidget(status_);
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FrmKOVMain"));
+  setFont(QFont(QStringLiteral("Arial"), 8));
+  buildPanels();
+  buildMenus();
+  buildToolButtons();
+  buildPopupMenus();
+  assistant_ = new AssistantPanel(this);
+  connect(assistant_, &AssistantPanel::helpRequested, this,
+          [this] { openHelpTopic(QStringLiteral("main.html")); });
+  translationMenu_ = new QMenu(this);
+  setWindowTitle(captionText());
   resize(1024, 700);
 }
 
-void MainWindow::setDatabaseSummary(const QString& root, const QStringList& texts, const QString& mainText) {
-  status_->setText(QStringLiteral("Program folder: %1\nDatabase folder: %2\nTexts: %3\nMain text: %4")
-                       .arg(theApp().prgDir, root, texts.join(QStringLiteral(", ")), mainText));
+MainWindow::~MainWindow() = default;
+
+HelpBrowser* MainWindow::helpBrowser() const { return help_; }
+
+void MainWindow::attach(const Context& context) {
+  ctx_ = context;
+  rebuildPresetMenu();
+  rebuildInterlinearMenu();
+  syncOptionChecks();
+  if (ctx_.settings) {
+    ctx_.settings->caption = loadedTextCaption();
+    status_->setText(ctx_.settings->caption);
+    assistant_->setVisible(ctx_.settings->helpform);
+    syncing_ = true;
+    action(QStringLiteral("act_ShowAssistant"))->setChecked(ctx_.settings->helpform);
+    syncing_ = false;
+    setNonInterlinearMode(ctx_.settings->nonInterlinearMode);
+  }
+  setWindowTitle(captionText());
 }
 
-void MainWindow::setInterlinear(QWidget* window) {
-  if (!interlinearDock_) {
-    interlinearDock_ = new QDockWidget(QStringLiteral("interlinear"), this);
-    interlinearDock_->setObjectName(QStringLiteral("PanelInt"));
-    interlinearDock_->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    addDockWidget(Qt::TopDockWidgetArea, interlinearDock_);
+void MainWindow::setInterlinear(InterlinearView* view) {
+  view_ = view;
+  panel(Panel::Interlinear)->setWidget(view);
+  connect(view, &InterlinearView::popupRequested, this,
+          [this](InterlinearView::Popup kind, const QPoint& at) {
+            switch (kind) {
+              case InterlinearView::Popup::Word:
+                wordMenu_->popup(at);
+                break;
+              case InterlinearView::Popup::Sublinear:
+                sublinearMenu_->popup(at);
+                break;
+              case InterlinearView::Popup::Margin:
+                // Its only item is hidden: nothing to offer.
+                break;
+              case InterlinearView::Popup::TranslationSource:
+              case InterlinearView::Popup::None:
+                break;
+            }
+          });
+  assistant_->watch(view, [view] { return interlinearAssistantRows(view->shared().overColumn); });
+}
+
+void MainWindow::setDatabaseSummary(const QString& root, const QStringList& texts, const QString& mainText) {
+  status_->setText(QStringLiteral("%1  %2 (%3)").arg(root, mainText, texts.join(QStringLiteral(", "))));
+}
+
+QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+
+QMenu* MainWindow::menu(const QString& path) const {
+  const auto it = menus_.find(path);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QString MainWindow::captionText() const {
+  QString caption = theApp().productName;
+  if (ctx_.instanceNo >= 2) caption = QStringLiteral("  [%1]  ").arg(ctx_.instanceNo) + caption;
+  if (zoomShown_) caption += QStringLiteral("  zoom : ") + QString::number(1.0 + zoomIndex() / 16.0, 'f', 2);
+  return caption;
+}
+
+QString MainWindow::loadedTextCaption() const {
+  if (!ctx_.db) return {};
+  const CellWordLines& table = ctx_.db->appliedTable();
+  QStringList names;
+  for (int n = 1; n < table.slotCount; ++n) {
+    const SublinearSlot& s = table.slot(n);
+    if (!s.visible) continue;
+    const int dot = s.fileName.lastIndexOf(QLatin1Char('.'));
+    names << (dot > 0 ? s.fileName.left(dot) : s.fileName);
   }
-  interlinearDock_->setWidget(window);
-  // The summary gives way to the text itself.
-  status_->hide();
-  setCentralWidget(nullptr);
-  window->setFocus();
+  return (ctx_.db->appliedMainName() + QStringLiteral(" : ") + names.join(QStringLiteral(" / ")))
+      .left(kMaxCaption);
+}
+
+int MainWindow::zoomIndex() const {
+  if (view_) return view_->zoomIndex;
+  return ctx_.settings ? ctx_.settings->zoomIdx : 0;
+}
+
+void MainWindow::setZoom(int index) {
+  index = std::clamp(index, 0, kMaxZoomIndex);
+  QWidget* focused = QApplication::focusWidget();
+  if (ctx_.settings) ctx_.settings->setZoomIndex(index), ctx_.settings->zoomIdx = index;
+  if (view_) {
+    view_->focus().keyboardOff();
+    view_->zoomIndex = index;
+    view_->refresh(2);
+  }
+  zoomShown_ = true;
+  setWindowTitle(captionText());
+  if (focused) focused->setFocus();
+}
+
+void MainWindow::placeForFirstStart() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen) setGeometry(screen->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::setSources(const SourceList& sources) {
-  if (!translationMenu_) translationMenu_ = new QMenu(this);
   translationMenu_->clear();
   for (int n = 1; n <= sources.count(); ++n) {
     const SourceEntry& e = sources.entry(n);
@@ -55,17 +156,21 @@ void MainWindow::setSources(const SourceList& sources) {
 }
 
 void MainWindow::popupSources(const QPoint& globalPos, int checkedEntry) {
-  if (!translationMenu_) return;
-  for (QAction* a : translationMenu_->actions()) {
-    a->setEnabled(true);
+  for (QAction* a : translationMenu_->actions())
     a->setChecked(a->data().toInt() == checkedEntry && checkedEntry > 0);
-  }
   translationMenu_->popup(globalPos);
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+  // A close while a preset loads would save half-applied settings.
+  if (presetLoading_) {
+    e->ignore();
+    return;
+  }
+  assistant_->hide();
+  if (help_) help_->close();
   emit closing();
-  e->accept();
+  QMainWindow::closeEvent(e);
 }
 
 }  // namespace kov

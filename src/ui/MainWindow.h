@@ -1,25 +1,110 @@
 #pragma once
 #include <QMainWindow>
+#include <QPointer>
 
+#include <array>
+#include <map>
+
+class QAction;
+class QActionGroup;
 class QDockWidget;
 class QLabel;
 class QMenu;
+class QSplitter;
+class QToolButton;
 
 namespace kov {
 
+class AssistantPanel;
+class HelpBrowser;
+class InterlinearText;
+class InterlinearView;
+class Settings;
 class SourceList;
+struct DisplayOption;
 
-// The main window. It grows with the interlinear views; for now it reports which
-// program folder and database it found.
+// The frame of the program: the menu bar with every command, the tool buttons, the panels
+// and the commands that belong to no single view (display options, zoom, fonts of the original
+// text, presets, picture export, help). Commands whose window comes in a later version exist
+// and are shown disabled, so that the menus already read as they will.
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
+  // The panels, numbered as the stored layouts number them.
+  enum class Panel { Interlinear = 1, ConcordantView = 2, SearchResults = 3, Translations = 4 };
+  // Where a panel can stand, numbered as the stored layouts number them. The client area holds
+  // its panels one above the other; the others are the window's four edges.
+  enum class DockArea { Client = 1, Right = 2, Bottom = 3, Left = 4, Top = 5 };
+
+  // The long-lived objects the commands work on; all set before `attach` is called.
+  struct Context {
+    Settings* settings = nullptr;
+    InterlinearText* db = nullptr;
+    QString programFolder;  // ends in '/'
+    int instanceNo = 1;
+  };
+
+  static constexpr int kMaxZoomIndex = 32;
+  static constexpr int kStartZoomIndex = 8;  // a first start: room to zoom both ways
+  static constexpr int kMaxCaption = 160;
+
   explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // Wires the commands to the program's objects and fills the menus that depend on them.
+  void attach(const Context& context);
+  // Hosts the interlinear window in its panel and wires its requests.
+  void setInterlinear(InterlinearView* view);
+  InterlinearView* interlinear() const { return view_; }
 
   // Tells which interlinear root and texts were found, and the text chosen.
   void setDatabaseSummary(const QString& root, const QStringList& texts, const QString& mainText);
-  // Hosts the interlinear window in its dock panel, titled "interlinear".
-  void setInterlinear(QWidget* window);
+
+  // ---- commands and menus ----
+  // A command by its name (the action's object name, e.g. "act_Justify").
+  QAction* action(const QString& name) const;
+  // A menu of the menu bar by its caption as shown ("&View"), or a submenu by its path
+  // ("&View/Zoom").
+  QMenu* menu(const QString& path) const;
+  QDockWidget* panel(Panel p) const { return panels_.at(std::size_t(p) - 1); }
+
+  // ---- display options ----
+  // Makes changed display options visible: the pending sublinear table follows the applied one,
+  // the loaded-text caption is built again and the interlinear window repaints.
+  void applyDisplayOptions(bool refreshSearchDialog, bool refreshConcordantView);
+  // The main text's name, " : " and the visible sublinears' file names without extension
+  // joined by " / ", at most 160 characters.
+  QString loadedTextCaption() const;
+
+  // ---- zoom, fonts, presets ----
+  void setZoom(int index);
+  int zoomIndex() const;
+  // Loads the preset of that name into the settings and applies it. False (with the reason in
+  // `error`) when there is no such preset or it cannot be read; a call while a preset loads
+  // is ignored.
+  bool loadPreset(const QString& name, bool alsoTranslations, QString* error = nullptr);
+  bool presetLoading() const { return presetLoading_; }
+
+  // ---- picture export ----
+  // "MAT5_3.png" for the interlinear place (book code as exported, chapter, "_", verse).
+  QString proposedPictureName() const;
+  // Writes the interlinear window, as it paints itself now, as a PNG picture.
+  bool exportInterlinearPicture(const QString& fileName, QString* error = nullptr);
+
+  // ---- help ----
+  // Shows a page of the help folder in the help browser; false when the page is missing.
+  bool openHelpTopic(const QString& topic);
+  HelpBrowser* helpBrowser() const;
+  AssistantPanel* assistant() const { return assistant_; }
+
+  // ---- modes ----
+  void setNonInterlinearMode(bool on);
+
+  // The window caption: the product's name, preceded by the copy's number when another copy
+  // runs, followed by the zoom once it was changed.
+  QString captionText() const;
+  // Shows the window as on a first start: maximised on the screen's work area.
+  void placeForFirstStart();
 
   // The translation popup menu: one item per source (its entry number as data), the separator
   // entry as a separator.
@@ -27,18 +112,74 @@ class MainWindow : public QMainWindow {
   QMenu* translationMenu() const { return translationMenu_; }
   // Opens the menu at a screen point with the entry a column shows checked.
   void popupSources(const QPoint& globalPos, int checkedEntry);
+  QMenu* wordMenu() const { return wordMenu_; }
+  QMenu* sublinearMenu() const { return sublinearMenu_; }
+  QMenu* marginMenu() const { return marginMenu_; }
 
  signals:
   void closing();
   void sourceChosen(int entry);
+  void aboutRequested();
+  // A preset was loaded and applied.
+  void presetApplied(const QString& name);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  QLabel* status_;
-  QDockWidget* interlinearDock_ = nullptr;
+  // Building (MainWindowMenus.cpp).
+  void buildPanels();
+  void buildMenus();
+  void buildFileMenu();
+  void buildViewMenu();
+  void buildWindowMenu();
+  void buildHelpMenu();
+  void buildToolButtons();
+  void buildPopupMenus();
+  void rebuildPresetMenu();
+  void rebuildInterlinearMenu();
+  QAction* addCommand(QMenu* menu, const QString& name, const QString& caption);
+  // A command whose window comes in a later version: present and disabled.
+  QAction* addLater(QMenu* menu, const QString& name, const QString& caption);
+  QAction* addOption(QMenu* menu, const DisplayOption& option);
+  QAction* addHidden(QMenu* menu, QAction* action);
+
+  // Commands (MainWindowCommands.cpp).
+  void toggleOption(const DisplayOption& option, bool on);
+  void storeOption(int offset);
+  void setVariantMode(int mode);
+  void toggleVariant(int index);
+  void toggleSublinear(int slot);
+  void chooseOriginalFont(const QString& command);
+  void syncOptionChecks();
+  void exportPictureWithDialog();
+  void chooseTheme(const QString& name);
+  void reloadDatabase();
+  void refreshViews(int mode);
+  void showMessage(const QString& text) const;
+
+  Context ctx_;
+  InterlinearView* view_ = nullptr;
+  std::array<QDockWidget*, 4> panels_{};
+  QSplitter* client_ = nullptr;
+  QLabel* status_ = nullptr;
+  QLabel* resultsLabel_ = nullptr;
+  std::map<QString, QMenu*> menus_;
+  QMenu* presetMenu_ = nullptr;
+  QMenu* interlinearMenu_ = nullptr;
   QMenu* translationMenu_ = nullptr;
+  QMenu* wordMenu_ = nullptr;
+  QMenu* sublinearMenu_ = nullptr;
+  QMenu* marginMenu_ = nullptr;
+  QActionGroup* presetGroup_ = nullptr;
+  QActionGroup* variantModeGroup_ = nullptr;
+  QActionGroup* fontGroup_ = nullptr;
+  QActionGroup* layoutGroup_ = nullptr;
+  QPointer<HelpBrowser> help_;
+  AssistantPanel* assistant_ = nullptr;
+  bool presetLoading_ = false;
+  bool zoomShown_ = false;
+  bool syncing_ = false;  // check marks being set from the options, not by the user
 };
 
 }  // namespace kov

@@ -133,6 +133,7 @@ void Startup::selectSettings() {
   const StartupSettingsResult r = selectStartupSettings(*settings_, app, desktop(), [this] {
     return prompts_.confirm && prompts_.confirm(resetQuestionText());
   });
+  factorySettings_ = r.factoryTaken || app.resetSettings;
   for (const QString& e : r.errors)
     if (prompts_.error) prompts_.error(e);
   books_ = std::make_unique<BookNames>();
@@ -221,7 +222,6 @@ bool Startup::start() {
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   splash_ = std::make_unique<SplashWindow>();
   countRunningCopies();
-  const QString startTitle = QStringLiteral("(%1) %2").arg(app.instanceNo).arg(app.shortName);
   splash_->setWindowOpacity(0.0);
   splash_->show();
   QCoreApplication::processEvents();
@@ -244,10 +244,14 @@ bool Startup::start() {
   settings_->openSettings(false);
   step(7);
   main_ = std::make_unique<MainWindow>();
-  main_->setWindowTitle(startTitle);
+  connect(main_.get(), &MainWindow::aboutRequested, this, [this] {
+    if (splash_) splash_->showAbout();
+  });
   settings_->readFormCoordinates(desktop());
   const WindowRect& r = settings_->windows[0];
-  if (r.width > 0 && r.height > 0) main_->setGeometry(r.left, r.top, r.width, r.height);
+  // No stored place (a first start or a reset): the whole work area.
+  firstPlacement_ = factorySettings_ || r.width <= 0 || r.height <= 0;
+  if (!firstPlacement_) main_->setGeometry(r.left, r.top, r.width, r.height);
   step(8);
   step(9);
   if (settings_->openPreset(settings_->presetName, false)) {
@@ -289,7 +293,7 @@ bool Startup::start() {
   main_->setSources(*sources_);
   if (db_ && db_->lastPosition() > 0) createInterlinearWindow();
   step(14);
-  main_->setWindowTitle(QStringLiteral("[%1] %2").arg(app.instanceNo).arg(app.shortName));
+  main_->attach(MainWindow::Context{settings_.get(), db_.get(), app.prgDir, app.instanceNo});
   if (interlinear_) {
     const StoredRef& stored = settings_->passages[0];
     VerseRef place;
@@ -308,7 +312,10 @@ bool Startup::start() {
   step(23);
   checkLanguageSupport();
   const int state = Settings::restoreState(settings_->windowStates[0]);
-  if (state == 3)
+  if (firstPlacement_) {
+    main_->placeForFirstStart();
+    main_->show();
+  } else if (state == 3)
     main_->showMaximized();
   else
     main_->show();
@@ -391,6 +398,13 @@ void Startup::shutdown() {
   AppState& app = theApp();
   if (settings_) {
     QString error;
+    // The preset keeps what the text applied, not slots that were dropped at load.
+    if (db_) {
+      storeToPreset(db_->appliedTable(), settings_->table);
+      settings_->lineOptions = db_->appliedOptions();
+      settings_->pendingTable = settings_->table;
+      settings_->pendingLineOptions = settings_->lineOptions;
+    }
     if (settings_->openPreset(settings_->presetName, false, &error)) {
       settings_->writePreset(true);
       settings_->closePreset(&error);
