@@ -880,6 +880,10 @@ bool Settings::copyFactoryPreset(const QString& name, QString* error) {
     return false;
   }
   writePreset(true);
+  // A copy keeps every option, also those that the menu commands store at once.
+  for (int i = 0; i < kWrittenAtOnce; ++i)
+    preset_->writeBool(QStringLiteral("LineOption"), qs(kPresetOptions[i].key),
+                       lineOptions.flag(kPresetOptions[i].offset));
   return closePreset(error);
 }
 

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QImageReader>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include "core/IniFile.h"
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "support/InterlinearFixtures.h"
+#include "ui/DisplayOptions.h"
+#include "ui/HelpBrowser.h"
+#include "ui/InterlinearView.h"
+#include "ui/MainWindow.h"
+#include "ui/Startup.h"
+
+namespace kov {
+namespace {
+
+// A preset "p" naming the text, a missing sublinear and a gloss; a preset "q" with other options.
+void writeFactory(const QString& prg) {
+  QDir().mkpath(prg + QStringLiteral("Default.ini"));
+  IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
+  // Only presets the settings name are copied into a new settings store.
+  k.writeString(QStringLiteral("misc"), QStringLiteral("presetName"), QStringLiteral("p"));
+  k.writeString(QStringLiteral("misc"), QStringLiteral("presetOT"), QStringLiteral("p"));
+  k.writeString(QStringLiteral("misc"), QStringLiteral("presetNT"), QStringLiteral("q"));
+  ASSERT_TRUE(k.save());
+  for (const QString& name : {QStringLiteral("p"), QStringLiteral("q")}) {
+    IniFile p(prg + QStringLiteral("Default.ini/") + name + QStringLiteral(".pre"));
+    p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
+    p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 2);
+    p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
+    p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("missing.wl"));
+    p.writeString(QStringLiteral("WL"), QStringLiteral("2Name"), QStringLiteral("gloss.wl"));
+    p.writeBool(QStringLiteral("LineOption"), QStringLiteral("justify"), name == QStringLiteral("q"));
+    for (int v = 1; v <= 2; ++v)
+      p.writeBool(QStringLiteral("LineOption"), QStringLiteral("VariantBool%1").arg(v), true);
+    ASSERT_TRUE(p.save());
+  }
+  QDir().mkpath(prg + QStringLiteral("help"));
+  QFile page(prg + QStringLiteral("help/index.html"));
+  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+  page.write("<html><head><title>Contents</title></head><body>Contents</body></html>");
+}
+
+// The program started on a small text of Luke with two variant readings.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::InterlinearSpec desc;
+    desc.text = "#LUC 1: logos {v1} kai {v2} theos {e} 2: logos 3: kai";
+    desc.variants = {{QStringLiteral("K"), QStringLiteral("ketiv"), {}},
+                     {QStringLiteral("Q"), QStringLiteral("qere"), {}}};
+    desc.sublinears.push_back(
+        test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}}));
+    fx_ = test::buildInterlinear(desc);
+    prg_ = fx_->dir.path() + QStringLiteral("/");
+    writeFactory(prg_);
+    qputenv("KOV_HOME", prg_.toUtf8());
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
+    Startup::Prompts prompts;
+    prompts.error = [this](const QString& e) { messages_ << e; };
+    prompts.information = [this](const QString& e) { messages_ << e; };
+    startup_ = std::make_unique<Startup>(prompts);
+    ASSERT_TRUE(startup_->start());
+    w_ = startup_->mainWindow();
+    ASSERT_NE(w_, nullptr);
+  }
+  void TearDown() override {
+    startup_.reset();
+    qunsetenv("KOV_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+  QAction* act(const char* name) {
+    QAction* a = w_->action(QString::fromLatin1(name));
+    EXPECT_NE(a, nullptr) << name;
+    return a;
+  }
+  // The value a preset file holds now, read from the settings store the program writes.
+  int presetValue(const QString& preset, const char* key) {
+    IniFile f;
+    QString error;
+    EXPECT_TRUE(startup_->settings()->registry().open(preset + QStringLiteral(".pre"), f, &error))
+        << error.toStdString();
+    return f.readInteger(QStringLiteral("LineOption"), QString::fromLatin1(key), -1);
+  }
+  InterlinearText& db() { return *startup_->database(); }
+
+  std::unique_ptr<test::InterlinearFixture> fx_;
+  QString prg_;
+  QTemporaryDir config_;
+  QStringList messages_;
+  std::unique_ptr<Startup> startup_;
+  MainWindow* w_ = nullptr;
+};
+
+TEST_F(MainWindowTest, MenusStandInOrderAndLaterCommandsAreDisabled) {
+  QStringList bar;
+  for (QAction* a : w_->menuBar()->actions()) bar << a->text();
+  EXPECT_EQ(bar, QStringList({"&File", " &OT ", " &NT ", "&BookMarks", "&Search", "&Preset", "&Interlinear",
+                              "&View", "&Window", "&Help", "Extra"}));
+  // Commands whose window comes later exist and cannot be chosen; those that work can.
+  for (const char* name : {"act_OT", "act_IntSearch", "act_Print", "act_Backup", "miLM_STD", "act_Colors",
+                           "act_TranslationLinking", "tb_Back", "act_ExportCVAsPNG"})
+    EXPECT_FALSE(act(name)->isEnabled()) << name;
+  for (const char* name :
+       {"act_Justify", "Act_FontZoomPlus1", "act_ExportIntAsPNG", "act_HelpContents", "act_Exit"})
+    EXPECT_TRUE(act(name)->isEnabled()) << name;
+  // The caption names the product alone while this is the only copy.
+  EXPECT_EQ(w_->windowTitle(), QStringLiteral("Vantrelle"));
+  EXPECT_EQ(w_->loadedTextCaption(), QStringLiteral("TST : gloss"));
+}
+
+TEST_F(MainWindowTest, DisplayOptionsActAndAreWrittenIntoThePreset) {
+  ASSERT_FALSE(db().appliedOptions().flag(LineOptions::Justify));
+  act("act_Justify")->trigger();
+  EXPECT_TRUE(db().appliedOptions().flag(LineOptions::Justify));
+  EXPECT_EQ(presetValue(QStringLiteral("p"), "justify"), 1);
+  // The two blanking options exclude each other, and both keys are written.
+  act("act_BlankIfSameDn")->trigger();
+  act("act_BlankIfSameUp")->trigger();
+  EXPECT_TRUE(act("act_BlankIfSameUp")->isChecked());
+  EXPECT_FALSE(act("act_BlankIfSameDn")->isChecked());
+  EXPECT_FALSE(db().appliedOptions().flag(LineOptions::BlankIfSameDn));
+  EXPECT_EQ(presetValue(QStringLiteral("p"), "BlankIfSameUp"), 1);
+  EXPECT_EQ(presetValue(QStringLiteral("p"), "BlankIfSameDn"), 0);
+  // A variant display mode is one integer key.
+  act("SpTBXItem_VarVM2")->trigger();
+  EXPECT_EQ(db().appliedOptions().showVarMode(), 2);
+  EXPECT_EQ(presetValue(QStringLiteral("p"), "ShowVarMode"), 2);
+}
+
+TEST_F(MainWindowTest, VariantTogglesKeepOneReading) {
+  QAction* first = act("variant1");
+  QAction* second = act("variant2");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->text(), QStringLiteral("K : ketiv"));
+  EXPECT_FALSE(act("variant3")->isVisible());
+  second->trigger();  // off
+  first->trigger();   // off: with two readings the second comes back
+  EXPECT_FALSE(first->isChecked());
+  EXPECT_TRUE(second->isChecked());
+  EXPECT_TRUE(db().appliedOptions().flag(LineOptions::VariantBool1 + 1));
+  EXPECT_EQ(presetValue(QStringLiteral("p"), "VariantBool1"), 0);
+  EXPECT_EQ(presetValue(QStringLiteral("p"), "VariantBool2"), 1);
+}
+
+TEST(KeepOneVariant, RestoresAReadingWhenNoneIsLeft) {
+  struct Case {
+    std::vector<bool> checked;
+    int flipped;
+    std::vector<bool> expected;
+  };
+  const Case cases[] = {
+      {{false, false}, 0, {false, true}},
+      {{false, false}, 1, {true, false}},
+      {{false, false, false}, 0, {true, false, false}},
+      {{false, true, false}, 0, {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    std::vector<bool> v = c.checked;
+    keepOneVariant(v, c.flipped);
+    EXPECT_EQ(v, c.expected);
+  }
+}
+
+TEST_F(MainWindowTest, SublinearToggleHidesTheLineButNeverTheOriginal) {
+  act("sublinear1")->trigger();
+  EXPECT_FALSE(db().appliedTable().slot(1).visible);
+  EXPECT_EQ(w_->loadedTextCaption(), QStringLiteral("TST : "));
+  act("sublinear0")->trigger();
+  EXPECT_TRUE(db().appliedTable().slot(0).visible);
+  EXPECT_TRUE(act("sublinear0")->isChecked());
+}
+
+TEST_F(MainWindowTest, ZoomIsClampedAndShownInTheCaption) {
+  w_->setZoom(31);
+  act("Act_FontZoomPlus1")->trigger();
+  EXPECT_EQ(w_->zoomIndex(), 32);
+  EXPECT_TRUE(w_->windowTitle().endsWith(QStringLiteral("  zoom : 3.00"))) << w_->windowTitle().toStdString();
+  EXPECT_EQ(startup_->settings()->zoomIdx, 32);
+  w_->setZoom(-7);
+  EXPECT_EQ(w_->interlinear()->zoomIndex, 0);
+  act("Act_FontZoomDefault")->trigger();
+  EXPECT_EQ(w_->zoomIndex(), MainWindow::kStartZoomIndex);
+}
+
+TEST_F(MainWindowTest, PresetSwitchAppliesThePresetAgainAndAgain) {
+  QString error;
+  ASSERT_TRUE(w_->loadPreset(QStringLiteral("q"), true, &error)) << error.toStdString();
+  EXPECT_TRUE(db().appliedOptions().flag(LineOptions::Justify));
+  EXPECT_TRUE(act("act_Justify")->isChecked());
+  EXPECT_TRUE(act("preset_q")->isChecked());
+  EXPECT_FALSE(act("preset_p")->isChecked());
+  EXPECT_EQ(startup_->settings()->presetName, QStringLiteral("q"));
+  EXPECT_EQ(w_->panel(MainWindow::Panel::Interlinear)->windowTitle(), QStringLiteral("interlinear"));
+  // The current preset loads again, undoing a change made since.
+  act("act_Justify")->trigger();
+  EXPECT_FALSE(db().appliedOptions().flag(LineOptions::Justify));
+  act("preset_p")->trigger();
+  act("preset_q")->trigger();
+  EXPECT_FALSE(db().appliedOptions().flag(LineOptions::Justify));  // the toggle was stored in q
+  EXPECT_FALSE(w_->loadPreset(QStringLiteral("none"), true, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("none")));
+}
+
+TEST_F(MainWindowTest, PictureExportWritesAPngNamedAfterThePlace) {
+  // Luke's database code is LUC; the picture is named with the exported code.
+  EXPECT_EQ(w_->proposedPictureName(), QStringLiteral("LUK1_1.png"));
+  const QString file = config_.filePath(QStringLiteral("shot.png"));
+  QString error;
+  ASSERT_TRUE(w_->exportInterlinearPicture(file, &error)) << error.toStdString();
+  QImageReader reader(file);
+  EXPECT_EQ(reader.format(), QByteArray("png"));
+  EXPECT_EQ(reader.size(), w_->interlinear()->size() + QSize(1, 1));
+  EXPECT_FALSE(
+      w_->exportInterlinearPicture(config_.filePath(QStringLiteral("no/such/folder/x.png")), &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(MainWindowTest, HelpOpensPagesOfTheHelpFolder) {
+  act("act_HelpContents")->trigger();
+  ASSERT_NE(w_->helpBrowser(), nullptr);
+  EXPECT_TRUE(w_->helpBrowser()->currentPage().endsWith(QStringLiteral("help/index.html")));
+  EXPECT_TRUE(w_->helpBrowser()->isVisible());
+}
+
+TEST_F(MainWindowTest, NonInterlinearModeHidesTheInterlinearCommands) {
+  act("Act_NonInterlinearMode")->trigger();
+  EXPECT_FALSE(w_->menu(QStringLiteral("&Preset"))->menuAction()->isVisible());
+  EXPECT_FALSE(act("act_ExportIntAsPNG")->isVisible());
+  EXPECT_TRUE(startup_->settings()->nonInterlinearMode);
+  act("Act_NonInterlinearMode")->trigger();
+  EXPECT_TRUE(w_->menu(QStringLiteral("&Preset"))->menuAction()->isVisible());
+}
+
+TEST_F(MainWindowTest, ShutDownStoresTheSublinearsTheTextApplied) {
+  startup_->shutdown();
+  IniFile f;
+  ASSERT_TRUE(startup_->settings()->registry().open(QStringLiteral("p.pre"), f));
+  // The missing list was dropped at load: the preset no longer names it.
+  EXPECT_EQ(f.readInteger(QStringLiteral("WL"), QStringLiteral("max"), -1), 1);
+  EXPECT_EQ(f.readString(QStringLiteral("WL"), QStringLiteral("1Name"), {}), QStringLiteral("gloss.wl"));
+}
+
+}  // namespace
+}  // namespace kov
