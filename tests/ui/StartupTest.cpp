@@ -27,7 +27,8 @@ TEST(UiStartup, SecondCopyGetsItsNumberAndOwnSettingsKey) {
 
   Startup first(prompts);
   ASSERT_TRUE(first.start());
-  EXPECT_EQ(first.mainWindow()->windowTitle(), QStringLiteral("[1] KOV"));
+  // The number shows only while another copy runs.
+  EXPECT_EQ(first.mainWindow()->windowTitle(), QStringLiteral("Vantrelle"));
   QStringList expected;
   for (const StartupStep& s : startupSteps())
     if (*s.status) expected << QString::fromLatin1(s.status);
@@ -37,7 +38,7 @@ TEST(UiStartup, SecondCopyGetsItsNumberAndOwnSettingsKey) {
 
   Startup second(prompts);
   ASSERT_TRUE(second.start());
-  EXPECT_EQ(second.mainWindow()->windowTitle(), QStringLiteral("[2] KOV"));
+  EXPECT_EQ(second.mainWindow()->windowTitle(), QStringLiteral("  [2]  Vantrelle"));
   EXPECT_EQ(theApp().iniSuffix, QStringLiteral(".ini2"));
   second.shutdown();
   EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/config/KOV2/KOV.ini2")));
