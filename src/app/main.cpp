@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -23,6 +24,19 @@ void scheduleScreenshot(kov::Startup& startup) {
       if (splashPath.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) splashPath.chop(4);
       splashPath += QStringLiteral("-splash.png");
       s->grab().save(splashPath, "PNG");
+    }
+    // KOV_SCREENSHOT_MENUS="&View,&View/Zoom": pictures of those menus beside it, to look at them.
+    const QStringList menus =
+        qEnvironmentVariable("KOV_SCREENSHOT_MENUS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < menus.size(); ++i) {
+      auto* w = startup.mainWindow();
+      QMenu* m = w ? w->menu(menus[i]) : nullptr;
+      if (!m) continue;
+      m->popup(w->mapToGlobal(QPoint(0, 0)));
+      QString menuPath = path;
+      menuPath.chop(4);
+      m->grab().save(menuPath + QStringLiteral("-menu%1.png").arg(i + 1), "PNG");
+      m->hide();
     }
     QApplication::quit();
   });
