@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/AppState.h"
+#include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
 #include "ui/Startup.h"
@@ -45,7 +46,7 @@ void scheduleScreenshot(kov::Startup& startup) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  kov::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KOV"));
 
   kov::Startup::Prompts prompts;
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
   };
 
   kov::Startup startup(prompts);
-  if (!startup.start()) return 1;
+  bool started = false;
+  // A failure the start-up steps did not handle themselves is reported like any other.
+  if (!app.errors().run([&] { started = startup.start(); }) || !started || !startup.mainWindow()) return 1;
   QObject::connect(startup.mainWindow(), &kov::MainWindow::closing, &startup,
                    [&startup] { startup.shutdown(); });
   scheduleScreenshot(startup);

@@ -27,6 +27,7 @@ QStringList Translations::find(const QString& prgDir) {
 QStringList Translations::open(const QString& prgDir) {
   QStringList log;
   names_ = find(prgDir);
+  failures_.clear();
   ready_.fill(false);
   for (int slot = 1; slot <= count(); ++slot) {
     const QString& name = names_[slot - 1];
@@ -41,7 +42,13 @@ QStringList Translations::open(const QString& prgDir) {
     r.setName(name);
     r.setPositionCalculator(&c);
     if (c.bookCount() > 0) r.curRef.bks = c.book(1).bks;
-    ready_[std::size_t(slot - 1)] = r.init();
+    // A translation that does not fit the reader's tables is left out; the others open.
+    try {
+      ready_[std::size_t(slot - 1)] = r.init();
+    } catch (const std::exception& e) {
+      failures_ << name + QStringLiteral(" could not be opened: ") + QString::fromUtf8(e.what());
+      log << failures_.back();
+    }
     if (ready_[std::size_t(slot - 1)]) log << name + QStringLiteral(" initialized.");
   }
   return log;

@@ -26,6 +26,8 @@ class Translations {
   QStringList open(const QString& prgDir);
 
   const QStringList& names() const { return names_; }
+  // Why translations could not be opened at the last `open`, one line each.
+  const QStringList& failures() const { return failures_; }
   int count() const { return int(names_.size()); }
   // Slot 1..10; the objects of empty slots exist too.
   ReferencePositions& calc(int slot) { return *calcs_.at(std::size_t(slot - 1)); }
@@ -36,6 +38,7 @@ class Translations {
 
  private:
   QStringList names_;
+  QStringList failures_;
   std::array<std::unique_ptr<ReferencePositions>, kSlots> calcs_;
   std::array<std::unique_ptr<TranslationReader>, kSlots> readers_;
   std::array<bool, kSlots> ready_{};

@@ -274,6 +274,8 @@ bool Startup::start() {
   translations_ = std::make_unique<Translations>();
   // The opening messages go to the hidden status line, as the step names do.
   for (const QString& line : translations_->open(app.prgDir)) setStatus(line);
+  for (const QString& failure : translations_->failures())
+    if (prompts_.information) prompts_.information(failure);
   settings_->applySettings();
   if (db_) db_->applyPending();
   // The sources a verse column can show, and the columns of the three views.
