@@ -107,8 +107,8 @@ class Settings : public PresetValues {
 
   // --- settings store ------------------------------------------------------
   // Every key of this copy's settings store in the order it is written, bound to this
-  // object: read into the pending copies, written from the applied ones. Reading and
-  // writing both walk it.
+  // object (use it while the object lives): read into the pending copies, written from
+  // the applied ones. Reading and writing both walk it.
   IniKeyTable keyTable();
   void readFormCoordinates(const WorkArea& desktop);
   void readSettings(const WorkArea& desktop);  // the settings store must be open
