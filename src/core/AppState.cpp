@@ -1,5 +1,6 @@
 #include "core/AppState.h"
 
+#include "core/AppVersion.h"
 #include "core/ProgramFolder.h"
 
 namespace kov {
@@ -15,9 +16,7 @@ QString AppState::iniSuffixFor(int instanceNo) {
   return instanceNo <= 1 ? QStringLiteral(".ini") : QStringLiteral(".ini%1").arg(instanceNo);
 }
 
-QString AppState::versionText() const {
-  return QStringLiteral("%1.%2.%3.%4").arg(version[0]).arg(version[1]).arg(version[2]).arg(version[3]);
-}
+QString AppState::versionText() const { return QString::fromLatin1(kAppVersionText); }
 
 AppState& theApp() {
   static AppState app;

@@ -11,7 +11,6 @@ struct AppState {
   QString productName = QStringLiteral("Vantrelle");
   QString shortName = QStringLiteral("KOV");
   QString registryRoot = QStringLiteral("KOV2");
-  std::array<int, 4> version{2, 0, 7, 0};
   bool starting = false;
   bool closing = false;
 
@@ -40,7 +39,7 @@ struct AppState {
   void setProgramFolder(const QString& folder);
   // ".ini" for the first copy, ".ini2"/".ini3" for the others.
   static QString iniSuffixFor(int instanceNo);
-  QString versionText() const;  // "2.0.7.0"
+  QString versionText() const;  // the four version numbers joined with '.'
 };
 
 AppState& theApp();

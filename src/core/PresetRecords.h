@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/StoredColor.h"
+
 // Plain records that a preset fills and that the database copies into its own
 // sublinear table and display options (and back before a preset is written).
 
@@ -61,9 +63,9 @@ struct LineOptions {
 struct SlotFont {
   QString name = QStringLiteral("Arial");
   qint32 height = -10;
-  quint32 color = 0;  // $BBGGRR
-  qint32 dyH = 1;     // space above the row
-  qint32 dyL = 1;     // space below the row
+  StoredColor color = 0;
+  qint32 dyH = 1;  // space above the row
+  qint32 dyL = 1;  // space below the row
   bool operator==(const SlotFont&) const = default;
 };
 

@@ -1,10 +1,9 @@
 #include "core/Settings.h"
 
-#include <QDir>
-
 #include <algorithm>
 #include <cmath>
 
+#include "core/AppVersion.h"
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
 
@@ -12,9 +11,10 @@ namespace kov {
 
 namespace {
 
-QString qs(const char* s) { return QString::fromLatin1(s); }
 QString num(int n) { return QString::number(n); }
 
+// "Misc" and "misc" are one section (names compare without case); each key keeps the
+// spelling it has always been written with.
 const QString kMisc = QStringLiteral("Misc");
 const QString kMiscLow = QStringLiteral("misc");
 
@@ -24,34 +24,6 @@ struct OptionKey {
   bool def;
 };
 
-// Display options a preset keeps. The four commands that write their own key at
-// once are marked so that writing a preset leaves them alone.
-const OptionKey kPresetOptions[] = {
-    {"cUnderline", LineOptions::CUnderline, false},
-    {"CenterWord", LineOptions::CenterWord, false},
-    {"Justify", LineOptions::Justify, false},
-    {"ShowWordsConnect", LineOptions::ShowWordsConnect, false},
-    {"nvnl", LineOptions::Nvnl, false},
-    {"right2left", LineOptions::Right2Left, false},
-    {"translit", LineOptions::Translit, false},
-    {"ModernGreek", LineOptions::ModernGreek, false},
-    {"TxtCmsShow", LineOptions::TxtCmsShow, true},
-    {"TxtCmsSrch", LineOptions::TxtCmsSrch, false},
-    {"toggles", LineOptions::Toggles, true},
-    {"colorfill", LineOptions::ColorFill, true},
-    {"ShowNonEntries", LineOptions::ShowNonEntries, false},
-    {"BlankIfSameUp", LineOptions::BlankIfSameUp, false},
-    {"BlankIfSameDn", LineOptions::BlankIfSameDn, false},
-    {"ShowCompleteFields", LineOptions::ShowCompleteFields, true},
-    {"variantsigns", LineOptions::VariantSigns, true},
-    {"variantBool1", LineOptions::VariantBool1, true},
-    {"variantBool2", LineOptions::VariantBool1 + 1, true},
-    {"variantBool3", LineOptions::VariantBool1 + 2, true},
-    {"variantBool4", LineOptions::VariantBool1 + 3, true},
-    {"variantBool5", LineOptions::VariantBool1 + 4, true},
-};
-constexpr int kWrittenAtOnce = 4;  // the first four above
-
 // Display options kept in the settings store instead of the preset.
 const OptionKey kSettingsOptions[] = {
     {"lineBreak", LineOptions::LineBreak, true},
@@ -60,25 +32,18 @@ const OptionKey kSettingsOptions[] = {
     {"ST_YellowBG", LineOptions::STYellowBG, true},
 };
 
-const char* const kPanelSections[4] = {"PanelInt", "PanelCV", "PanelSR", "PanelTrn"};
+QString latin1(const std::string& s) { return QString::fromLatin1(s); }
+std::string fromLatin1(const QString& s) { return s.toLatin1().toStdString(); }
 
+// Book code, chapter and verse of a stored passage: prefix + "bks" + suffix, and so on.
 // Chapters and verses outside what a reference can hold would wrap later on.
-StoredRef readRef(const IniFile& s, const QString& sec, const QString& prefix, const QString& suffix,
-                  const StoredRef& def) {
-  StoredRef r;
-  r.bks = s.readString(sec, prefix + QStringLiteral("bks") + suffix, QString::fromStdString(def.bks))
-              .toLatin1()
-              .toStdString();
-  r.chapter = std::clamp(s.readInteger(sec, prefix + QStringLiteral("cr") + suffix, def.chapter), 1, 255);
-  r.verse = std::clamp(s.readInteger(sec, prefix + QStringLiteral("vs") + suffix, def.verse), 1, 32767);
-  return r;
-}
-
-void writeRef(IniFile& s, const QString& sec, const QString& prefix, const QString& suffix,
-              const StoredRef& r) {
-  s.writeString(sec, prefix + QStringLiteral("bks") + suffix, QString::fromLatin1(r.bks));
-  s.writeInteger(sec, prefix + QStringLiteral("cr") + suffix, r.chapter);
-  s.writeInteger(sec, prefix + QStringLiteral("vs") + suffix, r.verse);
+void appendRefKeys(IniKeyTable& t, const QString& sec, const QString& prefix, const QString& suffix,
+                   StoredRef& r, const StoredRef& def) {
+  t.push_back(stringKey(
+      sec, prefix + "bks" + suffix, [def] { return latin1(def.bks); },
+      [&r](QString bks) { r.bks = fromLatin1(bks); }, [&r] { return latin1(r.bks); }));
+  t.push_back(fieldKey(sec, prefix + "cr" + suffix, r.chapter, def.chapter).within(1, 255));
+  t.push_back(fieldKey(sec, prefix + "vs" + suffix, r.verse, def.verse).within(1, 32767));
 }
 
 }  // namespace
@@ -128,88 +93,26 @@ TranslationFonts defaultTranslationFonts() {
   return f;
 }
 
-std::array<std::array<qint32, kPresentations>, Settings::kMetricRows> Settings::defaultMetrics() {
-  std::array<std::array<qint32, kPresentations>, kMetricRows> m{};
-  m[0] = {0, 200, 200};
-  m[1] = {10, 100, 100};
-  m[2] = {10, 0, 0};
-  m[3] = {10, 50, 50};
-  m[4] = {25, 50, 50};
-  m[5] = {25, 75, 75};
-  m[6] = {10, 100, 100};
-  m[9] = {0, 100, 100};
-  m[10] = {0, 50, 50};
-  m[11] = {0, 300, 300};
-  m[13] = {20, 0, 0};
-  m[14] = {2, 0, 0};
-  m[15] = {7, 0, 0};
-  m[16] = {4, 0, 0};
-  m[20] = {50, 600, 600};
-  m[21] = {4, 60, 60};
-  return m;
-}
-
-LayoutRecord factoryLayout(int n, LayoutRecord r) {
-  enum { Client = 1, Right = 2 };
-  static const int restoreTops[4] = {0, 300, 500, 700};
-  for (int p = 0; p < 4; ++p) {
-    PanelLayout& pl = r.panels[p];
-    pl.dock = Client;
-    pl.visible = true;
-    pl.minimized = false;
-    pl.height = 300;
-    pl.restoreTop = restoreTops[p];
-  }
-  r.panels[LayoutRecord::Int].ratio = 0.2;
-  r.panels[LayoutRecord::SR].ratio = 0.2;
-  r.intLayoutMode = n == 5 ? 4 : 2;
-  auto& trn = r.panels[LayoutRecord::Trn];
-  auto& cv = r.panels[LayoutRecord::CV];
-  auto& sr = r.panels[LayoutRecord::SR];
-  switch (n) {
-    case 1: {
-      trn.dock = Right;
-      trn.colCount = 1;
-      trn.width = 250;
-      const int pos[4] = {0, 0, 300, 600};
-      for (int p = 0; p < 4; ++p) r.panels[p].dockPos = pos[p];
-      break;
-    }
-    case 2:
-      cv.minimized = sr.minimized = true;
-      break;
-    case 3:
-      sr.minimized = true;
-      trn.dock = Right;
-      trn.visible = false;
-      break;
-    case 4:
-      cv.minimized = true;
-      trn.visible = false;
-      break;
-    default:
-      cv.minimized = sr.minimized = true;
-      trn.visible = false;
-      break;
-  }
-  return r;
-}
-
 StartUpDecision decideStartUp(int startUpMode) {
   if (startUpMode <= 0) return StartUpDecision::Reset;
   if (startUpMode == 1) return StartUpDecision::AskUser;
   return StartUpDecision::Keep;
 }
 
-Settings::Settings(SettingsPaths paths) : paths_(std::move(paths)), registry_(paths_.registryRoot) {
-  paths_.defaultDir = withTrailingSlash(paths_.defaultDir);
-  paths_.prgDir = withTrailingSlash(paths_.prgDir);
+namespace {
+SettingsPaths withTrailingSlashes(SettingsPaths paths) {
+  paths.defaultDir = withTrailingSlash(paths.defaultDir);
+  paths.prgDir = withTrailingSlash(paths.prgDir);
+  return paths;
+}
+}  // namespace
+
+Settings::Settings(SettingsPaths paths)
+    : paths_(withTrailingSlashes(std::move(paths))),
+      registry_(paths_.registryRoot),
+      presets_(paths_.registryRoot, paths_.defaultDir) {
   colors = pendingColors = factoryColors();
   for (auto& set : columnNames) set.fill(QStringLiteral("TAV"));
-  for (int n = 1; n <= kLayoutCount; ++n) layouts[n - 1] = factoryLayout(n);
-  pendingTable.entries.resize(1);
-  pendingTable.entries[0].fonts = defaultSlotFonts(0);
-  table = pendingTable;
 }
 
 QString Settings::olbDir() const { return paths_.prgDir + QStringLiteral("olb/"); }
@@ -241,22 +144,7 @@ bool Settings::closeSettings(QString* error) {
 
 bool Settings::openPreset(const QString& name, bool factory, QString* error) {
   preset_.emplace();
-  const QString file = name + QStringLiteral(".pre");
-  if (factory) {
-    // A name with folder parts would leave the factory folder.
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-      if (error) *error = file + QStringLiteral(": not a preset name");
-      return false;
-    }
-    *preset_ = IniFile(findNoCase(paths_.defaultDir, file));
-    return preset_->load(error);
-  }
-  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))) {
-    *preset_ = IniFile();
-    if (error) *error = file + QStringLiteral(": not a preset name");
-    return false;
-  }
-  return registry_.open(file, *preset_, error);
+  return presets_.open(name, factory, *preset_, error);
 }
 
 bool Settings::closePreset(QString* error) {
@@ -264,15 +152,6 @@ bool Settings::closePreset(QString* error) {
   const bool ok = preset_->save(error);
   preset_.reset();
   return ok;
-}
-
-QStringList Settings::presetNames() const {
-  QStringList out;
-  for (const QString& k : registry_.subKeys()) {
-    const qsizetype at = k.indexOf(QLatin1String(".pre"), 0, Qt::CaseInsensitive);
-    if (at >= 0) out << k.left(at);
-  }
-  return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -304,18 +183,210 @@ bool Settings::writeUpdateDays(int v, QString* e) {
   return writeSingle(updateSection(), QStringLiteral("days"), v, e);
 }
 
-QString Settings::updateSection() {
-  return QStringLiteral("UpdMsg%1.%2.%3.%4")
-      .arg(kVersion[0])
-      .arg(kVersion[1])
-      .arg(kVersion[2])
-      .arg(kVersion[3]);
+// A new version asks again.
+QString Settings::updateSection() { return QStringLiteral("UpdMsg") + QString::fromLatin1(kAppVersionText); }
+
+// ---------------------------------------------------------------------------
+// the key table
+
+IniKeyTable Settings::keyTable() {
+  IniKeyTable t;
+  t.push_back(integerKey(
+                  kMisc, "ZoomIdx", [] { return 0; }, [this](qint32 index) { setZoomIndex(index); },
+                  [this] { return zoomIdx; })
+                  .within(0, 32));
+  t.push_back(fieldKey(kMisc, "DpanelMode", dpanelMode, 1));
+  t.push_back(pendingKey(kMiscLow, "presetName", pendingPresetName, presetName, QStringLiteral("default")));
+  t.push_back(pendingKey(kMiscLow, "presetNT", pendingPresetNT, presetNT, QString()));
+  t.push_back(pendingKey(kMiscLow, "presetOT", pendingPresetOT, presetOT, QString()));
+  t.push_back(pendingKey(kMiscLow, "AutoPresetLoad", pendingAutoPresetLoad, autoPresetLoad, true));
+  t.push_back(fieldKey(kMiscLow, "VSdatabase", vsDatabase, QString()));
+  t.push_back(fieldKey(kMiscLow, "LocalBackupDir", localBackupDir, QString()));
+  t.push_back(fieldKey(kMiscLow, "TBXTheme", tbxTheme, QStringLiteral("Office11Adaptive")));
+  t.push_back(fieldKey(kMiscLow, "Ysplitter", ySplitter, 50));
+  // Only written: the program always uses the "olb" folder beside it.
+  t.push_back(stringKey(kMiscLow, "dir_olb", nullptr, nullptr, [this] { return olbDir(); }));
+
+  appendKeys(t, windowKeys());
+
+  for (const OptionKey& o : kSettingsOptions) {
+    const int at = o.offset;
+    t.push_back(booleanKey(
+        "LineOption", QString::fromLatin1(o.key), [def = o.def] { return def; },
+        [this, at](bool on) { pendingLineOptions.setFlag(at, on); },
+        [this, at] { return lineOptions.flag(at); }));
+  }
+
+  const QString bo = QStringLiteral("Booleans");
+  t.push_back(fieldKey(bo, "NonInterlinearMode", nonInterlinearMode, false));
+  t.push_back(fieldKey(bo, "MenuFlag", menuFlag, true));
+  t.push_back(fieldKey(bo, "cntwrdOn", cntwrdOn, true));
+  // Read as stored but always written off: the initial sizes apply at the next start only.
+  IniKey initSizeRead = fieldKey(bo, "InitSize", initSize, true);
+  initSizeRead.write = nullptr;
+  t.push_back(std::move(initSizeRead));
+  t.push_back(booleanKey(bo, "InitSize", nullptr, nullptr, [] { return false; }));
+  t.push_back(fieldKey(bo, "Synchronize2KOV", synchronize2KOV, true));
+  t.push_back(fieldKey(bo, "AutoOrganize", autoOrganize, true));
+  t.push_back(booleanKey(bo, "TranslationInRam", nullptr, nullptr, [this] { return translationInRam; }));
+  t.push_back(booleanKey(bo, "InterlinearInRam", nullptr, nullptr, [this] { return interlinearInRam; }));
+  t.push_back(fieldKey(bo, "helpform", helpform, true));
+  t.push_back(fieldKey(bo, "Synchronize", synchronize, true));
+  t.push_back(fieldKey("fSelPas", "FloatingCVbox", floatingCVbox, true));
+  t.push_back(fieldKey("fSrchText", "SrchLogicMode", srchLogicMode, 2));
+  t.push_back(fieldKey("modes", "Gndmode", gndMode, 1));
+  t.push_back(fieldKey("modes", "Intmode", intMode, 1));
+
+  // Division ratios of the views in thousandths; the screen's stay between 5 % and 95 %.
+  static const qint32 ttDefaults[3][3] = {{250, 250, 250}, {400, 0, 0}, {400, 0, 0}};
+  for (int m = 0; m < kPresentations; ++m)
+    for (int i = 0; i < 3; ++i) {
+      IniKey k = perMilleKey("PanelInt", QStringLiteral("ttline[%1,%2]").arg(m).arg(i), ttline[m][i],
+                             ttDefaults[m][i]);
+      if (m == 0) k.within(50, 950);
+      t.push_back(std::move(k));
+    }
+  appendKeys(t, panelLayoutKeys(layouts));
+
+  // The count first: it says how many names are read.
+  const QString sn = QStringLiteral("StrongNotes");
+  t.push_back(
+      integerKey(
+          sn, "count", [] { return 0; },
+          [this](qint32 count) {
+            strongNotes.clear();
+            strongNotes.resize(count);
+          },
+          [this] { return static_cast<qint32>(std::min<qsizetype>(strongNotes.size(), kStrongNotes)); })
+          .within(0, kStrongNotes));
+  for (int i = 1; i <= kStrongNotes; ++i)
+    t.push_back(stringKey(
+        sn, num(i), [] { return QString(); },
+        [this, i](QString name) {
+          if (i <= strongNotes.size()) strongNotes[i - 1] = std::move(name);
+        },
+        [this, i]() -> std::optional<QString> {
+          if (i > std::min<qsizetype>(strongNotes.size(), kStrongNotes)) return std::nullopt;
+          return strongNotes[i - 1];
+        }));
+
+  for (int i = 0; i < 2; ++i) {
+    StoredRef& p = passages[i];
+    appendRefKeys(t, "Passage", {}, num(i), p, StoredRef{"MAT"});
+    // The verse mark is only written.
+    t.push_back(stringKey("Passage", "vsx" + num(i), nullptr, nullptr,
+                          [&p] { return QString(QLatin1Char(p.mark)); }));
+  }
+  appendRefKeys(t, "SearchRangeStart", {}, {}, searchRangeStart, StoredRef{"MAT", 1, 1});
+  appendRefKeys(t, "SearchRangeEnd", {}, {}, searchRangeEnd, StoredRef{"REV", 22, 21});
+
+  // Reading stops at the first empty book code. Every slot is written, those past the
+  // last bookmark empty, so that a shorter list reads back as itself.
+  const QString bm = QStringLiteral("Bookmarks");
+  for (int n = 1; n <= kBookmarks; ++n) {
+    const auto at = static_cast<std::size_t>(n - 1);
+    t.push_back(stringKey(
+        bm, num(n) + "bks", [] { return QString(); },
+        [this, at](QString bks) {
+          if (bookmarks.size() == at && !bks.isEmpty()) bookmarks.push_back(StoredRef{fromLatin1(bks)});
+        },
+        [this, at] { return at < bookmarks.size() ? latin1(bookmarks[at].bks) : QString(); }));
+    t.push_back(integerKey(
+                    bm, num(n) + "cr", [] { return 1; },
+                    [this, at](qint32 chapter) {
+                      if (at < bookmarks.size()) bookmarks[at].chapter = chapter;
+                    },
+                    [this, at] { return at < bookmarks.size() ? bookmarks[at].chapter : 1; })
+                    .within(1, 255));
+    t.push_back(integerKey(
+                    bm, num(n) + "vs", [] { return 1; },
+                    [this, at](qint32 verse) {
+                      if (at < bookmarks.size()) bookmarks[at].verse = verse;
+                    },
+                    [this, at] { return at < bookmarks.size() ? bookmarks[at].verse : 1; })
+                    .within(1, 32767));
+  }
+
+  // An empty name or a height of 0 keeps the font's default.
+  auto fontKeys = [&t](const QString& sec, std::array<FontSpec, kPresentations>& pending,
+                       const std::array<FontSpec, kPresentations>& applied) {
+    for (int i = 0; i < kPresentations; ++i) {
+      FontSpec& p = pending[i];
+      const FontSpec& a = applied[i];
+      t.push_back(stringKey(
+          sec, num(i) + "_FontName", [&p] { return p.name; },
+          [&p](QString name) {
+            if (!name.isEmpty()) p.name = name.left(50);
+          },
+          [&a] { return a.name; }));
+      t.push_back(integerKey(
+          sec, num(i) + "_Fontheight", [&p] { return p.height; },
+          [&p](qint32 h) {
+            if (h != 0) p.height = h;
+          },
+          [&a] { return a.height; }));
+      t.push_back(integerKey(
+          sec, num(i) + "_FontColor", [&p] { return static_cast<qint32>(p.color); },
+          [&p](qint32 c) { p.color = static_cast<StoredColor>(c); },
+          [&a] { return static_cast<qint32>(a.color); }));
+      t.push_back(pendingKey(sec, num(i) + "_linespace", p.lineSpace, a.lineSpace, std::nullopt));
+    }
+  };
+  fontKeys("Tran", pendingFonts.tran, fonts.tran);
+  fontKeys("Note", pendingFonts.note, fonts.note);
+
+  for (int set = 0; set < kColumnSets; ++set)
+    for (int c = 0; c < kColumns; ++c)
+      t.push_back(fieldKey("DBname" + num(set + 1), num(c + 1), columnNames[set][c], QStringLiteral("TAV")));
+
+  // Newest first; a missing entry is skipped. writeSettingsTo clears the section first so
+  // that entries beyond the list's length go.
+  for (int i = 0; i < kSearchHistory; ++i) {
+    IniKey k{QStringLiteral("SearchHistory"), num(i), IniKind::String};
+    k.read = [this](const IniFile& f, const IniKey& self) {
+      if (const auto entry = f.value(self.section, self.key)) searchHistory << *entry;
+    };
+    k.write = [this, i](IniFile& f, const IniKey& self) {
+      if (i < searchHistory.size()) f.writeString(self.section, self.key, searchHistory[i]);
+    };
+    t.push_back(std::move(k));
+  }
+
+  appendKeys(t, colorKeys());
+  return t;
+}
+
+IniKeyTable Settings::windowKeys() {
+  IniKeyTable t;
+  // A missing value keeps the default computed from the desktop.
+  const QString sec = QStringLiteral("Form Coordinates");
+  for (int n = 0; n < kWindows; ++n) {
+    const QString k = "F" + num(n);
+    t.push_back(fieldKey(sec, k + ".l", windows[n].left));
+    t.push_back(fieldKey(sec, k + ".t", windows[n].top));
+    t.push_back(fieldKey(sec, k + ".w", windows[n].width));
+    t.push_back(fieldKey(sec, k + ".h", windows[n].height));
+  }
+  for (int n = 0; n < kWindows; ++n) t.push_back(fieldKey("Form Status", "F" + num(n), windowStates[n], 0));
+  return t;
+}
+
+IniKeyTable Settings::colorKeys() {
+  IniKeyTable t;
+  for (int i = 0; i < kColorCount; ++i) {
+    const ColorInfo& c = colorTable()[i];
+    t.push_back(integerKey(
+        "Colors", QString::fromLatin1(c.key), [&c] { return static_cast<qint32>(c.factory); },
+        [this, i](qint32 v) { pendingColors[i] = static_cast<StoredColor>(v) & 0xFFFFFFu; },
+        [this, i] { return static_cast<qint32>(colors[i]); }));
+  }
+  return t;
 }
 
 // ---------------------------------------------------------------------------
 // window positions
 
-void Settings::readFormCoordinates(const WorkArea& d) {
+void Settings::setDefaultWindows(const WorkArea& d) {
   const int L = d.left, T = d.top, R = d.right, B = d.bottom, W = d.width(), H = d.height();
   auto& w = windows;
   auto set = [&](int n, int l, int t, int wd, int ht) { w[n] = WindowRect{l, t, wd, ht}; };
@@ -341,24 +412,9 @@ void Settings::readFormCoordinates(const WorkArea& d) {
   set(22, R - 700, B - 500, 700, 500);
   set(23, R - 800, B - 400, 800, 400);
   set(24, R - 800, B - 400, 800, 400);
-
-  if (settings_) {
-    const QString sec = QStringLiteral("Form Coordinates");
-    const QString st = QStringLiteral("Form Status");
-    for (int n = 0; n < kWindows; ++n) {
-      const QString k = QStringLiteral("F") + num(n);
-      w[n].left = settings_->readInteger(sec, k + QStringLiteral(".l"), w[n].left);
-      w[n].top = settings_->readInteger(sec, k + QStringLiteral(".t"), w[n].top);
-      w[n].width = settings_->readInteger(sec, k + QStringLiteral(".w"), w[n].width);
-      w[n].height = settings_->readInteger(sec, k + QStringLiteral(".h"), w[n].height);
-      windowStates[n] = settings_->readInteger(st, k, 0);
-    }
-  }
-  keepOnDesktop(d);
-  if (windowStates[0] == 1) windowStates[0] = 2;
 }
 
-void Settings::keepOnDesktop(const WorkArea& d) {
+void Settings::keepWindowsOnDesktop(const WorkArea& d) {
   for (int n = 0; n < kWindows; ++n) {
     WindowRect& r = windows[n];
     // A desktop smaller than the least size wins: the window must fit on it.
@@ -369,255 +425,46 @@ void Settings::keepOnDesktop(const WorkArea& d) {
     r.left = std::max(r.left, d.left);
     r.top = std::max(r.top, d.top);
   }
+  if (windowStates[0] == 1) windowStates[0] = 2;  // the main window never starts minimised
+}
+
+void Settings::readFormCoordinates(const WorkArea& desktop) {
+  setDefaultWindows(desktop);
+  if (settings_) readKeys(*settings_, windowKeys());
+  keepWindowsOnDesktop(desktop);
 }
 
 // ---------------------------------------------------------------------------
 // settings store
 
 void Settings::readSettings(const WorkArea& desktop) {
-  readFormCoordinates(desktop);
-  if (!settings_) return;
-  const IniFile& s = *settings_;
-  zoomIdx = s.readInteger(kMisc, QStringLiteral("ZoomIdx"), 0);
-  setZoomIndex(zoomIdx);
-  dpanelMode = s.readInteger(kMisc, QStringLiteral("DpanelMode"), 1);
-  pendingPresetName = s.readString(kMiscLow, QStringLiteral("presetName"), QStringLiteral("default"));
-  pendingPresetNT = s.readString(kMiscLow, QStringLiteral("presetNT"), {});
-  pendingPresetOT = s.readString(kMiscLow, QStringLiteral("presetOT"), {});
-  pendingAutoPresetLoad = s.readBool(kMiscLow, QStringLiteral("AutoPresetLoad"), true);
-  vsDatabase = s.readString(kMiscLow, QStringLiteral("VSdatabase"), {});
-  localBackupDir = s.readString(kMiscLow, QStringLiteral("LocalBackupDir"), {});
-  tbxTheme = s.readString(kMiscLow, QStringLiteral("TBXTheme"), QStringLiteral("Office11Adaptive"));
-  ySplitter = s.readInteger(kMiscLow, QStringLiteral("Ysplitter"), 50);
-
-  for (const OptionKey& o : kSettingsOptions)
-    pendingLineOptions.setFlag(o.offset, s.readBool(QStringLiteral("LineOption"), qs(o.key), o.def));
-
-  const QString bo = QStringLiteral("Booleans");
-  nonInterlinearMode = s.readBool(bo, QStringLiteral("NonInterlinearMode"), false);
-  menuFlag = s.readBool(bo, QStringLiteral("MenuFlag"), true);
-  cntwrdOn = s.readBool(bo, QStringLiteral("cntwrdOn"), true);
-  initSize = s.readBool(bo, QStringLiteral("InitSize"), true);
-  synchronize2KOV = s.readBool(bo, QStringLiteral("Synchronize2KOV"), true);
-  autoOrganize = s.readBool(bo, QStringLiteral("AutoOrganize"), true);
-  helpform = s.readBool(bo, QStringLiteral("helpform"), true);
-  synchronize = s.readBool(bo, QStringLiteral("Synchronize"), true);
-  floatingCVbox = s.readBool(QStringLiteral("fSelPas"), QStringLiteral("FloatingCVbox"), true);
-  srchLogicMode = s.readInteger(QStringLiteral("fSrchText"), QStringLiteral("SrchLogicMode"), 2);
-  gndMode = s.readInteger(QStringLiteral("modes"), QStringLiteral("Gndmode"), 1);
-  intMode = s.readInteger(QStringLiteral("modes"), QStringLiteral("Intmode"), 1);
-
-  static const int ttDefaults[3][3] = {{250, 250, 250}, {400, 0, 0}, {400, 0, 0}};
-  for (int m = 0; m < kPresentations; ++m)
-    for (int i = 0; i < 3; ++i) {
-      int v = s.readInteger(QStringLiteral("PanelInt"), QStringLiteral("ttline[%1,%2]").arg(m).arg(i),
-                            ttDefaults[m][i]);
-      if (m == 0) v = std::clamp(v, 50, 950);
-      ttline[m][i] = v / 1000.0;
-    }
-  readLayouts(s);
-
-  const QString sn = QStringLiteral("StrongNotes");
-  strongNotes.clear();
-  const int count = std::clamp(s.readInteger(sn, QStringLiteral("count"), 0), 0, kStrongNotes);
-  for (int i = 1; i <= count; ++i) strongNotes << s.readString(sn, num(i), {});
-
-  for (int i = 0; i < 2; ++i)
-    passages[i] = readRef(s, QStringLiteral("Passage"), {}, num(i), StoredRef{"MAT"});
-  searchRangeStart = readRef(s, QStringLiteral("SearchRangeStart"), {}, {}, StoredRef{"MAT", 1, 1});
-  searchRangeEnd = readRef(s, QStringLiteral("SearchRangeEnd"), {}, {}, StoredRef{"REV", 22, 21});
-
+  if (!settings_) {
+    readFormCoordinates(desktop);
+    return;
+  }
+  setDefaultWindows(desktop);
   bookmarks.clear();
-  for (int n = 1; n <= kBookmarks; ++n) {
-    const StoredRef b = readRef(s, QStringLiteral("Bookmarks"), num(n), {}, StoredRef{""});
-    if (b.bks.empty()) break;
-    bookmarks.push_back(b);
-  }
-
-  auto readFonts = [&](const QString& sec, std::array<FontSpec, kPresentations>& set) {
-    for (int i = 0; i < kPresentations; ++i) {
-      FontSpec& f = set[i];
-      const QString name = s.readString(sec, num(i) + QStringLiteral("_FontName"), f.name);
-      if (!name.isEmpty()) f.name = name.left(50);
-      const qint32 h = s.readInteger(sec, num(i) + QStringLiteral("_Fontheight"), f.height);
-      if (h != 0) f.height = h;
-      f.color = static_cast<quint32>(
-          s.readInteger(sec, num(i) + QStringLiteral("_FontColor"), static_cast<qint32>(f.color)));
-      f.lineSpace = s.readInteger(sec, num(i) + QStringLiteral("_linespace"), f.lineSpace);
-    }
-  };
-  readFonts(QStringLiteral("Tran"), pendingFonts.tran);
-  readFonts(QStringLiteral("Note"), pendingFonts.note);
-
-  for (int set = 0; set < kColumnSets; ++set)
-    for (int c = 0; c < kColumns; ++c)
-      columnNames[set][c] =
-          s.readString(QStringLiteral("DBname") + num(set + 1), num(c + 1), QStringLiteral("TAV"));
-
-  readColors();
-}
-
-void Settings::readLayouts(const IniFile& s) {
-  for (int n = 1; n <= kLayoutCount; ++n) {
-    LayoutRecord& r = layouts[n - 1];
-    for (int p = 0; p < 4; ++p) {
-      const QString sec = qs(kPanelSections[p]) + num(n);
-      PanelLayout& pl = r.panels[p];
-      pl.dock = s.readInteger(sec, QStringLiteral("dockTag"), pl.dock);
-      pl.dockPos = s.readInteger(sec, QStringLiteral("DockPos"), pl.dockPos);
-      pl.height = std::min(s.readInteger(sec, QStringLiteral("SplitHeight"), pl.height), 9999);
-      pl.restoreTop = s.readInteger(sec, QStringLiteral("restoreTop"), pl.restoreTop);
-      pl.visible = s.readBool(sec, QStringLiteral("visible"), pl.visible);
-      pl.minimized = s.readBool(sec, QStringLiteral("Minimized"), pl.minimized);
-      pl.maximized = s.readBool(sec, QStringLiteral("Maximized"), pl.maximized);
-      pl.maximizedMin = s.readBool(sec, QStringLiteral("MaximizedMin"), pl.maximizedMin);
-      pl.width = s.readInteger(sec, QStringLiteral("Width"), pl.width);
-      if (p != LayoutRecord::CV) {
-        const qint32 c = s.readInteger(sec, QStringLiteral("TNcolCnt"), pl.colCount);
-        pl.colCount = p == LayoutRecord::Trn ? std::clamp(c, 1, 10) : std::min(c, 10);
-      }
-      if (p == LayoutRecord::Int || p == LayoutRecord::SR)
-        pl.ratio =
-            s.readInteger(sec, QStringLiteral("ttline"), static_cast<qint32>(std::lround(pl.ratio * 1000))) /
-            1000.0;
-    }
-    r.intLayoutMode =
-        s.readInteger(qs("PanelInt") + num(n), QStringLiteral("nIntLayoutMode"), r.intLayoutMode);
-  }
-}
-
-void Settings::writeLayouts(IniFile& s) const {
-  for (int n = 1; n <= kLayoutCount; ++n) {
-    const LayoutRecord& r = layouts[n - 1];
-    for (int p = 0; p < 4; ++p) {
-      const QString sec = qs(kPanelSections[p]) + num(n);
-      const PanelLayout& pl = r.panels[p];
-      s.writeInteger(sec, QStringLiteral("dockTag"), pl.dock);
-      s.writeInteger(sec, QStringLiteral("DockPos"), pl.dockPos);
-      s.writeInteger(sec, QStringLiteral("SplitHeight"), pl.height);
-      s.writeInteger(sec, QStringLiteral("restoreTop"), pl.restoreTop);
-      s.writeBool(sec, QStringLiteral("visible"), pl.visible);
-      s.writeBool(sec, QStringLiteral("Minimized"), pl.minimized);
-      s.writeBool(sec, QStringLiteral("Maximized"), pl.maximized);
-      s.writeBool(sec, QStringLiteral("MaximizedMin"), pl.maximizedMin);
-      if (p != LayoutRecord::CV) s.writeInteger(sec, QStringLiteral("TNcolCnt"), pl.colCount);
-      s.writeInteger(sec, QStringLiteral("Width"), pl.width);
-      if (p == LayoutRecord::Int || p == LayoutRecord::SR)
-        s.writeInteger(sec, QStringLiteral("ttline"), static_cast<qint32>(std::lround(pl.ratio * 1000)));
-    }
-    s.writeInteger(qs("PanelInt") + num(n), QStringLiteral("nIntLayoutMode"), r.intLayoutMode);
-  }
+  searchHistory.clear();
+  readKeys(*settings_, keyTable());
+  keepWindowsOnDesktop(desktop);
 }
 
 bool Settings::readColors() {
   if (!settings_) return false;
-  for (int i = 0; i < kColorCount; ++i)
-    pendingColors[i] =
-        static_cast<quint32>(settings_->readInteger(QStringLiteral("Colors"), qs(colorTable()[i].key),
-                                                    static_cast<qint32>(colorTable()[i].factory))) &
-        0xFFFFFFu;
+  readKeys(*settings_, colorKeys());
   return true;
 }
 
 bool Settings::writeColors() {
   if (!settings_) return false;
-  for (int i = 0; i < kColorCount; ++i)
-    settings_->writeInteger(QStringLiteral("Colors"), qs(colorTable()[i].key),
-                            static_cast<qint32>(colors[i]));
+  writeKeys(*settings_, colorKeys());
   return true;
 }
 
-void Settings::writeSettingsTo(IniFile& s, bool factoryBookmarks) {
-  s.writeInteger(kMisc, QStringLiteral("ZoomIdx"), zoomIdx);
-  s.writeInteger(kMisc, QStringLiteral("DpanelMode"), dpanelMode);
-  s.writeString(kMiscLow, QStringLiteral("presetName"), presetName);
-  s.writeString(kMiscLow, QStringLiteral("presetNT"), presetNT);
-  s.writeString(kMiscLow, QStringLiteral("presetOT"), presetOT);
-  s.writeBool(kMiscLow, QStringLiteral("AutoPresetLoad"), autoPresetLoad);
-  s.writeString(kMiscLow, QStringLiteral("VSdatabase"), vsDatabase);
-  s.writeString(kMiscLow, QStringLiteral("LocalBackupDir"), localBackupDir);
-  s.writeString(kMiscLow, QStringLiteral("TBXTheme"), tbxTheme);
-  s.writeInteger(kMiscLow, QStringLiteral("Ysplitter"), ySplitter);
-  s.writeString(kMiscLow, QStringLiteral("dir_olb"), olbDir());
-
-  for (int n = 0; n < kWindows; ++n) {
-    const QString k = QStringLiteral("F") + num(n);
-    const QString sec = QStringLiteral("Form Coordinates");
-    s.writeInteger(sec, k + QStringLiteral(".l"), windows[n].left);
-    s.writeInteger(sec, k + QStringLiteral(".t"), windows[n].top);
-    s.writeInteger(sec, k + QStringLiteral(".w"), windows[n].width);
-    s.writeInteger(sec, k + QStringLiteral(".h"), windows[n].height);
-  }
-  for (int n = 0; n < kWindows; ++n)
-    s.writeInteger(QStringLiteral("Form Status"), QStringLiteral("F") + num(n), windowStates[n]);
-
-  for (const OptionKey& o : kSettingsOptions)
-    s.writeBool(QStringLiteral("LineOption"), qs(o.key), lineOptions.flag(o.offset));
-
-  const QString bo = QStringLiteral("Booleans");
-  s.writeBool(bo, QStringLiteral("NonInterlinearMode"), nonInterlinearMode);
-  s.writeBool(bo, QStringLiteral("MenuFlag"), menuFlag);
-  s.writeBool(bo, QStringLiteral("cntwrdOn"), cntwrdOn);
-  s.writeBool(bo, QStringLiteral("InitSize"), false);
-  s.writeBool(bo, QStringLiteral("Synchronize2KOV"), synchronize2KOV);
-  s.writeBool(bo, QStringLiteral("AutoOrganize"), autoOrganize);
-  s.writeBool(bo, QStringLiteral("TranslationInRam"), translationInRam);
-  s.writeBool(bo, QStringLiteral("InterlinearInRam"), interlinearInRam);
-  s.writeBool(bo, QStringLiteral("helpform"), helpform);
-  s.writeBool(bo, QStringLiteral("Synchronize"), synchronize);
-  s.writeBool(QStringLiteral("fSelPas"), QStringLiteral("FloatingCVbox"), floatingCVbox);
-  s.writeInteger(QStringLiteral("fSrchText"), QStringLiteral("SrchLogicMode"), srchLogicMode);
-  s.writeInteger(QStringLiteral("modes"), QStringLiteral("Gndmode"), gndMode);
-  s.writeInteger(QStringLiteral("modes"), QStringLiteral("Intmode"), intMode);
-
-  for (int m = 0; m < kPresentations; ++m)
-    for (int i = 0; i < 3; ++i)
-      s.writeInteger(QStringLiteral("PanelInt"), QStringLiteral("ttline[%1,%2]").arg(m).arg(i),
-                     static_cast<qint32>(std::lround(ttline[m][i] * 1000)));
-  writeLayouts(s);
-
-  const int count = static_cast<int>(std::min<qsizetype>(strongNotes.size(), kStrongNotes));
-  s.writeInteger(QStringLiteral("StrongNotes"), QStringLiteral("count"), count);
-  for (int i = 1; i <= count; ++i) s.writeString(QStringLiteral("StrongNotes"), num(i), strongNotes[i - 1]);
-
-  for (int i = 0; i < 2; ++i) {
-    writeRef(s, QStringLiteral("Passage"), {}, num(i), passages[i]);
-    s.writeString(QStringLiteral("Passage"), QStringLiteral("vsx") + num(i),
-                  QString(QLatin1Char(passages[i].mark)));
-  }
-  writeRef(s, QStringLiteral("SearchRangeStart"), {}, {}, searchRangeStart);
-  writeRef(s, QStringLiteral("SearchRangeEnd"), {}, {}, searchRangeEnd);
-
-  // Slots past the last bookmark are cleared so that a shorter list reads back as itself.
-  for (int n = 1; n <= kBookmarks; ++n) {
-    StoredRef b{""};
-    if (n <= static_cast<int>(bookmarks.size()))
-      b = factoryBookmarks ? StoredRef{"MAT", 1, 1} : bookmarks[n - 1];
-    writeRef(s, QStringLiteral("Bookmarks"), num(n), {}, b);
-  }
-
-  auto writeFonts = [&](const QString& sec, const std::array<FontSpec, kPresentations>& set) {
-    for (int i = 0; i < kPresentations; ++i) {
-      s.writeString(sec, num(i) + QStringLiteral("_FontName"), set[i].name);
-      s.writeInteger(sec, num(i) + QStringLiteral("_Fontheight"), set[i].height);
-      s.writeInteger(sec, num(i) + QStringLiteral("_FontColor"), static_cast<qint32>(set[i].color));
-      s.writeInteger(sec, num(i) + QStringLiteral("_linespace"), set[i].lineSpace);
-    }
-  };
-  writeFonts(QStringLiteral("Tran"), fonts.tran);
-  writeFonts(QStringLiteral("Note"), fonts.note);
-
-  for (int set = 0; set < kColumnSets; ++set)
-    for (int c = 0; c < kColumns; ++c)
-      s.writeString(QStringLiteral("DBname") + num(set + 1), num(c + 1), columnNames[set][c]);
-
-  // The history is written whole; older entries beyond its length go.
+void Settings::writeSettingsTo(IniFile& s) {
+  // The history is written whole: older entries beyond its length go.
   s.eraseSection(QStringLiteral("SearchHistory"));
-  for (int i = 0; i < searchHistory.size(); ++i)
-    s.writeString(QStringLiteral("SearchHistory"), num(i), searchHistory[i]);
-
-  for (int i = 0; i < kColorCount; ++i)
-    s.writeInteger(QStringLiteral("Colors"), qs(colorTable()[i].key), static_cast<qint32>(colors[i]));
+  writeKeys(s, keyTable());
 }
 
 bool Settings::writeSettings(bool factory, QString* error) {
@@ -625,7 +472,7 @@ bool Settings::writeSettings(bool factory, QString* error) {
     settings_.reset();
     return false;
   }
-  writeSettingsTo(*settings_, false);
+  writeSettingsTo(*settings_);
   return closeSettings(error);
 }
 
@@ -640,7 +487,11 @@ bool Settings::saveAsFactoryState(QString* error) {
     settings_.reset();
     return false;
   }
-  writeSettingsTo(*settings_, true);
+  // The factory files carry no one's bookmarks: each slot in use becomes Matthew 1:1.
+  const std::vector<StoredRef> own = bookmarks;
+  std::fill(bookmarks.begin(), bookmarks.end(), StoredRef{"MAT", 1, 1});
+  writeSettingsTo(*settings_);
+  bookmarks = own;
   return closeSettings(error);
 }
 
@@ -675,7 +526,7 @@ bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* 
   }
   for (const QString& name : {presetName, presetNT, presetOT}) {
     if (name.isEmpty()) continue;
-    if (!reset && registry_.keyExists(name + QStringLiteral(".pre"))) continue;
+    if (!reset && presets_.exists(name)) continue;
     ok = copyFactoryPreset(name, error) && ok;
     if (copiedPresets) *copiedPresets << name;
   }
@@ -687,166 +538,22 @@ bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* 
 
 void Settings::readPreset(bool full) {
   if (!preset_) return;
-  const IniFile& p = *preset_;
-  const QString lo = QStringLiteral("LineOption");
-  for (const OptionKey& o : kPresetOptions)
-    pendingLineOptions.setFlag(o.offset, p.readBool(lo, qs(o.key), o.def));
-  pendingLineOptions.setShowVarMode(p.readInteger(lo, QStringLiteral("ShowVarMode"), 0));
-  pendingLineOptions.setFlag(LineOptions::PresetLoaded, true);
-  pendingLineOptions.setFlag(LineOptions::FlipWord, false);
-
-  if (full) {
-    resetNonEntryChecked =
-        p.readString(QStringLiteral("fMain"), QStringLiteral("MIresetNonEntrychecked"), {});
-    const QString cv = QStringLiteral("fConcView");
-    for (int n = 0; n < ConcViewOptions::kColumns; ++n) {
-      concView.columnList[n] = p.readString(cv, QStringLiteral("CVcolWL") + num(n), {});
-      concView.columnWidth[n] = p.readInteger(cv, QStringLiteral("CVcolWidth") + num(n), 100);
-    }
-    concView.sortColumn = p.readInteger(cv, QStringLiteral("SortColumn"), 0);
-    concView.showCount = p.readBool(cv, QStringLiteral("ShowCount"), true);
-    concView.autoBlanking = p.readBool(cv, QStringLiteral("AutoBlanking"), false);
-    concView.autoColWidth = p.readBool(cv, QStringLiteral("AutoColWidth"), true);
-    concView.allRenderings = p.readBool(cv, QStringLiteral("AllRenderings"), true);
-    concView.strongStep = p.readBool(cv, QStringLiteral("StrongStep"), false);
-    concView.zoom = p.readInteger(cv, QStringLiteral("Zoom"), 0);
-    concView.colWMode = p.readInteger(cv, QStringLiteral("ColWMode"), 0);
-  }
-  pendingMainText = p.readString(QStringLiteral("OrgTxt"), QStringLiteral("1"), mainText);
-
-  const QString wl = QStringLiteral("WL");
-  // Negative counts read as the main text alone; more than the table holds are cut.
-  const int count = std::clamp(p.readInteger(wl, QStringLiteral("max"), 0), 0, kMaxSlots - 1) + 1;
-  auto& entries = pendingTable.entries;
-  const auto old = entries;
-  entries.assign(static_cast<std::size_t>(count), PresetSublinear{});
-  for (int n = 0; n < count; ++n) {
-    PresetSublinear& s = entries[n];
-    s.fonts = n < static_cast<int>(old.size()) ? old[n].fonts : defaultSlotFonts(n);
-    s.fileName = p.readString(wl, num(n) + QStringLiteral("name"), {});
-    s.visible = p.readBool(wl, num(n) + QStringLiteral("visible"), true);
-    s.column = p.readInteger(QStringLiteral("WLCols"), num(n), n);
-    s.columnWidth = p.readInteger(QStringLiteral("WLColsWidth"), num(n), 50);
-  }
-  readPresetMetrics();
-  readPresetFonts();
+  readFrom(*preset_, full);
+  for (int m = 0; m < kPresentations; ++m) rescaleMetrics(m);
 }
 
 void Settings::readPresetMetrics() {
   if (!preset_) return;
-  const IniFile& p = *preset_;
-  const auto defs = defaultMetrics();
-  const auto pres = defaultPresentations();
-  const QString wl = QStringLiteral("WL");
-  for (int m = 0; m < kPresentations; ++m) {
-    if (m > 0) {
-      for (int r = 0; r <= 6; ++r)
-        metricsBase[r][m] =
-            p.readInteger(QStringLiteral("Wxa"), num(r) + QLatin1Char(' ') + num(m), defs[r][m]);
-      for (int r = 8; r <= 11; ++r)
-        metricsBase[r][m] =
-            p.readInteger(QStringLiteral("Wya"), num(r - 8) + QLatin1Char(' ') + num(m), defs[r][m]);
-    }
-    PresentationMetrics& pm = pendingTable.presentations[m];
-    pm.dyFirst = p.readInteger(wl, num(m) + QStringLiteral("_dyFirst"), pres[m].dyFirst);
-    pm.dyLast = p.readInteger(wl, num(m) + QStringLiteral("_dyLast"), pres[m].dyLast);
-    pm.dyLine = p.readInteger(wl, num(m) + QStringLiteral("_dyLine"), pres[m].dyLine);
-    pm.spcWdth = p.readInteger(wl, num(m) + QStringLiteral("_spcWdth"), pres[m].spcWdth);
-    rescaleMetrics(m);
-  }
-  for (int n = 0; n < kItemHeights; ++n)
-    for (int m = 0; m < kPresentations; ++m) {
-      const qint32 v =
-          p.readInteger(QStringLiteral("ItemHeight"), num(n) + QLatin1Char(' ') + num(m), itemHeights[n][m]);
-      if (v != 0) itemHeights[n][m] = v;
-    }
+  readMetricsFrom(*preset_);
+  for (int m = 0; m < kPresentations; ++m) rescaleMetrics(m);
 }
 
 void Settings::readPresetFonts() {
-  if (!preset_) return;
-  const IniFile& p = *preset_;
-  for (PresetSublinear& s : pendingTable.entries) {
-    if (s.fileName.isEmpty()) continue;
-    for (int m = 0; m < kPresentations; ++m) {
-      SlotFont& f = s.fonts[m];
-      // A value missing, an empty name or a height of 0 keep what the slot has.
-      const QString name = p.readString(s.fileName, num(m) + QStringLiteral("_FontName"), f.name);
-      if (!name.isEmpty()) f.name = name;
-      const qint32 h = p.readInteger(s.fileName, num(m) + QStringLiteral("_Fontheight"), f.height);
-      if (h != 0) f.height = h;
-      f.color = static_cast<quint32>(
-          p.readInteger(s.fileName, num(m) + QStringLiteral("_FontColor"), static_cast<qint32>(f.color)));
-      f.dyH = p.readInteger(s.fileName, num(m) + QStringLiteral("_WL_dyH"), f.dyH);
-      f.dyL = p.readInteger(s.fileName, num(m) + QStringLiteral("_WL_dyL"), f.dyL);
-    }
-  }
+  if (preset_) readFontsFrom(*preset_);
 }
 
 void Settings::writePreset(bool full) {
-  if (!preset_) return;
-  IniFile& p = *preset_;
-  const QString lo = QStringLiteral("LineOption");
-  for (std::size_t i = kWrittenAtOnce; i < std::size(kPresetOptions); ++i)
-    p.writeBool(lo, qs(kPresetOptions[i].key), lineOptions.flag(kPresetOptions[i].offset));
-  p.writeInteger(lo, QStringLiteral("ShowVarMode"), lineOptions.showVarMode());
-  p.writeBool(lo, QStringLiteral("flipword"), lineOptions.flag(LineOptions::FlipWord));
-  p.writeString(QStringLiteral("fMain"), QStringLiteral("MIresetNonEntrychecked"), resetNonEntryChecked);
-  if (full) {
-    const QString cv = QStringLiteral("fConcView");
-    for (int n = 0; n < ConcViewOptions::kColumns; ++n) {
-      p.writeString(cv, QStringLiteral("CVcolWL") + num(n), concView.columnList[n]);
-      p.writeInteger(cv, QStringLiteral("CVcolWidth") + num(n), concView.columnWidth[n]);
-    }
-    p.writeInteger(cv, QStringLiteral("SortColumn"), concView.sortColumn);
-    p.writeBool(cv, QStringLiteral("ShowCount"), concView.showCount);
-    p.writeBool(cv, QStringLiteral("AutoBlanking"), concView.autoBlanking);
-    p.writeBool(cv, QStringLiteral("AutoColWidth"), concView.autoColWidth);
-    p.writeBool(cv, QStringLiteral("AllRenderings"), concView.allRenderings);
-    p.writeBool(cv, QStringLiteral("StrongStep"), concView.strongStep);
-    p.writeInteger(cv, QStringLiteral("Zoom"), concView.zoom);
-    p.writeInteger(cv, QStringLiteral("ColWMode"), concView.colWMode);
-  }
-  p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), mainText);
-
-  const QString wl = QStringLiteral("WL");
-  const int count = static_cast<int>(std::min<std::size_t>(table.entries.size(), kMaxSlots));
-  p.writeInteger(wl, QStringLiteral("max"), std::max(count - 1, 0));
-  for (int n = 0; n < count; ++n) {
-    p.writeString(wl, num(n) + QStringLiteral("Name"), table.entries[n].fileName);
-    p.writeBool(wl, num(n) + QStringLiteral("visible"), table.entries[n].visible);
-  }
-  for (int m = 0; m < kPresentations; ++m) {
-    const PresentationMetrics& pm = table.presentations[m];
-    p.writeInteger(wl, num(m) + QStringLiteral("_dyFirst"), pm.dyFirst);
-    p.writeInteger(wl, num(m) + QStringLiteral("_dyLast"), pm.dyLast);
-    p.writeInteger(wl, num(m) + QStringLiteral("_dyLine"), pm.dyLine);
-    p.writeInteger(wl, num(m) + QStringLiteral("_spcWdth"), pm.spcWdth);
-  }
-  for (int n = 0; n < count; ++n) {
-    p.writeInteger(QStringLiteral("WLCols"), num(n), table.entries[n].column);
-    p.writeInteger(QStringLiteral("WLColsWidth"), num(n), table.entries[n].columnWidth);
-  }
-  for (int m = 1; m < kPresentations; ++m) {
-    for (int r = 0; r <= 6; ++r)
-      p.writeInteger(QStringLiteral("Wxa"), num(r) + QLatin1Char(' ') + num(m), metricsBase[r][m]);
-    for (int r = 8; r <= 11; ++r)
-      p.writeInteger(QStringLiteral("Wya"), num(r - 8) + QLatin1Char(' ') + num(m), metricsBase[r][m]);
-  }
-  for (int n = 0; n < kItemHeights; ++n)
-    for (int m = 0; m < kPresentations; ++m)
-      p.writeInteger(QStringLiteral("ItemHeight"), num(n) + QLatin1Char(' ') + num(m), itemHeights[n][m]);
-  for (int n = 0; n < count; ++n) {
-    const PresetSublinear& s = table.entries[n];
-    if (s.fileName.isEmpty()) continue;
-    for (int m = 0; m < kPresentations; ++m) {
-      const SlotFont& f = s.fonts[m];
-      p.writeString(s.fileName, num(m) + QStringLiteral("_FontName"), f.name);
-      p.writeInteger(s.fileName, num(m) + QStringLiteral("_Fontheight"), f.height);
-      p.writeInteger(s.fileName, num(m) + QStringLiteral("_FontColor"), static_cast<qint32>(f.color));
-      p.writeInteger(s.fileName, num(m) + QStringLiteral("_WL_dyH"), f.dyH);
-      p.writeInteger(s.fileName, num(m) + QStringLiteral("_WL_dyL"), f.dyL);
-    }
-  }
+  if (preset_) writeTo(*preset_, full);
 }
 
 bool Settings::writePresetValue(const QString& section, const QString& key, bool value, QString* error) {
@@ -854,15 +561,7 @@ bool Settings::writePresetValue(const QString& section, const QString& key, bool
 }
 
 bool Settings::writePresetValue(const QString& section, const QString& key, qint32 value, QString* error) {
-  // Its own store, so that an open preset is not disturbed.
-  IniFile f;
-  if (presetName.contains(QLatin1Char('/')) || presetName.contains(QLatin1Char('\\')) ||
-      !registry_.open(presetName + QStringLiteral(".pre"), f, error)) {
-    if (error && error->isEmpty()) *error = presetName + QStringLiteral(": not a preset name");
-    return false;
-  }
-  f.writeInteger(section, key, value);
-  return f.save(error);
+  return presets_.writeValue(presetName, section, key, value, error);
 }
 
 bool Settings::copyFactoryPreset(const QString& name, QString* error) {

@@ -7,8 +7,12 @@
 #include <string>
 
 #include "core/IniFile.h"
+#include "core/IniKeyTable.h"
+#include "core/PanelLayouts.h"
 #include "core/PresetRecords.h"
+#include "core/PresetStore.h"
 #include "core/RegistryStore.h"
+#include "core/StoredColor.h"
 
 namespace kov {
 
@@ -37,7 +41,7 @@ struct StoredRef {
 struct FontSpec {
   QString name = QStringLiteral("Arial");
   qint32 height = -12;
-  quint32 color = 0;  // $BBGGRR
+  StoredColor color = 0;
   qint32 lineSpace = 0;
   int slot = 20;  // renderer font slot
   bool operator==(const FontSpec&) const = default;
@@ -54,39 +58,11 @@ TranslationFonts defaultTranslationFonts();
 struct ColorInfo {
   const char* key;
   const char* displayName;
-  quint32 factory;  // $BBGGRR
+  StoredColor factory;
 };
 constexpr int kColorCount = 20;
 const std::array<ColorInfo, kColorCount>& colorTable();
-using Colors = std::array<quint32, kColorCount>;
-
-// One dockable panel's place in a stored layout.
-struct PanelLayout {
-  qint32 dock = 0;
-  qint32 dockPos = 0;
-  qint32 height = 0;
-  qint32 restoreTop = 0;
-  bool minimized = false;
-  bool maximized = false;
-  bool maximizedMin = false;
-  bool visible = false;
-  qint32 colCount = 0;
-  qint32 width = 0;
-  double ratio = 0;  // interlinear and search-results panels: share of the translation columns
-  bool operator==(const PanelLayout&) const = default;
-};
-
-// One of the five named layouts. Panels by tag - 1: interlinear, concordant view,
-// search results, translations.
-struct LayoutRecord {
-  enum Panel { Int = 0, CV = 1, SR = 2, Trn = 3 };
-  std::array<PanelLayout, 4> panels{};
-  qint32 intLayoutMode = 0;
-  bool operator==(const LayoutRecord&) const = default;
-};
-constexpr int kLayoutCount = 5;
-// The factory value of layout n (1..5) laid over `base` (fields it does not name stay).
-LayoutRecord factoryLayout(int n, LayoutRecord base = {});
+using Colors = std::array<StoredColor, kColorCount>;
 
 // What the start should do with the stored settings given "StartUpMode".
 enum class StartUpDecision { Keep, Reset, AskUser };
@@ -101,17 +77,16 @@ struct SettingsPaths {
 };
 
 // The settings object: every value the program keeps between runs that is not held
-// by the database or a window, with the readers and writers of the stores.
-class Settings {
+// by the database or a window, with the readers and writers of the stores. The values
+// a preset holds come from PresetValues.
+class Settings : public PresetValues {
  public:
-  static constexpr int kMetricRows = 22;
   static constexpr int kWindows = 25;
-  static constexpr int kItemHeights = 11;
   static constexpr int kBookmarks = 10;
   static constexpr int kStrongNotes = 10;
+  static constexpr int kSearchHistory = 10;
   static constexpr int kColumnSets = 3;
   static constexpr int kColumns = 10;
-  static constexpr int kVersion[4] = {2, 0, 7, 0};
 
   explicit Settings(SettingsPaths paths);
 
@@ -128,9 +103,13 @@ class Settings {
   IniFile* presetStore() { return preset_ ? &*preset_ : nullptr; }
   bool keyExists(const QString& path) const { return registry_.keyExists(path); }
   // Presets in the registry: sub-keys whose name contains ".pre", named by what precedes it.
-  QStringList presetNames() const;
+  QStringList presetNames() const { return presets_.names(); }
 
   // --- settings store ------------------------------------------------------
+  // Every key of this copy's settings store in the order it is written, bound to this
+  // object (use it while the object lives): read into the pending copies, written from
+  // the applied ones. Reading and writing both walk it.
+  IniKeyTable keyTable();
   void readFormCoordinates(const WorkArea& desktop);
   void readSettings(const WorkArea& desktop);  // the settings store must be open
   bool writeSettings(bool factory, QString* error = nullptr);
@@ -173,9 +152,7 @@ class Settings {
   void setZoom(double z);        // rescales presentation 0
   void setZoomIndex(int index);  // zoom = 1 + index / 16, index kept within 0..32
   void rescaleMetrics(int presentation);
-  static std::array<std::array<qint32, kPresentations>, kMetricRows> defaultMetrics();
-  std::array<std::array<qint32, kPresentations>, kMetricRows> metricsBase = defaultMetrics();
-  std::array<std::array<qint32, kPresentations>, kMetricRows> metrics = defaultMetrics();  // scaled
+  LayoutMetrics metrics = defaultMetrics();  // metricsBase scaled
 
   // --- values of the settings store ---------------------------------------
   int zoomIdx = 0;
@@ -199,7 +176,7 @@ class Settings {
 
   // Division ratios of the views ("PanelInt" "ttline[p,v]", per mille in the store).
   std::array<std::array<double, 3>, kPresentations> ttline{{{0.25, 0.25, 0.25}, {0.4, 0, 0}, {0.4, 0, 0}}};
-  std::array<LayoutRecord, kLayoutCount> layouts;  // layout n at index n - 1
+  PanelLayouts layouts = factoryLayouts();
 
   QStringList strongNotes;  // at most 10
   std::array<StoredRef, 2> passages{StoredRef{"MAT"}, StoredRef{"MAT"}};
@@ -207,7 +184,7 @@ class Settings {
   StoredRef searchRangeEnd{"REV", 22, 21};
   std::vector<StoredRef> bookmarks;  // at most 10
   std::array<std::array<QString, kColumns>, kColumnSets> columnNames;
-  QStringList searchHistory;
+  QStringList searchHistory;  // at most 10 are stored
 
   Colors colors{}, pendingColors{};
   static Colors factoryColors();
@@ -215,26 +192,18 @@ class Settings {
   TranslationFonts fonts = defaultTranslationFonts(), pendingFonts = defaultTranslationFonts();
   QString caption, pendingCaption;
 
-  // --- values of the presets -----------------------------------------------
-  // The database copies these into its own records (pending after a read; it fills
-  // the applied ones before a write).
-  LineOptions pendingLineOptions, lineOptions;
-  PresetSublinearTable pendingTable, table;
-  QString pendingMainText, mainText;  // "OrgTxt"
-  ConcViewOptions concView;
-  QString resetNonEntryChecked;  // "fMain" "MIresetNonEntrychecked"
-  std::array<std::array<qint32, kPresentations>, kItemHeights> itemHeights{};
-
  private:
   bool writeSingle(const QString& section, const QString& key, int value, QString* error);
   int readSingle(const QString& section, const QString& key, int def) const;
-  void writeSettingsTo(IniFile& s, bool factoryBookmarks);
-  void readLayouts(const IniFile& s);
-  void writeLayouts(IniFile& s) const;
-  void keepOnDesktop(const WorkArea& d);
+  IniKeyTable windowKeys();
+  IniKeyTable colorKeys();
+  void writeSettingsTo(IniFile& s);
+  void setDefaultWindows(const WorkArea& d);
+  void keepWindowsOnDesktop(const WorkArea& d);
 
   SettingsPaths paths_;
   RegistryStore registry_;
+  PresetStore presets_;
   std::optional<IniFile> settings_;
   std::optional<IniFile> preset_;
   double zoom_ = 1.0;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/PresetRecords.h"
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 #include "display/LetterCodeFonts.h"
 #include "display/RenderErrors.h"
 

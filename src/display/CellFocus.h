@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 
 class QPainter;
 

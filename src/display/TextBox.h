@@ -2,7 +2,7 @@
 #include <QRectF>
 #include <QString>
 
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 
 class QPainter;
 

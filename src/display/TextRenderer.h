@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 #include "db/ScriptTransform.h"
 #include "display/LetterCodeFonts.h"
 #include "display/RenderErrors.h"

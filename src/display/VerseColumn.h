@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 #include "db/VerseRef.h"
 
 class QPainter;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 
 class QPainter;
 class QTextDocument;

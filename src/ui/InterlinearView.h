@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 #include "db/References.h"
 #include "db/VerseRef.h"
 #include "display/CellFocus.h"

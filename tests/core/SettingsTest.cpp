@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include "core/Settings.h"
 
@@ -249,6 +252,78 @@ TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
   b.bookmarks.resize(1);
   ASSERT_TRUE(b.writeSettings(false));
   EXPECT_EQ(reread().bookmarks, b.bookmarks);
+}
+
+// A store with a value for every key the table reads goes through a read and a write:
+// each key comes back as it was, is written once, and nothing outside the table is written.
+TEST_F(SettingsFixture, EveryKeyOfTheTableComesBackOnce) {
+  const WorkArea wide{0, 0, 100000, 100000};  // no stored window needs moving
+  Settings probe(paths());
+  const IniKeyTable table = probe.keyTable();
+  const auto id = [](const QString& section, const QString& key) { return (section + '|' + key).toLower(); };
+
+  QMap<QString, int> readers, writers;
+  for (const IniKey& k : table) {
+    if (k.read) ++readers[id(k.section, k.key)];
+    if (k.write) ++writers[id(k.section, k.key)];
+  }
+  for (const QMap<QString, int>& bound : {readers, writers})
+    for (auto it = bound.begin(); it != bound.end(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+
+  // Values differ from key to key, so that two fields swapped would show.
+  const QString file = paths().registryRoot + "KOV.ini";
+  IniFile stored(file);
+  QMap<QString, QString> expected;
+  int i = 0;
+  for (const IniKey& k : table) {
+    ++i;
+    if (!k.read) continue;
+    QString v;
+    switch (k.kind) {
+      case IniKind::Integer:
+        v = QString::number(std::clamp(300 + i, k.min, k.max));
+        break;
+      case IniKind::Boolean:
+        v = i % 2 ? "1" : "0";
+        break;
+      case IniKind::String:
+        v = QString("v%1").arg(i);
+        break;
+    }
+    stored.writeString(k.section, k.key, v);
+    if (k.write) expected[id(k.section, k.key)] = v;
+  }
+  ASSERT_TRUE(stored.save());
+
+  Settings s(paths());
+  ASSERT_TRUE(s.openSettings(false));
+  s.readSettings(wide);
+  s.closeSettings();
+  s.applySettings();
+  ASSERT_TRUE(QFile::remove(file));
+  ASSERT_TRUE(s.writeSettings(false));
+
+  const IniFile written = key("KOV.ini");
+  for (const QString& section : written.sections()) {
+    for (const QString& k : written.keys(section)) {
+      EXPECT_TRUE(writers.contains(id(section, k)))
+          << "not in the table: " << (section + " " + k).toStdString();
+    }
+  }
+  for (const IniKey& k : table) {
+    if (!k.write) continue;
+    const auto value = written.value(k.section, k.key);
+    ASSERT_TRUE(value) << (k.section + " " + k.key).toStdString();
+    if (expected.contains(id(k.section, k.key))) {
+      EXPECT_EQ(*value, expected[id(k.section, k.key)]) << (k.section + " " + k.key).toStdString();
+    }
+  }
+
+  // A longer search history keeps its newest ten entries.
+  s.searchHistory.clear();
+  for (int n = 0; n < 12; ++n) s.searchHistory << QString("trnKJV@q%1").arg(n);
+  ASSERT_TRUE(s.writeSettings(false));
+  EXPECT_EQ(reread().searchHistory, s.searchHistory.mid(0, Settings::kSearchHistory));
 }
 
 TEST_F(SettingsFixture, SingleValuesUseTheirOwnSectionsAndCopyKeys) {

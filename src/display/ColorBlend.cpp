@@ -1,4 +1,4 @@
-#include "db/ColorBlend.h"
+#include "display/ColorBlend.h"
 
 #include <cmath>
 

@@ -1,12 +1,9 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 
-namespace kov {
+#include "core/StoredColor.h"
 
-// Colors as stored: $BBGGRR (red in the low byte). A value with its high byte set names a
-// system color (0xFF000000 | index), whose RGB only the display layer knows.
-using StoredColor = std::uint32_t;
+namespace kov {
 
 // Turns a system color into its current $BBGGRR value.
 using SystemColorResolver = std::function<StoredColor(StoredColor)>;

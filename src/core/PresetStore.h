@@ -1,0 +1,72 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+#include "core/IniKeyTable.h"
+#include "core/PresetRecords.h"
+#include "core/RegistryStore.h"
+
+namespace kov {
+
+constexpr int kMetricRows = 22;
+constexpr int kItemHeights = 11;
+using LayoutMetrics = std::array<std::array<qint32, kPresentations>, kMetricRows>;
+using ItemHeights = std::array<std::array<qint32, kPresentations>, kItemHeights>;
+
+// What a preset holds. The database copies these into its own records (pending after
+// a read; it fills the applied ones before a write).
+struct PresetValues {
+  PresetValues();
+
+  static LayoutMetrics defaultMetrics();
+
+  LineOptions pendingLineOptions, lineOptions;
+  PresetSublinearTable pendingTable, table;
+  QString pendingMainText, mainText;  // "OrgTxt"
+  ConcViewOptions concView;
+  QString resetNonEntryChecked;  // "fMain" "MIresetNonEntrychecked"
+  ItemHeights itemHeights{};
+  LayoutMetrics metricsBase = defaultMetrics();  // unscaled; presentations 1 and 2 come from the preset
+
+  // The preset's keys in the order they are written, bound to these values: read into
+  // the pending copies, written from the applied ones. The concordant-view keys only
+  // when `full`; "fMain" is read only then but always written. The slot fonts are not
+  // here: their sections are named after the slots (slotFontKeys).
+  IniKeyTable presetKeys(bool full);
+  // The metric keys among them (presentation records, layout metrics, item heights).
+  IniKeyTable metricKeys();
+  // The font keys of one slot, in the section named after its file name.
+  static IniKeyTable slotFontKeys(PresetSublinear& slot);
+
+  // Reading sets option offset 4 (a preset was loaded) and clears "flipword".
+  void readFrom(const IniFile& preset, bool full);
+  void readMetricsFrom(const IniFile& preset);
+  void readFontsFrom(const IniFile& preset);
+  void writeTo(IniFile& preset, bool full);
+};
+
+// Presets: named sets of display options, sublinear choices and fonts. The live ones
+// are registry keys "<name>.pre" that all running copies share; the factory ones are
+// files of the same name in the factory folder.
+class PresetStore {
+ public:
+  PresetStore(QString registryRoot, QString factoryDir);
+
+  // Binds `out` to the preset and reads it. A name with folder parts is refused.
+  bool open(const QString& name, bool factory, IniFile& out, QString* error = nullptr) const;
+  bool exists(const QString& name) const;
+  // Sub-keys of the registry whose name contains ".pre", named by what precedes it.
+  QStringList names() const;
+  // Writes one value into the registry preset at once, through a store of its own so
+  // that an open preset is not disturbed.
+  bool writeValue(const QString& name, const QString& section, const QString& key, qint32 value,
+                  QString* error = nullptr) const;
+
+ private:
+  RegistryStore registry_;
+  QString factoryDir_;
+};
+
+}  // namespace kov
