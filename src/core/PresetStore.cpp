@@ -138,6 +138,12 @@ LayoutMetrics PresetValues::defaultMetrics() {
   return m;
 }
 
+void PresetValues::writeCommandOptionsTo(IniFile& preset) const {
+  for (const OptionKey& o : kPresetOptions)
+    if (!o.written)
+      preset.writeBool(QStringLiteral("LineOption"), QString::fromLatin1(o.key), lineOptions.flag(o.offset));
+}
+
 IniKeyTable PresetValues::presetKeys(bool full) {
   IniKeyTable t;
   const QString lo = QStringLiteral("LineOption");

@@ -45,6 +45,8 @@ struct PresetValues {
   void readMetricsFrom(const IniFile& preset);
   void readFontsFrom(const IniFile& preset);
   void writeTo(IniFile& preset, bool full);
+  // The options that their menu commands store at once, which `writeTo` leaves alone.
+  void writeCommandOptionsTo(IniFile& preset) const;
 };
 
 // Presets: named sets of display options, sublinear choices and fonts. The live ones

@@ -580,9 +580,7 @@ bool Settings::copyFactoryPreset(const QString& name, QString* error) {
   }
   writePreset(true);
   // A copy keeps every option, also those that the menu commands store at once.
-  for (int i = 0; i < kWrittenAtOnce; ++i)
-    preset_->writeBool(QStringLiteral("LineOption"), qs(kPresetOptions[i].key),
-                       lineOptions.flag(kPresetOptions[i].offset));
+  writeCommandOptionsTo(*preset_);
   return closePreset(error);
 }
 
