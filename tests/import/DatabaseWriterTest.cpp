@@ -2,12 +2,14 @@
 
 #include <QTemporaryDir>
 
+#include "core/Settings.h"
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
 #include "db/StreamWalker.h"
 #include "kov-import/DefaultDatabase.h"
 #include "kov-import/LetterCode.h"
 #include "kov-import/Oshb.h"
+#include "support/RefsFixtures.h"
 #include "texts/MemoNote.h"
 #include "texts/TranslationReader.h"
 
@@ -131,6 +133,62 @@ TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
   ASSERT_EQ(w.db.variants().size(), 2u);
 }
 
+// The display options of a factory preset as the program reads them.
+LineOptions factoryOptions(const QString& preset) {
+  QTemporaryDir registry;
+  const QString data = kov::testing::sourceRoot() + QStringLiteral("/data/");
+  Settings s({registry.path() + QStringLiteral("/KOV2/"), data + QStringLiteral("Default.ini/"), data,
+              QStringLiteral(".ini")});
+  EXPECT_TRUE(s.openPreset(preset, true));
+  s.readPreset(false);
+  return s.pendingLineOptions;
+}
+
+// "לְךָ" as "to you" (Gen 3:11), as "go!" (H3212, the same form elsewhere) and with the stray "cut"
+// of Josh 9:7: the Strong line has nothing for "to you", and shows nothing there.
+TEST(ImportWriter, WordsWithoutAValueShowEmptyCells) {
+  const auto book = [](const char* xml) {
+    HebrewBook b;
+    SourceError se;
+    EXPECT_TRUE(readOshbBook(QString::fromUtf8(xml), QStringLiteral("x.xml"), b, se))
+        << se.text().toStdString();
+    return b;
+  };
+  const HebrewBook gen = book(R"(<osis><div type="book" osisID="Gen"><chapter osisID="Gen.3">
+<verse osisID="Gen.3.11"><w lemma="l" morph="HR/Sp2ms">לְ/ךָ</w></verse>
+<verse osisID="Gen.3.12"><w lemma="3212" morph="HVqv2ms">לְךָ</w></verse></chapter></div></osis>)");
+  const HebrewBook jos = book(R"(<osis><div type="book" osisID="Josh"><chapter osisID="Josh.9">
+<verse osisID="Josh.9.7"><w lemma="l/3772" morph="HR/Sp2ms">לְ/ךָ</w></verse></chapter></div></osis>)");
+  const std::vector<StrongEntry> dict = {entry('H', 3212, "יָלַךְ", "go"), entry('H', 3772, "כָּרַת", "cut")};
+  BookNames names;
+  ConversionReport report;
+  const IlText text = hebrewText({gen, jos}, dict, names, report);
+  EXPECT_EQ(report.droppedNumbers.size(), 1);
+  Written w;
+  QString error;
+  ASSERT_TRUE(writeInterlinear(text, w.dir.path() + QStringLiteral("/interlinear/WLC"), nullptr, &error));
+  w.load(QStringLiteral("WLC"), {"Gloss.wl", "strong.wl"});
+  std::vector<std::int32_t> at;  // Gen 3:11, Gen 3:12, Josh 9:7
+  for (std::int32_t p = 1; p <= w.db.lastPosition(); ++p) {
+    if (cell::isVerse(w.db.cellAt(p)))
+      ++p;
+    else if (cell::isWord(w.db.cellAt(p)))
+      at.push_back(p);
+  }
+  ASSERT_EQ(at.size(), 3u);
+  ASSERT_EQ(w.db.cellAt(at[0]), w.db.cellAt(at[2])) << "one form";
+  EXPECT_EQ(w.db.cellText(1, at[2]), "to you");
+  for (const char* preset : {"Hebrew", "Greek"}) {
+    w.db.appliedOptions() = factoryOptions(QString::fromLatin1(preset));
+    EXPECT_EQ(w.db.cellText(2, at[0]), "") << preset;
+    EXPECT_EQ(w.db.cellText(2, at[1]), "H3212") << preset;
+    EXPECT_EQ(w.db.cellText(2, at[2]), "") << preset;
+  }
+  // What the option would show instead: another verse's number as this word's.
+  w.db.appliedOptions().setFlag(LineOptions::ShowNonEntries, true);
+  EXPECT_EQ(w.db.cellText(2, at[0]), "H3212");
+}
+
 TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
   GreekBook jhn;
   jhn.code = QStringLiteral("JHN");
@@ -170,6 +228,14 @@ TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
   EXPECT_EQ(w.db.list(1).entries[logos].next, logos);
   EXPECT_EQ(w.db.list(1).entries[0].next, 0);
   EXPECT_EQ(codeToGreek(w.db.cellText(5, ws[2])), QString::fromUtf8("εἰμί"));
+  // Every list carries the attribution its licences ask for.
+  for (int s = 0; s < w.db.appliedTable().slotCount; ++s) {
+    const QString& rights = w.db.appliedTable().slot(s).rights;
+    EXPECT_TRUE(
+        rights.contains(QStringLiteral("MACULA Greek")) && rights.contains(QStringLiteral("CC BY 4.0")) &&
+        rights.contains(QStringLiteral("Eep Talstra Centre")) && rights.contains(QStringLiteral("MIT")))
+        << s << ": " << rights.toStdString();
+  }
   // Greek transliteration has long vowels: its list maps them through a character table.
   const SublinearSlot& tr = w.db.appliedTable().slot(3);
   ASSERT_TRUE(tr.hasCharMap) << tr.rawHeader;

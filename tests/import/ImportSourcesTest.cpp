@@ -4,13 +4,17 @@
 #include "kov-import/LetterCode.h"
 #include "kov-import/Oshb.h"
 #include "kov-import/Strongs.h"
+#include "kov-import/SuffixNumbers.h"
 #include "kov-import/TextFabric.h"
 #include "kov-import/Transliterate.h"
+#include "support/RefsFixtures.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <array>
 #include <cctype>
 #include <iostream>
@@ -238,6 +242,41 @@ TEST(ImportTextFabric, ParsesRangesEscapesAndImplicitNodes) {
   EXPECT_FALSE(parseTfFeature("@node\n\n1-999999999\tx\n", QStringLiteral("b.tf"), f, err));
 }
 
+TEST(ImportTextFabric, ReadsXzCompressedFeaturesAndReportsDamagedOnes) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath(QStringLiteral("gloss.tf"));
+  {
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("@node\n\nword\n3\tthird\n");
+  }
+  QProcess xz;
+  xz.start(QStringLiteral("xz"), {QStringLiteral("-z"), QStringLiteral("--"), plain});
+  if (!xz.waitForStarted()) GTEST_SKIP() << "xz is not installed";
+  ASSERT_TRUE(xz.waitForFinished(-1));
+  ASSERT_EQ(xz.exitCode(), 0);
+  ASSERT_FALSE(QFile::exists(plain));  // only gloss.tf.xz is left
+  Feature f;
+  SourceError err;
+  ASSERT_TRUE(readTfFeature(plain, f, err)) << err.text().toStdString();
+  EXPECT_EQ(f.value(1), QStringLiteral("word"));
+  EXPECT_EQ(f.value(3), QStringLiteral("third"));
+
+  const QString damaged = dir.filePath(QStringLiteral("lemma.tf"));
+  {
+    QFile d(damaged + QStringLiteral(".xz"));
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+    d.write(
+        "\xFD"
+        "7zXZ, then nothing an archive holds");
+  }
+  EXPECT_FALSE(readTfFeature(damaged, f, err));
+  EXPECT_TRUE(err.file.endsWith(QStringLiteral("lemma.tf.xz"))) << err.text().toStdString();
+  EXPECT_FALSE(err.message.isEmpty());
+  EXPECT_FALSE(readTfFeature(dir.filePath(QStringLiteral("none.tf")), f, err));
+  EXPECT_TRUE(err.file.endsWith(QStringLiteral("none.tf")));
+}
+
 TEST(ImportTextFabric, AssemblesN1904WordsAndRepairsQuirks) {
   auto feat = [](const char* body) {
     Feature f;
@@ -292,13 +331,16 @@ TEST(ImportStrongs, ReadsEntriesAndBuildsGlosses) {
 <div type="entry" n="1254"><w lemma="בָּרָא" xlit="bârâʼ" POS="baw-raw'">ברא</w>
 <list><item>1) to create,  shape</item></list></div>
 <div type="entry" n="8064"><w lemma="שָׁמַיִם" xlit="" POS="">x</w><list><item>1) heaven,  heavens</item></list></div>
+<div type="entry" n="3478"><w lemma="יִשְׂרָאֵל" morph="n-pr-m" POS="yis-raw-ale'" xlit="Yisrâʼêl">ישראל</w>
+<list><item>Israel = "God prevails"</item>
+<item>1) the second name for Jacob given to him by God after his wrestling with the angel at Peniel</item></list></div>
 </div></osisText></osis>)";
   QBuffer hb(&heb);
   hb.open(QIODevice::ReadOnly);
   std::vector<StrongEntry> he;
   SourceError err;
   ASSERT_TRUE(readStrongsHebrew(hb, QStringLiteral("h.xml"), he, err)) << err.text().toStdString();
-  ASSERT_EQ(he.size(), 4u);
+  ASSERT_EQ(he.size(), 5u);
   EXPECT_EQ(he[0].key(), QStringLiteral("H7225"));
   EXPECT_EQ(he[0].pronunciation, QStringLiteral("ray-sheeth'"));
   EXPECT_EQ(he[0].references, (QStringList{QStringLiteral("G536"), QStringLiteral("H7218")}));
@@ -306,12 +348,16 @@ TEST(ImportStrongs, ReadsEntriesAndBuildsGlosses) {
   EXPECT_TRUE(he[0].derivation.contains(QStringLiteral("H7218")));
   EXPECT_EQ(he[1].shortGloss, QStringLiteral("who"));
   EXPECT_EQ(he[2].shortGloss, QStringLiteral("create"));
+  EXPECT_EQ(he[4].partOfSpeech, QStringLiteral("n-pr-m"));
+  EXPECT_EQ(he[4].shortGloss, QStringLiteral("Israel"));
 
   QHash<int, QString> glosses;
   for (const auto& e : he) glosses.insert(e.number, e.shortGloss);
-  glosses.insert(430, hebrewShortGloss({}, {}, 430));
-  glosses.insert(853, hebrewShortGloss({}, {}, 853));
-  glosses.insert(776, hebrewShortGloss({}, {}, 776));
+  for (int n : {430, 853, 776}) {
+    HebrewGlossSources fixed;
+    fixed.number = n;
+    glosses.insert(n, hebrewShortGloss(fixed));
+  }
   glosses.insert(3027, QStringLiteral("hand"));
   const std::tuple<const char*, const char*, const char*> gen[] = {
       {"b/7225", "HR/Ncfsa", "in beginning"},
@@ -352,6 +398,56 @@ TEST(ImportStrongs, ReadsEntriesAndBuildsGlosses) {
   EXPECT_EQ(err.line, 2);
 }
 
+TEST(ImportStrongs, ShortGlossIsANameOrAFewWords) {
+  struct Case {
+    const char* firstItem;  // empty: the first sense is the first item
+    const char* firstSense;
+    const char* highlight;
+    const char* partOfSpeech;
+    const char* gloss;
+  } cases[] = {
+      // names: the name line of the outline, its first spelling; else the highlighted name
+      {"Cush = \"black\"", "1) a Benjamite mentioned only in the title of Ps 7:1", "Cush", "n-pr-m n-pr-loc",
+       "Cush"},
+      {"Joshua or Jehoshua = \"Jehovah is salvation\"", "1) son of Nun", "Jehoshua", "n-pr-m", "Joshua"},
+      {"n pr loc Gilead = \"rocky region\"", "1) a mountainous region", "Gilead", "n-pr-loc n-pr-m",
+       "Gilead"},
+      {"Ahohite = \"brother of rest\"", "1) one of the clan of Ahoah", "an Achochite", "a", "Ahohite"},
+      {"", "1) city in northern Israel near Bethmaachah", "Abel", "n-pr-loc", "Abel"},
+      {"", "1) they, these, the same, who", "they", "n-pr-loc", "they"},  // a slip in the dictionary
+      // short first terms stay as they were, without "to" and the article
+      {"", "1) to create,  shape", "", "v", "create"},
+      {"", "1) a lying down, couch", "", "n-m", "lying down"},
+      {"", "1) to be or become light, shine", "", "v", "become light"},
+      // definitions: shortened, a later term, or the highlighted words
+      {"", "1) father of an individual", "father", "n-m", "father"},
+      {"", "1) to pass over or by or through, alienate, bring", "", "v", "pass over"},
+      {"", "1) cubit-a measure of distance (the forearm), roughly 18 in", "a mother", "n-f", "cubit"},
+      {"", "1) a kind of locust, locust swarm (coll)", "", "n-m", "locust"},
+      {"", "1) fast-flying bird of prey (kite?), bird of prey", "", "n-f", "bird of prey"},
+      {"", "1) (Piel) to watch stealthily or with envious hostility, watch with enmity", "", "v",
+       "watch with enmity"},
+      {"", "1) (Pual) cups shaped like almond blossoms (participle)", "to be", "v",
+       "cups shaped like almond blossoms"},  // nothing shorter says more than "be"
+  };
+  for (const Case& c : cases) {
+    HebrewGlossSources src;
+    src.firstSense = QString::fromUtf8(c.firstSense);
+    src.firstItem = *c.firstItem ? QString::fromUtf8(c.firstItem) : src.firstSense;
+    src.firstHighlight = QString::fromUtf8(c.highlight);
+    src.partOfSpeech = QString::fromLatin1(c.partOfSpeech);
+    EXPECT_EQ(hebrewShortGloss(src), QString::fromUtf8(c.gloss)) << c.firstSense;
+  }
+  // A name the dictionary spells nowhere in English: its transliteration.
+  HebrewGlossSources unnamed;
+  unnamed.firstSense = unnamed.firstItem = QStringLiteral("1) a place in the south of Judah near the border");
+  unnamed.partOfSpeech = QStringLiteral("n-pr-loc");
+  unnamed.lemma = QString::fromUtf8("כּוּשׁ");
+  EXPECT_EQ(hebrewShortGloss(unnamed), QStringLiteral("Kush"));
+  unnamed.number = 3069;  // the name read as "God" after "Lord"
+  EXPECT_EQ(hebrewShortGloss(unnamed), QStringLiteral("GOD"));
+}
+
 // ---- the full sources, when present ----
 
 namespace {
@@ -361,9 +457,11 @@ QString sourcesDir() {
   return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/kov/sources") : env;
 }
 
+// The repository's copy (xz-compressed) unless KOV_N1904 names another.
 QString n1904Dir() {
   const QString env = qEnvironmentVariable("KOV_N1904");
-  const QString base = env.isEmpty() ? QStringLiteral("/work/shared/data/n1904") : env;
+  const QString base =
+      env.isEmpty() ? kov::testing::sourceRoot() + QStringLiteral("/third_party/n1904") : env;
   return base + QStringLiteral("/tf/0.4.1");
 }
 
@@ -394,6 +492,19 @@ TEST(ImportFullSources, HebrewOldTestament) {
       }
   EXPECT_EQ(badCode, 0);
   EXPECT_LT(lossy * 100, morphemes * 4) << lossy << " of " << morphemes;
+  // Every number the source puts on a pronoun suffix has its row in the table.
+  int kept = 0, dropped = 0;
+  for (const auto& b : books)
+    for (const auto& v : b.verses)
+      for (const auto& w : v.words) {
+        const SuffixNumberCheck c = checkSuffixNumbers(w.lemma, w.morph);
+        if (!c.number) continue;
+        EXPECT_TRUE(c.reviewed) << b.code.toStdString() << " " << v.chapter << ":" << v.verse << " H"
+                                << c.number;
+        (c.dropped ? dropped : kept)++;
+      }
+  EXPECT_EQ(dropped, 11);
+  EXPECT_EQ(kept, 67);
   // Psalm titles join verse 1, Malachi 3:19 is the KJV's 4:1
   auto kjvOf = [&](int book, int c, int v) {
     for (const auto& verse : books[static_cast<size_t>(book)].verses)
@@ -411,7 +522,8 @@ TEST(ImportFullSources, HebrewOldTestament) {
 
 TEST(ImportFullSources, GreekNewTestament) {
   const QString dir = n1904Dir();
-  if (!QFile::exists(dir + QStringLiteral("/otype.tf")))
+  if (!QFile::exists(dir + QStringLiteral("/otype.tf")) &&
+      !QFile::exists(dir + QStringLiteral("/otype.tf.xz")))
     GTEST_SKIP() << "N1904 not found in " << dir.toStdString() << " (set KOV_N1904)";
   std::vector<GreekBook> books;
   GreekRepairs rep;
@@ -450,7 +562,17 @@ TEST(ImportFullSources, StrongsDictionaries) {
   ASSERT_TRUE(readStrongsFile(gr, false, ge, err)) << err.text().toStdString();
   EXPECT_EQ(he.size(), 8674u);
   EXPECT_EQ(ge.size(), 5624u);
-  int noGloss = 0;
-  for (const auto& e : he) noGloss += e.shortGloss.isEmpty();
+  int noGloss = 0, long_ = 0;
+  QHash<int, QString> gloss;
+  for (const auto& e : he) {
+    noGloss += e.shortGloss.isEmpty();
+    long_ += e.shortGloss.count(u' ') >= 3;
+    gloss.insert(e.number, e.shortGloss);
+  }
   EXPECT_LT(noGloss, 50);
+  EXPECT_LT(long_, 20) << "glosses of four words or more";
+  EXPECT_EQ(gloss.value(3478), QStringLiteral("Israel"));
+  EXPECT_EQ(gloss.value(3568), QStringLiteral("Cush"));
+  EXPECT_EQ(gloss.value(3091), QStringLiteral("Joshua"));
+  EXPECT_EQ(gloss.value(1), QStringLiteral("father"));
 }

@@ -12,6 +12,7 @@
 #include "db/TextUtils.h"
 #include "kov-import/HebrewMorph.h"
 #include "kov-import/LetterCode.h"
+#include "kov-import/SuffixNumbers.h"
 #include "kov-import/Transliterate.h"
 #include "texts/MemoNote.h"
 #include "texts/TranslationWriter.h"
@@ -115,16 +116,19 @@ ListHeader DynamicCharTable::withTable(ListHeader h) const {
 
 QString hebrewRights() {
   return QStringLiteral(
-      "Westminster Leningrad Codex: public domain. Lemma and morphology: Open Scriptures Hebrew Bible, CC BY "
-      "4.0. "
+      "Westminster Leningrad Codex: public domain. Lemma and morphology: Open Scriptures Hebrew Bible, "
+      "https://github.com/openscriptures/morphhb (CC BY 4.0), converted to these lists with a few "
+      "corrections. "
       "Glosses from Strong's Hebrew dictionary (public domain).");
 }
 
 QString greekRights() {
   return QStringLiteral(
       "Nestle 1904: public domain. Morphology, lemmas, Strong numbers: MACULA Greek Linguistic Datasets, "
-      "available at https://github.com/Clear-Bible/macula-greek/ (CC BY 4.0). Glosses: Berean Interlinear, "
-      "public domain. Text-Fabric packaging: ETCBC, MIT licence.");
+      "available at https://github.com/Clear-Bible/macula-greek/ (CC BY 4.0), converted to these lists. "
+      "Glosses: Berean Interlinear Bible, public domain. Text-Fabric packaging: Copyright (c) 2023 Eep "
+      "Talstra "
+      "Centre for Bible and Computer, MIT licence.");
 }
 
 IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<StrongEntry>& dictionary,
@@ -175,7 +179,22 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         iw.form = form.code;
         CharTable::markUsed(usedMain, iw.form);
 
-        const MorphResult m = convertHebrewMorph(w.morph);
+        const SuffixNumberCheck checked = checkSuffixNumbers(w.lemma, w.morph);
+        if (checked.dropped) {
+          report.droppedNumbers << QStringLiteral("%1 %2:%3 %4 %5 %6: H%7%8")
+                                       .arg(hb.code)
+                                       .arg(hv.chapter)
+                                       .arg(hv.verse)
+                                       .arg(shown, w.lemma, w.morph)
+                                       .arg(checked.number)
+                                       .arg(checked.reviewed ? QString() : QStringLiteral(" (not reviewed)"));
+        } else if (checked.number) {
+          ++report.suffixNumbersKept;
+        }
+        if (checked.morphFixed) ++report.morphsCorrected;
+        const QString& lemmaText = checked.lemma;
+        const QString& morphText = checked.morph;
+        const MorphResult m = convertHebrewMorph(morphText);
         if (!m.error.isEmpty()) {
           ++report.parsingFailed;
           problem(report,
@@ -183,13 +202,13 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         } else if (m.lossy) {
           ++report.parsingLossy;
         }
-        const QString strong = hebrewStrongText(w.lemma);
+        const QString strong = hebrewStrongText(lemmaText);
         int number = 0;
         if (strong.startsWith(QLatin1Char('H'))) number = strong.mid(1).section(QLatin1Char('/'), -1).toInt();
         std::string lemma = lemmaCodes.value(number);
         CharTable::markUsed(usedLemma, lemma);
-        iw.renderings = {toLatin1Text(hebrewWordGloss(w.lemma, w.morph, shortGlosses)), strong.toStdString(),
-                         translit.encode(transliterateHebrew(shown)), m.code, lemma};
+        iw.renderings = {toLatin1Text(hebrewWordGloss(lemmaText, morphText, shortGlosses)),
+                         strong.toStdString(), translit.encode(transliterateHebrew(shown)), m.code, lemma};
         v.words.push_back(std::move(iw));
       }
     }

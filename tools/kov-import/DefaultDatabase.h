@@ -25,6 +25,11 @@ struct ConversionReport {
   int formsWithoutCode = 0;  // words whose text has a character with no letter code
   int joinedVerses = 0;      // source verses joined into the verse before (same verse number)
   QStringList problems;      // a few examples, for the summary
+  // Strong numbers on a pronoun suffix (SuffixNumbers.h): kept as reviewed, and every one dropped,
+  // "JOS 9:7 לְךָ l/3772 HR/Sp2ms: H3772", for the summary.
+  int suffixNumbersKept = 0;
+  int morphsCorrected = 0;
+  QStringList droppedNumbers;
 };
 
 // Maps text outside ASCII to bytes from 0xC0 upward (clear of the blanks and marks of Latin-1), one byte per

@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include "kov-import/Transliterate.h"
+
 namespace kov::import {
 
 namespace {
@@ -64,13 +66,108 @@ QString mixedText(QXmlStreamReader& x, StrongEntry& e, QString* firstHi = nullpt
 
 }  // namespace
 
-QString hebrewShortGloss(const QString& firstSense, const QString& firstHighlight, int number) {
+namespace {
+
+constexpr int kMaxGlossWords = 3;
+
+int wordCount(const QString& s) { return int(s.split(u' ', Qt::SkipEmptyParts).size()); }
+
+// More than a lone article or "be".
+bool hasContentWord(const QString& s) {
+  for (const QString& w : s.split(u' ', Qt::SkipEmptyParts))
+    if (w.size() >= 3) return true;
+  return false;
+}
+
+bool usableGloss(const QString& s) { return wordCount(s) <= kMaxGlossWords && hasContentWord(s); }
+
+QString withoutParentheses(QString s) {
+  static const QRegularExpression inner(QStringLiteral("\\([^()]*\\)"));
+  for (qsizetype before = -1; before != s.size();) {
+    before = s.size();
+    s.remove(inner);
+  }
+  return s.simplified();
+}
+
+QString withoutTo(const QString& s) { return s.startsWith(QStringLiteral("to ")) ? s.mid(3) : s; }
+
+QString withoutArticle(QString s) {
+  static const QRegularExpression article(QStringLiteral("^(a|an|the)\\s+"));
+  return s.remove(article);
+}
+
+// The comma- and semicolon-separated terms of a sense, its label and remarks in parentheses removed.
+QStringList senseTerms(const QString& sense) {
+  static const QRegularExpression label(QStringLiteral("^\\s*\\d+[a-z0-9]*\\)\\s*"));
+  static const QRegularExpression separator(QStringLiteral("[,;]"));
+  QString s = sense;
+  s.remove(label);
+  QStringList terms;
+  for (const QString& t : withoutParentheses(s).split(separator)) terms << t.simplified();
+  return terms;
+}
+
+// A term as a gloss: "to create" -> "create"; "a kind of locust" -> "locust" (the word's own prefixes
+// say "the": "the a lying down" otherwise).
+QString plainTerm(const QString& term) {
+  static const QRegularExpression kindOf(QStringLiteral("^(kind|species|type|sort) of "));
+  return withoutArticle(withoutTo(term.simplified())).remove(kindOf);
+}
+
+// A definition-like term made short: "cubit-a measure of distance" -> "cubit", "be or become weak" ->
+// "become weak", "pass over or by or through" -> "pass over".
+QString shortenedTerm(const QString& term) {
+  static const QRegularExpression hedge(QStringLiteral("^(also|perhaps|probably) "));
+  QString t = plainTerm(plainTerm(term).remove(hedge));
+  // A dash that opens a definition: "balsam tree-a shrub which drips sap".
+  static const QRegularExpression dashDefinition(QStringLiteral("^(\\w[^-]*?)-(a|an|the) "));
+  if (const auto m = dashDefinition.match(t); m.hasMatch()) t = m.captured(1);
+  // One-word alternatives joined by "or" keep their first (the second after "be").
+  const QStringList words = t.split(u' ', Qt::SkipEmptyParts);
+  static const QStringList opensPhrase = {QStringLiteral("with"), QStringLiteral("a"), QStringLiteral("an"),
+                                          QStringLiteral("the"), QStringLiteral("to")};
+  QStringList out;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    QStringList chain{words[i]};
+    while (i + 2 < words.size() && words[i + 1] == u"or" && !opensPhrase.contains(words[i + 2])) {
+      chain << words[i + 2];
+      i += 2;
+    }
+    out << (chain.size() > 1 && chain[0] == u"be" ? chain[1] : chain[0]);
+  }
+  return out.join(u' ');
+}
+
+// 'Joshua or Jehoshua = "Jehovah is salvation"' -> "Joshua"; empty when the line names nothing.
+QString nameOf(const QString& firstItem) {
+  static const QRegularExpression nameLine(QStringLiteral("^([^\\d=][^=]*?)\\s*=\\s*(\".*|see.*)?$"));
+  static const QRegularExpression kindOfName(QStringLiteral("^n pr (m|f|loc|dei) "));
+  static const QRegularExpression orWord(QStringLiteral("\\s+or\\s+"));
+  const auto m = nameLine.match(firstItem.simplified().remove(kindOfName));
+  if (!m.hasMatch()) return {};
+  for (const QString& a : m.captured(1).split(orWord))
+    if (const QString name = withoutParentheses(a); !name.isEmpty()) return name;
+  return {};
+}
+
+QString capitalised(QString s) {
+  if (!s.isEmpty()) s[0] = s[0].toUpper();
+  return s;
+}
+
+}  // namespace
+
+QString hebrewShortGloss(const HebrewGlossSources& src) {
   // A few very frequent words whose first sense describes rather than renders them.
-  switch (number) {
+  switch (src.number) {
     case 853:
+    case 3487:  // its Aramaic counterpart
       return QStringLiteral("[obj]");
     case 3068:
       return QStringLiteral("LORD");
+    case 3069:
+      return QStringLiteral("GOD");  // the name after "Lord", read as Elohim
     case 430:
       return QStringLiteral("God");
     case 7225:
@@ -80,19 +177,32 @@ QString hebrewShortGloss(const QString& firstSense, const QString& firstHighligh
     default:
       break;
   }
-  static const QRegularExpression label(QStringLiteral("^\\s*\\d+[a-z0-9]*\\)\\s*"));
-  static const QRegularExpression parens(QStringLiteral("\\([^)]*\\)"));
-  QString s = firstSense;
-  s.remove(label);
-  s.remove(parens);
-  s = s.section(QRegularExpression(QStringLiteral("[,;]")), 0, 0).simplified();
-  if (s.isEmpty()) {
-    s = firstHighlight.simplified();
-    static const QRegularExpression article(QStringLiteral("^(a|an|the)\\s+"));
-    s.remove(article);
+  const QString highlight = withoutTo(withoutArticle(src.firstHighlight.simplified()));
+  const bool name = src.partOfSpeech.startsWith(QStringLiteral("n-pr"));
+  // Names, peoples, months and named things open their outline with the name itself, the English
+  // spelling first ("Joshua or Jehoshua").
+  if (const QString n = nameOf(src.firstItem); !n.isEmpty()) return n;
+  const QStringList terms = src.firstSense.isEmpty() ? QStringList() : senseTerms(src.firstSense);
+  const QString first = terms.isEmpty() ? QString() : plainTerm(terms.first());
+  if (!first.isEmpty() && wordCount(first) <= kMaxGlossWords) return first;
+  const bool nameLike = highlight.size() > 0 && highlight[0].isUpper();
+  if (first.isEmpty() && (!name || nameLike) && usableGloss(highlight)) return highlight;
+  // The first term is a definition (or there is none).
+  if (name) {
+    if (nameLike && usableGloss(highlight)) return highlight;
+    const QString spoken = capitalised(transliterateHebrew(src.lemma));
+    return spoken.isEmpty() ? first : spoken;
   }
-  if (s.startsWith(QStringLiteral("to "))) s = s.mid(3);
-  return s;
+  QStringList candidates;
+  for (const QString& t : terms) candidates << shortenedTerm(t);
+  for (const QString& c : candidates)
+    if (usableGloss(c)) return c;
+  if (usableGloss(highlight)) return highlight;
+  candidates << highlight;
+  QString shortest;
+  for (const QString& c : candidates)
+    if (hasContentWord(c) && (shortest.isEmpty() || wordCount(c) < wordCount(shortest))) shortest = c;
+  return shortest.isEmpty() ? first : shortest;
 }
 
 bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<StrongEntry>& entries,
@@ -100,10 +210,12 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
   QXmlStreamReader x(&in);
   entries.clear();
   StrongEntry* e = nullptr;
-  QString firstSense, firstHi;
+  QString firstSense, firstHi, firstItem;
   bool inForeign = false;
   auto finish = [&] {
-    if (e) e->shortGloss = hebrewShortGloss(firstSense, firstHi, e->number);
+    if (e)
+      e->shortGloss =
+          hebrewShortGloss({e->number, firstItem, firstSense, firstHi, e->partOfSpeech, e->lemma});
   };
   while (!x.atEnd()) {
     const auto t = x.readNext();
@@ -125,6 +237,7 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
       e->number = n;
       firstSense.clear();
       firstHi.clear();
+      firstItem.clear();
     } else if (!e) {
       continue;
     } else if (name == u"foreign") {
@@ -136,11 +249,13 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
       e->lemma = a.value(QLatin1String("lemma")).toString();
       e->translit = a.value(QLatin1String("xlit")).toString();
       e->pronunciation = a.value(QLatin1String("POS")).toString();
+      e->partOfSpeech = a.value(QLatin1String("morph")).toString();
       x.skipCurrentElement();
     } else if (name == u"item") {
       const QString item = x.readElementText(QXmlStreamReader::IncludeChildElements).simplified();
       if (!e->outline.isEmpty()) e->outline += u'\n';
       e->outline += item;
+      if (firstItem.isEmpty()) firstItem = item;
       if (firstSense.isEmpty() && item.contains(QRegularExpression(QStringLiteral("^\\d+\\)"))))
         firstSense = item;
     } else if (name == u"note") {
@@ -288,8 +403,10 @@ QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<
     static const QRegularExpression num(QStringLiteral("^(\\d+)"));
     const auto m = num.match(part);
     if (m.hasMatch()) {
-      content = shortGlosses.value(m.captured(1).toInt());
       const QString cm = i < morphs.size() ? morphs[i] : QString();
+      // A number on a suffix part names the preposition or pronoun that the words already say.
+      if (cm.startsWith(u'S')) continue;
+      content = shortGlosses.value(m.captured(1).toInt());
       contentIsNominal = cm.startsWith(u'N') || cm.startsWith(u'A') || cm.startsWith(QStringLiteral("Vqc")) ||
                          (cm.startsWith(u'V') && cm.size() > 2 && cm[2] == u'c');
     } else {

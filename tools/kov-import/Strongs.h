@@ -13,9 +13,10 @@ struct StrongEntry {
   QString lemma;     // pointed Hebrew / accented Greek
   QString translit;  // the dictionary's own transliteration
   QString pronunciation;
-  QString shortGloss;  // Hebrew: by the rule in hebrewShortGloss; Greek: empty
-  QString definition;  // Hebrew: the explanation; Greek: the definition; references written "H433"/"G427"
-  QString outline;     // Hebrew: the numbered senses, one a line
+  QString shortGloss;    // Hebrew: by the rule in hebrewShortGloss; Greek: empty
+  QString partOfSpeech;  // Hebrew: the dictionary's own, "n-m", "v", "n-pr-m" (a man's name)
+  QString definition;    // Hebrew: the explanation; Greek: the definition; references written "H433"/"G427"
+  QString outline;       // Hebrew: the numbered senses, one a line
   QString derivation;
   QString kjvUsage;
   QStringList references;  // "H433", "G1118", in order, without repeats
@@ -28,8 +29,18 @@ bool readStrongsGreek(QIODevice& in, const QString& fileName, std::vector<Strong
                       SourceError& error);
 bool readStrongsFile(const QString& path, bool hebrew, std::vector<StrongEntry>& entries, SourceError& error);
 
-// The first sense of the outline, else the first highlighted word of the explanation (see README.md).
-QString hebrewShortGloss(const QString& outlineFirstSense, const QString& firstHighlight, int number);
+// What a Hebrew entry offers for its short gloss.
+struct HebrewGlossSources {
+  int number = 0;
+  QString firstItem;       // the outline's first line; a name's reads 'Israel = "God prevails"'
+  QString firstSense;      // the first numbered sense, "1) to create, shape"
+  QString firstHighlight;  // the explanation's first highlighted words
+  QString partOfSpeech;    // "n-pr-m", "n-pr-loc" ... for names
+  QString lemma;           // pointed Hebrew, transliterated for a name the dictionary spells nowhere
+};
+// A gloss of at most three words (see README.md): a name is the name; otherwise the first term of the
+// first sense, shortened or replaced by a later term or the highlighted words when it is a definition.
+QString hebrewShortGloss(const HebrewGlossSources& sources);
 
 // The English gloss of an OSHB word: prefix glosses, a possessive or object suffix, and the content word's
 // short gloss, e.g. lemma "b/7225" -> "in beginning", "c/d/776" -> "and the earth".

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 
 namespace kov::import {
 
@@ -37,6 +39,8 @@ bool parseNodes(QStringView text, std::vector<std::pair<int, int>>& ranges) {
 }
 
 constexpr int kMaxNode = 50'000'000;  // keeps a hostile range from exhausting memory
+// The largest feature is under 2 MB; a damaged or hostile archive stops here.
+constexpr qsizetype kMaxUnpackedBytes = qsizetype(256) << 20;
 
 }  // namespace
 
@@ -93,7 +97,51 @@ bool parseTfFeature(const QByteArray& data, const QString& fileName, Feature& f,
   return true;
 }
 
+bool unpackXz(const QString& path, QByteArray& data, SourceError& error) {
+  data.clear();
+  if (!QFileInfo(path).isFile()) {
+    error = {path, 0, QStringLiteral("cannot open: no such file")};
+    return false;
+  }
+  QProcess xz;
+  xz.start(QStringLiteral("xz"), {QStringLiteral("-dc"), QStringLiteral("--"), path}, QIODevice::ReadOnly);
+  if (!xz.waitForStarted()) {
+    error = {
+        path, 0,
+        QStringLiteral("cannot run xz to unpack it (%1; Debian package xz-utils)").arg(xz.errorString())};
+    return false;
+  }
+  bool tooLarge = false;
+  while (xz.waitForReadyRead(-1) || xz.bytesAvailable() > 0) {
+    data += xz.readAllStandardOutput();
+    if (data.size() > kMaxUnpackedBytes) {
+      tooLarge = true;
+      xz.kill();
+      break;
+    }
+  }
+  xz.waitForFinished(-1);
+  if (!tooLarge) data += xz.readAllStandardOutput();
+  if (tooLarge || data.size() > kMaxUnpackedBytes) {
+    data.clear();
+    error = {path, 0, QStringLiteral("unpacks to more than %1 MB").arg(kMaxUnpackedBytes >> 20)};
+    return false;
+  }
+  if (xz.exitStatus() != QProcess::NormalExit || xz.exitCode() != 0) {
+    const QString why = QString::fromLocal8Bit(xz.readAllStandardError()).trimmed();
+    data.clear();
+    error = {path, 0, QStringLiteral("cannot unpack: %1").arg(why.isEmpty() ? xz.errorString() : why)};
+    return false;
+  }
+  return true;
+}
+
 bool readTfFeature(const QString& path, Feature& feature, SourceError& error) {
+  if (!QFileInfo::exists(path) && QFileInfo::exists(path + QStringLiteral(".xz"))) {
+    QByteArray data;
+    if (!unpackXz(path + QStringLiteral(".xz"), data, error)) return false;
+    return parseTfFeature(data, path + QStringLiteral(".xz"), feature, error);
+  }
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     error = {path, 0, QStringLiteral("cannot open: %1").arg(file.errorString())};

@@ -24,7 +24,10 @@ struct Feature {
 // Parses a node feature: "@node", metadata, a blank line, then one value per line for the next node, or
 // "nodes<TAB>value" where nodes is "n", "a-b" or a comma list of those. Escapes \t \n \\ are undone.
 bool parseTfFeature(const QByteArray& data, const QString& fileName, Feature& feature, SourceError& error);
+// Reads `path`, or when it is missing `path` + ".xz", unpacked with the xz program.
 bool readTfFeature(const QString& path, Feature& feature, SourceError& error);
+// Unpacks an xz file through the xz program (at most 256 MB of output).
+bool unpackXz(const QString& path, QByteArray& data, SourceError& error);
 
 struct GreekRepairs {
   int dashSplits = 0;    // words whose text/after split the dash wrongly, rebuilt from the full form
@@ -36,7 +39,7 @@ struct GreekRepairs {
 // unicode, lemma, strong, morph, gloss), repairing the known quirks.
 bool assembleN1904(const QHash<QString, Feature>& features, std::vector<GreekBook>& books,
                    GreekRepairs& repairs, SourceError& error);
-// Reads the features from a folder (the one holding otype.tf) and assembles them.
+// Reads the features from a folder (the one holding otype.tf or otype.tf.xz) and assembles them.
 bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs,
                SourceError& error);
 

@@ -170,6 +170,10 @@ int main(int argc, char** argv) {
       << " source verses joined to the KJV's numbering, " << hebEmpty << " KJV verses without Hebrew text"
       << Qt::endl;
   for (const QString& p : hebReport.problems) out << "  " << p << Qt::endl;
+  out << "WLC: Strong numbers on a pronoun suffix: " << hebReport.suffixNumbersKept << " kept, "
+      << hebReport.droppedNumbers.size() << " dropped; parsing corrected in " << hebReport.morphsCorrected
+      << " words" << Qt::endl;
+  for (const QString& d : hebReport.droppedNumbers) out << "  dropped " << d << Qt::endl;
 
   bool withNt = false;
   if (!n1904.isEmpty()) {
