@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include "HitOutput.h"
 #include "QueryOptions.h"
 #include "RangeReferences.h"
@@ -205,24 +207,39 @@ QStringList verseWords(const TranslationReader& reader) {
   return words;
 }
 
-// The translation verse at `marker`, the words found marked: the reader marks them, and a second
-// reading without marks tells them from the words as they are.
-HitVerse translationVerse(Search& s, std::int32_t marker) {
+// The translation verse of a hit, the words found marked. The reader marks a hit word as
+// "@word@"; when a verse holds such a word of its own the marks are ambiguous, and a second
+// reading without marks tells the words found from the words as they are.
+HitVerse translationVerse(Search& s, const HitRecord& hit) {
   TranslationReader& reader = s.texts.translations().reader(s.slot);
   HitVerse v;
   v.joinPunctuation = true;
-  v.ref = s.texts.references().positionToRef(s.slot, marker);
+  v.ref = s.texts.references().positionToChapter(s.slot, hit.markerPosition);
+  v.ref.verse = hit.verse;
+  reader.setHits(&s.engine);
+  reader.setPosition(hit.markerPosition);
+  reader.readVerse();
   reader.setHits(nullptr);
-  reader.setPosition(marker);
+  const QStringList marked = verseWords(reader);
+  const auto isMarked = [](const QString& w) {
+    return w.size() >= 2 && w.front() == QLatin1Char('@') && w.back() == QLatin1Char('@');
+  };
+  if (std::count_if(marked.begin(), marked.end(), isMarked) == reader.hitCount()) {
+    for (int w = 0; w < marked.size(); ++w) {
+      if (!isMarked(marked[w])) {
+        v.words << marked[w];
+        continue;
+      }
+      v.hits.push_back(w);
+      v.words << marked[w].mid(1, marked[w].size() - 2);
+    }
+    return v;
+  }
+  reader.setPosition(hit.markerPosition);
   reader.readVerse();
   v.words = verseWords(reader);
-  reader.setHits(&s.engine);
-  reader.setPosition(marker);
-  reader.readVerse();
-  const QStringList marked = verseWords(reader);
   for (int w = 0; w < v.words.size() && w < marked.size(); ++w)
     if (marked[w] != v.words[w]) v.hits.push_back(w);
-  reader.setHits(nullptr);
   return v;
 }
 
@@ -242,10 +259,10 @@ void writeResults(Search& s) {
   output.begin(figures);
   std::int32_t lastMarker = -1;
   for (int r = 0; r < e.resultCount; ++r) {
-    const std::int32_t marker = e.results[std::size_t(r)].markerPosition;
-    if (marker == lastMarker) continue;  // one line a verse
-    lastMarker = marker;
-    output.verse(s.slot == 0 ? interlinearVerse(s, walker, marker) : translationVerse(s, marker));
+    const HitRecord& hit = e.results[std::size_t(r)];
+    if (hit.markerPosition == lastMarker) continue;  // one line a verse
+    lastMarker = hit.markerPosition;
+    output.verse(s.slot == 0 ? interlinearVerse(s, walker, hit.markerPosition) : translationVerse(s, hit));
   }
   output.end(figures);
 }
