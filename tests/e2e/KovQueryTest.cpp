@@ -66,7 +66,7 @@ struct QueryFolder {
         {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning", "God", "created"}),
          testing::wordsVerse("GEN", 1, 2, {"(", "And", "the", "earth", ")", ",", "was", "void"}),
          testing::wordsVerse("GEN", 1, 3, {"the", "end", "of", "the", "beginning"}),
-         testing::wordsVerse("EXO", 1, 1, {"Now", "the", "names"})});
+         testing::wordsVerse("EXO", 1, 1, {"Now", "@at@", "the", "names"})});
   }
   Query run(const QStringList& args) const { return runQuery(home, args, config.path()); }
   // A factory preset for the text that hides variant reading `hidden` (1..5).
@@ -166,6 +166,17 @@ TEST(E2eKovQuery, TranslationHitsAreMarkedAsInterlinearOnes) {
   q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
              QStringLiteral("earth")});
   EXPECT_EQ(lines(q.out).value(0), QStringLiteral("GEN 1:2\t(And the [earth]), was void"));
+
+  // A word of the text that looks like the reader's hit mark is not taken for a hit.
+  q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+             QStringLiteral("names"), QStringLiteral("--format"), QStringLiteral("json")});
+  const QJsonObject exodus = QJsonDocument::fromJson(q.out.toUtf8())
+                                 .object()
+                                 .value(QStringLiteral("results"))
+                                 .toArray()[0]
+                                 .toObject();
+  EXPECT_EQ(exodus.value(QStringLiteral("text")).toString(), QStringLiteral("Now @at@ the names")) << q.why();
+  EXPECT_EQ(exodus.value(QStringLiteral("hits")).toArray(), QJsonArray{3});
 
   // Case and a range in the translation's own book table.
   q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
