@@ -72,11 +72,8 @@ TextPreset currentPreset(const SettingsPaths& paths) {
 }
 
 QStringList InterlinearOpening::failures() const {
-  QStringList out;
-  if (!gs.valid || !gs.errors.isEmpty()) {
-    out += gs.errors;
-    if (!gs.valid && gs.errors.isEmpty()) out << text + QStringLiteral(".gs could not be read");
-  }
+  QStringList out = gs.errors;
+  if (!gs.valid && out.isEmpty()) out << text + QStringLiteral(".gs could not be read");
   if (load.main == LoadReport::Main::Missing)
     out << load.mainFile + QStringLiteral(" is missing");
   else if (load.main == LoadReport::Main::Failed)
