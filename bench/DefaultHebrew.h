@@ -1,10 +1,13 @@
 #pragma once
-// The default database's Hebrew text with the factory preset's lines, for the benchmarks that
-// draw it. Needs the default database in $KOV_HOME (scripts/run.sh builds it).
+// The default database's Hebrew text opened as the program opens it, with the preset the settings
+// apply to it, for the benchmarks. Needs the default database in $KOV_HOME (scripts/run.sh builds it).
 #include <QDir>
 #include <QGuiApplication>
 
-#include "db/InterlinearText.h"
+#include <memory>
+#include <optional>
+
+#include "search/ProgramTexts.h"
 
 namespace kov::bench {
 
@@ -20,27 +23,31 @@ void ensureApp() {
 }
 
 struct DefaultHebrew {
-  InterlinearText db;
+  std::unique_ptr<ProgramTexts> texts;
   bool ok = false;
-  explicit DefaultHebrew(bool nextVerseNewLine = false) {
+  QString why;  // why it did not open
+
+  // `lists`: only these sublinears instead of the preset's; `nextVerseNewLine` replaces the
+  // preset's choice so that figures stay comparable.
+  explicit DefaultHebrew(bool nextVerseNewLine = false, std::optional<QStringList> lists = {}) {
     const QString home = qEnvironmentVariable("KOV_HOME");
-    if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/WLC")).exists()) return;
-    db.setRootFolder(home + QStringLiteral("/interlinear/"));
-    db.setMainName(QStringLiteral("WLC"));
-    CellWordLines& t = db.pendingTable();
-    const char* files[] = {"WLC.WL0", "Gloss.wl", "strong.wl", "Transliteration.wl", "P_WHM.wl"};
-    for (int i = 0; i < 5; ++i) {
-      t.slot(i).fileName = QString::fromLatin1(files[i]);
-      t.slot(i).fonts[0] = SublinearFont{i == 0 ? QStringLiteral("Hebrew KOV") : QStringLiteral("Arial"),
-                                         i == 0 ? -22 : -11, 0, 1, 1};
+    if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/WLC")).exists()) {
+      why = QStringLiteral("no default database: set KOV_HOME to a program folder built by scripts/run.sh");
+      return;
     }
-    t.slotCount = 5;
-    t.presentations[0] = PresentationMetrics{1, 10, 3, 0, 0, 7};
-    db.pendingOptions().setFlag(LineOptions::Right2Left, true);
-    db.pendingOptions().setFlag(LineOptions::Nvnl, nextVerseNewLine);
-    ok = db.readGs().valid && db.loadAll().ok();
-    db.applyPending();
+    texts = std::make_unique<ProgramTexts>(home);
+    ProgramTexts::InterlinearRequest request;
+    request.text = QStringLiteral("WLC");
+    request.settings = texts->settingsPaths();
+    request.lists = std::move(lists);
+    const InterlinearOpening opening = texts->openInterlinear(request);
+    db().pendingOptions().setFlag(LineOptions::Nvnl, nextVerseNewLine);
+    db().appliedOptions().setFlag(LineOptions::Nvnl, nextVerseNewLine);
+    ok = opening.ok();
+    if (!ok)
+      why = opening.failures().join(QStringLiteral("; ")) + opening.unknownLists.join(QStringLiteral(", "));
   }
+  InterlinearText& db() { return texts->interlinear(); }
 };
 
 }  // namespace kov::bench

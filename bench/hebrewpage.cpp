@@ -19,12 +19,12 @@ void BM_HebrewPage(benchmark::State& state) {
   bench::ensureApp();
   static bench::DefaultHebrew l;
   if (!l.ok) {
-    state.SkipWithError("no default database: set KOV_HOME to a program folder built by scripts/run.sh");
+    state.SkipWithError(l.why.toStdString().c_str());
     return;
   }
   TextRenderer render;
-  render.buildFontSet(0, CellDrawer::fontsOf(l.db.appliedTable(), 0, -10), 1.0);
-  CellDrawer drw(l.db, render);
+  render.buildFontSet(0, CellDrawer::fontsOf(l.db().appliedTable(), 0, -10), 1.0);
+  CellDrawer drw(l.db(), render);
   QImage image(1920, 1080, QImage::Format_RGB32);
   int cells = 0;
   for (auto _ : state) {
@@ -37,8 +37,8 @@ void BM_HebrewPage(benchmark::State& state) {
     v.areaTop = 0;
     v.areaBottom = 1080;
     v.rebuild = true;
-    drw.resetView(v, 1, l.db.lastPosition());
-    drw.layoutLines(0, l.db.appliedTable().slotCount);
+    drw.resetView(v, 1, l.db().lastPosition());
+    drw.layoutLines(0, l.db().appliedTable().slotCount);
     int y = 0;
     cells = 0;
     for (int n = 0; n < 100 && !drw.endOfPassage() && y + drw.lines().rowHeight <= 1080; ++n) {

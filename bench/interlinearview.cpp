@@ -5,8 +5,10 @@
 #include <QApplication>
 
 #include "DefaultHebrew.h"
+#include "display/ColumnSets.h"
 #include "display/TextRenderer.h"
 #include "display/VerseTextLayout.h"
+#include "texts/SourceList.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearView.h"
 
@@ -18,14 +20,18 @@ void BM_InterlinearViewPage(benchmark::State& state) {
   bench::ensureApp<QApplication>();
   static bench::DefaultHebrew l(true);
   if (!l.ok) {
-    state.SkipWithError("no default database: set KOV_HOME to a program folder built by scripts/run.sh");
+    state.SkipWithError(l.why.toStdString().c_str());
     return;
   }
-  Translations translations;
-  translations.open(qEnvironmentVariable("KOV_HOME") + QStringLiteral("/"));
+  l.texts->openTranslations();
+  Translations& translations = l.texts->translations();
   TextRenderer render;
   VerseTextLayout layout(render);
-  InterlinearView win(l.db, render, layout, &translations);
+  SourceList sources;
+  sources.build(translations, {});
+  ColumnSets columns(layout, render, &translations, l.texts->prgDir(), QString(), &l.texts->references());
+  columns.assignByNames({}, sources);
+  InterlinearView win(l.db(), render, layout, &translations, columns);
   win.resize(1920, 1080);
   VerseRef gen;
   gen.bks = "GEN";

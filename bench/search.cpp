@@ -1,5 +1,6 @@
 // Whole searches (word-list stage, selection of every item, verse stage) on the default
-// database of the program folder in KOV_HOME, and on synthetic texts of Bible size so that a
+// database of the program folder in KOV_HOME (variant readings, toggles and text comments walked
+// as the program shows them), and on synthetic texts of Bible size so that a
 // figure exists without one.
 #include <benchmark/benchmark.h>
 
@@ -9,17 +10,14 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/FileLookup.h"
-#include "core/ProgramFolder.h"
 #include "db/InterlinearText.h"
-#include "db/References.h"
 #include "db/StreamLimits.h"
 #include "search/SearchEngine.h"
 #include "texts/TranslationReader.h"
 #include "texts/TranslationWriter.h"
 
+#include "DefaultHebrew.h"
 #include "SyntheticTranslation.h"
-#include "texts/Translations.h"
 
 namespace {
 
@@ -60,49 +58,23 @@ int runTranslation(SearchEngine& s, const char* line, std::uint8_t logic, int sl
 
 // ---- The default database ----
 
+// The Hebrew text with its Strong and lemma lines and the KJV, opened as the command-line search
+// opens them, with the line options of the preset the settings apply to the text.
 struct DefaultDb {
+  kov::bench::DefaultHebrew hebrew{false, QStringList{QStringLiteral("strong"), QStringLiteral("Lemma")}};
   bool ok = false;
   QString why;
-  kov::InterlinearText db;
-  kov::References refs;
-  kov::Translations translations;
   int kjv = 0;
   SearchEngine s;
 
   DefaultDb() {
-    if (qEnvironmentVariable("KOV_HOME").isEmpty()) {
-      why = QStringLiteral("KOV_HOME not set: no default database");
-      return;
-    }
-    const QString prg = kov::withTrailingSlash(qEnvironmentVariable("KOV_HOME"));
-    const QString root = kov::findNoCase(prg, QStringLiteral("interlinear"));
-    const QStringList texts =
-        QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    if (texts.isEmpty()) {
-      why = QStringLiteral("no interlinear text in ") + prg;
-      return;
-    }
-    // The Hebrew text: the Strong number and lemma queries are Old Testament ones.
-    const QString main =
-        texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
-    if (db.openWithAllLists(kov::withTrailingSlash(root), main).main != kov::LoadReport::Main::Loaded) {
-      why = QStringLiteral("the default database did not load");
-      return;
-    }
-    translations.open(prg);
-    for (int t = 1; t <= translations.count(); ++t)
-      if (translations.names()[t - 1].compare(QStringLiteral("KJV"), Qt::CaseInsensitive) == 0 &&
-          translations.initialized(t))
-        kjv = t;
-    kov::raiseMaxStreamPos(db.lastPosition());
-    refs.setCalculator(0, &db.calc());
-    refs.setStreamVerses(&db);
-    s.setDatabase(&db);
-    s.setReferences(&refs);
-    if (kjv) s.setTranslation(kjv, &translations.reader(kjv));
-    s.sizeHitMap(true);
-    ok = true;
+    ok = hebrew.ok;
+    why = hebrew.why;
+    if (!ok) return;
+    kjv = hebrew.texts->openTranslation(QStringLiteral("KJV"));
+    hebrew.texts->attachSearch(s);
   }
+  kov::InterlinearText& db() { return hebrew.db(); }
 };
 
 DefaultDb& defaultDb() {
@@ -119,13 +91,13 @@ bool skipWithoutDb(benchmark::State& state) {
 void BM_DefaultStrongH430(benchmark::State& state) {
   if (skipWithoutDb(state)) return;
   DefaultDb& d = defaultDb();
-  if (!d.db.known().strong) return state.SkipWithError("no strong.wl sublinear");
+  if (!d.db().known().strong) return state.SkipWithError("no strong.wl sublinear");
   // The Old Testament: Genesis 1:1 to Malachi 4:6 (the whole text when it has no Genesis).
   SearchQuery& q = *d.s.Query;
   q.rangeFrom = kov::VerseRef{"GEN", "GEN", 0, 1, 1, ' '};
   q.rangeTo = kov::VerseRef{"MAL", "MAL", 0, 4, 6, ' '};
   int hits = 0;
-  for (auto _ : state) hits = runSearch(d.s, {{{d.db.known().strong, "H430"}}}, kov::kLogicNoOrder);
+  for (auto _ : state) hits = runSearch(d.s, {{{d.db().known().strong, "H430"}}}, kov::kLogicNoOrder);
   q.rangeFrom = q.rangeTo = kov::VerseRef{};
   state.counters["hits"] = hits;
 }
@@ -134,9 +106,9 @@ BENCHMARK(BM_DefaultStrongH430)->Unit(benchmark::kMillisecond);
 void BM_DefaultLemmaStar(benchmark::State& state) {
   if (skipWithoutDb(state)) return;
   DefaultDb& d = defaultDb();
-  if (!d.db.known().lemma) return state.SkipWithError("no Lemma.wl sublinear");
+  if (!d.db().known().lemma) return state.SkipWithError("no Lemma.wl sublinear");
   int hits = 0;
-  for (auto _ : state) hits = runSearch(d.s, {{{d.db.known().lemma, "a*"}}}, kov::kLogicNoOrder);
+  for (auto _ : state) hits = runSearch(d.s, {{{d.db().known().lemma, "a*"}}}, kov::kLogicNoOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_DefaultLemmaStar)->Unit(benchmark::kMillisecond);
@@ -154,7 +126,7 @@ BENCHMARK(BM_DefaultKjvPhrase)->Unit(benchmark::kMillisecond);
 void BM_DefaultThreeColumnsInOrder(benchmark::State& state) {
   if (skipWithoutDb(state)) return;
   DefaultDb& d = defaultDb();
-  const int strong = d.db.known().strong;
+  const int strong = d.db().known().strong;
   if (!strong) return state.SkipWithError("no strong.wl sublinear");
   int hits = 0;
   for (auto _ : state)

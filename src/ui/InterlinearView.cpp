@@ -19,7 +19,6 @@
 #include "display/VerseColumn.h"
 #include "display/VerseColumnAdapter.h"
 #include "display/VerseTextLayout.h"
-#include "texts/SourceList.h"
 #include "texts/Translations.h"
 #include "ui/WordInfoPopup.h"
 
@@ -47,7 +46,7 @@ QString InterlinearView::noInterlinearText() {
 }
 
 InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout,
-                                 Translations* translations, ColumnSets* columnSets, QWidget* parent)
+                                 Translations* translations, ColumnSets& columnSets, QWidget* parent)
     : QWidget(parent),
       db_(db),
       render_(render),
@@ -61,14 +60,7 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
   focus_ = std::make_unique<CellFocus>(db_, *drw_, shared_);
   refs_.setCalculator(0, &db_.calc());
   refs_.setStreamVerses(&db_);
-  sets_ = columnSets;
-  if (!sets_) {
-    ownList_ = std::make_unique<SourceList>();
-    if (translations_) ownList_->build(*translations_, {});
-    ownSets_ = std::make_unique<ColumnSets>(layout_, render_, translations_, QString(), QString());
-    ownSets_->assignByNames({}, *ownList_);
-    sets_ = ownSets_.get();
-  }
+  sets_ = &columnSets;
   for (int i = 0; i < kMaxColumns; ++i)
     adapters_[std::size_t(i)] = std::make_unique<VerseColumnAdapter>(column(i));
 

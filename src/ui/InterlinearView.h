@@ -30,7 +30,6 @@ class Translations;
 class WordInfoPopup;
 class VerseColumn;
 class ColumnSets;
-class SourceList;
 class VerseColumnAdapter;
 class VerseColumnSource;
 struct CellView;
@@ -80,10 +79,9 @@ class InterlinearView : public QWidget {
   // What the right mouse button would open at the last mouse position.
   enum class Popup { None, Word, Sublinear, Margin, TranslationSource };
 
-  // The verse columns of set 1 of `columnSets` are this window's translation columns; without
-  // them the window keeps columns of its own, each showing the first translation.
+  // The verse columns of set 1 of `columnSets` are this window's translation columns.
   InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout,
-                  Translations* translations, ColumnSets* columnSets = nullptr, QWidget* parent = nullptr);
+                  Translations* translations, ColumnSets& columnSets, QWidget* parent = nullptr);
   ~InterlinearView() override;
 
   // ---- place ----
@@ -237,8 +235,6 @@ class InterlinearView : public QWidget {
 
   int columnCount_ = 1;
   int layoutTag_ = 4;
-  std::unique_ptr<SourceList> ownList_;
-  std::unique_ptr<ColumnSets> ownSets_;
   ColumnSets* sets_ = nullptr;
   VerseColumn& column(int i) const;  // 0-based, of set 1
   std::array<std::unique_ptr<VerseColumnAdapter>, kMaxColumns> adapters_;

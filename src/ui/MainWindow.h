@@ -19,6 +19,7 @@ class AssistantPanel;
 class HelpBrowser;
 class InterlinearText;
 class InterlinearView;
+class ProgramTexts;
 class Settings;
 class SourceList;
 struct DisplayOption;
@@ -40,6 +41,7 @@ class MainWindow : public QMainWindow {
   struct Context {
     Settings* settings = nullptr;
     InterlinearText* db = nullptr;
+    ProgramTexts* texts = nullptr;  // opens the text again when a preset names other lines
     QString programFolder;  // ends in '/'
     int instanceNo = 1;
   };

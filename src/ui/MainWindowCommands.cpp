@@ -20,6 +20,7 @@
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "db/References.h"
+#include "search/ProgramTexts.h"
 #include "ui/DisplayOptions.h"
 #include "ui/HelpBrowser.h"
 #include "ui/InterlinearView.h"
@@ -197,18 +198,16 @@ void MainWindow::chooseOriginalFont(const QString& command) {
 }
 
 void MainWindow::reloadDatabase() {
-  Settings& s = *ctx_.settings;
-  InterlinearText& db = *ctx_.db;
-  if (!s.mainText.isEmpty()) db.setMainName(s.mainText);
-  fillFromPreset(db.pendingTable(), s.table);
-  db.pendingTable().slot(0).fileName = db.mainName() + QStringLiteral(".WL0");
-  db.pendingOptions() = s.lineOptions;
-  db.readGs();
-  const LoadReport report = db.loadAll(&s.registry());
-  for (const auto& f : report.failed) statusBar()->showMessage(f.message(), 8000);
-  if (db.pendingOptions().flag(LineOptions::Hebrew))
-    db.pendingOptions().setFlag(LineOptions::Right2Left, true);
-  db.applyPending();
+  if (!ctx_.texts) return;
+  const Settings& s = *ctx_.settings;
+  ProgramTexts::InterlinearRequest request;
+  request.text = s.mainText.isEmpty() ? ctx_.db->appliedMainName() : s.mainText;
+  request.preset = TextPreset{s.presetName, s.mainText, s.table, s.lineOptions};
+  request.settings = s.paths();
+  request.registry = &ctx_.settings->registry();
+  const InterlinearOpening opening = ctx_.texts->openInterlinear(request);
+  const QStringList failures = opening.failures();
+  if (!failures.isEmpty()) statusBar()->showMessage(failures.join(QStringLiteral("; ")), 8000);
 }
 
 bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString* error) {

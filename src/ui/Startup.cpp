@@ -18,11 +18,11 @@
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
 #include "db/ParsingDecoder.h"
-#include "db/References.h"
 #include "db/RenderingEditor.h"
 #include "display/ColumnSets.h"
 #include "display/TextRenderer.h"
 #include "display/VerseTextLayout.h"
+#include "search/ProgramTexts.h"
 #include "texts/NoteSources.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
@@ -155,38 +155,37 @@ void Startup::logListLine(const SublinearSlot& slot) {
 
 bool Startup::openDatabase() {
   AppState& app = theApp();
-  const QString root = findNoCase(app.prgDir, QStringLiteral("interlinear"));
-  const QStringList texts =
-      QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  texts_ = std::make_unique<ProgramTexts>(app.prgDir);
+  const QString root = texts_->interlinearRoot();
+  const QStringList texts = texts_->interlinearTexts();
   if (texts.isEmpty()) {
     if (prompts_.error) prompts_.error(QStringLiteral("No original text available. Program will terminate."));
     return false;
   }
-  QString mainText;
-  for (const QString& t : texts)
-    if (t.compare(settings_->pendingMainText, Qt::CaseInsensitive) == 0) mainText = t;
-  db_ = std::make_unique<InterlinearText>();
-  db_->setRootFolder(withTrailingSlash(root));
+  QString mainText = texts_->findText(settings_->pendingMainText);
   if (mainText.isEmpty()) {
     // The preset names no text that is here: take the first, with the slots the preset lists.
     mainText = texts.first();
     settings_->pendingAutoPresetLoad = false;
   }
-  db_->setMainName(mainText);
-  fillFromPreset(db_->pendingTable(), settings_->pendingTable);
-  db_->pendingTable().slot(0).fileName = mainText + QStringLiteral(".WL0");
-  db_->pendingOptions() = settings_->pendingLineOptions;
-  const GsReadResult gs = db_->readGs();
+  db_ = &texts_->interlinear();
+  translations_ = &texts_->translations();
 
   splash_->appendLog({});
   splash_->appendLog({});
   splash_->appendLogLine(QStringLiteral("Interlinear"), QColor(204, 204, 204));
 
-  const LoadReport report = db_->loadAll(&settings_->registry());
+  ProgramTexts::InterlinearRequest request;
+  request.text = mainText;
+  request.preset =
+      TextPreset{settings_->presetName, mainText, settings_->pendingTable, settings_->pendingLineOptions};
+  request.registry = &settings_->registry();
+  const InterlinearOpening opening = texts_->openInterlinear(request);
+  const LoadReport& report = opening.load;
   // A folder without its main text stays an empty database; a damaged book table of a
   // text that is there is worth telling.
   if (report.main != LoadReport::Main::Missing)
-    for (const QString& e : gs.errors)
+    for (const QString& e : opening.gs.errors)
       if (prompts_.information) prompts_.information(e);
   if (report.main == LoadReport::Main::Failed) {
     if (prompts_.error) prompts_.error(report.mainMessage());
@@ -196,8 +195,6 @@ bool Startup::openDatabase() {
     if (prompts_.information) prompts_.information(f.message());
   const CellWordLines& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
-  if (db_->pendingOptions().flag(LineOptions::Hebrew))
-    db_->pendingOptions().setFlag(LineOptions::Right2Left, true);
   main_->setDatabaseSummary(root, texts, mainText);
   return true;
 }
@@ -271,9 +268,8 @@ bool Startup::start() {
   textLayout_ = std::make_unique<VerseTextLayout>(*render_);
   parsing_ = std::make_unique<ParsingDecoder>();
   step(13);
-  translations_ = std::make_unique<Translations>();
   // The opening messages go to the hidden status line, as the step names do.
-  for (const QString& line : translations_->open(app.prgDir)) setStatus(line);
+  for (const QString& line : texts_->openTranslations()) setStatus(line);
   for (const QString& failure : translations_->failures())
     if (prompts_.information) prompts_.information(failure);
   settings_->applySettings();
@@ -282,20 +278,13 @@ bool Startup::start() {
   sources_ = std::make_unique<SourceList>();
   sources_->build(*translations_, scanNoteSources(app.prgDir, settings_->olbDir()));
   // Verse-block notes are filed by serial verse numbers, counted over the translation slots.
-  refs_ = std::make_unique<References>();
-  if (db_) {
-    refs_->setCalculator(0, &db_->calc());
-    refs_->setStreamVerses(db_.get());
-  }
-  for (int slot = 1; slot <= Translations::kSlots; ++slot)
-    refs_->setCalculator(slot, &translations_->calc(slot));
-  columnSets_ = std::make_unique<ColumnSets>(*textLayout_, *render_, translations_.get(), app.prgDir,
-                                             settings_->olbDir(), refs_.get());
+  columnSets_ = std::make_unique<ColumnSets>(*textLayout_, *render_, translations_, app.prgDir,
+                                             settings_->olbDir(), &texts_->references());
   columnSets_->assignByNames(settings_->columnNames, *sources_);
   main_->setSources(*sources_);
   if (db_ && db_->lastPosition() > 0) createInterlinearWindow();
   step(14);
-  main_->attach(MainWindow::Context{settings_.get(), db_.get(), app.prgDir, app.instanceNo});
+  main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
   if (interlinear_) {
     const StoredRef& stored = settings_->passages[0];
     VerseRef place;
@@ -339,7 +328,7 @@ bool Startup::start() {
 }
 
 void Startup::createInterlinearWindow() {
-  interlinear_ = new InterlinearView(*db_, *render_, *textLayout_, translations_.get(), columnSets_.get());
+  interlinear_ = new InterlinearView(*db_, *render_, *textLayout_, translations_, *columnSets_);
   interlinear_->zoomIndex = settings_->zoomIdx;
   interlinear_->translationShare = settings_->ttline[0][0];
   for (std::size_t i = 0; i < interlinear_->margins.x.size(); ++i)

@@ -20,7 +20,7 @@ class VerseTextLayout;
 class ParsingDecoder;
 class WordInfoPopup;
 class SourceList;
-class References;
+class ProgramTexts;
 class ColumnSets;
 struct SublinearSlot;
 
@@ -58,8 +58,8 @@ class Startup : public QObject {
   MainWindow* mainWindow() const { return main_.get(); }
   SplashWindow* splash() const { return splash_.get(); }
   Settings* settings() const { return settings_.get(); }
-  InterlinearText* database() const { return db_.get(); }
-  Translations* translations() const { return translations_.get(); }
+  InterlinearText* database() const { return db_; }
+  Translations* translations() const { return translations_; }
   InterlinearView* interlinear() const { return interlinear_; }
   SourceList* sources() const { return sources_.get(); }
   ColumnSets* columnSets() const { return columnSets_.get(); }
@@ -83,13 +83,13 @@ class Startup : public QObject {
   std::unique_ptr<InstanceSlots> slots_;
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<BookNames> books_;
-  std::unique_ptr<InterlinearText> db_;
-  std::unique_ptr<Translations> translations_;
+  std::unique_ptr<ProgramTexts> texts_;   // the folder's texts and their reference operations
+  InterlinearText* db_ = nullptr;         // texts_'s
+  Translations* translations_ = nullptr;  // texts_'s
   std::unique_ptr<TextRenderer> render_;
   std::unique_ptr<VerseTextLayout> textLayout_;
   std::unique_ptr<ParsingDecoder> parsing_;
   std::unique_ptr<WordInfoPopup> wordInfo_;
-  std::unique_ptr<References> refs_;  // references over the text and the translation slots
   std::unique_ptr<SourceList> sources_;
   std::unique_ptr<ColumnSets> columnSets_;
   InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock

@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "support/InterlinearFixtures.h"
+#include "support/TranslationFixtures.h"
+
+// Failure messages show texts, not their bytes.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace kov {
 namespace {
@@ -10,51 +21,381 @@ namespace {
 struct Query {
   int code = -1;
   QString out, err;
+  std::string why() const { return (out + err).toStdString(); }
 };
 
-Query run(const QString& home, const QStringList& args) {
+// Runs kov-query with its own (empty) settings folder, so the user's presets stay out of it.
+Query runQuery(const QString& home, const QStringList& args, const QString& config) {
   QProcess p;
-  p.start(QStringLiteral(KOV_QUERY), QStringList{QStringLiteral("--home"), home} + args);
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  env.remove(QStringLiteral("KOV_HOME"));
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(KOV_QUERY),
+          home.isEmpty() ? args : QStringList{QStringLiteral("--home"), home} + args);
   Query q;
-  if (!p.waitForFinished(30000)) return q;
-  q.code = p.exitCode();
+  if (!p.waitForFinished(60000)) return q;
+  q.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
   q.out = QString::fromUtf8(p.readAllStandardOutput());
   q.err = QString::fromUtf8(p.readAllStandardError());
   return q;
 }
 
-TEST(E2eKovQuery, PrintsHitVersesAndRefusesBadQueries) {
-  test::InterlinearSpec d;
-  d.text = "#GEN 1: logos kai theos 2: theos logos 3: kai";
-  d.sublinears = {test::sublinear(QStringLiteral("strong.wl"), {{"logos", {"G3056"}}, {"theos", {"G2316"}}})};
-  auto fx = test::buildInterlinear(d);
-  const QString home = fx->dir.path();
+// A program folder: the text TST (Genesis 1 of four verses, Genesis 2, Exodus 1) whose verse 3
+// holds a ketiv/qere section, its Strong and gloss lines, the KJV beside it, and books.ini.
+struct QueryFolder {
+  std::unique_ptr<test::InterlinearFixture> fx;
+  QTemporaryDir config;
+  QString home;
 
-  Query q = run(home, {QStringLiteral("--text"), QStringLiteral("TST"), QStringLiteral("--col"),
-                       QStringLiteral("strong=G3056")});
-  ASSERT_EQ(q.code, 0) << q.err.toStdString();
-  EXPECT_TRUE(q.out.contains(QStringLiteral("GEN 1:1\t[logos] kai theos"))) << q.out.toStdString();
-  EXPECT_TRUE(q.out.contains(QStringLiteral("GEN 1:2\ttheos [logos]")));
-  EXPECT_FALSE(q.out.contains(QStringLiteral("GEN 1:3")));
+  QueryFolder() {
+    test::InterlinearSpec d;
+    d.text =
+        "#GEN 1: logos kai theos 2: theos logos 3: kai {v1} ketiv {v2} qere 4: theos @2 1: logos #EXO 1: kai";
+    d.variants = {{QStringLiteral("K"), QStringLiteral("ketiv"), {}},
+                  {QStringLiteral("Q"), QStringLiteral("qere"), {}}};
+    d.sublinears = {
+        test::sublinear(QStringLiteral("strong.wl"),
+                        {{"logos", {"G3056"}}, {"theos", {"G2316"}}, {"ketiv", {"G1"}}, {"qere", {"G2"}}}),
+        test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}})};
+    fx = test::buildInterlinear(d);
+    home = fx->dir.path();
+    QFile::copy(QStringLiteral(KOV_DATA_DIR "/books.ini"), home + QStringLiteral("/books.ini"));
+    testing::writeTranslation(
+        home + QStringLiteral("/KJV.t/"), QStringLiteral("KJV"),
+        {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning", "God", "created"}),
+         testing::wordsVerse("GEN", 1, 2, {"(", "And", "the", "earth", ")", ",", "was", "void"}),
+         testing::wordsVerse("GEN", 1, 3, {"the", "end", "of", "the", "beginning"}),
+         testing::wordsVerse("EXO", 1, 1, {"Now", "@at@", "the", "names"})});
+  }
+  Query run(const QStringList& args) const { return runQuery(home, args, config.path()); }
+  // A factory preset for the text that hides variant reading `hidden` (1..5).
+  void factoryPresetHiding(int hidden) const {
+    QDir().mkpath(home + QStringLiteral("/Default.ini"));
+    QFile kov(home + QStringLiteral("/Default.ini/KOV.ini"));
+    ASSERT_TRUE(kov.open(QIODevice::WriteOnly));
+    kov.write("[misc]\npresetName=Greek\npresetNT=Greek\npresetOT=Hebrew\n");
+    kov.close();
+    QFile pre(home + QStringLiteral("/Default.ini/Greek.pre"));
+    ASSERT_TRUE(pre.open(QIODevice::WriteOnly));
+    pre.write(QStringLiteral("[OrgTxt]\n1=TST\n[LineOption]\nvariantBool%1=0\n").arg(hidden).toUtf8());
+  }
+};
 
-  // Two columns in order: only verse 1 has G3056 before G2316.
-  q = run(home, {QStringLiteral("--text"), QStringLiteral("TST"), QStringLiteral("--col"),
-                 QStringLiteral("strong=G3056"), QStringLiteral("--col"), QStringLiteral("strong=G2316"),
-                 QStringLiteral("--mode"), QStringLiteral("order")});
-  ASSERT_EQ(q.code, 0) << q.err.toStdString();
-  EXPECT_TRUE(q.out.contains(QStringLiteral("GEN 1:1")));
-  EXPECT_FALSE(q.out.contains(QStringLiteral("GEN 1:2")));
+QStringList lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
-  // Bad queries: an unknown line, too many columns, a pattern over the word limit.
-  EXPECT_EQ(run(home, {QStringLiteral("--col"), QStringLiteral("nosuch=x")}).code, 2);
+TEST(E2eKovQuery, InterlinearHitsInEveryFormat) {
+  QueryFolder f;
+  const QStringList strong{QStringLiteral("--col"), QStringLiteral("strong=G3056")};
+
+  Query q = f.run(strong);
+  ASSERT_EQ(q.code, 0) << q.why();
+  EXPECT_EQ(
+      lines(q.out),
+      (QStringList{QStringLiteral("GEN 1:1\t[logos] kai theos"), QStringLiteral("GEN 1:2\ttheos [logos]"),
+                   QStringLiteral("GEN 2:1\t[logos]"), QStringLiteral("3 found in 3 verses")}));
+
+  q = f.run(strong + QStringList{QStringLiteral("--format"), QStringLiteral("tsv")});
+  ASSERT_EQ(q.code, 0) << q.why();
+  EXPECT_EQ(lines(q.out).value(0), QStringLiteral("reference\tbook\tchapter\tverse\ttext"));
+  EXPECT_EQ(lines(q.out).value(2), QStringLiteral("GEN 1:2\tGEN\t1\t2\ttheos [logos]"));
+  EXPECT_EQ(lines(q.out).size(), 4);  // no status line among the rows
+
+  q = f.run(strong + QStringList{QStringLiteral("--format=json")});
+  ASSERT_EQ(q.code, 0) << q.why();
+  QJsonParseError error;
+  const QJsonObject doc = QJsonDocument::fromJson(q.out.toUtf8(), &error).object();
+  ASSERT_EQ(error.error, QJsonParseError::NoError) << q.why();
+  EXPECT_EQ(doc.value(QStringLiteral("hits")).toInt(), 3);
+  EXPECT_EQ(doc.value(QStringLiteral("verses")).toInt(), 3);
+  const QJsonArray results = doc.value(QStringLiteral("results")).toArray();
+  ASSERT_EQ(results.size(), 3);
+  const QJsonObject second = results[1].toObject();
+  EXPECT_EQ(second.value(QStringLiteral("reference")).toString(), QStringLiteral("GEN 1:2"));
+  EXPECT_EQ(second.value(QStringLiteral("text")).toString(), QStringLiteral("theos logos"));
+  EXPECT_EQ(second.value(QStringLiteral("words")).toArray(),
+            (QJsonArray{QStringLiteral("theos"), QStringLiteral("logos")}));
+  EXPECT_EQ(second.value(QStringLiteral("hits")).toArray(), QJsonArray{1});
+
+  // --count: the figures alone, in each format.
+  EXPECT_EQ(f.run(strong + QStringList{QStringLiteral("--count")}).out,
+            QStringLiteral("3 found in 3 verses\n"));
+  EXPECT_EQ(f.run(strong +
+                  QStringList{QStringLiteral("--count"), QStringLiteral("--format"), QStringLiteral("tsv")})
+                .out,
+            QStringLiteral("hits\tverses\n3\t3\n"));
+  const QJsonObject counted =
+      QJsonDocument::fromJson(
+          f.run(strong + QStringList{QStringLiteral("--count"), QStringLiteral("--format=json")})
+              .out.toUtf8())
+          .object();
+  EXPECT_EQ(counted.value(QStringLiteral("verses")).toInt(), 3);
+  EXPECT_FALSE(counted.contains(QStringLiteral("results")));
+
+  // Two columns in order, and a column with two lines (the gloss names the same word).
+  q = f.run({QStringLiteral("--col"), QStringLiteral("strong=G3056"), QStringLiteral("--col"),
+             QStringLiteral("strong=G2316"), QStringLiteral("--mode"), QStringLiteral("order")});
+  EXPECT_EQ(lines(q.out),
+            (QStringList{QStringLiteral("GEN 1:1\t[logos] kai [theos]"), QStringLiteral("1 verses")}))
+      << q.why();
+  q = f.run({QStringLiteral("--col"), QStringLiteral("strong=G3056;gloss=word"), QStringLiteral("--to"),
+             QStringLiteral("GEN 1:1")});
+  EXPECT_EQ(lines(q.out).value(0), QStringLiteral("GEN 1:1\t[logos] kai theos")) << q.why();
+}
+
+TEST(E2eKovQuery, TranslationHitsAreMarkedAsInterlinearOnes) {
+  QueryFolder f;
+  Query q = f.run({QStringLiteral("--translation"), QStringLiteral("kjv"), QStringLiteral("--line"),
+                   QStringLiteral("the beginning"), QStringLiteral("--mode"), QStringLiteral("phrase")});
+  ASSERT_EQ(q.code, 0) << q.why();
+  EXPECT_EQ(lines(q.out), (QStringList{QStringLiteral("GEN 1:1\tIn [the] [beginning] God created"),
+                                       QStringLiteral("GEN 1:3\tthe end of [the] [beginning]"),
+                                       QStringLiteral("2 found in 2 verses")}));
+
+  // Punctuation keeps to its word, and the JSON indices count it as a word.
+  q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+             QStringLiteral("earth"), QStringLiteral("--format"), QStringLiteral("json")});
+  ASSERT_EQ(q.code, 0) << q.why();
+  const QJsonObject verse = QJsonDocument::fromJson(q.out.toUtf8())
+                                .object()
+                                .value(QStringLiteral("results"))
+                                .toArray()[0]
+                                .toObject();
+  EXPECT_EQ(verse.value(QStringLiteral("text")).toString(), QStringLiteral("(And the earth), was void"));
+  EXPECT_EQ(verse.value(QStringLiteral("hits")).toArray(), QJsonArray{3});
+  q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+             QStringLiteral("earth")});
+  EXPECT_EQ(lines(q.out).value(0), QStringLiteral("GEN 1:2\t(And the [earth]), was void"));
+
+  // A word of the text that looks like the reader's hit mark is not taken for a hit.
+  q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+             QStringLiteral("names"), QStringLiteral("--format"), QStringLiteral("json")});
+  const QJsonObject exodus = QJsonDocument::fromJson(q.out.toUtf8())
+                                 .object()
+                                 .value(QStringLiteral("results"))
+                                 .toArray()[0]
+                                 .toObject();
+  EXPECT_EQ(exodus.value(QStringLiteral("text")).toString(), QStringLiteral("Now @at@ the names")) << q.why();
+  EXPECT_EQ(exodus.value(QStringLiteral("hits")).toArray(), QJsonArray{3});
+
+  // Case and a range in the translation's own book table.
+  q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+             QStringLiteral("The"), QStringLiteral("--case"), QStringLiteral("--count")});
+  EXPECT_EQ(q.out, QStringLiteral("0 found in 0 verses\n")) << q.why();
+  q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+             QStringLiteral("the"), QStringLiteral("--from"), QStringLiteral("Exodus"),
+             QStringLiteral("--count")});
+  EXPECT_EQ(q.out, QStringLiteral("1 found in 1 verses\n")) << q.why();
+}
+
+TEST(E2eKovQuery, VariantReadingsAreSearchedAsThePresetShowsThem) {
+  QueryFolder f;
+  struct Case {
+    int hiddenByPreset;  // 0: no preset in the folder
+    QStringList extra;
+    QStringList found;  // hit words of GEN 1:3 for strong=G1 or strong=G2
+  };
+  const QStringList g1{QStringLiteral("--col"),     QStringLiteral("strong=G1"), QStringLiteral("--col"),
+                       QStringLiteral("strong=G2"), QStringLiteral("--mode"),    QStringLiteral("any")};
+  const Case cases[] = {
+      {0, {}, {QStringLiteral("GEN 1:3\tkai [ketiv] [qere]")}},
+      {0, {QStringLiteral("--variants"), QStringLiteral("2")}, {}},  // two columns: both readings needed
+      {0, {QStringLiteral("--variants"), QStringLiteral("none")}, {}},
+      {1, {}, {}},
+      {1,
+       {QStringLiteral("--variants"), QStringLiteral("1,2")},
+       {QStringLiteral("GEN 1:3\tkai [ketiv] [qere]")}},
+  };
+  for (const Case& c : cases) {
+    if (c.hiddenByPreset) f.factoryPresetHiding(c.hiddenByPreset);
+    const Query q = f.run(g1 + c.extra);
+    ASSERT_EQ(q.code, 0) << q.why();
+    QStringList verses = lines(q.out);
+    verses.removeLast();  // the status line
+    EXPECT_EQ(verses, c.found) << c.hiddenByPreset << " " << c.extra.join(' ').toStdString();
+  }
+  // One reading alone is found when the other is hidden.
+  const Query q = f.run({QStringLiteral("--col"), QStringLiteral("strong=G2"), QStringLiteral("--variants"),
+                         QStringLiteral("2")});
+  EXPECT_EQ(lines(q.out).value(0), QStringLiteral("GEN 1:3\tkai [qere]")) << q.why();
+}
+
+TEST(E2eKovQuery, RangesAsPeopleTypeThemAndTheirErrors) {
+  QueryFolder f;
+  struct Case {
+    QString from, to;
+    int code;
+    QString expected;  // the first verse found, or a part of the message
+  };
+  const Case cases[] = {
+      {QStringLiteral("GEN1:2"), QStringLiteral("GEN1:2"), 0, QStringLiteral("GEN 1:2\t")},
+      {QStringLiteral("Gen 1:2"), QStringLiteral("Genesis 1:4"), 0, QStringLiteral("GEN 1:2\t")},
+      {QStringLiteral("Gen.2.1"), {}, 0, QStringLiteral("GEN 2:1\t")},
+      {QStringLiteral("Exodus"), QStringLiteral("EXO"), 0, QStringLiteral("EXO 1:1\t")},
+      {QStringLiteral("Gen 2"), QStringLiteral("Gen 2"), 0, QStringLiteral("GEN 2:1\t")},
+      {{}, QStringLiteral("GEN1:5"), 2, QStringLiteral("GEN 1 has 4 verses")},
+      {QStringLiteral("EXO1:1"), QStringLiteral("GEN1:1"), 2, QStringLiteral("comes after")},
+      {QStringLiteral("MAT1:1"), {}, 2, QStringLiteral("has no book MAT")},
+      {QStringLiteral("GEN 3:1"), {}, 2, QStringLiteral("no chapter 3")},
+      {QStringLiteral("Hezekiah 1:1"), {}, 2, QStringLiteral("not a reference")},
+  };
+  for (const Case& c : cases) {
+    QStringList args{QStringLiteral("--col"), QStringLiteral("TST=*")};
+    if (!c.from.isEmpty()) args << QStringLiteral("--from") << c.from;
+    if (!c.to.isEmpty()) args << QStringLiteral("--to") << c.to;
+    const Query q = f.run(args);
+    EXPECT_EQ(q.code, c.code) << c.from.toStdString() << ".." << c.to.toStdString() << ": " << q.why();
+    if (c.code == 0)
+      EXPECT_TRUE(q.out.startsWith(c.expected)) << q.why();
+    else
+      EXPECT_TRUE(q.err.contains(c.expected)) << q.why();
+  }
+  // A range of one verse holds every word of it, and nothing of the next.
+  const Query q = f.run({QStringLiteral("--col"), QStringLiteral("TST=*"), QStringLiteral("--from"),
+                         QStringLiteral("GEN1:2"), QStringLiteral("--to"), QStringLiteral("GEN1:2")});
+  EXPECT_EQ(lines(q.out),
+            (QStringList{QStringLiteral("GEN 1:2\t[theos] [logos]"), QStringLiteral("2 found in 1 verses")}))
+      << q.why();
+}
+
+TEST(E2eKovQuery, BadCommandLinesExitWithTwoAndSayWhy) {
+  QueryFolder f;
+  const QString col = QStringLiteral("--col");
   QStringList eleven;
-  for (int i = 0; i < 11; ++i) eleven << QStringLiteral("--col") << QStringLiteral("strong=G1");
-  q = run(home, eleven);
-  EXPECT_EQ(q.code, 2);
-  EXPECT_TRUE(q.err.contains(QStringLiteral("10 columns")));
-  q = run(home, {QStringLiteral("--col"), QStringLiteral("strong=") + QString(641, QLatin1Char('a'))});
-  EXPECT_EQ(q.code, 2) << q.err.toStdString();
-  EXPECT_FALSE(q.err.isEmpty());
+  for (int i = 0; i < 11; ++i) eleven << col << QStringLiteral("strong=G1");
+  struct Case {
+    QStringList args;
+    QString message;
+  };
+  const Case cases[] = {
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--from")}, QStringLiteral("--from needs a value")},
+      {{QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("GEN1:1"), col,
+        QStringLiteral("strong=G1")},
+       QStringLiteral("--from needs a value")},
+      {{col}, QStringLiteral("--col needs a value")},
+      {{col, QString()}, QStringLiteral("no pattern")},
+      {{col, QStringLiteral("strong=")}, QStringLiteral("an empty pattern for strong")},
+      {{col, QStringLiteral("strong")}, QStringLiteral("LINE=PATTERN")},
+      {{col, QStringLiteral("strong=G1;strong=G2")}, QStringLiteral("twice")},
+      {{col, QStringLiteral("strong=,")}, QStringLiteral("nothing to search for")},
+      {{col, QStringLiteral("nosuch=x")}, QStringLiteral("no line named nosuch")},
+      {eleven, QStringLiteral("10 columns")},
+      {{col, QStringLiteral("strong=") + QString(641, QLatin1Char('a'))}, QString()},
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--mode"), QStringLiteral("sideways")},
+       QStringLiteral("--mode")},
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--format"), QStringLiteral("xml")},
+       QStringLiteral("--format")},
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--variants"), QStringLiteral("6")},
+       QStringLiteral("--variants")},
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--text"), QStringLiteral("NOPE")},
+       QStringLiteral("no text named NOPE")},
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--to"), QStringLiteral("GEN1:1"),
+        QStringLiteral("--to"), QStringLiteral("GEN1:2")},
+       QStringLiteral("twice")},
+      {{QStringLiteral("--line"), QStringLiteral("beginning")}, QStringLiteral("--line needs --translation")},
+      {{QStringLiteral("--translation"), QStringLiteral("NONE"), QStringLiteral("--line"),
+        QStringLiteral("x")},
+       QStringLiteral("no translation named NONE")},
+      {{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+        QStringLiteral(",")},
+       QStringLiteral("no word")},
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--translation"), QStringLiteral("KJV"),
+        QStringLiteral("--line"), QStringLiteral("x")},
+       QStringLiteral("give one")},
+      {{QStringLiteral("strong=G1")}, QStringLiteral("unexpected argument")},
+      {{QStringLiteral("--colour")}, QStringLiteral("unknown option --colour")},
+      {{}, QStringLiteral("nothing to search")},
+  };
+  for (const Case& c : cases) {
+    const Query q = f.run(c.args);
+    EXPECT_EQ(q.code, 2) << c.args.join(' ').toStdString() << ": " << q.why();
+    EXPECT_FALSE(q.err.isEmpty());
+    EXPECT_TRUE(q.err.contains(c.message)) << q.why();
+    EXPECT_TRUE(q.out.isEmpty()) << q.why();
+  }
+}
+
+TEST(E2eKovQuery, HelpAndVersion) {
+  QueryFolder f;
+  for (const QString& flag : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+    const Query q = f.run({flag, QStringLiteral("--bogus")});
+    EXPECT_EQ(q.code, 0) << q.why();
+    for (const char* part :
+         {"--col", "--translation", "--from", "--variants", "--format", "--count", "Examples", "Exit status"})
+      EXPECT_TRUE(q.out.contains(QLatin1String(part))) << part;
+  }
+  const Query q = f.run({QStringLiteral("--version")});
+  EXPECT_EQ(q.code, 0);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^kov-query \\d+(\\.\\d+)+\\n$")).match(q.out).hasMatch())
+      << q.why();
+}
+
+// Overwrites a file with the first `keep` bytes of itself.
+void truncateFile(const QString& path, qint64 keep) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+  ASSERT_TRUE(f.resize(std::min(keep, f.size())));
+}
+
+TEST(E2eKovQuery, ADamagedFolderIsALoadFailure) {
+  const QStringList strong{QStringLiteral("--col"), QStringLiteral("strong=G3056")};
+  const QStringList kjv{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+                        QStringLiteral("the")};
+  struct Case {
+    const char* file;  // under the program folder
+    qint64 keep;       // bytes left of it
+    QStringList args;
+    QString named;  // what the message names
+  };
+  const Case cases[] = {
+      {"interlinear/TST/strong.wl", 40, strong, QStringLiteral("strong.wl")},
+      {"interlinear/TST/strong.wlx", 40, strong, QStringLiteral("strong.wl")},
+      {"interlinear/TST/TST.WL0", 40, strong, QStringLiteral("TST.WL0")},
+      {"interlinear/TST/TST.gs", 40, strong, QStringLiteral("TST.gs")},
+      {"KJV.t/KJV.bk", 40, kjv, QStringLiteral("KJV")},
+      {"KJV.t/KJV.gdi", 10, kjv, QStringLiteral("KJV")},
+  };
+  for (const Case& c : cases) {
+    QueryFolder f;
+    truncateFile(f.home + QLatin1Char('/') + QLatin1String(c.file), c.keep);
+    const Query q = f.run(c.args);
+    EXPECT_EQ(q.code, 1) << c.file << ": " << q.why();
+    EXPECT_TRUE(q.err.contains(c.named)) << c.file << ": " << q.why();
+    EXPECT_FALSE(q.err.contains(QStringLiteral("no line named"))) << q.why();
+    EXPECT_TRUE(q.out.isEmpty()) << q.why();
+  }
+  // A translation without its word table, a folder that is not there, one without texts.
+  QueryFolder f;
+  QFile::remove(f.home + QStringLiteral("/KJV.t/KJV.WI1"));
+  EXPECT_EQ(f.run(kjv).code, 1);
+  QTemporaryDir empty;
+  EXPECT_EQ(runQuery(empty.path() + QStringLiteral("/none"), strong, f.config.path()).code, 1);
+  const Query q = runQuery(empty.path(), strong, f.config.path());
+  EXPECT_EQ(q.code, 1);
+  EXPECT_TRUE(q.err.contains(QStringLiteral("no text"))) << q.why();
+}
+
+// The default database, where scripts/build-database.sh put it; empty when it is not there.
+QString defaultDatabase() {
+  QString home = qEnvironmentVariable("KOV_HOME");
+  if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.local/share/kov");
+  return QDir(home + QStringLiteral("/interlinear/WLC")).exists() ? home : QString();
+}
+
+TEST(E2eKovQuery, StrongNumbersInsideKetivQereAreFoundInTheDefaultDatabase) {
+  const QString home = defaultDatabase();
+  if (home.isEmpty())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  QTemporaryDir config;
+  for (const char* verse : {"1Ki 1:47", "2 Kings 17:31"}) {
+    const Query q = runQuery(
+        home,
+        {QStringLiteral("--col"), QStringLiteral("strong=H430"), QStringLiteral("--from"),
+         QLatin1String(verse), QStringLiteral("--to"), QLatin1String(verse), QStringLiteral("--count")},
+        config.path());
+    ASSERT_EQ(q.code, 0) << q.why();
+    EXPECT_TRUE(q.out.endsWith(QStringLiteral(" found in 1 verses\n"))) << verse << ": " << q.why();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "db/InterlinearText.h"
 #include "display/TextRenderer.h"
 #include "display/VerseTextLayout.h"
+#include "support/ColumnSetsFixtures.h"
 #include "support/InterlinearFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
@@ -25,6 +26,7 @@ struct Window {
   InterlinearText db;
   TextRenderer render;
   VerseTextLayout layout{render};
+  std::unique_ptr<test::ColumnSetsFixture> columns;
   std::unique_ptr<InterlinearView> win;
   explicit Window(bool nvnl = true, std::string text = "#GEN 1: a b 2: c 3: d @2 1: e 2: f #EXO 1: g",
                   Translations* translations = nullptr, QSize size = QSize(600, 300)) {
@@ -35,7 +37,8 @@ struct Window {
     LineOptions o;
     o.setFlag(LineOptions::Nvnl, nvnl);
     EXPECT_TRUE(fx->load(db, o).ok());
-    win = std::make_unique<InterlinearView>(db, render, layout, translations);
+    columns = std::make_unique<test::ColumnSetsFixture>(layout, render, translations);
+    win = std::make_unique<InterlinearView>(db, render, layout, translations, *columns->sets);
     win->resize(size);
   }
   static VerseRef at(const char* book, int chapter, int verse) {

@@ -1,212 +1,312 @@
-// kov-query: runs one search over a program folder's database and prints the hit verses.
-//
-//   kov-query [--home DIR] [--text WLC] --col "strong=H430" [--col "strong=H1254;Gloss=create"] ...
-//   kov-query [--home DIR] --translation KJV --line "in the beginning"
-//   options: --mode any|order|phrase   --from GEN1:1 --to MAL4:6   --case
-//
-// A column gives one pattern per sublinear, the sublinear named by its file name without
-// extension or by its id. Exit status 0 on success, 2 on a bad query (with what is wrong).
+// kov-query: one search over the database of a program folder, from the command line.
+// `kov-query --help` lists the options. Exit status 0 when the search ran, 1 when the program
+// folder did not load (with what failed), 2 for a bad query (with what is wrong).
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
-#include <cstdio>
-#include <optional>
+#include <algorithm>
 
-#include "core/FileLookup.h"
-#include "core/ProgramFolder.h"
+#include "HitOutput.h"
+#include "QueryOptions.h"
+#include "RangeReferences.h"
+#include "core/AppVersion.h"
+#include "db/BookNames.h"
 #include "db/InterlinearText.h"
-#include "db/References.h"
-#include "db/StreamLimits.h"
 #include "db/StreamWalker.h"
+#include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
 #include "search/SearchQuery.h"
-#include "texts/TranslationReader.h"
-#include "texts/Translations.h"
 
 using namespace kov;
+using namespace kov::query;
 
 namespace {
 
-QTextStream out(stdout);
+constexpr int kLoadFailed = 1;
+constexpr int kBadQuery = 2;
+
 QTextStream err(stderr);
 
-int bad(const QString& message) {
+int fail(int code, const QString& message) {
   err << "kov-query: " << message << Qt::endl;
-  return 2;
+  return code;
 }
 
-int failed(const QString& message) {
-  err << "kov-query: " << message << Qt::endl;
-  return 1;
+int loadFailed(const QString& what, const QStringList& lines) {
+  err << "kov-query: " << what << " did not load:" << Qt::endl;
+  for (const QString& line : lines) err << "  " << line << Qt::endl;
+  return kLoadFailed;
 }
 
-QString refText(const VerseRef& r) {
-  return QStringLiteral("%1 %2:%3").arg(QString::fromStdString(r.bks)).arg(r.chapter).arg(r.verse);
-}
-
-// The slot of a sublinear named by its file name without extension or by its id.
-int slotNamed(const CellWordLines& t, const QString& name) {
-  for (int s = 0; s < t.slotCount; ++s) {
-    const SublinearSlot& sl = t.slot(s);
-    const QString base = sl.fileName.section(QLatin1Char('.'), 0, 0);
-    if (base.compare(name, Qt::CaseInsensitive) == 0 || sl.id.compare(name, Qt::CaseInsensitive) == 0)
+// The slot of a line named by its file name without extension or by its id; -1 when none is.
+int slotNamed(const CellWordLines& table, const QString& name) {
+  for (int s = 0; s < table.slotCount; ++s) {
+    const SublinearSlot& slot = table.slot(s);
+    const QString base = slot.fileName.section(QLatin1Char('.'), 0, 0);
+    if (base.compare(name, Qt::CaseInsensitive) == 0 || slot.id.compare(name, Qt::CaseInsensitive) == 0)
       return s;
   }
   return -1;
 }
 
-// The main text of a verse in Unicode, hit words in [brackets].
-QString verseLine(InterlinearText& db, const SearchEngine& s, std::int32_t marker) {
-  const SublinearSlot& main = db.appliedTable().slot(0);
-  QStringList words;
-  for (std::int32_t p = marker + 2; p <= db.lastPosition() && !cell::isVerse(db.cellAt(p)); ++p) {
-    if (!cell::isWord(db.cellAt(p))) continue;
-    QString w;
-    for (unsigned char b : db.cellText(0, p))
-      w += main.hasCharMap && main.charMap[b].target ? QChar(main.charMap[b].target) : QChar(b);
-    words << (s.isHit(p) ? QLatin1Char('[') + w + QLatin1Char(']') : w);
+// What one search needs besides the options: the opened folder, the engine, and what is searched.
+struct Search {
+  const QueryOptions& options;
+  ProgramTexts texts;
+  SearchEngine engine;
+  int slot = 0;                        // the translation searched; 0 for the interlinear text
+  ReferencePositions* calc = nullptr;  // the book table of what is searched
+  QString what;                        // "the text WLC", "the translation KJV"
+
+  explicit Search(const QueryOptions& o) : options(o), texts(o.home) {}
+};
+
+// Opens the one translation the query names. 0 when it opened.
+int openTranslation(Search& s) {
+  const QueryOptions& o = s.options;
+  if (!s.texts.translationNames().contains(o.translation, Qt::CaseInsensitive))
+    return fail(kBadQuery,
+                QStringLiteral("no translation named %1; %2 has: %3")
+                    .arg(o.translation, o.home, s.texts.translationNames().join(QStringLiteral(", "))));
+  QString error;
+  s.slot = s.texts.openTranslation(o.translation, &error);
+  if (s.slot == 0) return loadFailed(QStringLiteral("The translation ") + o.translation, {error});
+  s.calc = &s.texts.translations().calc(s.slot);
+  s.what = QStringLiteral("the translation ") + s.texts.translationNames()[s.slot - 1];
+  return 0;
+}
+
+// Opens the interlinear text with its main line and the lines the columns name, walked with the
+// line options of the preset the program applies to it. 0 when it opened.
+int openInterlinear(Search& s) {
+  const QueryOptions& o = s.options;
+  ProgramTexts& texts = s.texts;
+  const QStringList all = texts.interlinearTexts();
+  if (all.isEmpty())
+    return loadFailed(QStringLiteral("The interlinear text"),
+                      {QStringLiteral("no text in ") + texts.interlinearRoot()});
+  ProgramTexts::InterlinearRequest request;
+  request.settings = texts.settingsPaths();
+  request.text = texts.findText(o.text.isEmpty() ? currentPreset(request.settings).mainText : o.text);
+  if (request.text.isEmpty()) {
+    if (!o.text.isEmpty())
+      return fail(
+          kBadQuery,
+          QStringLiteral("no text named %1; %2 has: %3").arg(o.text, o.home, all.join(QStringLiteral(", "))));
+    request.text = all.first();
   }
-  return words.join(QLatin1Char(' ')).normalized(QString::NormalizationForm_C);
+  QStringList lists;
+  for (const QString& line : o.linesNamed())
+    if (line.compare(request.text, Qt::CaseInsensitive) != 0) lists << line;
+  request.lists = lists;
+  request.variants = o.variants;
+  const InterlinearOpening opening = texts.openInterlinear(request);
+  if (!opening.failures().isEmpty())
+    return loadFailed(QStringLiteral("The text ") + opening.text, opening.failures());
+  const CellWordLines& table = texts.interlinear().appliedTable();
+  for (const QString& name : opening.unknownLists)
+    if (slotNamed(table, name) < 0)  // the main line may be named by its id
+      return fail(kBadQuery, QStringLiteral("no line named %1 in %2; its lines: %3")
+                                 .arg(name, opening.text,
+                                      QDir(texts.interlinear().mainFolder())
+                                          .entryList({QStringLiteral("*.wl")}, QDir::Files)
+                                          .join(QStringLiteral(", "))));
+  s.calc = &texts.interlinear().calc();
+  s.what = QStringLiteral("the text ") + opening.text;
+  return 0;
+}
+
+// The query's cells from the columns (interlinear) or the line (translation). 0 when built.
+int buildQuery(Search& s) {
+  const QueryOptions& o = s.options;
+  SearchQuery& q = *s.engine.Query;
+  if (o.translationSearch()) {
+    buildTranslationQuery(q, o.line, std::uint8_t(s.slot));
+    if (q.columnCount == 0)
+      return fail(kBadQuery, QStringLiteral("--line \"%1\" has no word to search for").arg(o.line));
+  } else {
+    const CellWordLines& table = s.texts.interlinear().appliedTable();
+    const std::vector<QueryLineSetup> setup = querySetupOf(table);
+    std::vector<std::vector<QString>> typed;
+    for (const auto& column : o.columns) {
+      std::vector<QString> cells(std::size_t(table.slotCount));
+      for (const LinePattern& p : column) {
+        const int row = slotNamed(table, p.line);
+        if (row < 0) return fail(kBadQuery, QStringLiteral("no line named ") + p.line);
+        // A pattern that normalises to nothing would end the query at its column unseen.
+        if (prepareInterlinearCell(p.pattern, setup[std::size_t(row)], false).empty())
+          return fail(
+              kBadQuery,
+              QStringLiteral("the pattern \"%1\" for %2 has nothing to search for").arg(p.pattern, p.line));
+        cells[std::size_t(row)] = p.pattern;
+      }
+      typed.push_back(std::move(cells));
+    }
+    buildInterlinearQuery(q, typed, setup, false);
+  }
+  q.logicMode = o.logic;
+  q.caseSens = o.caseSensitive ? 1 : 0;
+  return 0;
+}
+
+// The range from --from and --to, whole verses at both ends. 0 when they name verses of the text.
+int setRange(Search& s) {
+  const QueryOptions& o = s.options;
+  if (o.from.isEmpty() && o.to.isEmpty()) return 0;
+  BookNames names;
+  names.load(s.texts.prgDir());  // without books.ini the text's own book names still read
+  RangeReferences refs(names, *s.calc, s.what);
+  QString error;
+  SearchQuery& q = *s.engine.Query;
+  if (!o.from.isEmpty()) {
+    const std::optional<VerseRef> from = refs.read(o.from, false, &error);
+    if (!from) return fail(kBadQuery, QStringLiteral("--from ") + error);
+    q.rangeFrom = *from;
+  }
+  if (!o.to.isEmpty()) {
+    const std::optional<VerseRef> to = refs.read(o.to, true, &error);
+    if (!to) return fail(kBadQuery, QStringLiteral("--to ") + error);
+    q.rangeTo = *to;
+  }
+  if (!o.from.isEmpty() && !o.to.isEmpty() && s.texts.references().refAfter(s.slot, q.rangeFrom, q.rangeTo))
+    return fail(kBadQuery, QStringLiteral("--from %1 comes after --to %2")
+                               .arg(referenceText(q.rangeFrom), referenceText(q.rangeTo)));
+  return 0;
+}
+
+// The interlinear verse at `marker` as the program shows it, the words found marked.
+HitVerse interlinearVerse(Search& s, StreamWalker& walker, std::int32_t marker) {
+  InterlinearText& db = s.texts.interlinear();
+  const SublinearSlot& main = db.appliedTable().slot(0);
+  HitVerse v;
+  v.ref = s.texts.references().positionToRef(0, marker);
+  walker.first = marker;
+  walker.last = db.lastPosition();
+  walker.start(db.appliedOptions());
+  while (walker.next() && walker.markerPosition() == marker) {
+    const std::int32_t p = walker.valuePosition();
+    QString word;
+    for (unsigned char b : db.cellText(0, p))
+      word += main.hasCharMap && main.charMap[b].target ? QChar(main.charMap[b].target) : QChar(b);
+    if (s.engine.isHit(p)) v.hits.push_back(int(v.words.size()));
+    v.words << word.normalized(QString::NormalizationForm_C);
+  }
+  return v;
+}
+
+QStringList verseWords(const TranslationReader& reader) {
+  QStringList words;
+  if (reader.wordsLen() == 0) return words;
+  std::size_t at = 0;
+  for (const std::uint16_t len : reader.wordLens()) {
+    words << QString::fromLatin1(reader.wordsText().data() + at, qsizetype(len));
+    at += len;
+  }
+  return words;
+}
+
+// The translation verse of a hit, the words found marked. The reader marks a hit word as
+// "@word@"; when a verse holds such a word of its own the marks are ambiguous, and a second
+// reading without marks tells the words found from the words as they are.
+HitVerse translationVerse(Search& s, const HitRecord& hit) {
+  TranslationReader& reader = s.texts.translations().reader(s.slot);
+  HitVerse v;
+  v.joinPunctuation = true;
+  v.ref = s.texts.references().positionToChapter(s.slot, hit.markerPosition);
+  v.ref.verse = hit.verse;
+  reader.setHits(&s.engine);
+  reader.setPosition(hit.markerPosition);
+  reader.readVerse();
+  reader.setHits(nullptr);
+  const QStringList marked = verseWords(reader);
+  const auto isMarked = [](const QString& w) {
+    return w.size() >= 2 && w.front() == QLatin1Char('@') && w.back() == QLatin1Char('@');
+  };
+  if (std::count_if(marked.begin(), marked.end(), isMarked) == reader.hitCount()) {
+    for (int w = 0; w < marked.size(); ++w) {
+      if (!isMarked(marked[w])) {
+        v.words << marked[w];
+        continue;
+      }
+      v.hits.push_back(w);
+      v.words << marked[w].mid(1, marked[w].size() - 2);
+    }
+    return v;
+  }
+  reader.setPosition(hit.markerPosition);
+  reader.readVerse();
+  v.words = verseWords(reader);
+  for (int w = 0; w < v.words.size() && w < marked.size(); ++w)
+    if (marked[w] != v.words[w]) v.hits.push_back(w);
+  return v;
+}
+
+// Writes the verses found in the chosen format.
+void writeResults(Search& s) {
+  QTextStream out(stdout);
+  SearchEngine& e = s.engine;
+  HitOutput output(out, s.options.format);
+  const HitFigures figures{e.hitCount, e.verseCount, e.statusText()};
+  if (s.options.countOnly) {
+    output.figures(figures);
+    return;
+  }
+  e.resultsShown = true;
+  StreamWalker walker;
+  walker.setStream(&s.texts.interlinear().stream());
+  output.begin(figures);
+  std::int32_t lastMarker = -1;
+  for (int r = 0; r < e.resultCount; ++r) {
+    const HitRecord& hit = e.results[std::size_t(r)];
+    if (hit.markerPosition == lastMarker) continue;  // one line a verse
+    lastMarker = hit.markerPosition;
+    output.verse(s.slot == 0 ? interlinearVerse(s, walker, hit.markerPosition) : translationVerse(s, hit));
+  }
+  output.end(figures);
+}
+
+int run(const QueryOptions& o) {
+  if (!QFileInfo(o.home).isDir())
+    return loadFailed(QStringLiteral("The program folder"), {o.home + QStringLiteral(" is not a folder")});
+  Search s(o);
+  if (const int code = o.translationSearch() ? openTranslation(s) : openInterlinear(s)) return code;
+  s.texts.attachSearch(s.engine);
+  try {
+    if (const int code = buildQuery(s)) return code;
+    if (const int code = setRange(s)) return code;
+    const WordListStageResult stage = s.engine.wordListStage();
+    if (!stage.limitMessage.isEmpty()) err << "kov-query: " << stage.limitMessage << Qt::endl;
+    const QString selection = s.engine.selectAll();
+    if (!selection.isEmpty()) return fail(kBadQuery, selection);
+    s.engine.verseStage(true);
+    writeResults(s);
+  } catch (const SearchRangeError& e) {
+    return fail(kBadQuery, QString::fromUtf8(e.what()));
+  } catch (const TextRangeError& e) {
+    return fail(kBadQuery, QString::fromUtf8(e.what()));
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QString home = qEnvironmentVariable("KOV_HOME"), text, translation, line, mode = QStringLiteral("any");
-  QStringList columns;
-  std::optional<VerseRef> from, to;
-  bool caseSens = false;
-  const QStringList args = app.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    const QString a = args[i];
-    const auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
-    if (a == QLatin1String("--home"))
-      home = value();
-    else if (a == QLatin1String("--text"))
-      text = value();
-    else if (a == QLatin1String("--col"))
-      columns << value();
-    else if (a == QLatin1String("--translation"))
-      translation = value();
-    else if (a == QLatin1String("--line"))
-      line = value();
-    else if (a == QLatin1String("--mode"))
-      mode = value();
-    else if (a == QLatin1String("--case"))
-      caseSens = true;
-    else if (a == QLatin1String("--from") || a == QLatin1String("--to")) {
-      const QString v = value();
-      const auto r = refFromText(v.toStdString());
-      if (!r) return bad(QStringLiteral("not a reference: ") + v);
-      (a == QLatin1String("--from") ? from : to) = r;
-    } else {
-      return bad(QStringLiteral("unknown argument ") + a);
-    }
+  QString error;
+  const std::optional<QueryOptions> options =
+      parseQueryOptions(app.arguments().mid(1), qEnvironmentVariable("KOV_HOME"), &error);
+  if (!options) return fail(kBadQuery, error + QStringLiteral(" (kov-query --help lists the options)"));
+  QTextStream out(stdout);
+  if (options->help) {
+    out << usageText();
+    return 0;
   }
-  if (home.isEmpty()) return bad(QStringLiteral("no program folder: give --home or set KOV_HOME"));
-  if (columns.isEmpty() == line.isEmpty())
-    return bad(QStringLiteral("give either --col patterns (interlinear) or --translation and --line"));
-  std::uint8_t logic = kLogicNoOrder;
-  if (mode == QLatin1String("order"))
-    logic = kLogicInOrder;
-  else if (mode == QLatin1String("phrase"))
-    logic = kLogicPhrase;
-  else if (mode != QLatin1String("any"))
-    return bad(QStringLiteral("--mode is any, order or phrase"));
-
-  // The same loading as the program's start: the text with its sublinears, the translations.
-  const QString prg = withTrailingSlash(home);
-  const QString root = withTrailingSlash(findNoCase(prg, QStringLiteral("interlinear")));
-  const QStringList texts =
-      QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-  if (texts.isEmpty()) return failed(QStringLiteral("No original text available in ") + root);
-  if (text.isEmpty())
-    text = texts.contains(QStringLiteral("WLC"), Qt::CaseInsensitive) ? QStringLiteral("WLC") : texts.first();
-  InterlinearText db;
-  GsReadResult gs;
-  const LoadReport report = db.openWithAllLists(root, text, &gs);
-  if (!gs.valid) return failed(text + QStringLiteral(".gs could not be read"));
-  if (report.main != LoadReport::Main::Loaded) return failed(report.mainMessage());
-  raiseMaxStreamPos(db.lastPosition());
-  Translations translations;
-  translations.open(prg);
-  References refs;
-  TranslationSlotVerses trnVerses;
-  refs.setCalculator(0, &db.calc());
-  refs.setStreamVerses(&db);
-  refs.setTranslationVerses(&trnVerses);
-  SearchEngine s;
-  s.setDatabase(&db);
-  s.setReferences(&refs);
-  for (int t = 1; t <= translations.count(); ++t) {
-    refs.setCalculator(t, &translations.calc(t));
-    trnVerses.setReader(t, &translations.reader(t));
-    if (translations.initialized(t)) s.setTranslation(t, &translations.reader(t));
+  if (options->version) {
+    out << "kov-query " << kAppVersionText << Qt::endl;
+    return 0;
   }
-  s.sizeHitMap(true);
-
-  SearchQuery& q = *s.Query;
-  q.clearCells();
-  q.logicMode = logic;
-  q.caseSens = caseSens ? 1 : 0;
-  if (from) q.rangeFrom = *from;
-  if (to) q.rangeTo = *to;
-  int slot = 0;
-  try {
-    if (!line.isEmpty()) {
-      for (int t = 1; t <= translations.count(); ++t)
-        if (translations.names()[t - 1].compare(translation, Qt::CaseInsensitive) == 0) slot = t;
-      if (slot == 0 || !translations.initialized(slot))
-        return bad(QStringLiteral("no translation ") + translation);
-      buildTranslationQuery(q, line, std::uint8_t(slot));
-      q.logicMode = logic;
-    } else {
-      if (columns.size() > 10) return bad(QStringLiteral("at most 10 columns"));
-      q.interlinear = 1;
-      q.trnSlot = 0;
-      for (int c = 0; c < columns.size(); ++c)
-        for (const QString& cellSpec : columns[c].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-          const QString list = cellSpec.section(QLatin1Char('='), 0, 0).trimmed();
-          const QString pattern = cellSpec.section(QLatin1Char('='), 1);
-          const int row = slotNamed(db.appliedTable(), list);
-          if (row < 0) return bad(QStringLiteral("no sublinear named ") + list);
-          if (pattern.isEmpty()) return bad(QStringLiteral("an empty pattern for ") + list);
-          q.Cells[std::size_t(c)][std::size_t(row)].text =
-              prepareInterlinearCell(pattern, lineSetupOf(db.appliedTable().slot(row)), false);
-        }
-      q.columnCount = std::uint8_t(columns.size());
-    }
-    const WordListStageResult stage = s.wordListStage();
-    if (!stage.limitMessage.isEmpty()) err << "kov-query: " << stage.limitMessage << Qt::endl;
-    const QString selection = s.selectAll();
-    if (!selection.isEmpty()) return bad(selection);
-    s.verseStage(true);
-  } catch (const SearchRangeError& e) {
-    return bad(QString::fromUtf8(e.what()));
-  }
-
-  s.resultsShown = true;
-  std::int32_t lastMarker = -1;
-  for (int r = 0; r < s.resultCount; ++r) {
-    const HitRecord& h = s.results[std::size_t(r)];
-    if (h.markerPosition == lastMarker) continue;  // one line a verse
-    lastMarker = h.markerPosition;
-    if (slot == 0) {
-      out << refText(refs.positionToRef(0, h.markerPosition)) << "\t" << verseLine(db, s, h.markerPosition)
-          << "\n";
-    } else {
-      TranslationReader& reader = translations.reader(slot);
-      reader.setHits(&s);
-      const VerseRef ref = refs.positionToRef(slot, h.markerPosition);
-      reader.curRef = ref;
-      reader.gotoRef();
-      reader.readVerse();
-      out << refText(ref) << "\t" << QString::fromLatin1(reader.verseText().c_str()) << "\n";
-    }
-  }
-  out << s.statusText() << Qt::endl;
-  return 0;
+  return run(*options);
 }

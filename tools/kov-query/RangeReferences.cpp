@@ -1,0 +1,100 @@
+#include "RangeReferences.h"
+
+#include <algorithm>
+
+#include "core/IniFile.h"
+
+namespace kov::query {
+
+namespace {
+
+QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+RangeReferences::RangeReferences(const BookNames& names, ReferencePositions& calc, QString what)
+    : names_(names), calc_(calc), what_(std::move(what)) {
+  // The text's own codes, abbreviations and names read as typed names too.
+  IniFile own;
+  for (int b = 1; b <= calc_.bookCount(); ++b) {
+    const BookRecord& book = calc_.book(b);
+    const QString code = latin1(book.bks);
+    own.writeString(QStringLiteral("BKA"), code, code);
+    if (!book.bka.empty()) own.writeString(QStringLiteral("BKA"), latin1(book.bka), code);
+    if (!book.bkn.empty()) own.writeString(QStringLiteral("BKN"), latin1(book.bkn), code);
+  }
+  ownNames_.loadText(own.serialize());
+}
+
+std::optional<BookNames::TypedRef> RangeReferences::readTyped(const QString& typed) {
+  const std::optional<BookNames::TypedRef> listed = names_.readTyped(typed);
+  if (listed) {
+    calc_.setBks(listed->code);
+    if (calc_.found()) return listed;
+  }
+  // A name books.ini does not know, or a code this text spells otherwise.
+  const std::optional<BookNames::TypedRef> own = ownNames_.readTyped(typed);
+  return own ? own : listed;
+}
+
+std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, QString* error) {
+  const std::optional<BookNames::TypedRef> t = readTyped(typed);
+  if (!t) {
+    *error = QStringLiteral("\"%1\" is not a reference (a book, chapter or verse such as GEN1:1)").arg(typed);
+    return std::nullopt;
+  }
+  const QString code = QString::fromStdString(t->code);
+  calc_.setBks(t->code);
+  if (!calc_.found()) {
+    *error = QStringLiteral("\"%1\": %2 has no book %3").arg(typed, what_, code);
+    return std::nullopt;
+  }
+  const int book = calc_.bnr();
+  int chapter = t->chapter;
+  if (chapter == 0) {
+    // A book alone: its first or its last chapter.
+    int first = 0, lastChapter = 0;
+    for (int i = 0; i < calc_.chapterCount(); ++i) {
+      const ChapterRecord& r = calc_.chapterRecord(i);
+      if (r.book != book) continue;
+      first = first == 0 ? r.chapter : std::min<int>(first, r.chapter);
+      lastChapter = std::max<int>(lastChapter, r.chapter);
+    }
+    chapter = last ? lastChapter : first;
+  }
+  if (chapter == 0) {
+    *error = QStringLiteral("\"%1\": %2 has no chapters of %3").arg(typed, what_, code);
+    return std::nullopt;
+  }
+  calc_.setChapter(chapter);
+  if (calc_.bkCr() < 0) {
+    *error = QStringLiteral("\"%1\": %2 has no chapter %3 of %4").arg(typed, what_).arg(chapter).arg(code);
+    return std::nullopt;
+  }
+  const int verses = calc_.verseChapter();
+  int verse = t->verse;
+  if (verse == 0) verse = last ? verses : 1;
+  if (verse < 1 || verse > verses) {
+    *error = QStringLiteral("\"%1\": %2 %3 has %4 verses in %5")
+                 .arg(typed, code)
+                 .arg(chapter)
+                 .arg(verses)
+                 .arg(what_);
+    return std::nullopt;
+  }
+  VerseRef ref;
+  ref.bks = calc_.bks();
+  ref.bka = calc_.bka();
+  ref.bookNr = std::uint8_t(book);
+  ref.chapter = std::uint8_t(chapter);
+  ref.verse = std::int16_t(verse);
+  return ref;
+}
+
+QString referenceText(const VerseRef& ref) {
+  QString text = QStringLiteral("%1 %2:%3").arg(latin1(ref.bks)).arg(ref.chapter).arg(ref.verse);
+  if (ref.verseMark != ' ' && ref.verseMark != 0) text += QLatin1Char(ref.verseMark);
+  return text;
+}
+
+}  // namespace kov::query
