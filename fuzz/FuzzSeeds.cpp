@@ -192,15 +192,15 @@ void databaseSeeds(const QString& prg) {
     seed("fuzz_chunks", list);
   }
   // A fixture database: its .gs, word lists and selections.
-  kov::test::InterlinearSpec spec;
-  spec.text =
+  kov::test::InterlinearSpec desc;
+  desc.text =
       "#MAT 1: logos theos {v1} {v2} kai {v2} ho {e} en 2: {t0} arche {[} ton {]} _ logos 3a: logos "
       "@2 1: theos #MRK 1: ho";
-  spec.variants = {{"K", "Ketiv", {}}, {"Q", "Qere", {}}};
-  spec.sublinears = {kov::test::sublinear(QStringLiteral("gloss.wl"),
+  desc.variants = {{"K", "Ketiv", {}}, {"Q", "Qere", {}}};
+  desc.sublinears = {kov::test::sublinear(QStringLiteral("gloss.wl"),
                                           {{"logos", {"word", "speech"}}, {"theos", {"God"}}}, "0 . . . - 1"),
                      kov::test::sublinear(QStringLiteral("strong.wl"), {{"logos", {"G3056"}}})};
-  const auto fx = kov::test::buildInterlinear(spec);
+  const auto fx = kov::test::buildInterlinear(desc);
   for (const QFileInfo& f : QDir(fx->folder).entryInfoList(QDir::Files)) {
     const QByteArray bytes = readAll(f.filePath());
     const QString ext = f.suffix().toLower();
