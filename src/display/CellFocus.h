@@ -36,7 +36,7 @@ struct SharedViewState {
   // Translation linking: the mode, what is shown, which end is being chosen, the active link of
   // each translation column, and what must be redrawn after a change (0 nothing, 1 the windows,
   // 2 the windows and their columns). Kept here so every view sees one state.
-  enum class LinkEnd { None, Translation, interlinear };
+  enum class LinkEnd { None, Translation, Interlinear };
   bool linkMode = false;
   bool showAllLinks = false;
   LinkEnd choosing = LinkEnd::None;

@@ -6,13 +6,11 @@
 
 #include "core/AppState.h"
 #include "core/InstanceSlots.h"
-#include "support/QtApp.h"
 
 namespace kov {
 namespace {
 
 TEST(InstanceSlots, CopiesTakeFirstFreeSlotAndFourthSharesThird) {
-  test::ensureCoreApp();
   const QString prefix = QStringLiteral("kovtest-") + QUuid::createUuid().toString(QUuid::Id128).left(8);
   auto a = std::make_unique<InstanceSlots>(prefix);
   InstanceSlots b(prefix), c(prefix), d(prefix);

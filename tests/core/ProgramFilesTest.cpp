@@ -7,14 +7,12 @@
 #include "core/AtomicFile.h"
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
+#include "support/TestFiles.h"
 
 namespace kov {
 namespace {
 
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readFile;
 
 TEST(ProgramFiles, FindNoCaseMatchesAnyCaseAndPrefersExact) {
   QTemporaryDir tmp;
@@ -32,7 +30,7 @@ TEST(ProgramFiles, AtomicWriteReplacesAndKeepsOldOnFailure) {
   const QString path = tmp.path() + QStringLiteral("/list.wl");
   ASSERT_TRUE(writeFileAtomic(path, "first"));
   ASSERT_TRUE(writeFileAtomic(path, "second"));
-  EXPECT_EQ(readAll(path), QByteArray("second"));
+  EXPECT_EQ(readFile(path), QByteArray("second"));
   EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files).size(), 1);  // no temporary left behind
 
   // The target is a folder: the write must fail and say so, and the folder stays.

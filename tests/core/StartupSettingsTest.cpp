@@ -7,15 +7,12 @@
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/StartupSettings.h"
+#include "support/TestFiles.h"
 
 namespace kov {
 namespace {
 
-void writeFile(const QString& path, const QByteArray& text) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(text);
-}
+using test::writeFile;
 
 // A program folder with factory settings and three factory presets, and an empty registry.
 struct StartupFixture {

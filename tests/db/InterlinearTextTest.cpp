@@ -9,6 +9,8 @@
 #include "db/References.h"
 #include "db/StreamLimits.h"
 #include "support/InterlinearFixtures.h"
+#include "support/TestFiles.h"
+#include "support/TestOptions.h"
 #include "support/WordListFixtures.h"
 
 namespace kov {
@@ -43,11 +45,7 @@ InterlinearSpec sampleSpec() {
   return s;
 }
 
-LineOptions with(std::initializer_list<int> flags) {
-  LineOptions o;
-  for (int f : flags) o.setFlag(f, true);
-  return o;
-}
+using test::lineOptions;
 
 TEST(InterlinearGs, ReadsTablesVariantsAndStreamWithClosingCells) {
   const auto fx = test::buildInterlinear(sampleSpec());
@@ -259,10 +257,10 @@ TEST(InterlinearWalk, UsageFollowsVariantsTogglesAndSelections) {
     std::uint32_t kai, ho, arche;
   };
   const Case cases[] = {
-      {with({}), 0, 1, 0},
-      {with({v1}), 1, 1, 0},  // kai is marked for 1 and 2; ho for 2 alone
-      {with({v2}), 1, 2, 0},
-      {with({v1, v2, LineOptions::Toggles}), 1, 2, 1},
+      {lineOptions({}), 0, 1, 0},
+      {lineOptions({v1}), 1, 1, 0},  // kai is marked for 1 and 2; ho for 2 alone
+      {lineOptions({v2}), 1, 2, 0},
+      {lineOptions({v1, v2, LineOptions::Toggles}), 1, 2, 1},
   };
   for (const Case& c : cases) {
     InterlinearText db;
@@ -353,7 +351,7 @@ TEST(InterlinearRefs, RefTextCountsShownWords) {
   EXPECT_EQ(db.refText(w[11]), "MRK 1:1.1");
 
   InterlinearText shown;
-  fx->load(shown, with({LineOptions::VariantBool1, LineOptions::VariantBool1 + 1}));
+  fx->load(shown, lineOptions({LineOptions::VariantBool1, LineOptions::VariantBool1 + 1}));
   EXPECT_EQ(shown.refText(w[4]), "MAT 1:1.5");
 }
 
@@ -454,11 +452,7 @@ TEST(InterlinearTextLoad, ReloadHeadersRefreshesWithoutEntries) {
 
 QByteArray gsXmlOf(const InterlinearSpec& s) { return gsXml(test::gsFromText(s)); }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using test::writeFile;
 
 TEST(InterlinearTextBadInput, GsFilesThatLie) {
   const auto fx = test::buildInterlinear(sampleSpec());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "db/StreamWalker.h"
+#include "support/TestOptions.h"
 
 namespace kov {
 namespace {
@@ -33,11 +34,7 @@ Walked walk(const Cells& cells, const LineOptions& opt, std::vector<std::uint16_
   return r;
 }
 
-LineOptions options(std::initializer_list<int> on) {
-  LineOptions o;
-  for (int f : on) o.setFlag(f, true);
-  return o;
-}
+using test::lineOptions;
 
 TEST(StreamWalker, VariantReadingsFollowTheirSwitches) {
   // 0 | verse 1 | 10 | v1 v2 20 | v2 30 | end-of-run 40
@@ -58,17 +55,17 @@ TEST(StreamWalker, VariantReadingsFollowTheirSwitches) {
     for (int f : c.on) o.setFlag(f, true);
     EXPECT_EQ(walk(cells, o).values, c.values) << c.on.size();
   }
-  const Walked both = walk(cells, options({v1, v2}));
+  const Walked both = walk(cells, lineOptions({v1, v2}));
   EXPECT_EQ(both.variants, (std::vector<int>{-1, 2, 2, -1}));  // the last shown marker names the reading
 }
 
 TEST(StreamWalker, TogglesBracketsAndStepOver) {
   const Cells cells = {0, V(1), 0, 64110, 11, 64113, 12, 64010, 13, 64011, 14, 64001, 15};
   EXPECT_EQ(walk(cells, LineOptions{}).values, (std::vector<int>{13, 14, 15}));
-  EXPECT_EQ(walk(cells, options({LineOptions::Toggles})).values, (std::vector<int>{11, 13, 14, 15}));
-  EXPECT_EQ(walk(cells, options({LineOptions::Toggles, LineOptions::TxtCmsShow})).values,
+  EXPECT_EQ(walk(cells, lineOptions({LineOptions::Toggles})).values, (std::vector<int>{11, 13, 14, 15}));
+  EXPECT_EQ(walk(cells, lineOptions({LineOptions::Toggles, LineOptions::TxtCmsShow})).values,
             (std::vector<int>{11, 12, 13, 14, 15}));
-  EXPECT_EQ(walk(cells, options({LineOptions::Toggles}), {13, 15}).values, (std::vector<int>{11, 14}));
+  EXPECT_EQ(walk(cells, lineOptions({LineOptions::Toggles}), {13, 15}).values, (std::vector<int>{11, 14}));
 
   StreamWalker w;
   w.setStream(&cells);

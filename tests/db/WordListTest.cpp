@@ -7,6 +7,7 @@
 #include "db/ChunkHeader.h"
 #include "db/DayCount.h"
 #include "db/WordList.h"
+#include "support/TestFiles.h"
 #include "support/WordListFixtures.h"
 
 namespace kov {
@@ -17,16 +18,8 @@ using test::FixtureEntry;
 using test::sampleList;
 using test::sampleListFile;
 
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using test::readFile;
+using test::writeFile;
 
 // The tags and versions of a file's chunks, file header first.
 std::vector<std::pair<int, int>> chunkLayout(const QByteArray& file) {

@@ -10,7 +10,6 @@
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
 #include "display/TextRenderer.h"
-#include "support/GuiApp.h"
 #include "support/InterlinearFixtures.h"
 
 namespace kov::test {
@@ -34,7 +33,6 @@ struct CellsFixture {
   // Slot j of the table gets fonts[j]; the presentation record of the screen is fixed.
   CellsFixture(const InterlinearSpec& desc, const LineOptions& options, const std::vector<Font>& fonts,
                PresentationMetrics metrics = {2, 4, 2, 0, 0, 10}) {
-    ensureGuiApp();
     fx = buildInterlinear(desc);
     fx->load(db, options);
     CellWordLines& t = db.appliedTable();

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "display/TextRenderer.h"
-#include "support/GuiApp.h"
 
 namespace kov::test {
 
@@ -15,7 +14,6 @@ namespace kov::test {
 class RenderFixture {
  public:
   RenderFixture() {
-    ensureGuiApp();
     r = std::make_unique<TextRenderer>();
     PresentationFonts pf;
     pf.sublinears = {{"Arial", -40}, {"Hebrew KOV", -40}, {"koine KOV", -40}, {"DejaVu Sans Mono", -20}};

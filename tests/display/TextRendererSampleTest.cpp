@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "display/TextRenderer.h"
-#include "support/GuiApp.h"
 
 namespace kov {
 namespace {
@@ -12,7 +11,6 @@ namespace {
 // Draws Greek with accents, pointed Hebrew and marked-up English for a person to look at;
 // KOV_RENDER_SAMPLE names the PNG to write.
 TEST(TextRendererSample, GreekHebrewAndMarkup) {
-  test::ensureGuiApp();
   TextRenderer r;
   PresentationFonts pf;
   pf.sublinears = {{"koine KOV", -32}, {"Hebrew KOV", -36}, {"Arial", -24}};

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/TestFiles.h"
 #include "texts/MemoNote.h"
 
 using namespace kov;
@@ -22,10 +23,7 @@ struct FakeDoc : MemoDocument {
   QStringList memoLines() const override { return toSave; }
 };
 
-QByteArray readBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using kov::test::readFile;
 
 }  // namespace
 
@@ -86,7 +84,7 @@ TEST(MemoNoteStore, ShowAndSaveKeepOtherNotes) {
   ASSERT_TRUE(m.saveMemo(121));
   doc.toSave = {"replaced"};
   ASSERT_TRUE(m.saveMemo(123));
-  EXPECT_EQ(readBytes(tmp.path() + "/Strong.s/H00/H00100.txt"),
+  EXPECT_EQ(readFile(tmp.path() + "/Strong.s/H00/H00100.txt"),
             "0000121\r\none\r\n 0000124\r\n0000123\r\nreplaced\r\n0000125\r\none two five\r\n");
 
   ASSERT_TRUE(m.showMemo(125));
@@ -112,5 +110,5 @@ TEST(MemoNoteStore, FailedSaveLeavesTheFile) {
   doc.toSave = {"lost?"};
   EXPECT_FALSE(m.saveMemo(10));
   EXPECT_FALSE(m.error().isEmpty());
-  EXPECT_EQ(readBytes(file + ".bak"), "00010\r\nkept\r\n");
+  EXPECT_EQ(readFile(file + ".bak"), "00010\r\nkept\r\n");
 }
