@@ -35,6 +35,8 @@ QString escape(const QString& s, bool inKey) {
       out += QLatin1String("\\t");
     else if (c == QLatin1Char(' ') && edge)
       out += QLatin1String("\\s");
+    else if (c.isSpace() && edge)  // reading trims every kind of white space at the ends
+      out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
     else if (inKey && (c == QLatin1Char('=') || c == QLatin1Char(']') ||
                        (i == 0 && (c == QLatin1Char('[') || c == QLatin1Char(';') || c == QLatin1Char('#')))))
       out += QLatin1Char('\\') + c;
@@ -42,6 +44,13 @@ QString escape(const QString& s, bool inKey) {
       out += c;
   }
   return out;
+}
+
+// Four hex digits as a number; -1 when they are not.
+int hexCode(QStringView digits) {
+  bool ok = false;
+  const int v = digits.toString().toInt(&ok, 16);
+  return ok && digits.size() == 4 ? v : -1;
 }
 
 QString unescape(QStringView s) {
@@ -61,7 +70,10 @@ QString unescape(QStringView s) {
       out += QLatin1Char('\t');
     else if (n == QLatin1Char('s'))
       out += QLatin1Char(' ');
-    else
+    else if (n == QLatin1Char('u') && i + 4 < s.size() && hexCode(s.mid(i + 1, 4)) >= 0) {
+      out += QChar(char16_t(hexCode(s.mid(i + 1, 4))));
+      i += 4;
+    } else
       out += n;
   }
   return out;

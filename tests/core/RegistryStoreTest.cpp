@@ -64,14 +64,13 @@ TEST(RegistryIni, TypedReadsGiveTheDefaultForMissingOrMalformedValues) {
 }
 
 TEST(RegistryIni, AnyTextSurvivesWriteAndRead) {
-  const QString awkward[] = {" lead and trail ",
-                             "a=b",
-                             "line\nbreak\r",
-                             "C:\\dir\\",
-                             "[not a section]",
-                             "; not a comment",
-                             "\t",
-                             QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d")};
+  const QString awkward[] = {" lead and trail ", "a=b", "line\nbreak\r", "C:\\dir\\", "[not a section]",
+                             "; not a comment", "\t",
+                             // White space that reading trims, other than blanks and tabs.
+                             "a\f",
+                             QString::fromUtf8("\xc2\xa0"
+                                               "a\xc2\xa0"),
+                             "\\u0041", QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d")};
   IniFile out;
   int n = 0;
   for (const QString& s : awkward) {
