@@ -129,6 +129,8 @@ class InterlinearView : public QWidget {
   // Rows were scrolled, or the page begins inside a verse.
   bool moreAbove() const;
   const std::vector<std::int32_t>& rowStarts() const { return rowStarts_; }
+  // Where the row now at the top of the page starts (headings count as rows here).
+  std::int32_t shownRowStart() const;
   int versesShown() const { return versesShown_; }
 
   // ---- columns and layouts ----
@@ -261,6 +263,7 @@ class InterlinearView : public QWidget {
   qint64 smoothStartOffset_ = 50;
   bool verseComplete_ = false;
   std::vector<std::int32_t> rowStarts_;
+  std::vector<std::int32_t> rowSteps_;  // the start of every row height scrolled: rows and headings
   int versesShown_ = 0;
   std::int32_t lastPageSpan_ = 0;
   int thumbDelta_ = 0;

@@ -16,6 +16,7 @@
 #include "display/TextRenderer.h"
 #include "display/VerseColumn.h"
 #include "display/VerseColumnAdapter.h"
+#include "display/VerseTextLayout.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearView.h"
 
@@ -200,6 +201,8 @@ int InterlinearView::drawOnTopColumns(QPainter& p, int y, const std::vector<Vers
     c.current = verses.front();
     c.openSource();
     c.runningY = c.lastBottom = y;
+    // The layout fills its area down from where it last drew: the rows above are not its own.
+    layout_.filledDownTo = y;
     for (std::size_t k = 0; k < verses.size() && c.runningY < height(); ++k) c.drawNextVerse();
     if (continued) drawContinuationMark(p, c, y);
     y = std::max(c.lastBottom, y + int(3 * std::abs(translationFont_.height) * shared_.zoom)) + 2;
@@ -223,6 +226,7 @@ void InterlinearView::beginRows(QPainter& p, const CellView& base, int top, int 
   drw_->layoutLines(0, db_.appliedTable().slotCount);
   pass_ = RowPass{top, bottom, left, right, 0, false, start_};
   rowStarts_.clear();
+  rowSteps_.clear();
   verseComplete_ = false;
   versesShown_ = 0;
   p.save();
@@ -253,6 +257,7 @@ bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColum
       calc.setPosition(std::min(rowStart, db_.lastPosition()));
       drawHeading(p, QString::fromStdString(calc.bkn()), pass_.left, pass_.right, y);
       y += rh;
+      rowSteps_.push_back(rowStart);
     }
     drw_->headingDrawn();
     return true;
@@ -278,6 +283,7 @@ bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColum
              toQColor(colors_.clHorRule));
   if (int(rowStarts_.size()) >= kMaxRowStarts) throw DisplayRangeError("more than 400 rows on a page");
   rowStarts_.push_back(rowStart);
+  rowSteps_.push_back(rowStart);
   pass_.lastStart = rowStart;
   // The row ended where the next verse begins, with room to spare: the verse is complete.
   if (drw_->endedAtVerse() && (pass_.rows > 0 || drw_->noJustify()) && y + rh - 10 < pass_.bottom)

@@ -42,12 +42,16 @@ void InterlinearView::stepChapters(int count) {
   newStart(calc.chapterRecord(record).position);
 }
 
+std::int32_t InterlinearView::shownRowStart() const {
+  return std::size_t(scrollRows_) < rowSteps_.size() ? rowSteps_[std::size_t(scrollRows_)] : start_;
+}
+
 void InterlinearView::startAtShownRow() {
   finishSmoothScroll();
-  if (std::size_t(scrollRows_) >= rowStarts_.size()) return;
+  if (std::size_t(scrollRows_) >= rowSteps_.size()) return;
   wayBack_.push_back({start_, scrollRows_, false});
   // The same rows as before, laid out from the row shown first.
-  newStart(rowStarts_[std::size_t(scrollRows_)], true);
+  newStart(rowSteps_[std::size_t(scrollRows_)], true);
 }
 
 bool InterlinearView::goBack(bool page) {
@@ -77,7 +81,7 @@ void InterlinearView::rowDown(bool shift) {
       return;
     }
     if (scrollRows_ >= kMaxScrollRows) startAtShownRow();
-    if (std::size_t(scrollRows_ + 1) >= rowStarts_.size()) return;  // no row below to bring up
+    if (std::size_t(scrollRows_ + 1) >= rowSteps_.size()) return;  // no row below to bring up
     ++scrollRows_;
     startSmoothScroll();
     return;

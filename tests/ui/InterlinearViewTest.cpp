@@ -74,7 +74,7 @@ struct Window {
   // The first row on the screen, after any smooth scroll has run to its end.
   std::int32_t shownRow() const {
     win->finishSmoothScroll();
-    return win->rowStarts().at(std::size_t(win->scrollRows()));
+    return win->shownRowStart();
   }
 };
 
@@ -144,17 +144,27 @@ TEST(UiInterlinearView, DownAndUpGoThroughEveryRowOfAVerseLongerThanTenRows) {
   ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
   EXPECT_FALSE(w.win->verseComplete());
   EXPECT_FALSE(w.win->moreAbove());
-  // Down: a new row every time, past the ten a page scrolls, until the next verse.
+  // Down: the next row every time (the book's heading row starts where the verse does), past the
+  // ten a page scrolls, until the next verse.
   std::vector<std::int32_t> shown{w.shownRow()};
   for (int i = 0; i < 1000 && w.place() == "GEN 1:1"; ++i) {
     w.win->rowDown();
     if (w.place() != "GEN 1:1") break;
-    ASSERT_GT(w.shownRow(), shown.back()) << "step " << i;
+    if (i > 0) {
+      ASSERT_GT(w.shownRow(), shown.back()) << "step " << i;
+    }
     shown.push_back(w.shownRow());
     EXPECT_TRUE(w.win->moreAbove());
   }
   EXPECT_EQ(w.place(), "GEN 1:2");
   EXPECT_GT(shown.size(), 20u);
+  // Those are all the verse's rows, none left out: a page tall enough shows them at once.
+  Window tall(true, longVerse(400), nullptr, QSize(320, 4000));
+  ASSERT_TRUE(tall.win->showPlace(Window::at("GEN", 1, 1)));
+  std::vector<std::int32_t> all = tall.win->rowStarts();
+  all.insert(all.begin(), all.front());  // the heading row
+  all.resize(shown.size());
+  EXPECT_EQ(shown, all);
   // Up retraces the same rows, row by row.
   ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
   for (int i = 1; i < 25; ++i) {
