@@ -1,6 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -306,7 +307,7 @@ class InterlinearView : public QWidget {
   QRect infoRect_;                  // and where that word was drawn
   double infoZoom_ = 0;
   bool hoverFound_ = false;  // the last hover check found a word to show
-  QWidget* watchedWindow_ = nullptr;
+  QPointer<QWidget> watchedWindow_;
 
   QWidget* header_ = nullptr;
   QLabel* place_ = nullptr;
