@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -143,7 +142,12 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
   setColumns(columnCount_);
 }
 
-InterlinearView::~InterlinearView() = default;
+InterlinearView::~InterlinearView() {
+  // The information window's timer must not call back into a window that is gone.
+  if (!info_) return;
+  info_->hoverCheck = nullptr;
+  info_->nothingUnderMouse = nullptr;
+}
 
 // ---- place ----
 
@@ -215,9 +219,8 @@ const QImage& InterlinearView::render() {
   shared_.setZoomIndex(zoomIndex);
   zoomIndex = shared_.zoomIndex;
   // The style's sizes are the settings'; the screen's row gap grows with the zoom.
-  const StoredColor background = colors_.clBgInt;
   drw_->style = cellStyle_;
-  drw_->style.clBgInt = background;
+  drw_->style.clBgInt = colors_.clBgInt;
   drw_->style.rowGap[0] = int(std::lround(cellStyle_.rowGap[0] * shared_.zoom));
   // Fonts are made, and texts measured again, only when the zoom changed.
   if (shared_.zoom != fontZoom_) {

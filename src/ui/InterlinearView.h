@@ -107,7 +107,6 @@ class InterlinearView : public QWidget {
   // Sizes and colors of the cell drawing per presentation, as the settings give them (the
   // screen's sizes before the zoom).
   void setCellStyle(const CellStyle& style);
-  const CellStyle& cellStyle() const { return cellStyle_; }
   const InterlinearColors& colors() const { return colors_; }
   InterlinearMargins margins;
   int zoomIndex = 0;  // 0..32; zoom = 1 + index / 16
@@ -301,7 +300,7 @@ class InterlinearView : public QWidget {
   SharedViewState shared_;
   std::unique_ptr<CellFocus> focus_;
   SelectedWord selected_;
-  WordInfoPopup* info_ = nullptr;
+  QPointer<WordInfoPopup> info_;  // it may go before this window
   QPoint lastHoverPoint_{-100, -100};
   std::int32_t infoPosition_ = -1;  // the word the information window shows
   QRect infoRect_;                  // and where that word was drawn

@@ -122,6 +122,8 @@ void InterlinearView::paintOnTop(QPainter& p) {
   for (int i = 0; i < columnsDrawn_; ++i) {
     column(i).startWalk(0);
     column(i).drawVerseNumbers = false;
+    // Each column draws a block's verses in one go, so each reads its own text.
+    column(i).readOwnText = true;
   }
   updateHeader();
   // The rows are drawn with options of their own: one verse a row, narrow markers, no headings.

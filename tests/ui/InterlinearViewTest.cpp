@@ -385,13 +385,15 @@ TEST(UiInterlinearView, ColumnsStopAtTenAndTheDivisionDragStopsBeforeTheEdge) {
 TEST(UiInterlinearView, OnTopLayoutsFillTheWindowWithTranslationsAboveTheirRows) {
   std::vector<TranslationWriterVerse> verses;
   for (const auto& [chapter, verse] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}})
-    verses.push_back(testing::wordsVerse("GEN", chapter, verse, {"In", "the", "beginning"}));
+    verses.push_back(
+        testing::wordsVerse("GEN", chapter, verse, {"Verse", std::to_string(chapter * 10 + verse)}));
   Kjv kjv(verses);
   Window w(false, "#GEN 1: a b 2: c 3: d @2 1: e 2: f #EXO 1: g", &kjv.translations, QSize(800, 1000));
   InterlinearView& win = *w.win;
-  win.setColumns(1);
+  win.setColumns(2);  // the same translation twice
   ASSERT_TRUE(win.showPlace(Window::at("GEN", 1, 1)));
   const VerseColumn& c = win.columnSets().column(1, 1);
+  const VerseColumn& second = win.columnSets().column(1, 2);
   CellFocus& f = win.focus();
   for (int tag = 1; tag <= 3; ++tag) {
     win.setLayout(tag);
@@ -412,6 +414,9 @@ TEST(UiInterlinearView, OnTopLayoutsFillTheWindowWithTranslationsAboveTheirRows)
       EXPECT_LE(item.bottom, f.frameRect(row, 0, false).top()) << tag << " " << ref;
       if (item.top != previousBottom) ++blocks;  // rows stand between this verse and the one before
       previousBottom = item.bottom;
+      ASSERT_GE(second.cellCount(), n);
+      EXPECT_EQ(second.cells()[std::size_t(n)].ref.verse, item.ref.verse) << tag;
+      EXPECT_EQ(second.cells()[std::size_t(n)].text, item.text) << tag;
     }
     EXPECT_EQ(blocks, (5 + tag - 1) / tag) << tag;
   }
