@@ -43,7 +43,8 @@ LanguageNoticeDialog::LanguageNoticeDialog(Settings& settings, QWidget* parent)
   const QFontMetrics fm(text->font());
   int widest = 0;
   for (const QString& l : lines()) widest = std::max(widest, fm.horizontalAdvance(l));
-  text->setMinimumSize(widest + 20, fm.lineSpacing() * int(lines().size()) + 12);
+  text->setMinimumWidth(widest + 20);
+  text->setFixedHeight(fm.lineSpacing() * int(lines().size()) + 12);
 
   skip_ = new QCheckBox(QStringLiteral("Do not show this message next time."), this);
   auto* help = new QPushButton(QStringLiteral("Help Instructions"), this);
