@@ -191,30 +191,36 @@ void CellDrawer::composeLine(DisplayCell& cell, int, int s, CellLineText& it, st
   it.selector = b;
   it.unique = unique;
   it.streamPos = cell.streamPos;
+  it.connected = it.text.find("<=>") != std::string::npos;  // its own text: merged ones keep it
   it.measuredGeneration = 0;
   it.tooWide = false;
 }
 
-// A word whose line carries "<=>" joins the cell before it: that cell's lines take its texts.
+// A word whose line carries "<=>" joins the word before it (past other joined words): that cell's
+// lines take its texts. The main text is one written word, so its parts join without a blank; a
+// line the word before already marked joined speaks for the pair, so this word adds nothing to it.
 void CellDrawer::mergeConnected(int cellIndex) {
   ViewTables& t = tables();
-  const int prev = cellIndex - 1;
-  if (prev < (view_.perRowTexts() ? rowStartCell_ : 0)) return;
+  const int first = view_.perRowTexts() ? rowStartCell_ : 0;
+  int prev = cellIndex - 1;
+  while (prev >= first && t.cells[std::size_t(prev)].kind == DisplayCell::Word &&
+         t.cells[std::size_t(prev)].connectedCount > 0)
+    --prev;
+  if (prev < first) return;
   DisplayCell& pc = t.cells[std::size_t(prev)];
   if (pc.kind != DisplayCell::Word) return;
   const DisplayCell& cc = t.cells[std::size_t(cellIndex)];
+  const DisplayCell& before = t.cells[std::size_t(cellIndex - 1)];
   int widest = 0;
   for (int k = 0; k < layout_.lineCount; ++k) {
     CellLineText& pi = itemFor(prev, k);
     const CellLineText& ci = itemFor(cellIndex, k);
-    if (pi.code != 0 && pi.mergedPos != cc.streamPos) {
+    if (pi.code != 0 && pi.mergedPos < cc.streamPos) {
       std::string joined = pi.text;
-      if (!ci.text.empty()) {
-        if (joined.empty())
-          joined = ci.text;
-        else
-          joined += (pi.sublinear == 0 ? " " : " | ") + ci.text;
-      }
+      if (pi.sublinear == 0)
+        joined += ci.text;
+      else if (!before.connected[std::size_t(k)] && !ci.text.empty())
+        joined = joined.empty() ? ci.text : joined + " | " + ci.text;
       if (joined.size() > kMaxText) joined.resize(kMaxText);
       pi.text = std::move(joined);
       pi.mergedPos = cc.streamPos;
@@ -293,7 +299,7 @@ void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
     }
     const bool bold = k == 0 && hitBold(cell);
     if (it.measuredGeneration != fontGeneration_ || it.measuredBold != bold) measureLine(it, s, bold);
-    if (connect && it.text.find("<=>") != std::string::npos) {
+    if (connect && it.connected) {
       cell.connected[std::size_t(k)] = 1;
       ++cell.connectedCount;
     }

@@ -78,6 +78,7 @@ struct CellLineText {
   std::uint32_t measuredGeneration = 0;  // 0: not measured
   bool measuredBold = false;
   std::int32_t mergedPos = -1;  // the connected word already joined into this line
+  bool connected = false;       // the word's own text holds "<=>"
 };
 
 // A verse label drawn, to map a label back to its reference.

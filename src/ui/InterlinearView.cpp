@@ -130,14 +130,16 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
 
   smoothTimer_.setInterval(10);
   connect(&smoothTimer_, &QTimer::timeout, this, &InterlinearView::smoothStep);
-  hoverTimer_.setInterval(200);
-  connect(&hoverTimer_, &QTimer::timeout, this, &InterlinearView::hoverTick);
-  hoverTimer_.start();
   setColors(colors_);
   setColumns(columnCount_);
 }
 
-InterlinearView::~InterlinearView() = default;
+InterlinearView::~InterlinearView() {
+  // The information window's timer must not call back into a window that is gone.
+  if (!info_) return;
+  info_->hoverCheck = nullptr;
+  info_->nothingUnderMouse = nullptr;
+}
 
 // ---- place ----
 
@@ -208,16 +210,19 @@ const QImage& InterlinearView::render() {
   }
   shared_.setZoomIndex(zoomIndex);
   zoomIndex = shared_.zoomIndex;
+  // The style's sizes are the settings'; the screen's row gap grows with the zoom.
+  drw_->style = cellStyle_;
+  drw_->style.clBgInt = colors_.clBgInt;
+  drw_->style.rowGap[0] = int(std::lround(cellStyle_.rowGap[0] * shared_.zoom));
   // Fonts are made, and texts measured again, only when the zoom changed.
   if (shared_.zoom != fontZoom_) {
-    PresentationFonts fonts = CellDrawer::fontsOf(db_.appliedTable(), 0, -10);
+    PresentationFonts fonts = CellDrawer::fontsOf(db_.appliedTable(), 0, cellStyle_.verseNumberHeight[0]);
     fonts.translation = {translationFont_.name, translationFont_.height};
     fonts.notes = {noteFont_.name, noteFont_.height};
     render_.buildFontSet(0, fonts, shared_.zoom);
     drw_->fontsChanged();
     fontZoom_ = shared_.zoom;
   }
-  drw_->style.clBgInt = colors_.clBgInt;
   QPainter p(&image_);
   p.setRenderHint(QPainter::TextAntialiasing);
   // The mouse bar is not drawn while the cells it points at are being replaced.
@@ -228,7 +233,30 @@ const QImage& InterlinearView::render() {
     paintFull(p);
   focus_->mouseEnabled = true;
   focus_->followKeyboardFocus();
+  p.end();
+  followPaint();
   return image_;
+}
+
+void InterlinearView::followPaint() {
+  // Frames belong to words, not to places on the screen; a word off the page has none.
+  if (selected_.line >= 0) {
+    selected_.cell = focus_->cellAtPosition(selected_.streamPos);
+    focus_->selectCell = selected_.cell;
+    focus_->selectLine = selected_.cell >= 0 ? std::min(selected_.line, drw_->lines().lineCount - 1) : -1;
+  }
+  focus_->mouseMoved(underMouse() ? mapFromGlobal(QCursor::pos()) : kNowhere);
+  // The information window stays only while its word stays where it was drawn.
+  if (info_ && info_->isVisible()) {
+    const int cell = infoPosition_ >= 0 ? focus_->cellAtPosition(infoPosition_) : -1;
+    if (cell < 0 || shared_.zoom != infoZoom_ || focus_->frameRect(cell, 0, false) != infoRect_)
+      hideWordInfo();
+  }
+}
+
+void InterlinearView::setCellStyle(const CellStyle& style) {
+  cellStyle_ = style;
+  fontZoom_ = 0;  // the verse labels' font may have changed
 }
 
 void InterlinearView::setColors(const InterlinearColors& c) {
@@ -253,8 +281,15 @@ void InterlinearView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);
   // The focus frames go over the copied page, so moving them never repaints the text.
-  if (hasBook_ && start_ >= 0)
-    focus_->draw(p, colors_.clBgInt, colors_.clMoveFoc, colors_.clKeyBFoc, colors_.clMsdnFoc);
+  if (!hasBook_ || start_ < 0) return;
+  focus_->draw(p, colors_.clBgInt, colors_.clMoveFoc, colors_.clKeyBFoc, colors_.clMsdnFoc);
+  // The word chosen with Enter carries both outlines: the select one goes around the keyboard one.
+  if (focus_->keyboardMode && focus_->selectCell >= 0 && focus_->selectCell == focus_->keyCell &&
+      focus_->selectLine == focus_->keyLine) {
+    p.setPen(toQColor(blendColor(colors_.clBgInt, colors_.clMsdnFoc, 0.5)));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(focus_->frameRect(focus_->selectCell, focus_->selectLine, false).adjusted(-1, -1, 0, 0));
+  }
 }
 
 void InterlinearView::resizeEvent(QResizeEvent*) {
@@ -308,6 +343,8 @@ VerseColumn& InterlinearView::column(int i) const { return sets_->column(1, i + 
 void InterlinearView::setLayout(int tag) {
   layoutTag_ = std::clamp(tag, 1, 4);
   for (QAction* a : layoutItems_->actions()) a->setChecked(a->data().toInt() == layoutTag_);
+  // The on-top pages move by rows, not by pixels: rows scrolled become the page's start.
+  if (layoutTag_ <= 3 && scrollRows_ > 0) startAtShownRow();
   refresh(2);
   emit fitHeightRequested();
 }
@@ -411,25 +448,68 @@ void InterlinearView::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void InterlinearView::leaveEvent(QEvent*) {
   if (focus_->mouseMoved(kNowhere)) refresh(1);
+  if (info_) info_->startHideTimer();
 }
 
+void InterlinearView::showEvent(QShowEvent*) {
+  // Minimising or leaving the program's window takes the information window away with it.
+  if (watchedWindow_ == window()) return;
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  watchedWindow_ = window();
+  if (watchedWindow_ != this) watchedWindow_->installEventFilter(this);
+}
+
+void InterlinearView::hideEvent(QHideEvent*) { hideWordInfo(); }
+
+bool InterlinearView::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == watchedWindow_) {
+    const QEvent::Type t = e->type();
+    if (t == QEvent::WindowDeactivate || t == QEvent::Hide ||
+        (t == QEvent::WindowStateChange && watchedWindow_->isMinimized()))
+      hideWordInfo();
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void InterlinearView::setWordInfo(WordInfoPopup* info) {
+  info_ = info;
+  if (!info_) return;
+  info_->parsingSlot = db_.known().parsing;
+  info_->hoverCheck = [this] { hoverTick(); };
+  info_->nothingUnderMouse = [this] { return !hoverFound_; };
+}
+
+void InterlinearView::hideWordInfo() {
+  if (info_) info_->hideWordInfo();
+}
+
+// The hover check of the information window's timer: the word the mouse rests on is shown;
+// anything else lets the window go once the hide timer runs out.
 void InterlinearView::hoverTick() {
-  if (!info_ || !isVisible()) return;
+  if (!info_) return;
+  const int slot = db_.known().parsing;
+  info_->parsingSlot = slot;
   const QPoint p = mapFromGlobal(QCursor::pos());
   const bool rested =
       std::abs(p.x() - lastHoverPoint_.x()) <= 4 && std::abs(p.y() - lastHoverPoint_.y()) <= 4;
   lastHoverPoint_ = p;
-  const int slot = db_.known().parsing;
-  const CellFocus::Hit h = focus_->hitTest(p);
-  if (rested && h.found && slot > 0 && rect().contains(p)) {
-    const DisplayCell& c = drw_->cell(0, h.cell);
-    info_->parsingSlot = slot;
-    info_->zoom = shared_.zoom;
-    info_->showWordInfo(slot, c.code, c.selectors[std::size_t(slot)], mapToGlobal(QPoint(0, 0)),
-                        focus_->frameRect(h.cell, h.line, false));
-  } else if (!h.found) {
+  const bool onPage = isVisible() && !window()->isMinimized() && hasBook_ && start_ >= 0 &&
+                      rect().contains(p) && p.y() >= kHeaderHeight && p.x() < divisionX();
+  const CellFocus::Hit h = onPage ? focus_->hitTest(p) : CellFocus::Hit{};
+  hoverFound_ = rested && h.found && slot > 0;
+  if (!hoverFound_) {
     info_->startHideTimer();
+    return;
   }
+  const DisplayCell& c = drw_->cell(0, h.cell);
+  // The whole word, all its lines: the window opens beside it, never over it.
+  const QRect word = focus_->frameRect(h.cell, 0, false) |
+                     focus_->frameRect(h.cell, std::max(0, drw_->lines().lineCount - 1), false);
+  infoPosition_ = c.streamPos;
+  infoRect_ = focus_->frameRect(h.cell, 0, false);
+  infoZoom_ = shared_.zoom;
+  info_->zoom = shared_.zoom;
+  info_->showWordInfo(slot, c.code, c.selectors[std::size_t(slot)], mapToGlobal(QPoint(0, 0)), word);
 }
 
 void InterlinearView::keyPressEvent(QKeyEvent* e) {

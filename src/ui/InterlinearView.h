@@ -1,6 +1,7 @@
 #pragma once
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include "display/ColorBlend.h"
 #include "db/References.h"
 #include "db/VerseRef.h"
+#include "display/CellDrawer.h"
 #include "display/CellFocus.h"
 
 class QActionGroup;
@@ -102,6 +104,9 @@ class InterlinearView : public QWidget {
   void setColumnFonts(const ColumnFont& translation, const ColumnFont& notes);
   // The sublinear fonts or their visibility changed: the fonts are made again at the next paint.
   void invalidateFonts() { fontZoom_ = 0; }
+  // Sizes and colors of the cell drawing per presentation, as the settings give them (the
+  // screen's sizes before the zoom).
+  void setCellStyle(const CellStyle& style);
   const InterlinearColors& colors() const { return colors_; }
   InterlinearMargins margins;
   int zoomIndex = 0;  // 0..32; zoom = 1 + index / 16
@@ -121,8 +126,11 @@ class InterlinearView : public QWidget {
   // Runs a smooth scroll in progress to its end at once.
   void finishSmoothScroll();
   bool verseComplete() const { return verseComplete_; }
-  bool moreAbove() const { return scrollRows_ > 0; }
+  // Rows were scrolled, or the page begins inside a verse.
+  bool moreAbove() const;
   const std::vector<std::int32_t>& rowStarts() const { return rowStarts_; }
+  // Where the row now at the top of the page starts (headings count as rows here).
+  std::int32_t shownRowStart() const;
   int versesShown() const { return versesShown_; }
 
   // ---- columns and layouts ----
@@ -143,7 +151,8 @@ class InterlinearView : public QWidget {
   Popup popupKind() const { return popup_; }
 
   // ---- focus and word information ----
-  void setWordInfo(WordInfoPopup* info) { info_ = info; }
+  // The word information window follows the mouse over this window's words.
+  void setWordInfo(WordInfoPopup* info);
   CellFocus& focus() { return *focus_; }
   SharedViewState& shared() { return shared_; }
   const SelectedWord& selectedWord() const { return selected_; }
@@ -171,13 +180,27 @@ class InterlinearView : public QWidget {
   void mouseReleaseEvent(QMouseEvent*) override;
   void mouseDoubleClickEvent(QMouseEvent*) override;
   void leaveEvent(QEvent*) override;
+  void showEvent(QShowEvent*) override;
+  void hideEvent(QHideEvent*) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   // painting (InterlinearViewPaint.cpp)
   void paintFull(QPainter& p);
   void paintOnTop(QPainter& p);
-  void drawRows(QPainter& p, const CellView& view, int top, int bottom, int maxRows, int left, int right,
-                bool headings, VerseColumnSource* const* columns, int columnCount);
+  // The rows of a page: started once, then drawn one by one from the running y. `columns` are
+  // drawn beside the rows (the full layout); a row returns false when the page has ended.
+  void beginRows(QPainter& p, const CellView& view, int top, int bottom, int left, int right);
+  bool drawNextRow(QPainter& p, int& y, bool headings, VerseColumnSource* const* columns);
+  void endRows(QPainter& p);
+  // The translation columns go to the verse of a row shown first; a verse that began above
+  // the page is drawn from `y` with the continuation mark.
+  void placeColumnsAt(QPainter& p, std::int32_t rowStart, int y, VerseColumnSource* const* columns);
+  void drawContinuationMark(QPainter& p, const VerseColumn& c, int y);
+  int verseNumberIndent(int verse) const;
+  // The verses of the next `rows` rows from `position`, laid out without drawing.
+  std::vector<VerseRef> versesOfRows(std::int32_t position, int rows, int left, int right);
+  int drawOnTopColumns(QPainter& p, int y, const std::vector<VerseRef>& verses, bool continued);
   void drawHeading(QPainter& p, const QString& text, int left, int right, int y);
   void drawTriangles(QPainter& p, int right, int top, int bottom);
   void prepareColumns(QPainter& p, int top, int bottom);
@@ -192,14 +215,25 @@ class InterlinearView : public QWidget {
   // The share of the width that keeps `n` columns `width` wide, when it leaves room on both sides.
   void keepColumnWidth(int n, int width);
   void placeHeaderControls();
+  // A header label keeps to [left, right): cut short with "...", hidden when too little is left.
+  static bool fitLabel(QLabel* l, const QString& text, int left, int right);
 
   // scrolling (InterlinearViewScroll.cpp)
   void smoothStep();
   void startSmoothScroll();
   void scrollBarAction(int action);
-  void newStart(std::int32_t position);
+  // A new page start; the way back of Page up and Row up is forgotten unless kept.
+  void newStart(std::int32_t position, bool keepWayBack = false);
+  // Past the rows a page may scroll: the page starts at the row shown first, keeping the way back.
+  void startAtShownRow();
+  // Back to the start kept last; false when none is kept (of that kind).
+  bool goBack(bool page);
 
   void hoverTick();
+  void hideWordInfo();
+  // After a paint: the select frame on its word, the mouse bar on what is under the mouse, and
+  // the word information gone when its word moved.
+  void followPaint();
   void keyboardCell(bool forward);
   void keyboardRow(bool down);
 
@@ -229,11 +263,30 @@ class InterlinearView : public QWidget {
   qint64 smoothStartOffset_ = 50;
   bool verseComplete_ = false;
   std::vector<std::int32_t> rowStarts_;
+  std::vector<std::int32_t> rowSteps_;  // the start of every row height scrolled: rows and headings
   int versesShown_ = 0;
   std::int32_t lastPageSpan_ = 0;
   int thumbDelta_ = 0;
+  // Where Row up and Page up go back to: earlier page starts with their rows scrolled; `page`
+  // marks the ones Page down left.
+  struct EarlierStart {
+    std::int32_t start;
+    int scrollRows;
+    bool page;
+  };
+  std::vector<EarlierStart> wayBack_;
 
-  int columnCount_ = 1;
+  // State of the rows being drawn (beginRows .. endRows).
+  struct RowPass {
+    int top = 0, bottom = 0, left = 0, right = 0;
+    int rows = 0;
+    bool columnsPlaced = false;
+    std::int32_t lastStart = 0;
+  } pass_;
+  std::unique_ptr<CellDrawer> probe_;  // lays rows out ahead of the drawing
+  CellStyle cellStyle_;
+
+  int columnCount_ = 0;
   int layoutTag_ = 4;
   ColumnSets* sets_ = nullptr;
   VerseColumn& column(int i) const;  // 0-based, of set 1
@@ -245,9 +298,13 @@ class InterlinearView : public QWidget {
   SharedViewState shared_;
   std::unique_ptr<CellFocus> focus_;
   SelectedWord selected_;
-  WordInfoPopup* info_ = nullptr;
-  QTimer hoverTimer_;
+  QPointer<WordInfoPopup> info_;  // it may go before this window
   QPoint lastHoverPoint_{-100, -100};
+  std::int32_t infoPosition_ = -1;  // the word the information window shows
+  QRect infoRect_;                  // and where that word was drawn
+  double infoZoom_ = 0;
+  bool hoverFound_ = false;  // the last hover check found a word to show
+  QPointer<QWidget> watchedWindow_;
 
   QWidget* header_ = nullptr;
   QLabel* place_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "display/TextRenderer.h"
 #include "display/VerseColumn.h"
 #include "display/VerseColumnAdapter.h"
+#include "display/VerseTextLayout.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearView.h"
 
@@ -25,6 +27,9 @@ constexpr StoredColor kNavy = 0x800000;
 constexpr StoredColor kRed = 0x0000FF;
 constexpr StoredColor kDivisionGrey = 0xC0C0C0;
 constexpr int kTriangle = 5;
+constexpr std::uint16_t kVerseCode = 65000;
+constexpr int kLabelGap = 4;        // between header labels and what follows them
+constexpr int kShortestLabel = 16;  // a label cut shorter than this is hidden
 }  // namespace
 
 CellView InterlinearView::baseView(QPainter& p) const {
@@ -38,14 +43,11 @@ CellView InterlinearView::baseView(QPainter& p) const {
   return v;
 }
 
-// Sets up the verse columns of this window for a paint: their sources, geometry and start verse.
+// Sets up the verse columns of this window for a paint: their sources, fonts and start verse.
 void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
   columnsDrawn_ = 0;
   if (columnCount_ < 1) return;
-  // The columns start at the first verse that begins on the page.
-  std::int32_t from = start_;
-  if (db_.stepVerses(start_, 0, false).verse < 0) from = db_.stepVerses(start_, 1, false).position;
-  const VerseRef ref = refs_.positionToRef(0, from);
+  const VerseRef ref = refs_.positionToRef(0, start_);
   sets_->prepareWalk(1);
   for (int i = 0; i < columnCount_; ++i) {
     VerseColumn& c = column(i);
@@ -97,7 +99,12 @@ void InterlinearView::paintFull(QPainter& p) {
   v.verseLabels = true;
   v.narrowMarkers = false;
   v.headingRows = true;
-  drawRows(p, v, top, bottom, kMaxRowStarts, rowsLeft(), rowsRight(), true, cols.data(), columnsDrawn_);
+  beginRows(p, v, top, bottom, rowsLeft(), rowsRight());
+  // Rows above the window (scrolled) are laid out too: the cells and the row table stay whole.
+  int y = top - pixelOffset_;
+  while (y < bottom - 5 && drawNextRow(p, y, true, cols.data())) {
+  }
+  endRows(p);
   for (int i = 0; i < columnsDrawn_; ++i) {
     column(i).endWalk();
     column(i).fillRest();
@@ -105,12 +112,80 @@ void InterlinearView::paintFull(QPainter& p) {
   drawTriangles(p, division - margins.x[3], top, bottom);
 }
 
+// The translations on top: the page is filled with blocks, each the translations of the verses
+// its rows hold above those rows (1 to 3 of them, as the layout says).
 void InterlinearView::paintOnTop(QPainter& p) {
-  // The rows are drawn with options of their own: one verse a row, narrow markers, no headings.
-  int y = kHeaderHeight;
+  const int top = kHeaderHeight;
+  const int bottom = height();
   const int right = usableWidth();
-  prepareColumns(p, y, height());
+  prepareColumns(p, top, bottom);
+  for (int i = 0; i < columnsDrawn_; ++i) {
+    column(i).startWalk(0);
+    column(i).drawVerseNumbers = false;
+    // Each column draws a block's verses in one go, so each reads its own text.
+    column(i).readOwnText = true;
+  }
   updateHeader();
+  // The rows are drawn with options of their own: one verse a row, narrow markers, no headings.
+  CellView v = baseView(p);
+  v.narrowMarkers = true;
+  v.verseLabels = false;
+  v.headingRows = false;
+  v.forceNvnl = 1;
+  const int left = margins.x[6];
+  const int rowsRight = right - margins.x[6];
+  beginRows(p, v, top, bottom, left, rowsRight);
+  const int rh = std::max(1, drw_->lines().rowHeight);
+  int y = top;
+  bool more = true;
+  while (more && y < bottom - 5 && !drw_->endOfPassage()) {
+    const std::int32_t blockStart = start_ + drw_->nextRowStart();
+    const std::vector<VerseRef> verses = versesOfRows(blockStart, layoutTag_, left, rowsRight);
+    if (verses.empty()) break;
+    y = drawOnTopColumns(p, y, verses, db_.cellAt(blockStart) < kVerseCode);
+    p.fillRect(QRect(0, y, right, std::min(layoutTag_ * rh, bottom - y)), toQColor(colors_.clBgInt));
+    for (int r = 0; r < layoutTag_ && more && y < bottom - 5; ++r) more = drawNextRow(p, y, false, nullptr);
+  }
+  endRows(p);
+  for (int i = 0; i < columnsDrawn_; ++i) column(i).endWalk();
+  if (y < bottom) p.fillRect(QRect(0, y, right, bottom - y), toQColor(colors_.clBgInt));
+  drawTriangles(p, rowsRight, top, bottom);
+}
+
+std::vector<VerseRef> InterlinearView::versesOfRows(std::int32_t position, int rows, int left, int right) {
+  std::vector<VerseRef> verses;
+  if (!probe_) probe_ = std::make_unique<CellDrawer>(db_, render_);
+  probe_->style = drw_->style;
+  CellView v;
+  v.zoom = shared_.zoom;
+  v.rebuild = rebuild_;
+  v.layoutOnly = true;
+  v.narrowMarkers = true;
+  v.verseLabels = false;
+  v.headingRows = false;
+  v.forceNvnl = 1;
+  v.areaLeft = left;
+  v.areaRight = right;
+  v.areaTop = 0;
+  v.areaBottom = height();
+  probe_->resetView(v, position, db_.lastPosition());
+  probe_->layoutLines(0, db_.appliedTable().slotCount);
+  for (int r = 0; r < rows && !probe_->endOfPassage(); ++r) {
+    const std::int32_t rowStart = position + probe_->nextRowStart();
+    probe_->drawRow(left, right, 0);
+    if (probe_->rowCellCount() == 0) break;
+    // One verse a row: the row's own, begun on it or before it.
+    const VerseRef ref = refs_.positionToRef(0, rowStart);
+    if (verses.empty() || verses.back().verse != ref.verse || verses.back().chapter != ref.chapter ||
+        verses.back().bks != ref.bks)
+      verses.push_back(ref);
+  }
+  return verses;
+}
+
+int InterlinearView::drawOnTopColumns(QPainter& p, int y, const std::vector<VerseRef>& verses,
+                                      bool continued) {
+  const int right = usableWidth();
   QFont nameFont(QStringLiteral("Arial"));
   nameFont.setPixelSize(int(12 * shared_.zoom));
   const QFontMetrics fm(nameFont);
@@ -125,19 +200,16 @@ void InterlinearView::paintOnTop(QPainter& p) {
     p.drawText(QPoint(10, y + fm.ascent()), name);
     c.areaLeft = c.textLeft = textLeft;
     c.areaRight = c.textRight = right - margins.x[6];
-    c.startWalk(0);
-    c.drawVerseNumbers = false;
-    c.drawNextVerse();
-    c.endWalk();
+    c.current = verses.front();
+    c.openSource();
+    c.runningY = c.lastBottom = y;
+    // The layout fills its area down from where it last drew: the rows above are not its own.
+    layout_.filledDownTo = y;
+    for (std::size_t k = 0; k < verses.size() && c.runningY < height(); ++k) c.drawNextVerse();
+    if (continued) drawContinuationMark(p, c, y);
     y = std::max(c.lastBottom, y + int(3 * std::abs(translationFont_.height) * shared_.zoom)) + 2;
   }
-  CellView v = baseView(p);
-  v.narrowMarkers = true;
-  v.verseLabels = false;
-  v.headingRows = false;
-  v.forceNvnl = 1;
-  drawRows(p, v, y, height(), layoutTag_, margins.x[6], right - margins.x[6], false, nullptr, 0);
-  drawTriangles(p, right - margins.x[6], y, height());
+  return y;
 }
 
 void InterlinearView::drawHeading(QPainter& p, const QString& text, int left, int right, int y) {
@@ -146,8 +218,7 @@ void InterlinearView::drawHeading(QPainter& p, const QString& text, int left, in
   p.drawText(QRect(left, y, right - left, drw_->lines().rowHeight), Qt::AlignCenter, text);
 }
 
-void InterlinearView::drawRows(QPainter& p, const CellView& base, int top, int bottom, int maxRows, int left,
-                               int right, bool headings, VerseColumnSource* const* columns, int columnCount) {
+void InterlinearView::beginRows(QPainter& p, const CellView& base, int top, int bottom, int left, int right) {
   CellView v = base;
   v.areaLeft = left;
   v.areaTop = top;
@@ -155,57 +226,109 @@ void InterlinearView::drawRows(QPainter& p, const CellView& base, int top, int b
   v.areaBottom = bottom;
   drw_->resetView(v, start_, db_.lastPosition());
   drw_->layoutLines(0, db_.appliedTable().slotCount);
-  const int rh = std::max(1, drw_->lines().rowHeight);
-  const int ruleHeight = db_.appliedTable().presentations[0].dyLine;
-  const int dyFirst = db_.appliedTable().presentations[0].dyFirst;
-  p.save();
-  p.setClipRect(QRect(0, top, width(), bottom - top));
+  pass_ = RowPass{top, bottom, left, right, 0, false, start_};
   rowStarts_.clear();
+  rowSteps_.clear();
   verseComplete_ = false;
   versesShown_ = 0;
-  // Rows above the window (scrolled) are laid out too: the cells and the row table stay whole.
-  int y = top - pixelOffset_;
-  int rows = 0;
-  std::int32_t lastStart = start_;
-  while (y < bottom - 5 && rows < maxRows) {
-    const std::int32_t rowStart = start_ + drw_->nextRowStart();
-    if (drw_->endOfPassage()) {
-      // Beyond the last position: the page ends with "~". The text's end is on the page, so
-      // there is nothing further down to scroll to.
-      if (headings) drawHeading(p, QStringLiteral("~"), left, right, y);
-      if (y < bottom) verseComplete_ = true;
-      break;
-    }
-    drw_->drawRow(left, right, y);
-    if (drw_->rowCellCount() == 0) {
-      if (!drw_->headingPending()) break;
-      if (headings) {
-        ReferencePositions& calc = db_.calc();
-        calc.setPosition(std::min(rowStart, db_.lastPosition()));
-        drawHeading(p, QString::fromStdString(calc.bkn()), left, right, y);
-        y += rh;
-      }
-      drw_->headingDrawn();
-      continue;
-    }
-    if (columnCount > 0 && !drw_->rowVerses().empty()) {
-      p.save();
-      p.setClipping(false);
-      drw_->drawTranslationRows(y + dyFirst, columns, columnCount);
-      p.restore();
-    }
-    versesShown_ += int(drw_->rowVerses().size());
-    y += rh;
-    p.fillRect(QRect(left, y - ruleHeight, right - left, ruleHeight), toQColor(colors_.clHorRule));
-    if (int(rowStarts_.size()) >= kMaxRowStarts) throw DisplayRangeError("more than 400 rows on a page");
-    rowStarts_.push_back(rowStart);
-    lastStart = rowStart;
-    // The row ended where the next verse begins, with room to spare: the verse is complete.
-    if (drw_->endedAtVerse() && (rows > 0 || drw_->noJustify()) && y + rh - 10 < bottom)
-      verseComplete_ = true;
-    ++rows;
+  p.save();
+  p.setClipRect(QRect(0, top, width(), bottom - top));
+}
+
+void InterlinearView::endRows(QPainter& p) {
+  lastPageSpan_ = pass_.lastStart - start_;
+  p.restore();
+}
+
+bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColumnSource* const* columns) {
+  if (pass_.rows >= kMaxRowStarts) return false;
+  const int rh = std::max(1, drw_->lines().rowHeight);
+  const std::int32_t rowStart = start_ + drw_->nextRowStart();
+  if (drw_->endOfPassage()) {
+    // Beyond the last position: the page ends with "~". The text's end is on the page, so
+    // there is nothing further down to scroll to.
+    if (headings) drawHeading(p, QStringLiteral("~"), pass_.left, pass_.right, y);
+    if (y < pass_.bottom) verseComplete_ = true;
+    return false;
   }
-  lastPageSpan_ = lastStart - start_;
+  drw_->drawRow(pass_.left, pass_.right, y);
+  if (drw_->rowCellCount() == 0) {
+    if (!drw_->headingPending()) return false;
+    if (headings) {
+      ReferencePositions& calc = db_.calc();
+      calc.setPosition(std::min(rowStart, db_.lastPosition()));
+      drawHeading(p, QString::fromStdString(calc.bkn()), pass_.left, pass_.right, y);
+      y += rh;
+      rowSteps_.push_back(rowStart);
+    }
+    drw_->headingDrawn();
+    return true;
+  }
+  // Translations go beside the rows on the page; rows scrolled above it need none.
+  if (columns && columnsDrawn_ > 0 && y + rh > pass_.top) {
+    const int dyFirst = db_.appliedTable().presentations[0].dyFirst;
+    p.save();
+    p.setClipping(false);
+    if (!pass_.columnsPlaced) {
+      // The first row shown: its translation stays on the page while the row scrolls off.
+      placeColumnsAt(p, rowStart, std::max(y, pass_.top) + dyFirst, columns);
+      drw_->drawTranslationRows(std::max(y, pass_.top) + dyFirst, columns, columnsDrawn_);
+    } else {
+      drw_->drawTranslationRows(y + dyFirst, columns, columnsDrawn_);
+    }
+    p.restore();
+  }
+  versesShown_ += int(drw_->rowVerses().size());
+  y += rh;
+  const int ruleHeight = db_.appliedTable().presentations[0].dyLine;
+  p.fillRect(QRect(pass_.left, y - ruleHeight, pass_.right - pass_.left, ruleHeight),
+             toQColor(colors_.clHorRule));
+  if (int(rowStarts_.size()) >= kMaxRowStarts) throw DisplayRangeError("more than 400 rows on a page");
+  rowStarts_.push_back(rowStart);
+  rowSteps_.push_back(rowStart);
+  pass_.lastStart = rowStart;
+  // The row ended where the next verse begins, with room to spare: the verse is complete.
+  if (drw_->endedAtVerse() && (pass_.rows > 0 || drw_->noJustify()) && y + rh - 10 < pass_.bottom)
+    verseComplete_ = true;
+  ++pass_.rows;
+  return true;
+}
+
+void InterlinearView::placeColumnsAt(QPainter& p, std::int32_t rowStart, int y,
+                                     VerseColumnSource* const* columns) {
+  pass_.columnsPlaced = true;
+  const VerseRef ref = refs_.positionToRef(0, rowStart);
+  for (int i = 0; i < columnsDrawn_; ++i) {
+    VerseColumn& c = column(i);
+    c.current = ref;
+    c.openSource();
+  }
+  // A row inside its verse: the verse began above the page and is shown again from here.
+  if (db_.cellAt(rowStart) >= kVerseCode) return;
+  for (int i = 0; i < columnsDrawn_; ++i) {
+    VerseColumnSource* col = columns[i];
+    if (!col) continue;
+    col->setRunningY(y);
+    col->drawNextVerse(verseNumberIndent(ref.verse));
+    drawContinuationMark(p, column(i), y);
+  }
+}
+
+int InterlinearView::verseNumberIndent(int verse) const {
+  // Room for the verse number, as the rows' translations leave it.
+  const int digits = int(QString::number(verse).size());
+  return int(std::lround(std::abs(drw_->style.verseNumberHeight[0]) * (0.25 + 0.5 * digits)));
+}
+
+// A small red triangle at the right of the verse's first line, pointing up: the verse goes on
+// from above the page.
+void InterlinearView::drawContinuationMark(QPainter& p, const VerseColumn& c, int y) {
+  p.save();
+  p.setClipping(false);
+  p.setPen(Qt::NoPen);
+  p.setBrush(toQColor(kRed));
+  const int x = c.areaRight + 1;
+  p.drawPolygon(QPolygon({QPoint(x, y + kTriangle), QPoint(x + kTriangle, y + kTriangle), QPoint(x + 2, y)}));
   p.restore();
 }
 
@@ -216,7 +339,7 @@ void InterlinearView::drawTriangles(QPainter& p, int right, int top, int bottom)
   if (!verseComplete_)
     p.drawPolygon(QPolygon({QPoint(right - 2 * kTriangle, bottom - kTriangle - 1),
                             QPoint(right, bottom - kTriangle - 1), QPoint(right - kTriangle, bottom - 1)}));
-  if (scrollRows_ > 0)
+  if (moreAbove())
     p.drawPolygon(QPolygon({QPoint(right - 2 * kTriangle, top + kTriangle + 1),
                             QPoint(right, top + kTriangle + 1), QPoint(right - kTriangle, top + 1)}));
   p.restore();
@@ -226,21 +349,42 @@ QString InterlinearView::columnTitle(const VerseColumn& c) {
   return c.kind == 'T' ? c.name : QStringLiteral("[%1]").arg(c.name);
 }
 
+bool InterlinearView::fitLabel(QLabel* l, const QString& text, int left, int right) {
+  const QFontMetrics fm(l->font());
+  const int room = right - left;
+  const QString shown = fm.horizontalAdvance(text) <= room ? text : fm.elidedText(text, Qt::ElideRight, room);
+  if (room < kShortestLabel || shown.isEmpty() || shown == QStringLiteral("\u2026")) {
+    l->hide();
+    return false;
+  }
+  l->setText(shown);
+  l->adjustSize();
+  l->resize(std::min(l->width(), room), l->height());
+  return true;
+}
+
 void InterlinearView::updateHeader() {
   setPlaceLabel(hasBook_ ? placeText(start_) : QString());
+  // Everything keeps left of the buttons; the lines' names keep left of the translation area.
+  const int buttonsLeft = layoutButton_->x() - kLabelGap;
+  const bool margin = layoutTag_ == 4 && columnsDrawn_ > 0;
+  const int namesRight = margin ? std::min(buttonsLeft, divisionX() - kLabelGap) : buttonsLeft;
   // The lines shown, named by their sublinears, after the place.
+  const int placeRight = place_->geometry().right() + 1 + kLabelGap;
   const CellWordLines& t = db_.appliedTable();
-  int x = place_->x() + 150;
+  int x = std::max(place_->x() + 150, placeRight);
   int label = 0;
   for (int s = 0; s < t.slotCount && label < kSublinearLabels; ++s) {
     const SublinearSlot& sl = t.slot(s);
     if (!sl.visible) continue;
     QLabel* l = lineLabels_[std::size_t(label++)];
-    l->setText(sl.id.isEmpty() ? sl.fileName : sl.id);
     l->setToolTip(sl.desS);
-    l->adjustSize();
+    if (!hasBook_ || !fitLabel(l, sl.id.isEmpty() ? sl.fileName : sl.id, x, namesRight)) {
+      l->hide();
+      continue;
+    }
     l->move(x, (kHeaderHeight - l->height()) / 2);
-    l->setVisible(hasBook_);
+    l->show();
     x += l->width() + 15;
   }
   for (int i = label; i < kSublinearLabels; ++i) lineLabels_[std::size_t(i)]->hide();
@@ -252,10 +396,12 @@ void InterlinearView::updateHeader() {
       l->hide();
       continue;
     }
-    l->setText(columnTitle(c).left(100));
     l->setToolTip(c.kind == 'T' && translations_ ? translations_->description(c.slot) : c.name);
-    l->adjustSize();
-    l->move((c.areaLeft + c.areaRight - l->width()) / 2, (kHeaderHeight - l->height()) / 2);
+    const int left = std::max(c.areaLeft, placeRight);
+    const int right = std::min(c.areaRight, buttonsLeft);
+    if (!fitLabel(l, columnTitle(c).left(100), left, right)) continue;
+    const int centred = (c.areaLeft + c.areaRight - l->width()) / 2;
+    l->move(std::clamp(centred, left, right - l->width()), (kHeaderHeight - l->height()) / 2);
     l->show();
   }
 }

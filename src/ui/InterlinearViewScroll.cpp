@@ -11,13 +11,18 @@
 
 namespace kov {
 
-void InterlinearView::newStart(std::int32_t position) {
+void InterlinearView::newStart(std::int32_t position, bool keepWayBack) {
   smoothTimer_.stop();
+  if (!keepWayBack) wayBack_.clear();
   start_ = std::clamp<std::int32_t>(position, 0, std::max(0, db_.lastPosition()));
   scrollRows_ = 0;
   pixelOffset_ = pixelTarget_ = 0;
   refresh(3);
   emit placeChanged(currentRef());
+}
+
+bool InterlinearView::moreAbove() const {
+  return scrollRows_ > 0 || (start_ > 0 && db_.cellAt(start_) < 65000);
 }
 
 void InterlinearView::stepVerses(int count) {
@@ -32,17 +37,53 @@ void InterlinearView::stepChapters(int count) {
   ReferencePositions& calc = db_.calc();
   calc.setPosition(start_);
   const int record = std::clamp(calc.bkCr() + count, 0, calc.chapterCount() - 1);
+  // No chapter further that way: the place stays, as it does for verses at the text's ends.
+  if (record == calc.bkCr()) return;
   newStart(calc.chapterRecord(record).position);
+}
+
+std::int32_t InterlinearView::shownRowStart() const {
+  return std::size_t(scrollRows_) < rowSteps_.size() ? rowSteps_[std::size_t(scrollRows_)] : start_;
+}
+
+void InterlinearView::startAtShownRow() {
+  finishSmoothScroll();
+  if (std::size_t(scrollRows_) >= rowSteps_.size()) return;
+  wayBack_.push_back({start_, scrollRows_, false});
+  // The same rows as before, laid out from the row shown first.
+  newStart(rowSteps_[std::size_t(scrollRows_)], true);
+}
+
+bool InterlinearView::goBack(bool page) {
+  // Page up passes over the rows stepped since Page down; Row up takes only rows.
+  while (page && !wayBack_.empty() && !wayBack_.back().page) wayBack_.pop_back();
+  if (wayBack_.empty() || wayBack_.back().page != page) return false;
+  const EarlierStart back = wayBack_.back();
+  wayBack_.pop_back();
+  smoothTimer_.stop();
+  start_ = back.start;
+  scrollRows_ = back.scrollRows;
+  pixelOffset_ = pixelTarget_ = scrollRows_ * drw_->lines().rowHeight;
+  refresh(3);
+  emit placeChanged(currentRef());
+  return true;
 }
 
 void InterlinearView::rowDown(bool shift) {
   if (start_ < 0) return;
   if (!verseComplete_) {
-    // Inside a verse longer than the page: rows, up to ten, then nothing until it ends.
-    if (scrollRows_ < kMaxScrollRows) {
-      ++scrollRows_;
-      startSmoothScroll();
+    // Inside a verse longer than the page. The on-top pages start at the next row; the full
+    // page scrolls up to ten rows, then starts at the row shown first and scrolls on from there.
+    if (layoutTag_ <= 3) {
+      if (rowStarts_.size() < 2) return;
+      wayBack_.push_back({start_, 0, false});
+      newStart(rowStarts_[1], true);
+      return;
     }
+    if (scrollRows_ >= kMaxScrollRows) startAtShownRow();
+    if (std::size_t(scrollRows_ + 1) >= rowSteps_.size()) return;  // no row below to bring up
+    ++scrollRows_;
+    startSmoothScroll();
     return;
   }
   shift ? stepChapters(1) : stepVerses(1);
@@ -50,6 +91,7 @@ void InterlinearView::rowDown(bool shift) {
 
 void InterlinearView::rowUp(bool shift) {
   if (start_ < 0) return;
+  if (scrollRows_ == 0 && goBack(false) && scrollRows_ == 0) return;
   if (scrollRows_ > 0) {
     --scrollRows_;
     startSmoothScroll();
@@ -59,6 +101,7 @@ void InterlinearView::rowUp(bool shift) {
 }
 
 void InterlinearView::startSmoothScroll() {
+  hideWordInfo();
   pixelTarget_ = scrollRows_ * drw_->lines().rowHeight;
   // Started 50 ms ago, so the first step already moves.
   smoothClock_.start();
@@ -84,11 +127,16 @@ void InterlinearView::finishSmoothScroll() {
 
 void InterlinearView::pageDown() {
   if (rowStarts_.empty()) return;
-  newStart(rowStarts_.back());
+  finishSmoothScroll();
+  wayBack_.push_back({start_, scrollRows_, true});
+  newStart(rowStarts_.back(), true);
 }
 
 void InterlinearView::pageUp() {
   if (start_ < 0) return;
+  finishSmoothScroll();
+  // Back to where Page down came from; without one, half the last page's positions back.
+  if (goBack(true)) return;
   newStart(std::max<std::int32_t>(1, start_ - std::max<std::int32_t>(1, lastPageSpan_ / 2)));
 }
 

@@ -26,7 +26,9 @@
 #include "texts/NoteSources.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
+#include "ui/InterlinearSettings.h"
 #include "ui/InterlinearView.h"
+#include "ui/LanguageNoticeDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/SplashWindow.h"
 #include "ui/WordInfoPopup.h"
@@ -241,6 +243,7 @@ bool Startup::start() {
   settings_->openSettings(false);
   step(7);
   main_ = std::make_unique<MainWindow>();
+  connect(this, &Startup::helpTopicRequested, main_.get(), &MainWindow::openHelpTopic);
   connect(main_.get(), &MainWindow::aboutRequested, this, [this] {
     if (splash_) splash_->showAbout();
   });
@@ -320,11 +323,19 @@ bool Startup::start() {
   QString error;
   if (!settings_->writeStartUpMode(2, &error) && prompts_.error) prompts_.error(error);
   step(29);
-  if (app.languageSupportMissing && settings_->readSkipLngMsg() <= 0 && prompts_.information)
-    prompts_.information(
-        QStringLiteral("Input fields displaying Hebrew text with vowel signs will not display correctly.\n"
-                       "To resolve this, install the files for complex script and right-to-left languages."));
+  if (app.languageSupportMissing && settings_->readSkipLngMsg() <= 0) showLanguageNotice();
   return true;
+}
+
+void Startup::showLanguageNotice() {
+  // Not modal: the program is usable while the notice stands beside it.
+  auto* notice = new LanguageNoticeDialog(*settings_, main_.get());
+  notice->setAttribute(Qt::WA_DeleteOnClose);
+  notice->reportError = prompts_.error;
+  connect(notice, &LanguageNoticeDialog::helpRequested, this, &Startup::helpTopicRequested);
+  notice->adjustSize();
+  notice->move(main_->geometry().center() - notice->rect().center());
+  notice->show();
 }
 
 void Startup::createInterlinearWindow() {
@@ -351,6 +362,8 @@ void Startup::createInterlinearWindow() {
     return ColumnFont{f.name, f.height, f.color, f.lineSpace};
   };
   interlinear_->setColumnFonts(columnFont(settings_->fonts.tran[0]), columnFont(settings_->fonts.note[0]));
+  interlinear_->setCellStyle(cellStyleFromSettings(*settings_));
+  restoreInterlinearLayout(*interlinear_, *settings_);
   wordInfo_ = std::make_unique<WordInfoPopup>(*db_, *parsing_, *render_);
   interlinear_->setWordInfo(wordInfo_.get());
   main_->setInterlinear(interlinear_);
@@ -406,6 +419,7 @@ void Startup::shutdown() {
           StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
       settings_->zoomIdx = interlinear_->zoomIndex;
       settings_->ttline[0][0] = interlinear_->translationShare;
+      storeInterlinearLayout(*interlinear_, *settings_);
     }
     if (columnSets_) settings_->columnNames = columnSets_->names();
     if (main_) {

@@ -65,6 +65,10 @@ class Startup : public QObject {
   ColumnSets* columnSets() const { return columnSets_.get(); }
   const QStringList& statusLog() const { return statusLog_; }
 
+ signals:
+  // The language notice asks for a help page.
+  void helpTopicRequested(const QString& topic);
+
  private:
   void countRunningCopies();
   void selectSettings();
@@ -72,6 +76,7 @@ class Startup : public QObject {
   void logListLine(const SublinearSlot& slot);
   void logTranslations(const QStringList& names);
   void checkLanguageSupport();
+  void showLanguageNotice();
   void updateReminder();
   void createInterlinearWindow();
   WorkArea desktop() const;

@@ -1,10 +1,11 @@
 #include "ui/WordInfoPopup.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "db/InterlinearText.h"
@@ -18,11 +19,20 @@ constexpr int kAdhocSlot = 0;
 constexpr int kTickMs = 200;
 }  // namespace
 
-QRect placeWordInfo(const QPoint& offset, const QRect& cell, const QSize& size, const QSize& screen) {
-  int x = offset.x() + cell.left();
-  int y = offset.y() + cell.top() + cell.height();  // the cell's bottom edge
-  if (x + size.width() > screen.width()) x = screen.width() - size.width();
-  if (y + size.height() > screen.height()) y = offset.y() + cell.top() - size.height();
+QRect placeWordInfo(const QPoint& offset, const QRect& cell, const QSize& size, const QRect& screen) {
+  const QRect word = cell.translated(offset);
+  const auto keepIn = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
+  int x = keepIn(word.left(), screen.left(), screen.right() + 1 - size.width());
+  int y = word.bottom() + 1;  // under the word
+  if (y + size.height() > screen.bottom() + 1) {
+    y = word.top() - size.height();  // above it
+    if (y < screen.top()) {
+      // Neither: beside the word, on the side with more room, as high as the screen allows.
+      y = keepIn(word.top(), screen.top(), screen.bottom() + 1 - size.height());
+      const bool right = screen.right() - word.right() >= word.left() - screen.left();
+      x = right ? word.right() + 1 : word.left() - size.width();
+    }
+  }
   return QRect(QPoint(x, y), size);
 }
 
@@ -38,14 +48,23 @@ WordInfoPopup::WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing,
   resize(185, 245);
   timerInfo2.setInterval(kTickMs);
   timerHide.setInterval(kTickMs);
-  connect(&timerInfo2, &QTimer::timeout, this, [this] {
-    if (hoverCheck && parsingSlot > 0 && db_.list(parsingSlot).count > 0) hoverCheck();
-  });
-  connect(&timerHide, &QTimer::timeout, this, [this] {
-    timerHide.stop();
-    if (nothingUnderMouse && nothingUnderMouse()) hideWordInfo();
-  });
+  connect(&timerInfo2, &QTimer::timeout, this, &WordInfoPopup::infoTick);
+  connect(&timerHide, &QTimer::timeout, this, &WordInfoPopup::hideTick);
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, &WordInfoPopup::applicationStateChanged);
   timerInfo2.start();
+}
+
+void WordInfoPopup::infoTick() {
+  if (hoverCheck && parsingSlot > 0 && db_.list(parsingSlot).count > 0) hoverCheck();
+}
+
+void WordInfoPopup::hideTick() {
+  timerHide.stop();
+  if (nothingUnderMouse && nothingUnderMouse()) hideWordInfo();
+}
+
+void WordInfoPopup::applicationStateChanged(Qt::ApplicationState state) {
+  if (state != Qt::ApplicationActive) hideWordInfo();
 }
 
 void WordInfoPopup::prepareFont() {
@@ -68,9 +87,11 @@ int WordInfoPopup::lineWidth(const std::string& line) {
 
 void WordInfoPopup::showWordInfo(int slot, int wordForm, int selection, const QPoint& offset,
                                  const QRect& cellRect) {
-  if (shownOnce_ && isVisible() && cellRect.topLeft() == lastCell_.topLeft()) return;
+  // The same word in the same place at the same zoom: nothing to do.
+  if (isVisible() && cellRect == lastCell_ && offset == lastOffset_ && zoom == lastZoom_) return;
   lastCell_ = cellRect;
-  shownOnce_ = true;
+  lastOffset_ = offset;
+  lastZoom_ = zoom;
   prepareFont();
   lines_.clear();
   lines_.emplace_back();
@@ -78,9 +99,12 @@ void WordInfoPopup::showWordInfo(int slot, int wordForm, int selection, const QP
   int widest = 0;
   for (const std::string& l : lines_) widest = std::max(widest, lineWidth(l));
   const QSize size(widest + 10, int(lines_.size()) * (itemHeight_ + 1) + 5);
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QSize screenSize = screen ? screen->size() : QSize(1920, 1080);
-  setGeometry(placeWordInfo(offset, cellRect, size, screenSize));
+  // The screen the word is on.
+  const QPoint wordPoint = offset + cellRect.center();
+  const QScreen* screen = QGuiApplication::screenAt(wordPoint);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+  setGeometry(placeWordInfo(offset, cellRect, size, area));
   show();
   update();
 }

@@ -13,9 +13,10 @@ class InterlinearText;
 class ParsingDecoder;
 class TextRenderer;
 
-// Where the word information window goes: under the word, moved left to stay on the screen,
-// and above the word when it would pass the screen's bottom.
-QRect placeWordInfo(const QPoint& viewOffset, const QRect& cell, const QSize& size, const QSize& screen);
+// Where the word information window goes: under the word, kept on the screen sideways; above
+// the word when it would pass the screen's bottom; beside the word when neither fits. It never
+// covers the word (`cell`, in view coordinates; `screen` in screen coordinates).
+QRect placeWordInfo(const QPoint& viewOffset, const QRect& cell, const QSize& size, const QRect& screen);
 
 // The small window that shows the decoded parsing of the word under the mouse.
 class WordInfoPopup : public QWidget {
@@ -38,6 +39,12 @@ class WordInfoPopup : public QWidget {
   void hideWordInfo();
   // Starts the hide timer (the hover check found nothing).
   void startHideTimer() { timerHide.start(); }
+  bool hideTimerRunning() const { return timerHide.isActive(); }
+  // What the two timers do on a tick: ask for the hover check; hide when it found nothing.
+  void infoTick();
+  void hideTick();
+  // Another program took over: the window goes with the program's own.
+  void applicationStateChanged(Qt::ApplicationState state);
 
   const std::vector<std::string>& lines() const { return lines_; }
   int itemHeight() const { return itemHeight_; }
@@ -59,7 +66,8 @@ class WordInfoPopup : public QWidget {
   std::vector<std::string> lines_;
   int itemHeight_ = 12;
   QRect lastCell_;
-  bool shownOnce_ = false;
+  QPoint lastOffset_;
+  double lastZoom_ = 0;
 };
 
 }  // namespace kov

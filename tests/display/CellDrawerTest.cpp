@@ -103,16 +103,40 @@ TEST(CellDrawerAssembly, MarksVariantsAndConnectedWords) {
   f.start(plainView());
   f.rows(0, 4000);
   EXPECT_EQ(f.drw->lineItem(0, 1, 1).text, "in | <=>beginning");
-  EXPECT_EQ(f.drw->lineItem(0, 1, 0).text, "en arxh");
+  EXPECT_EQ(f.drw->lineItem(0, 1, 0).text, "enarxh");  // one written word: no blank
   EXPECT_EQ(f.cell(2).width, 0);
   EXPECT_EQ(f.cell(2).connectedCount, 1);
   const QFontMetricsF gm(f.render.font(0, 1, 0));
   // The renderer reads "<=>" as a tag of no effect: it takes no room.
-  EXPECT_EQ(f.cell(1).width, int(std::ceil(gm.horizontalAdvance(QStringLiteral("in | beginning")) - 1e-6)));
-  // A repaint without rebuilding keeps the joined text as it is, not joined twice.
+  const int joinedWidth = int(std::ceil(gm.horizontalAdvance(QStringLiteral("in | beginning")) - 1e-6));
+  EXPECT_EQ(f.cell(1).width, joinedWidth);
+  // A repaint without rebuilding keeps the joined text as it is, not joined twice, and the word
+  // that took it in stays shown: "<=>" in the joined text does not make it a connected word.
   f.start(plainView());
   f.rows(0, 4000);
   EXPECT_EQ(f.drw->lineItem(0, 1, 1).text, "in | <=>beginning");
+  EXPECT_EQ(f.cell(1).connectedCount, 0);
+  EXPECT_EQ(f.cell(1).width, joinedWidth);
+}
+
+TEST(CellDrawerAssembly, ChainOfConnectedWordsJoinsTheFirstShownWord) {
+  // b and c both join a; b's gloss already stands for the group, its Strong line does not.
+  LineOptions o = baseOptions();
+  o.setFlag(LineOptions::ShowWordsConnect, true);
+  InterlinearSpec desc;
+  desc.text = withGap("#MAT 1: a b c");
+  desc.sublinears = {
+      sublinear(QStringLiteral("gloss.wl"), {{"a", {"x"}}, {"b", {"<=>y z"}}, {"c", {"<=>w"}}}),
+      sublinear(QStringLiteral("strong.wl"), {{"a", {"1"}}, {"b", {"2"}}, {"c", {"3"}}})};
+  CellsFixture f(desc, o, {{kMono, -20}, {kMono, -14}, {kMono, -14}});
+  f.start(plainView());
+  f.rows(0, 4000);
+  EXPECT_EQ(f.drw->lineItem(0, 1, 0).text, "abc");
+  EXPECT_EQ(f.drw->lineItem(0, 1, 1).text, "x | <=>y z");
+  EXPECT_EQ(f.drw->lineItem(0, 1, 2).text, "1 | 2 | 3");
+  EXPECT_GT(f.cell(1).width, 0);
+  EXPECT_EQ(f.cell(2).width, 0);
+  EXPECT_EQ(f.cell(3).width, 0);
 }
 
 TEST(CellDrawerAssembly, VerseCellSpacingFollowsTheLabelModes) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -9,13 +12,17 @@
 #include <QToolButton>
 
 #include "db/InterlinearText.h"
+#include "db/ParsingDecoder.h"
+#include "display/ColumnSets.h"
 #include "display/TextRenderer.h"
+#include "display/VerseColumn.h"
 #include "display/VerseTextLayout.h"
 #include "support/ColumnSetsFixtures.h"
 #include "support/InterlinearFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearView.h"
+#include "ui/WordInfoPopup.h"
 
 namespace kov {
 namespace {
@@ -27,12 +34,16 @@ struct Window {
   TextRenderer render;
   VerseTextLayout layout{render};
   std::unique_ptr<test::ColumnSetsFixture> columns;
+  std::unique_ptr<QWidget> frame;  // a program window around the view, when one is needed
   std::unique_ptr<InterlinearView> win;
   explicit Window(bool nvnl = true, std::string text = "#GEN 1: a b 2: c 3: d @2 1: e 2: f #EXO 1: g",
-                  Translations* translations = nullptr, QSize size = QSize(600, 300)) {
+                  Translations* translations = nullptr, QSize size = QSize(600, 300),
+                  std::vector<test::SublinearSpec> sublinears = {}) {
     test::InterlinearSpec d;
     d.text = std::move(text);
-    d.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"a", {"alpha"}}})};
+    d.sublinears = sublinears.empty()
+                       ? std::vector{test::sublinear(QStringLiteral("gloss.wl"), {{"a", {"alpha"}}})}
+                       : std::move(sublinears);
     fx = test::buildInterlinear(d);
     LineOptions o;
     o.setFlag(LineOptions::Nvnl, nvnl);
@@ -57,7 +68,35 @@ struct Window {
       if (b->text() == text) return b;
     return nullptr;
   }
+  void showInFrame() {
+    frame = std::make_unique<QWidget>();
+    win->setParent(frame.get());
+    frame->resize(win->size());
+    frame->show();
+  }
+  // The first row on the screen, after any smooth scroll has run to its end.
+  std::int32_t shownRow() const {
+    win->finishSmoothScroll();
+    return win->shownRowStart();
+  }
 };
+
+// A translation "KJV" in a program folder, with the verses given.
+struct Kjv {
+  QTemporaryDir prg;
+  Translations translations;
+  explicit Kjv(const std::vector<TranslationWriterVerse>& verses,
+               const QString& name = QStringLiteral("KJV")) {
+    testing::writeTranslation(prg.path() + QStringLiteral("/") + name + QStringLiteral(".t/"), name, verses);
+    translations.open(prg.path() + QStringLiteral("/"));
+  }
+};
+
+std::vector<std::string> manyWords(int count) {
+  std::vector<std::string> w;
+  for (int i = 0; i < count; ++i) w.push_back("word" + std::to_string(i));
+  return w;
+}
 
 // One verse of `count` words: longer than any page of a small window.
 std::string longVerse(int count) {
@@ -67,7 +106,7 @@ std::string longVerse(int count) {
 }
 
 TEST(UiInterlinearView, RowDownAtTheVerseCompleteStateMovesAVerseAndShiftAChapter) {
-  Window w;
+  Window w(true, "#GEN 1: a b 2: c 3: d @2 1: e 2: f #EXO 1: g 2: h");
   ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 2)));
   ASSERT_TRUE(w.win->verseComplete());
   struct Step {
@@ -81,9 +120,14 @@ TEST(UiInterlinearView, RowDownAtTheVerseCompleteStateMovesAVerseAndShiftAChapte
       {Qt::Key_Up, Qt::NoModifier, "GEN 1:3"},
       {Qt::Key_Down, Qt::ShiftModifier, "GEN 2:1"},
       {Qt::Key_Down, Qt::ShiftModifier, "EXO 1:1"},
-      // The end of the text is on the page: nothing more below, the last chapter stays.
+      // No chapter after the last one: the place stays, also inside that chapter.
       {Qt::Key_Down, Qt::ShiftModifier, "EXO 1:1"},
+      {Qt::Key_Down, Qt::NoModifier, "EXO 1:2"},
+      {Qt::Key_Down, Qt::ShiftModifier, "EXO 1:2"},
       {Qt::Key_Up, Qt::ShiftModifier, "GEN 2:1"},
+      {Qt::Key_Up, Qt::ShiftModifier, "GEN 1:1"},
+      {Qt::Key_Down, Qt::NoModifier, "GEN 1:2"},
+      {Qt::Key_Up, Qt::ShiftModifier, "GEN 1:2"},  // nor before the first
   };
   for (const Step& s : steps) {
     QTest::keyClick(w.win.get(), s.key, s.mods);
@@ -94,36 +138,117 @@ TEST(UiInterlinearView, RowDownAtTheVerseCompleteStateMovesAVerseAndShiftAChapte
   auto* bar = w.win->findChild<QScrollBar*>();
   ASSERT_NE(bar, nullptr);
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(w.place(), "GEN 2:2");
+  EXPECT_EQ(w.place(), "GEN 1:3");
   EXPECT_EQ(bar->value(), 0);
 }
 
-TEST(UiInterlinearView, RowsScrollInsideALongVerseUpToTen) {
+TEST(UiInterlinearView, DownAndUpGoThroughEveryRowOfAVerseLongerThanTenRows) {
   Window w(true, longVerse(400), nullptr, QSize(320, 200));
   ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
   EXPECT_FALSE(w.win->verseComplete());
+  EXPECT_FALSE(w.win->moreAbove());
+  // Down: the next row every time (the book's heading row starts where the verse does), past the
+  // ten a page scrolls, until the next verse.
+  std::vector<std::int32_t> shown{w.shownRow()};
+  for (int i = 0; i < 1000 && w.place() == "GEN 1:1"; ++i) {
+    w.win->rowDown();
+    if (w.place() != "GEN 1:1") break;
+    if (i > 0) {
+      ASSERT_GT(w.shownRow(), shown.back()) << "step " << i;
+    }
+    shown.push_back(w.shownRow());
+    EXPECT_TRUE(w.win->moreAbove());
+  }
+  EXPECT_EQ(w.place(), "GEN 1:2");
+  EXPECT_GT(shown.size(), 20u);
+  // Those are all the verse's rows, none left out: a page tall enough shows them at once.
+  Window tall(true, longVerse(400), nullptr, QSize(320, 4000));
+  ASSERT_TRUE(tall.win->showPlace(Window::at("GEN", 1, 1)));
+  std::vector<std::int32_t> all = tall.win->rowStarts();
+  all.insert(all.begin(), all.front());  // the heading row
+  all.resize(shown.size());
+  EXPECT_EQ(shown, all);
+  // Up retraces the same rows, row by row.
+  ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
+  for (int i = 1; i < 25; ++i) {
+    w.win->rowDown();
+    ASSERT_EQ(w.shownRow(), shown[std::size_t(i)]) << "down " << i;
+  }
+  for (int i = 23; i >= 0; --i) {
+    w.win->rowUp();
+    ASSERT_EQ(w.shownRow(), shown[std::size_t(i)]) << "up " << i;
+  }
+  EXPECT_EQ(w.win->scrollRows(), 0);
+  EXPECT_FALSE(w.win->moreAbove());
+}
+
+TEST(UiInterlinearView, PageDownThenPageUpReturnsToWhereItStarted) {
+  Window w(true, longVerse(400), nullptr, QSize(320, 200));
+  ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
+  for (int i = 0; i < 3; ++i) w.win->rowDown();
   const std::int32_t start = w.win->startPosition();
-  for (int i = 0; i < 13; ++i) w.win->rowDown();
-  EXPECT_EQ(w.win->scrollRows(), 10);
-  EXPECT_EQ(w.win->startPosition(), start);  // further steps do nothing
-  w.win->finishSmoothScroll();
-  ASSERT_GT(w.win->rowStarts().size(), 1u);
-  const int rowHeight = w.win->pixelOffset() / 10;
-  EXPECT_GT(rowHeight, 0);
-  EXPECT_TRUE(w.win->moreAbove());
-  w.win->rowUp();
-  w.win->finishSmoothScroll();
-  EXPECT_EQ(w.win->scrollRows(), 9);
-  EXPECT_EQ(w.win->pixelOffset(), 9 * rowHeight);
+  const std::int32_t row = w.shownRow();
+  const int scrolled = w.win->scrollRows();
   // Page down starts the page at its last row drawn; rows scrolled start again from 0.
   const std::int32_t lastRow = w.win->rowStarts().back();
   w.win->pageDown();
   EXPECT_EQ(w.win->startPosition(), lastRow);
   EXPECT_EQ(w.win->scrollRows(), 0);
   EXPECT_EQ(w.win->pixelOffset(), 0);
+  w.win->pageDown();
+  w.win->rowDown();  // rows stepped on the way do not change where Page up goes
   w.win->pageUp();
-  EXPECT_LT(w.win->startPosition(), lastRow);
+  EXPECT_EQ(w.win->startPosition(), lastRow);
+  w.win->pageUp();
+  EXPECT_EQ(w.win->startPosition(), start);
+  EXPECT_EQ(w.win->scrollRows(), scrolled);
+  EXPECT_EQ(w.shownRow(), row);
+  // Without a Page down to return to: half the last page's positions back.
+  ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 2)));
+  const std::int32_t verse2 = w.win->startPosition();
+  w.win->pageUp();
+  EXPECT_LT(w.win->startPosition(), verse2);
   EXPECT_GE(w.win->startPosition(), 1);
+}
+
+TEST(UiInterlinearView, TranslationOfAVerseBegunAboveThePageStaysBesideItsRows) {
+  Kjv kjv({testing::wordsVerse("GEN", 1, 1, manyWords(30)), testing::wordsVerse("GEN", 1, 2, {"Zed"})});
+  ASSERT_EQ(kjv.translations.count(), 1);
+  Window w(true, longVerse(400), &kjv.translations, QSize(600, 300));
+  w.win->setColumns(1);
+  ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
+  const VerseColumn& c = w.win->columnSets().column(1, 1);
+  const int dyFirst = w.db.appliedTable().presentations[0].dyFirst;
+  const int pageTop = InterlinearView::kHeaderHeight + dyFirst;
+  struct Step {
+    const char* name;
+    std::function<void()> move;
+  };
+  const Step steps[] = {
+      {"rows scrolled", [&] { w.win->rowDown(), w.win->rowDown(), w.win->finishSmoothScroll(); }},
+      {"page down", [&] { w.win->pageDown(); }},
+      {"past ten rows",
+       [&] {
+         for (int i = 0; i < 12; ++i) w.win->rowDown();
+         w.win->finishSmoothScroll();
+       }},
+  };
+  for (const Step& s : steps) {
+    s.move();
+    ASSERT_EQ(w.place(), "GEN 1:1") << s.name;
+    const QImage& img = w.win->render();
+    ASSERT_GE(c.cellCount(), 1) << s.name;
+    EXPECT_EQ(c.cells()[1].ref.verse, 1) << s.name;
+    EXPECT_EQ(c.cells()[1].top, pageTop) << s.name;
+    EXPECT_GT(c.cells()[1].bottom, pageTop) << s.name;
+    // The red mark beside its first line: the verse goes on from above.
+    const QColor mark = img.pixelColor(c.areaRight + 2, pageTop + 4);
+    EXPECT_TRUE(mark.red() > 200 && mark.green() < 60 && mark.blue() < 60) << s.name;
+  }
+  // A page that starts at its verse has no mark.
+  ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
+  const QImage& img = w.win->render();
+  EXPECT_EQ(img.pixelColor(c.areaRight + 2, pageTop + 4), QColor(Qt::white));
 }
 
 TEST(UiInterlinearView, HeadingsAndTheEndOfTheText) {
@@ -260,22 +385,43 @@ TEST(UiInterlinearView, ColumnsStopAtTenAndTheDivisionDragStopsBeforeTheEdge) {
   EXPECT_EQ(memoRef.verse, 1);
 }
 
-TEST(UiInterlinearView, OnTopLayoutsKeepTheirNumberOfRows) {
-  QTemporaryDir prg;
-  testing::writeTranslation(prg.path() + QStringLiteral("/KJV.t/"), QStringLiteral("KJV"),
-                            {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning"})});
-  Translations translations;
-  translations.open(prg.path() + QStringLiteral("/"));
-  Window w(false, "#GEN 1: a b 2: c 3: d @2 1: e 2: f #EXO 1: g", &translations, QSize(800, 400));
+TEST(UiInterlinearView, OnTopLayoutsFillTheWindowWithTranslationsAboveTheirRows) {
+  std::vector<TranslationWriterVerse> verses;
+  for (const auto& [chapter, verse] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}})
+    verses.push_back(
+        testing::wordsVerse("GEN", chapter, verse, {"Verse", std::to_string(chapter * 10 + verse)}));
+  Kjv kjv(verses);
+  Window w(false, "#GEN 1: a b 2: c 3: d @2 1: e 2: f #EXO 1: g", &kjv.translations, QSize(800, 1000));
   InterlinearView& win = *w.win;
+  win.setColumns(2);  // the same translation twice
   ASSERT_TRUE(win.showPlace(Window::at("GEN", 1, 1)));
+  const VerseColumn& c = win.columnSets().column(1, 1);
+  const VerseColumn& second = win.columnSets().column(1, 2);
+  CellFocus& f = win.focus();
   for (int tag = 1; tag <= 3; ++tag) {
     win.setLayout(tag);
-    win.render();
-    EXPECT_EQ(win.versesShown(), tag) << tag;  // one verse a row, `tag` rows
+    const QImage& img = win.render();
     // KOV_ONTOP_SAMPLE=dir keeps the pictures to look at.
     if (qEnvironmentVariableIsSet("KOV_ONTOP_SAMPLE"))
-      win.render().save(qEnvironmentVariable("KOV_ONTOP_SAMPLE") + QStringLiteral("/ontop-%1.png").arg(tag));
+      img.save(qEnvironmentVariable("KOV_ONTOP_SAMPLE") + QStringLiteral("/ontop-%1.png").arg(tag));
+    // Every verse of the text has a row of its own on the page, its translation above it.
+    EXPECT_EQ(win.versesShown(), 6) << tag;
+    EXPECT_EQ(c.cellCount(), 5) << tag;
+    int blocks = 0, previousBottom = -1;
+    for (int n = 1; n <= c.cellCount(); ++n) {
+      const ColumnVerseItem& item = c.cells()[std::size_t(n)];
+      const std::string ref =
+          "GEN " + std::to_string(item.ref.chapter) + ":" + std::to_string(item.ref.verse);
+      const int row = f.cellAtPosition(w.fx->marker(ref));
+      ASSERT_GE(row, 0) << ref;
+      EXPECT_LE(item.bottom, f.frameRect(row, 0, false).top()) << tag << " " << ref;
+      if (item.top != previousBottom) ++blocks;  // rows stand between this verse and the one before
+      previousBottom = item.bottom;
+      ASSERT_GE(second.cellCount(), n);
+      EXPECT_EQ(second.cells()[std::size_t(n)].ref.verse, item.ref.verse) << tag;
+      EXPECT_EQ(second.cells()[std::size_t(n)].text, item.text) << tag;
+    }
+    EXPECT_EQ(blocks, (5 + tag - 1) / tag) << tag;
   }
   win.setLayout(4);
   win.render();
@@ -286,6 +432,62 @@ TEST(UiInterlinearView, OnTopLayoutsKeepTheirNumberOfRows) {
   int checked = 0;
   for (QAction* a : button->menu()->actions()) checked += a->isChecked() ? 1 : 0;
   EXPECT_EQ(checked, 1);
+}
+
+TEST(UiInterlinearView, HeaderLabelsNeverOverlap) {
+  Kjv kjv({testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning"})},
+          QStringLiteral("AVeryLongTranslationName"));
+  test::InterlinearSpec d;
+  d.text = "#GEN 1: a b 2: c";
+  for (const char* name : {"FirstGloss", "SecondGloss", "ThirdGloss", "FourthGloss"})
+    d.sublinears.push_back(test::sublinear(QString::fromLatin1(name) + QStringLiteral(".wl"), {}, {},
+                                           std::string("<WL><id>") + name + "LongName</id></WL>"));
+  auto fx = test::buildInterlinear(d);
+  InterlinearText db;
+  ASSERT_TRUE(fx->load(db).ok());
+  TextRenderer render;
+  VerseTextLayout layout(render);
+  test::ColumnSetsFixture columns(layout, render, &kjv.translations);
+  InterlinearView win(db, render, layout, &kjv.translations, *columns.sets);
+  win.resize(700, 300);
+  win.show();
+  ASSERT_TRUE(win.showPlace(Window::at("GEN", 1, 1)));
+  QWidget* header = nullptr;
+  for (QToolButton* b : win.findChildren<QToolButton*>()) header = b->parentWidget();
+  ASSERT_NE(header, nullptr);
+  const auto overlaps = [&](const char* name) {
+    QList<QWidget*> shown;
+    for (QWidget* c : header->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (c->isVisible() && !c->geometry().isEmpty()) shown << c;
+    for (int i = 0; i < shown.size(); ++i) {
+      EXPECT_TRUE(header->rect().contains(shown[i]->geometry())) << name;
+      for (int j = i + 1; j < shown.size(); ++j)
+        EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+            << name << ": " << shown[i]->metaObject()->className() << " "
+            << shown[i]->property("text").toString().toStdString() << " / "
+            << shown[j]->metaObject()->className() << " "
+            << shown[j]->property("text").toString().toStdString();
+    }
+    return shown.size();
+  };
+  const auto titles = [&] {
+    int n = 0;
+    for (QLabel* l : header->findChildren<QLabel*>())
+      n += l->isVisible() && kjv.translations.count() > 0 && l->toolTip() == kjv.translations.description(1);
+    return n;
+  };
+  win.setColumns(1);
+  win.render();
+  overlaps("one column");
+  EXPECT_EQ(titles(), 1);
+  for (int n = 2; n <= 10; ++n) win.addColumn();
+  win.render();
+  overlaps("ten columns");
+  // The division dragged near the right edge: the one column is narrow, its title gives way.
+  win.setColumns(1);
+  win.translationShare = 0.06;
+  win.render();
+  overlaps("narrow column");
 }
 
 // ---- focus ----
@@ -367,6 +569,142 @@ TEST(UiFocus, KeyboardFocusKeepsItsWordAfterPageDownAndClickSelects) {
   EXPECT_GE(f.keyPosition, rows[1]);
   EXPECT_LT(f.keyPosition, rows[2]);
   EXPECT_GE(f.frameRect(f.keyCell, 0, false).top(), InterlinearView::kHeaderHeight);
+}
+
+TEST(UiFocus, SelectFrameStaysOnItsWordAndEnterChoosesTheKeyboardWord) {
+  Window w;
+  w.win->show();
+  ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
+  CellFocus& f = w.win->focus();
+  // "c" (GEN 1:2) is on the page before and after Down, at another cell.
+  const std::int32_t c = w.fx->words[2];
+  const int before = f.cellAtPosition(c);
+  ASSERT_GE(before, 0);
+  QTest::mouseClick(w.win.get(), Qt::LeftButton, Qt::NoModifier, f.frameRect(before, 1, false).center());
+  ASSERT_EQ(f.selectCell, before);
+  QTest::keyClick(w.win.get(), Qt::Key_Down);
+  ASSERT_EQ(w.place(), "GEN 1:2");
+  const int after = f.cellAtPosition(c);
+  ASSERT_NE(after, before);
+  EXPECT_EQ(f.selectCell, after);
+  EXPECT_EQ(f.selectLine, 1);
+  EXPECT_EQ(w.win->selectedWord().streamPos, c);
+  // Off the page, no frame; back on it, the frame again.
+  QTest::keyClick(w.win.get(), Qt::Key_Down);
+  QTest::keyClick(w.win.get(), Qt::Key_Down);
+  EXPECT_EQ(f.selectCell, -1);
+  ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
+  EXPECT_EQ(f.selectCell, before);
+
+  // Enter in keyboard mode chooses the keyboard focus word, as a click would; the frame stays.
+  QTest::keyClick(w.win.get(), Qt::Key_Slash);
+  ASSERT_TRUE(f.keyboardMode);
+  f.keyCell = f.cellAtPosition(w.fx->words[1]);
+  f.keyLine = 0;
+  f.keyPosition = w.fx->words[1];
+  SelectedWord chosen;
+  int chosenCount = 0;
+  QObject::connect(w.win.get(), &InterlinearView::wordChosen, [&](const SelectedWord& s) {
+    chosen = s;
+    ++chosenCount;
+  });
+  QTest::keyClick(w.win.get(), Qt::Key_Return);
+  EXPECT_EQ(chosenCount, 1);
+  EXPECT_EQ(chosen.streamPos, w.fx->words[1]);
+  EXPECT_EQ(chosen.line, 0);
+  EXPECT_TRUE(f.keyboardMode);
+  EXPECT_EQ(f.keyCell, f.cellAtPosition(w.fx->words[1]));
+  EXPECT_EQ(f.selectCell, f.keyCell);
+  // Both frames are on the screen: the keyboard outline on the word, the select outline around it.
+  const QImage shot = w.win->grab().toImage();
+  const QRect r = f.frameRect(f.keyCell, 0, false);
+  const InterlinearColors& colors = w.win->colors();
+  EXPECT_EQ(shot.pixelColor(r.left(), r.center().y()),
+            toQColor(blendColor(colors.clBgInt, colors.clKeyBFoc, 0.5)));
+  EXPECT_EQ(shot.pixelColor(r.left() - 1, r.center().y()),
+            toQColor(blendColor(colors.clBgInt, colors.clMsdnFoc, 0.5)));
+}
+
+// ---- word information ----
+
+struct WithWordInfo {
+  Window w{true,
+           "#GEN 1: logos kai 2: logos kai 3: kai",
+           nullptr,
+           QSize(600, 300),
+           {test::sublinear(QStringLiteral("P_WHM.wl"), {{"logos", {"vqp3ms"}}, {"kai", {"Pc"}}}, {},
+                            "<WL><id>P_WHM</id></WL>")}};
+  ParsingDecoder parsing;
+  std::unique_ptr<WordInfoPopup> info;
+  WithWordInfo() {
+    info = std::make_unique<WordInfoPopup>(w.db, parsing, w.render);
+    w.win->setWordInfo(info.get());
+    w.showInFrame();
+  }
+  QRect wordOnScreen(int cell) const {
+    CellFocus& f = w.win->focus();
+    const QRect word = f.frameRect(cell, 0, false) | f.frameRect(cell, 1, false);
+    return word.translated(w.win->mapToGlobal(QPoint(0, 0)));
+  }
+  // The mouse rests on a point: two checks of the timer at the same place.
+  void restAt(const QPoint& global) {
+    QCursor::setPos(global);
+    info->infoTick();
+    info->infoTick();
+  }
+};
+
+TEST(UiWordInfoPopup, FollowsTheWordTheMouseRestsOnAndGoesWithIt) {
+  WithWordInfo t;
+  InterlinearView& win = *t.w.win;
+  ASSERT_TRUE(win.showPlace(Window::at("GEN", 1, 1)));
+  CellFocus& f = win.focus();
+  const auto showOnWord = [&](int n) {
+    const int cell = f.cellAtPosition(t.w.fx->words[std::size_t(n)]);
+    t.restAt(t.wordOnScreen(cell).center());
+    return cell;
+  };
+  const int first = showOnWord(0);
+  ASSERT_TRUE(t.info->isVisible());
+  EXPECT_FALSE(t.info->geometry().intersects(t.wordOnScreen(first)));
+  // The mouse leaves the word for the margin: the hide timer, then the window goes.
+  t.restAt(win.mapToGlobal(QPoint(2, win.height() - 3)));
+  EXPECT_TRUE(t.info->hideTimerRunning());
+  t.info->hideTick();
+  EXPECT_FALSE(t.info->isVisible());
+
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Case cases[] = {
+      {"scroll", [&] { QTest::keyClick(&win, Qt::Key_Down); }},
+      {"zoom", [&] { QTest::keyClick(&win, Qt::Key_Plus); }},
+      {"focus lost",
+       [&] {
+         QEvent e(QEvent::WindowDeactivate);
+         QCoreApplication::sendEvent(t.w.frame.get(), &e);
+       }},
+      {"minimised",
+       [&] {
+         t.w.frame->setWindowState(Qt::WindowMinimized);
+         QEvent e(QEvent::WindowStateChange);
+         QCoreApplication::sendEvent(t.w.frame.get(), &e);
+       }},
+      {"program inactive", [&] { t.info->applicationStateChanged(Qt::ApplicationInactive); }},
+  };
+  for (const Case& c : cases) {
+    t.w.frame->setWindowState(Qt::WindowNoState);
+    ASSERT_TRUE(win.showPlace(Window::at("GEN", 1, 1)));
+    showOnWord(1);
+    ASSERT_TRUE(t.info->isVisible()) << c.name;
+    c.act();
+    EXPECT_FALSE(t.info->isVisible()) << c.name;
+  }
+  // A repaint that leaves the word where it was keeps the window.
+  showOnWord(1);
+  win.refresh(3);
+  EXPECT_TRUE(t.info->isVisible());
 }
 
 }  // namespace

@@ -11,20 +11,30 @@
 namespace kov {
 namespace {
 
-TEST(UiWordInfoPopup, PlacedUnderTheWordOrAboveItOnTheScreen) {
-  const QSize screen(1000, 800);
+TEST(UiWordInfoPopup, PlacedBesideTheWordNeverOverIt) {
   const QSize size(200, 100);
   struct Case {
+    const char* name;
+    QRect screen;
     QPoint offset;
     QRect cell;
     QPoint expected;
   };
   const Case cases[] = {
-      {{10, 20}, QRect(100, 50, 40, 30), {110, 100}},   // under the word
-      {{10, 20}, QRect(900, 50, 40, 30), {800, 100}},   // kept on the screen at the right
-      {{10, 20}, QRect(100, 700, 40, 30), {110, 620}},  // above the word near the bottom
+      {"under the word", {0, 0, 1000, 800}, {10, 20}, QRect(100, 50, 40, 30), {110, 100}},
+      {"kept on the screen at the right", {0, 0, 1000, 800}, {10, 20}, QRect(900, 50, 40, 30), {800, 100}},
+      {"above the word near the bottom", {0, 0, 1000, 800}, {10, 20}, QRect(100, 700, 40, 30), {110, 620}},
+      {"a second screen's own edges", {1000, 0, 800, 600}, {1700, 20}, QRect(50, 40, 40, 30), {1600, 90}},
+      // A tall word on a short screen: neither under nor above fits, so beside it.
+      {"beside, right of the word", {0, 0, 1000, 300}, {0, 0}, QRect(100, 60, 40, 200), {140, 60}},
+      {"beside, left of the word", {0, 0, 1000, 300}, {0, 0}, QRect(900, 60, 40, 200), {700, 60}},
   };
-  for (const Case& c : cases) EXPECT_EQ(placeWordInfo(c.offset, c.cell, size, screen).topLeft(), c.expected);
+  for (const Case& c : cases) {
+    const QRect r = placeWordInfo(c.offset, c.cell, size, c.screen);
+    EXPECT_EQ(r.topLeft(), c.expected) << c.name;
+    EXPECT_FALSE(r.intersects(c.cell.translated(c.offset))) << c.name;
+    EXPECT_TRUE(c.screen.contains(r)) << c.name;
+  }
 }
 
 TEST(UiWordInfoPopup, ShowsTheDecodedLinesAndHidesOnMouseMove) {
