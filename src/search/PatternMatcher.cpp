@@ -374,7 +374,7 @@ bool PatternMatcher::matchText(std::string_view text, bool extend) {
   const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
   const auto length = static_cast<int32_t>(text.size());
   if (q.WordCount == 0 || length == 0 || length < q.literalCounts[0]) return false;
-  if (mode == 2 && q.WordCount > 1) return false;
+  if (mode == MatchMode::SingleWord && q.WordCount > 1) return false;
   prepare(text);
   int32_t firstStart = 1;
   for (int32_t w = 0; w < q.WordCount; ++w) {
@@ -385,7 +385,7 @@ bool PatternMatcher::matchText(std::string_view text, bool extend) {
       matches.count = 0;
       return false;
     }
-    if (mode == 1) {
+    if (mode == MatchMode::InOrder) {
       const MatchItem& found = matches.items.back();
       firstStart = std::max(found.end, found.start - 1) + 1;
     }

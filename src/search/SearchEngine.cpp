@@ -93,14 +93,14 @@ WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
     const SearchWord& cell = q.Cells[std::size_t(column)][std::size_t(r)];
     if (cell.text.empty()) continue;
     matcher.caseSens = q.caseSens != 0;
-    matcher.mode = 0;
+    matcher.mode = MatchMode::AnyOrder;
     matcher.compile(r, cell.text);
     list.rowConstraints[std::size_t(r)] = 1;
     rows.push_back(r);
   }
   if (!rows.empty()) {
     list.keyRow = std::uint8_t(rows.front());
-    if (runMode == 0) q.keySource = list.keyRow;
+    if (runMode == SearchRunMode::Ordinary) q.keySource = list.keyRow;
   }
   for (int r = 0; r < kMaxQueryRows; ++r)
     matchLists.rowConstraints[std::size_t(r)] |= list.rowConstraints[std::size_t(r)];
@@ -192,7 +192,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
   TranslationReader* reader = translation(q.trnSlot);
   const SearchWord& cell = q.Cells[std::size_t(column)][0];
   matcher.caseSens = q.caseSens != 0;
-  matcher.mode = 0;
+  matcher.mode = MatchMode::AnyOrder;
   matcher.compile(0, cell.text);
   matcher.Row = 0;
   const std::int32_t limit = std::min(itemLimit, kMaxSrchItems);
@@ -452,7 +452,7 @@ void SearchEngine::appendRecord(std::int32_t position, std::int32_t marker, std:
 
 void SearchEngine::recordHit(bool multiColumn) {
   const SearchQuery& q = *Query;
-  if (q.sRMode <= 0) {
+  if (q.sRMode == SearchCombine::Normal) {
     for (std::int32_t p : hitWords) hitMap.setHit(p);
     const std::int32_t marker = walker_.markerPosition();
     const bool onePerVerse = multiColumn && !q.interlinear;
@@ -460,7 +460,7 @@ void SearchEngine::recordHit(bool multiColumn) {
       appendRecord(walker_.valuePosition(), marker, std::int16_t(walker_.verse()));
     ++hitCount;
     if (hitCount % 1000 == 0) showStatus();
-  } else if (q.sRMode == kSRDifference) {
+  } else if (q.sRMode == SearchCombine::Difference) {
     for (std::int32_t p : hitWords) hitMap.toggleHit(p);
   } else {
     for (std::int32_t p : hitWords) hitMap.clearHit(p);
@@ -476,7 +476,7 @@ void SearchEngine::verseStage(bool useIndex) {
   results.clear();
   results.resize(kResultsGrowth);
   sizeHitMap(false);
-  if (q.sRMode < 1) hitMap.clear();
+  if (q.sRMode == SearchCombine::Normal) hitMap.clear();
   lastSlot = q.interlinear ? 0 : q.trnSlot;
   const int lists = runLists.listCount;
   if (lists == 0 || !runLists.list(0)) {
@@ -489,7 +489,7 @@ void SearchEngine::verseStage(bool useIndex) {
     return;
   }
   const SearchList& first = *runLists.list(0);
-  const bool combine = q.sRMode == kSRDifference || q.sRMode == kSRSubtract;
+  const bool combine = q.sRMode != SearchCombine::Normal;
   hitWords.reserve(kMaxHitWords);
 
   while (walker_.next()) {
@@ -510,10 +510,10 @@ void SearchEngine::verseStage(bool useIndex) {
             break;
           }
           switch (q.logicMode) {
-            case kLogicInOrder:
+            case SearchLogic::InOrder:
               ok = seekColumn(*list, useIndex, false, false);
               break;
-            case kLogicPhrase:
+            case SearchLogic::Phrase:
               ok = seekColumn(*list, useIndex, false, true);
               break;
             default:
@@ -523,7 +523,7 @@ void SearchEngine::verseStage(bool useIndex) {
           }
         }
         // A phrase may lie inside one reading where several variant readings are shown.
-        if (!ok && q.logicMode == kLogicPhrase && q.interlinear) ok = phraseInVariants(p, useIndex);
+        if (!ok && q.logicMode == SearchLogic::Phrase && q.interlinear) ok = phraseInVariants(p, useIndex);
         if (ok) recordHit(true);
         walker_.setVsMode(false);
       }
@@ -539,7 +539,7 @@ void SearchEngine::verseStage(bool useIndex) {
 
 QString SearchEngine::statusText() const {
   const QString verses = QString::number(verseCount) + QStringLiteral(" verses");
-  if (Query->columnCount <= 1 || Query->logicMode == kLogicPhrase)
+  if (Query->columnCount <= 1 || Query->logicMode == SearchLogic::Phrase)
     return QString::number(hitCount) + QStringLiteral(" found in ") + verses;
   return verses;
 }

@@ -109,11 +109,11 @@ int main(int argc, char** argv) {
   if (home.isEmpty()) return bad(QStringLiteral("no program folder: give --home or set KOV_HOME"));
   if (columns.isEmpty() == line.isEmpty())
     return bad(QStringLiteral("give either --col patterns (interlinear) or --translation and --line"));
-  std::uint8_t logic = kLogicNoOrder;
+  SearchLogic logic = SearchLogic::NoOrder;
   if (mode == QLatin1String("order"))
-    logic = kLogicInOrder;
+    logic = SearchLogic::InOrder;
   else if (mode == QLatin1String("phrase"))
-    logic = kLogicPhrase;
+    logic = SearchLogic::Phrase;
   else if (mode != QLatin1String("any"))
     return bad(QStringLiteral("--mode is any, order or phrase"));
 
