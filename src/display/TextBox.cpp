@@ -46,9 +46,9 @@ void TextBox::draw() {
   QPainter* const savedCanvas = render_.canvas;
   const bool savedMeasure = render_.measureOnly, savedHit = render_.hitTest;
   const StoredColor savedClr = render_.textClr();
-  const int savedAlign = render_.textAlign;
+  const TextRenderer::TextAlign savedAlign = render_.textAlign;
   render_.canvas = hitTest ? nullptr : canvas;
-  render_.textAlign = TextRenderer::AlignBaseline;
+  render_.textAlign = TextRenderer::TextAlign::Baseline;
   render_.hitTest = false;
   render_.setTextClr(textColor);
   if (fill && canvas && !hitTest) canvas->fillRect(rect, toQColor(backColor));

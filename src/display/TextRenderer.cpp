@@ -358,7 +358,7 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
   }
 
   const double left = rightToLeft ? x - advance - w : x + advance;
-  const double baseline = textAlign == AlignTop ? y + f.metrics->ascent() : y;
+  const double baseline = textAlign == TextAlign::Top ? y + f.metrics->ascent() : y;
   const double yy = baseline - m_.raise;
 
   if (m_.highlight && highlightXs.size() < static_cast<std::size_t>(kMaxHighlightRecords))
@@ -467,7 +467,7 @@ void TextRenderer::textOut8(double x, double y, const std::string& text) {
   if (!canvas || measureOnly) return;
   const FontEntry& f = current();
   canvas->setFont(f.font);
-  const double baseline = textAlign == AlignTop ? y + f.metrics->ascent() : y;
+  const double baseline = textAlign == TextAlign::Top ? y + f.metrics->ascent() : y;
   canvas->drawText(QPointF(x, baseline),
                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }

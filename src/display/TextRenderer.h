@@ -69,7 +69,7 @@ class TextRenderer {
   static constexpr int kSlots = 27;
   static constexpr int kStyles = 16;
   enum StyleBits { Bold = 1, Italic = 2, Small = 4, Underline = 8 };
-  enum { AlignTop = 0, AlignBaseline = 24 };
+  enum class TextAlign { Top, Baseline };  // what the y of a draw call gives
   static constexpr int kMonoSlot = 25;
   static constexpr int kMaxHighlightRecords = 100;
   static constexpr int kMaxTagName = 99;
@@ -107,7 +107,7 @@ class TextRenderer {
 
   // --- run settings ---------------------------------------------------------------------------
   QPainter* canvas = nullptr;
-  int textAlign = AlignBaseline;
+  TextAlign textAlign = TextAlign::Baseline;
   bool drawEffects = true;
   bool clip = false;
   bool rightToLeft = false;

@@ -44,15 +44,15 @@ void VerseColumn::startWalk(int startIndex) {
 }
 
 void VerseColumn::openSource() {
-  if (kind == 'T') {
+  if (kind == ColumnKind::Translation) {
     if (reader) {
       reader->curRef = current;
       hasText = reader->gotoRef();
     } else {
       hasText = false;
     }
-  } else if ((kind == 'N' || kind == 'V') && notes) {
-    if (kind == 'N')
+  } else if (showsNotes(kind) && notes) {
+    if (kind == ColumnKind::ChapterNotes)
       // The folder may have been made as "<name>.n": look it up whatever the case.
       notes->setChapterCollection(
           withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N"))));
@@ -87,7 +87,7 @@ void VerseColumn::drawNextVerse() {
 
   std::string text;
   int numberShown = -1;
-  if (kind == 'T') {
+  if (kind == ColumnKind::Translation) {
     if (!endOfText && reader) {
       if (readEnabled && readOwnText) reader->readVerse();
       drawing = reader->prevRef;
@@ -97,7 +97,7 @@ void VerseColumn::drawNextVerse() {
     }
     hasText = !text.empty();
     numberShown = drawing.verse;
-  } else if ((kind == 'N' || kind == 'V') && notes) {
+  } else if (showsNotes(kind) && notes) {
     bool found = false;
     if (readEnabled) {
       notes->setRef(current);
@@ -157,7 +157,7 @@ void VerseColumn::drawVerseNumber(int verse) {
 
 void VerseColumn::endWalk() {
   cellCount_ = std::max(cellCount_, 1);
-  if (kind != 'T' && notes) notes->setOpen(false);
+  if (kind != ColumnKind::Translation && notes) notes->setOpen(false);
 }
 
 void VerseColumn::fillRest() {
@@ -167,7 +167,7 @@ void VerseColumn::fillRest() {
 
 void VerseColumn::seekNote() {
   openSource();
-  if (notes && (kind == 'N' || kind == 'V')) {
+  if (notes && showsNotes(kind)) {
     notes->setRef(current);
     if (notes->readNote())
       current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : current.verse);
@@ -177,7 +177,7 @@ void VerseColumn::seekNote() {
 
 void VerseColumn::drawContinueMark() {
   if (!canvas) return;
-  if (kind == 'N' || kind == 'V') {
+  if (showsNotes(kind)) {
     const StoredColor mark = skipLines > 0 ? StoredColor(255) : background;
     const int x = textRight + 1;
     const QPolygon tri({QPoint(x, runningY), QPoint(x + 5, runningY), QPoint(x + 5, runningY - 5)});
@@ -210,7 +210,7 @@ int VerseColumn::caretAt(TextBox& box, int n, int x, int y) const {
 }
 
 bool VerseColumn::bookExists() const {
-  if (kind != 'T') return true;
+  if (kind != ColumnKind::Translation) return true;
   if (!reader || !reader->positionCalculator()) return false;
   ReferencePositions& calc = *reader->positionCalculator();
   calc.setBks(current.bks);
@@ -224,7 +224,9 @@ void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int
     // A translation shown by an earlier column is read once a row; later columns take its text.
     c->readOwnText = true;
     for (std::size_t j = 0; j < i; ++j)
-      if (c->kind == 'T' && columns[j]->kind == 'T' && columns[j]->slot == c->slot) c->readOwnText = false;
+      if (c->kind == ColumnKind::Translation && columns[j]->kind == ColumnKind::Translation &&
+          columns[j]->slot == c->slot)
+        c->readOwnText = false;
   }
   int translationBottom = -1;
   for (int round = 0; round < VerseColumn::kMaxCells; ++round) {
@@ -232,7 +234,7 @@ void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int
       if (c->runningY < c->bottom) c->drawNextVerse();
     int lowest = -1;
     for (VerseColumn* c : columns)
-      if (c->kind == 'T') lowest = std::max(lowest, c->lastBottom);
+      if (c->kind == ColumnKind::Translation) lowest = std::max(lowest, c->lastBottom);
     for (VerseColumn* c : columns) c->runningY = std::max(c->lastBottom, lowest) + rowGap;
     const bool stalled = lowest == translationBottom;
     translationBottom = lowest;

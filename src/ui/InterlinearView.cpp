@@ -218,7 +218,7 @@ const QImage& InterlinearView::render() {
   zoomIndex = shared_.zoomIndex;
   // Fonts are made, and texts measured again, only when the zoom changed.
   if (shared_.zoom != fontZoom_) {
-    PresentationFonts fonts = CellDrawer::fontsOf(db_.appliedTable(), 0, -10);
+    PresentationFonts fonts = CellDrawer::fontsOf(db_.appliedTable(), Presentation::Screen, -10);
     fonts.translation = {translationFont_.name, translationFont_.height};
     fonts.notes = {noteFont_.name, noteFont_.height};
     render_.buildFontSet(0, fonts, shared_.zoom);
@@ -311,7 +311,9 @@ void InterlinearView::setColumns(int count) {
   refresh(2);
 }
 
-VerseColumn& InterlinearView::column(int i) const { return sets_->column(1, i + 1); }
+VerseColumn& InterlinearView::column(int i) const {
+  return sets_->column(ColumnSet::InterlinearWindow, i + 1);
+}
 
 void InterlinearView::setLayout(int tag) {
   layoutTag_ = std::clamp(tag, 1, 4);
@@ -430,7 +432,7 @@ void InterlinearView::hoverTick() {
   const int slot = db_.known().parsing;
   const CellFocus::Hit h = focus_->hitTest(p);
   if (rested && h.found && slot > 0 && rect().contains(p)) {
-    const DisplayCell& c = drw_->cell(0, h.cell);
+    const DisplayCell& c = drw_->cell(ViewKind::InterlinearWindow, h.cell);
     info_->parsingSlot = slot;
     info_->zoom = shared_.zoom;
     info_->showWordInfo(slot, c.code, c.selectors[std::size_t(slot)], mapToGlobal(QPoint(0, 0)),

@@ -29,8 +29,8 @@ constexpr int kTriangle = 5;
 
 CellView InterlinearView::baseView(QPainter& p) const {
   CellView v;
-  v.view = 0;
-  v.presentation = 0;
+  v.view = ViewKind::InterlinearWindow;
+  v.presentation = Presentation::Screen;
   v.canvas = &p;
   v.zoom = shared_.zoom;
   v.lineFactor = 1;
@@ -46,19 +46,20 @@ void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
   std::int32_t from = start_;
   if (db_.stepVerses(start_, 0, false).verse < 0) from = db_.stepVerses(start_, 1, false).position;
   const VerseRef ref = refs_.positionToRef(0, from);
-  sets_->prepareWalk(1);
+  sets_->prepareWalk(ColumnSet::InterlinearWindow);
   for (int i = 0; i < columnCount_; ++i) {
     VerseColumn& c = column(i);
     // A translation that did not open shows nothing.
-    if (c.kind == 'T' && !(translations_ && c.slot >= 1 && c.slot <= translations_->count() &&
-                           translations_->initialized(c.slot)))
+    if (c.kind == ColumnKind::Translation &&
+        !(translations_ && c.slot >= 1 && c.slot <= translations_->count() &&
+          translations_->initialized(c.slot)))
       c.reader = nullptr;
     c.canvas = &p;
     c.top = top;
     c.bottom = bottom;
     c.background = colors_.clBgTN;
-    const ColumnFont& font = c.kind == 'T' ? translationFont_ : noteFont_;
-    c.fontSlot = c.kind == 'T' ? 20 : 21;
+    const ColumnFont& font = c.kind == ColumnKind::Translation ? translationFont_ : noteFont_;
+    c.fontSlot = c.kind == ColumnKind::Translation ? 20 : 21;
     c.fontColor = font.color;
     c.lineGap = QFontMetrics(render_.font(0, c.fontSlot, 0)).lineSpacing() +
                 int(std::lround(font.lineSpace * shared_.zoom));
@@ -66,7 +67,9 @@ void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
     // A translation an earlier column shows is read once a row; this one takes its text.
     c.readOwnText = true;
     for (int j = 0; j < i; ++j)
-      if (c.kind == 'T' && column(j).kind == 'T' && column(j).slot == c.slot) c.readOwnText = false;
+      if (c.kind == ColumnKind::Translation && column(j).kind == ColumnKind::Translation &&
+          column(j).slot == c.slot)
+        c.readOwnText = false;
     ++columnsDrawn_;
   }
 }
@@ -86,7 +89,7 @@ void InterlinearView::paintFull(QPainter& p) {
     c.areaRight = c.textRight = left + w;
     adapters_[std::size_t(i)]->baseLeft = left;
     c.startWalk(0);
-    cols[std::size_t(i)] = c.kind == '-' ? nullptr : adapters_[std::size_t(i)].get();
+    cols[std::size_t(i)] = c.kind == ColumnKind::Empty ? nullptr : adapters_[std::size_t(i)].get();
   }
   updateHeader();
   if (n > 0) {
@@ -94,8 +97,7 @@ void InterlinearView::paintFull(QPainter& p) {
     p.fillRect(division + 1, top, 1, 2, toQColor(kDivisionGrey));
   }
   CellView v = baseView(p);
-  v.verseLabels = true;
-  v.narrowMarkers = false;
+  v.verseLabels = VerseLabelMode::Labels;
   v.headingRows = true;
   drawRows(p, v, top, bottom, kMaxRowStarts, rowsLeft(), rowsRight(), true, cols.data(), columnsDrawn_);
   for (int i = 0; i < columnsDrawn_; ++i) {
@@ -116,7 +118,7 @@ void InterlinearView::paintOnTop(QPainter& p) {
   const QFontMetrics fm(nameFont);
   for (int i = 0; i < columnsDrawn_; ++i) {
     VerseColumn& c = column(i);
-    if (c.kind == '-') continue;
+    if (c.kind == ColumnKind::Empty) continue;
     const QString name = columnTitle(c);
     const int textLeft = 10 + std::max(fm.horizontalAdvance(name) + 10, int(20 * shared_.zoom));
     p.fillRect(QRect(0, y, right, height() - y), toQColor(colors_.clBgTN));
@@ -132,10 +134,9 @@ void InterlinearView::paintOnTop(QPainter& p) {
     y = std::max(c.lastBottom, y + int(3 * std::abs(translationFont_.height) * shared_.zoom)) + 2;
   }
   CellView v = baseView(p);
-  v.narrowMarkers = true;
-  v.verseLabels = false;
+  v.verseLabels = VerseLabelMode::NarrowMarkers;
   v.headingRows = false;
-  v.forceNvnl = 1;
+  v.forceNvnl = true;
   drawRows(p, v, y, height(), layoutTag_, margins.x[6], right - margins.x[6], false, nullptr, 0);
   drawTriangles(p, right - margins.x[6], y, height());
 }
@@ -154,7 +155,7 @@ void InterlinearView::drawRows(QPainter& p, const CellView& base, int top, int b
   v.areaRight = right;
   v.areaBottom = bottom;
   drw_->resetView(v, start_, db_.lastPosition());
-  drw_->layoutLines(0, db_.appliedTable().slotCount);
+  drw_->layoutLines(Presentation::Screen, db_.appliedTable().slotCount);
   const int rh = std::max(1, drw_->lines().rowHeight);
   const int ruleHeight = db_.appliedTable().presentations[0].dyLine;
   const int dyFirst = db_.appliedTable().presentations[0].dyFirst;
@@ -223,7 +224,7 @@ void InterlinearView::drawTriangles(QPainter& p, int right, int top, int bottom)
 }
 
 QString InterlinearView::columnTitle(const VerseColumn& c) {
-  return c.kind == 'T' ? c.name : QStringLiteral("[%1]").arg(c.name);
+  return c.kind == ColumnKind::Translation ? c.name : QStringLiteral("[%1]").arg(c.name);
 }
 
 void InterlinearView::updateHeader() {
@@ -248,12 +249,13 @@ void InterlinearView::updateHeader() {
   for (int i = 0; i < kMaxColumns; ++i) {
     QLabel* l = columnLabels_[std::size_t(i)];
     const VerseColumn& c = column(i);
-    if (i >= columnsDrawn_ || layoutTag_ <= 3 || c.kind == '-') {
+    if (i >= columnsDrawn_ || layoutTag_ <= 3 || c.kind == ColumnKind::Empty) {
       l->hide();
       continue;
     }
     l->setText(columnTitle(c).left(100));
-    l->setToolTip(c.kind == 'T' && translations_ ? translations_->description(c.slot) : c.name);
+    l->setToolTip(c.kind == ColumnKind::Translation && translations_ ? translations_->description(c.slot)
+                                                                     : c.name);
     l->adjustSize();
     l->move((c.areaLeft + c.areaRight - l->width()) / 2, (kHeaderHeight - l->height()) / 2);
     l->show();
