@@ -174,6 +174,15 @@ class SearchEngine : public TranslationHits {
 
  private:
   void finishList(SearchList& list, WordListStageResult& result);
+  std::vector<int> compileColumn(SearchList& list, int column);
+  int matchRenderings(int row, std::int32_t w, std::vector<std::uint8_t>& hits);
+  bool matchWordRows(std::int32_t w, const std::vector<int>& rows,
+                     std::vector<std::vector<std::uint8_t>>& hits,
+                     std::array<std::uint8_t, kMaxQueryRows>& counts);
+  bool appendCombinations(SearchList& list, std::int32_t w, const std::vector<int>& rows,
+                          const std::vector<std::vector<std::uint8_t>>& hits,
+                          const std::array<std::uint8_t, kMaxQueryRows>& counts, std::int32_t limit);
+  bool otherColumnsMatch(std::int32_t p, bool useIndex);
   bool satisfies(const SearchList& list, std::int32_t p, std::uint16_t w, bool useIndex) const;
   bool rowBytesMatch(const SearchItem& item, const SearchList& list, std::int32_t p) const;
   bool seekColumn(const SearchList& list, bool useIndex, bool rewound, bool nextOnly);
