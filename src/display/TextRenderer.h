@@ -165,6 +165,10 @@ class TextRenderer {
   void makeEntry(FontEntry& e, const QString& face, int height, int style, LetterCode code);
   const Shaped& shape(const FontEntry& f, const QString& text, bool rtl);
   void drawRun(double x, double y, double& advance, QString run, int firstIndex);
+  void cutToField(const FontEntry& f, double advance, QString& run, const Shaped*& s, double& w);
+  void drawLinkBars(QPainter* p, double left, double w, double baseline);
+  void hitTestRun(const FontEntry& f, const Shaped& s, const QString& run, int firstIndex, double left,
+                  double w, double yy);
   void applyTag(const QString& name);
   void recomputePairs();
 
