@@ -87,40 +87,12 @@ void VerseColumn::drawNextVerse() {
 
   std::string text;
   int numberShown = -1;
-  if (kind == ColumnKind::Translation) {
-    if (!endOfText && reader) {
-      if (readEnabled && readOwnText) reader->readVerse();
-      drawing = reader->prevRef;
-      current = reader->curRef;
-      if (reader->nextVerse() == 0) endOfText = true;
-      text = reader->verseText();
-    }
-    hasText = !text.empty();
-    numberShown = drawing.verse;
-  } else if (showsNotes(kind) && notes) {
-    bool found = false;
-    if (readEnabled) {
-      notes->setRef(current);
-      notes->setOpen(true);
-      found = notes->readNote();
-      if (found) {
-        drawing = notes->foundRef();
-        current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : drawing.verse);
-        text = toLatin1Text(notes->noteText());
-      }
-    }
-    hasText = found;
-    numberShown = drawing.verse;
-    if (!found && firstVerse) {
-      // Every note column shows at least one (empty) cell.
-      drawing = current;
-      text.assign(1, ' ');
-      hasText = true;
-      numberShown = -1;
-    }
-  } else {
+  if (kind == ColumnKind::Translation)
+    readTranslationVerse(text, numberShown);
+  else if (showsNotes(kind) && notes)
+    readNoteVerse(text, numberShown);
+  else
     hasText = false;
-  }
   firstVerse = false;
 
   if (!hasText) return;
@@ -139,6 +111,42 @@ void VerseColumn::drawNextVerse() {
   c.bottom = std::max(layout_.bottom, runningY);
   if (drawVerseNumbers && numberShown > 0) drawVerseNumber(numberShown);
   runningY = lastBottom = c.bottom;
+}
+
+// The next verse of the translation; the walk ends after its last one.
+void VerseColumn::readTranslationVerse(std::string& text, int& numberShown) {
+  if (!endOfText && reader) {
+    if (readEnabled && readOwnText) reader->readVerse();
+    drawing = reader->prevRef;
+    current = reader->curRef;
+    if (reader->nextVerse() == 0) endOfText = true;
+    text = reader->verseText();
+  }
+  hasText = !text.empty();
+  numberShown = drawing.verse;
+}
+
+// The next note from the current verse on; a note column shows at least one (empty) cell.
+void VerseColumn::readNoteVerse(std::string& text, int& numberShown) {
+  bool found = false;
+  if (readEnabled) {
+    notes->setRef(current);
+    notes->setOpen(true);
+    found = notes->readNote();
+    if (found) {
+      drawing = notes->foundRef();
+      current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : drawing.verse);
+      text = toLatin1Text(notes->noteText());
+    }
+  }
+  hasText = found;
+  numberShown = drawing.verse;
+  if (!found && firstVerse) {
+    drawing = current;
+    text.assign(1, ' ');
+    hasText = true;
+    numberShown = -1;
+  }
 }
 
 void VerseColumn::drawVerseNumber(int verse) {

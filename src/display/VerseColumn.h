@@ -85,6 +85,8 @@ class VerseColumn {
 
  private:
   ColumnVerseItem& cell(int n);
+  void readTranslationVerse(std::string& text, int& numberShown);
+  void readNoteVerse(std::string& text, int& numberShown);
   void drawVerseNumber(int verse);
 
   int column_;

@@ -237,9 +237,12 @@ void PatternMatcher::prepare(std::string_view text) {
     rawBuilt_ = true;
     return;
   }
+  buildVisibleView(bytes, n);
+}
 
-  // Markup is invisible: tags vanish ("<s>" and "</s>" leave a word boundary), and an entity
-  // vanishes with up to four characters after its '&' ("&nbsp;" reads as a blank).
+// Markup is invisible: tags vanish ("<s>" and "</s>" leave a word boundary), and an entity
+// vanishes with up to four characters after its '&' ("&nbsp;" reads as a blank).
+void PatternMatcher::buildVisibleView(const unsigned char* bytes, int32_t n) {
   if (visChars_.size() < static_cast<std::size_t>(n) + 1) {
     visChars_.resize(static_cast<std::size_t>(n) + 1);
     visPos_.resize(static_cast<std::size_t>(n) + 1);

@@ -128,6 +128,7 @@ class PatternMatcher {
 
   static bool sepFrom(const View& v, int32_t k);  // a separator at index k or later
   void prepare(std::string_view text);
+  void buildVisibleView(const unsigned char* bytes, int32_t n);
   const View& viewFor(const WordOptions& opts);
   bool findWord(const View& v, int word, int firstStart, int lastStart, bool extend);
 
