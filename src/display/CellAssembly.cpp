@@ -20,7 +20,6 @@ constexpr std::uint16_t kHookFirst = 64010, kHookLast = 64015;    // hook signs 
 constexpr std::uint16_t kMarkFirst = 64110, kMarkLast = 64120;    // marks for the next word
 constexpr std::uint16_t kRangeFirst = 64401, kRangeLast = 64405;  // the next word's variant
 constexpr std::uint16_t kVerseCode = 65000;
-constexpr std::int32_t kVerseMarkerCells = 2;  // the marker and its flags
 
 // Bits of a verse marker's flags cell.
 constexpr int kHeadingBit = 14;
@@ -192,7 +191,7 @@ void CellDrawer::composeLine(DisplayCell& cell, int, int s, CellLineText& it, st
     text = db_.rendering(s, c, b);
     unique = db_.singleRendering(s);
   }
-  if (cell.marks[3]) {
+  if (cell.marks[DisplayCell::kMarkMonospace]) {
     // The tags must survive the length limit, so the text gives way instead.
     static const std::string open = "<ms>", close = "</ms>";
     if (text.size() > kMaxText - open.size() - close.size())
@@ -247,20 +246,21 @@ void CellDrawer::mergeConnected(int cellIndex) {
 void CellDrawer::applyPendingMarks(DisplayCell& cell) const {
   cell.marks = pendingMarks_;
   const int half = roundHalfAway(gap_ / 2.0);
-  if (pendingMarks_[0] || pendingMarks_[1]) {
-    cell.decoration =
-        pendingMarks_[0] ? DisplayCell::Decoration::SpacingMark1 : DisplayCell::Decoration::SpacingMark2;
+  if (pendingMarks_[DisplayCell::kMarkSpacing1] || pendingMarks_[DisplayCell::kMarkSpacing2]) {
+    cell.decoration = pendingMarks_[DisplayCell::kMarkSpacing1] ? DisplayCell::Decoration::SpacingMark1
+                                                                : DisplayCell::Decoration::SpacingMark2;
     cell.spaceBefore = cell.spaceAfter = -half;
     cell.gapBefore = cell.gapAfter = 0;
   }
-  if (pendingMarks_[2]) {
+  if (pendingMarks_[DisplayCell::kMarkSpacing3]) {
     cell.decoration = DisplayCell::Decoration::SpacingMark3;
     cell.spaceBefore = cell.spaceAfter = cell.extraLeft = cell.extraRight = 0;
     cell.gapBefore = cell.gapAfter = 0;
   }
-  if (pendingMarks_[5] || pendingMarks_[7] || pendingMarks_[8])
+  if (pendingMarks_[DisplayCell::kMarkColorFill] || pendingMarks_[DisplayCell::kMarkDecorated1] ||
+      pendingMarks_[DisplayCell::kMarkDecorated2])
     cell.decoration = DisplayCell::Decoration::WordMarks;
-  if (pendingMarks_[6]) {
+  if (pendingMarks_[DisplayCell::kMarkHooks]) {
     cell.decoration = DisplayCell::Decoration::WordMarks;
     cell.extraLeft += 2 * gap_;
     cell.extraRight += 2 * gap_;
@@ -484,33 +484,33 @@ bool CellDrawer::walkHookSign(std::int32_t absPos, std::uint16_t c) {
 // A mark for the next word: kept when its option is on; some marks hide the word otherwise.
 void CellDrawer::walkMark(std::uint16_t c) {
   const bool hooks = opts_.flag(LineOptions::Toggles);
-  const int m = c - kMarkFirst;
+  const auto m = std::size_t(c - kMarkFirst);
   bool on = false, hides = false;
   switch (m) {
-    case 0:
-    case 1:
-    case 2:
+    case DisplayCell::kMarkSpacing1:
+    case DisplayCell::kMarkSpacing2:
+    case DisplayCell::kMarkSpacing3:
       on = hooks;
       hides = true;
       break;
-    case 3:
-    case 4:
+    case DisplayCell::kMarkMonospace:
+    case DisplayCell::kMarkComment:
       on = opts_.flag(LineOptions::TxtCmsShow);
       hides = true;
       break;
-    case 5:
+    case DisplayCell::kMarkColorFill:
       on = opts_.flag(LineOptions::ColorFill);
       break;
-    case 6:
-    case 7:
-    case 8:
+    case DisplayCell::kMarkHooks:
+    case DisplayCell::kMarkDecorated1:
+    case DisplayCell::kMarkDecorated2:
       on = hooks;
       break;
     default:
       break;
   }
   if (on)
-    pendingMarks_[std::size_t(m)] = 1;
+    pendingMarks_[m] = 1;
   else if (hides)
     showNext_ = false;
 }

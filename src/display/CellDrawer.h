@@ -44,6 +44,10 @@ struct DisplayCell {
     SpacingMark3 = 15,
   };
   static constexpr int kMarks = 13;  // pending marks 64110 .. 64122
+  // Indexes of `marks`, one per mark code from 64110 on.
+  static constexpr std::size_t kMarkSpacing1 = 0, kMarkSpacing2 = 1, kMarkSpacing3 = 2;
+  static constexpr std::size_t kMarkMonospace = 3, kMarkComment = 4;
+  static constexpr std::size_t kMarkColorFill = 5, kMarkHooks = 6, kMarkDecorated1 = 7, kMarkDecorated2 = 8;
   static constexpr int kVariants = 5;
   static constexpr int kLines = 20;
 
@@ -212,6 +216,7 @@ class CellDrawer {
   static constexpr int kMaxRowVerses = 10;
   static constexpr int kMaxHitList = 201;
   static constexpr int kGapWordWidth = 500;
+  static constexpr int kVerseMarkerCells = 2;  // a verse marker and its flags cell
   static constexpr StoredColor kSilver = 0xC0C0C0;
   static constexpr StoredColor kGrey = 0x808080;
   static constexpr StoredColor kLabelGrey = 0x888888;

@@ -286,8 +286,9 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
       }
       case Decoration::WordMarks:
         if (v > 0) break;
-        if (c.marks[5]) canvas->fillRect(QRect(c.x, top, c.width, bottom - top), toQColor(kLightRed));
-        if (c.marks[6]) {
+        if (c.marks[DisplayCell::kMarkColorFill])
+          canvas->fillRect(QRect(c.x, top, c.width, bottom - top), toQColor(kLightRed));
+        if (c.marks[DisplayCell::kMarkHooks]) {
           const int l = rowX(contentX - gap_), r = rowX(contentX + c.width + gap_);
           const int inL = rowX(contentX - gap_ + arm), inR = rowX(contentX + c.width + gap_ - arm);
           vLine(*canvas, l, top, bottom, kGrey);

@@ -108,7 +108,7 @@ void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
   const RowFit fit = fitRow(built, rowRight - rowLeft);
   if (lastFit_ >= rowFirst_) {
     const DisplayCell& lc = t.cells[std::size_t(lastFit_)];
-    pos_ = lc.streamPos - first_ + (lc.kind == DisplayCell::Kind::Verse ? 2 : 1);
+    pos_ = lc.streamPos - first_ + (lc.kind == DisplayCell::Kind::Verse ? kVerseMarkerCells : 1);
   } else if (!headingPending_ && built == rowFirst_) {
     pos_ = passageLength;  // only hidden words were left
   } else {
