@@ -158,7 +158,8 @@ void BM_DefaultThreeColumnsInOrder(benchmark::State& state) {
   if (!strong) return state.SkipWithError("no strong.wl sublinear");
   int hits = 0;
   for (auto _ : state)
-    hits = runSearch(d.s, {{{strong, "H7225"}}, {{strong, "H1254"}}, {{strong, "H430"}}}, kov::SearchLogic::InOrder);
+    hits = runSearch(d.s, {{{strong, "H7225"}}, {{strong, "H1254"}}, {{strong, "H430"}}},
+                     kov::SearchLogic::InOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_DefaultThreeColumnsInOrder)->Unit(benchmark::kMillisecond);
@@ -238,7 +239,8 @@ void BM_SyntheticThreeColumnsInOrder(benchmark::State& state) {
   SyntheticInterlinear& d = synthetic();
   int hits = 0;
   for (auto _ : state)
-    hits = runSearch(d.s, {{{d.strong, "H1"}}, {{d.strong, "H2"}}, {{d.strong, "H3"}}}, kov::SearchLogic::InOrder);
+    hits = runSearch(d.s, {{{d.strong, "H1"}}, {{d.strong, "H2"}}, {{d.strong, "H3"}}},
+                     kov::SearchLogic::InOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_SyntheticThreeColumnsInOrder)->Unit(benchmark::kMillisecond);

@@ -97,16 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"love\\", "love", true},  // a lone backslash escapes nothing
                       MatchCase{"\\", "x", false}, MatchCase{"", "love", false}));
 
-INSTANTIATE_TEST_SUITE_P(SearchStrModes, PatternMatcherMatch,
-                         ::testing::Values(MatchCase{"the lord", "lord of the", true, false, MatchMode::AnyOrder},
-                                           MatchCase{"the lord", "lord of the", false, false, MatchMode::InOrder},
-                                           MatchCase{"the lord", "the lord", true, false, MatchMode::InOrder},
-                                           MatchCase{"the lord", "lord the lord", true, false, MatchMode::InOrder},
-                                           MatchCase{"lord lord", "the lord", true, false, MatchMode::AnyOrder},
-                                           MatchCase{"lord lord", "the lord", false, false, MatchMode::InOrder},
-                                           MatchCase{"the lord", "the lord", false, false, MatchMode::SingleWord},
-                                           MatchCase{"lord", "the lord", true, false, MatchMode::SingleWord},
-                                           MatchCase{"the lord", "the king", false, false, MatchMode::AnyOrder}));
+INSTANTIATE_TEST_SUITE_P(
+    SearchStrModes, PatternMatcherMatch,
+    ::testing::Values(MatchCase{"the lord", "lord of the", true, false, MatchMode::AnyOrder},
+                      MatchCase{"the lord", "lord of the", false, false, MatchMode::InOrder},
+                      MatchCase{"the lord", "the lord", true, false, MatchMode::InOrder},
+                      MatchCase{"the lord", "lord the lord", true, false, MatchMode::InOrder},
+                      MatchCase{"lord lord", "the lord", true, false, MatchMode::AnyOrder},
+                      MatchCase{"lord lord", "the lord", false, false, MatchMode::InOrder},
+                      MatchCase{"the lord", "the lord", false, false, MatchMode::SingleWord},
+                      MatchCase{"lord", "the lord", true, false, MatchMode::SingleWord},
+                      MatchCase{"the lord", "the king", false, false, MatchMode::AnyOrder}));
 
 TEST(PatternMatcherCompile, ParsesWordsAndFlags) {
   PatternMatcher m;
