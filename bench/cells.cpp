@@ -76,7 +76,7 @@ struct Page {
     o.setFlag(LineOptions::ShowCompleteFields, true);
     o.setFlag(LineOptions::Justify, true);
     o.setFlag(LineOptions::CenterWord, true);
-    render.buildFontSet(0, CellDrawer::fontsOf(t, 0, -12), 1.0);
+    render.buildFontSet(0, CellDrawer::fontsOf(t, Presentation::Screen, -12), 1.0);
     drw = std::make_unique<CellDrawer>(db, render);
     image.fill(Qt::white);
     paint(true);  // the texts are composed once; repaints reuse them
@@ -91,7 +91,7 @@ struct Page {
     v.areaBottom = 1080;
     v.rebuild = rebuild;
     drw->resetView(v, 1, db.lastPosition());
-    drw->layoutLines(0, db.appliedTable().slotCount);
+    drw->layoutLines(Presentation::Screen, db.appliedTable().slotCount);
     int y = 0;
     rows = 0;
     while (y < 1080 && !drw->endOfPassage()) {
@@ -103,7 +103,7 @@ struct Page {
       y += drw->lines().rowHeight;
       ++rows;
     }
-    cells = drw->cellCount(0);
+    cells = drw->cellCount(ViewKind::InterlinearWindow);
   }
 };
 

@@ -23,7 +23,7 @@ void BM_HebrewPage(benchmark::State& state) {
     return;
   }
   TextRenderer render;
-  render.buildFontSet(0, CellDrawer::fontsOf(l.db().appliedTable(), 0, -10), 1.0);
+  render.buildFontSet(0, CellDrawer::fontsOf(l.db().appliedTable(), Presentation::Screen, -10), 1.0);
   CellDrawer drw(l.db(), render);
   QImage image(1920, 1080, QImage::Format_RGB32);
   int cells = 0;
@@ -38,7 +38,7 @@ void BM_HebrewPage(benchmark::State& state) {
     v.areaBottom = 1080;
     v.rebuild = true;
     drw.resetView(v, 1, l.db().lastPosition());
-    drw.layoutLines(0, l.db().appliedTable().slotCount);
+    drw.layoutLines(Presentation::Screen, l.db().appliedTable().slotCount);
     int y = 0;
     cells = 0;
     for (int n = 0; n < 100 && !drw.endOfPassage() && y + drw.lines().rowHeight <= 1080; ++n) {

@@ -30,7 +30,7 @@ struct Column {
 };
 
 // One full search; returns the hit count.
-int runSearch(SearchEngine& s, const std::vector<std::vector<Column>>& columns, std::uint8_t logic) {
+int runSearch(SearchEngine& s, const std::vector<std::vector<Column>>& columns, kov::SearchLogic logic) {
   SearchQuery& q = *s.Query;
   q.clearCells();
   q.interlinear = 1;
@@ -45,7 +45,7 @@ int runSearch(SearchEngine& s, const std::vector<std::vector<Column>>& columns, 
   return s.hitCount;
 }
 
-int runTranslation(SearchEngine& s, const char* line, std::uint8_t logic, int slot) {
+int runTranslation(SearchEngine& s, const char* line, kov::SearchLogic logic, int slot) {
   SearchQuery& q = *s.Query;
   q.clearCells();
   q.logicMode = logic;
@@ -97,7 +97,7 @@ void BM_DefaultStrongH430(benchmark::State& state) {
   q.rangeFrom = kov::VerseRef{"GEN", "GEN", 0, 1, 1, ' '};
   q.rangeTo = kov::VerseRef{"MAL", "MAL", 0, 4, 6, ' '};
   int hits = 0;
-  for (auto _ : state) hits = runSearch(d.s, {{{d.db().known().strong, "H430"}}}, kov::kLogicNoOrder);
+  for (auto _ : state) hits = runSearch(d.s, {{{d.db().known().strong, "H430"}}}, kov::SearchLogic::NoOrder);
   q.rangeFrom = q.rangeTo = kov::VerseRef{};
   state.counters["hits"] = hits;
 }
@@ -108,7 +108,7 @@ void BM_DefaultLemmaStar(benchmark::State& state) {
   DefaultDb& d = defaultDb();
   if (!d.db().known().lemma) return state.SkipWithError("no Lemma.wl sublinear");
   int hits = 0;
-  for (auto _ : state) hits = runSearch(d.s, {{{d.db().known().lemma, "a*"}}}, kov::kLogicNoOrder);
+  for (auto _ : state) hits = runSearch(d.s, {{{d.db().known().lemma, "a*"}}}, kov::SearchLogic::NoOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_DefaultLemmaStar)->Unit(benchmark::kMillisecond);
@@ -118,7 +118,7 @@ void BM_DefaultKjvPhrase(benchmark::State& state) {
   DefaultDb& d = defaultDb();
   if (!d.kjv) return state.SkipWithError("no KJV translation");
   int hits = 0;
-  for (auto _ : state) hits = runTranslation(d.s, "the LORD", kov::kLogicPhrase, d.kjv);
+  for (auto _ : state) hits = runTranslation(d.s, "the LORD", kov::SearchLogic::Phrase, d.kjv);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_DefaultKjvPhrase)->Unit(benchmark::kMillisecond);
@@ -130,7 +130,8 @@ void BM_DefaultThreeColumnsInOrder(benchmark::State& state) {
   if (!strong) return state.SkipWithError("no strong.wl sublinear");
   int hits = 0;
   for (auto _ : state)
-    hits = runSearch(d.s, {{{strong, "H7225"}}, {{strong, "H1254"}}, {{strong, "H430"}}}, kov::kLogicInOrder);
+    hits = runSearch(d.s, {{{strong, "H7225"}}, {{strong, "H1254"}}, {{strong, "H430"}}},
+                     kov::SearchLogic::InOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_DefaultThreeColumnsInOrder)->Unit(benchmark::kMillisecond);
@@ -193,7 +194,7 @@ SyntheticInterlinear& synthetic() {
 void BM_SyntheticStrong(benchmark::State& state) {
   SyntheticInterlinear& d = synthetic();
   int hits = 0;
-  for (auto _ : state) hits = runSearch(d.s, {{{d.strong, "H430"}}}, kov::kLogicNoOrder);
+  for (auto _ : state) hits = runSearch(d.s, {{{d.strong, "H430"}}}, kov::SearchLogic::NoOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_SyntheticStrong)->Unit(benchmark::kMillisecond);
@@ -201,7 +202,7 @@ BENCHMARK(BM_SyntheticStrong)->Unit(benchmark::kMillisecond);
 void BM_SyntheticLemmaStar(benchmark::State& state) {
   SyntheticInterlinear& d = synthetic();
   int hits = 0;
-  for (auto _ : state) hits = runSearch(d.s, {{{d.lemma, "lo*"}}}, kov::kLogicNoOrder);
+  for (auto _ : state) hits = runSearch(d.s, {{{d.lemma, "lo*"}}}, kov::SearchLogic::NoOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_SyntheticLemmaStar)->Unit(benchmark::kMillisecond);
@@ -210,7 +211,8 @@ void BM_SyntheticThreeColumnsInOrder(benchmark::State& state) {
   SyntheticInterlinear& d = synthetic();
   int hits = 0;
   for (auto _ : state)
-    hits = runSearch(d.s, {{{d.strong, "H1"}}, {{d.strong, "H2"}}, {{d.strong, "H3"}}}, kov::kLogicInOrder);
+    hits = runSearch(d.s, {{{d.strong, "H1"}}, {{d.strong, "H2"}}, {{d.strong, "H3"}}},
+                     kov::SearchLogic::InOrder);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_SyntheticThreeColumnsInOrder)->Unit(benchmark::kMillisecond);
@@ -252,7 +254,7 @@ struct SyntheticTranslation {
 void BM_SyntheticTranslationPhrase(benchmark::State& state) {
   static SyntheticTranslation t;
   int hits = 0;
-  for (auto _ : state) hits = runTranslation(t.s, "ye bring", kov::kLogicPhrase, 1);
+  for (auto _ : state) hits = runTranslation(t.s, "ye bring", kov::SearchLogic::Phrase, 1);
   state.counters["hits"] = hits;
 }
 BENCHMARK(BM_SyntheticTranslationPhrase)->Unit(benchmark::kMillisecond);

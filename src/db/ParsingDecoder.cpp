@@ -133,6 +133,58 @@ class PartReader {
   std::vector<std::string>& lines_;
 };
 
+void decodeNoun(PartReader& r) {
+  r.heading("Noun");
+  switch (r.at(1)) {
+    case 'c':
+    case 'g':
+      r.detail(r.at(1) == 'c' ? " common" : " gentilic");
+      r.nominalLine(2);
+      r.suffixes(5);
+      break;
+    case 'p':
+      r.detail(" proper name");
+      if (r.at(2) == 'i') {
+        r.detail(" interrogative");
+        r.suffixes(3);
+      } else {
+        r.suffixes(2);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void decodePronoun(PartReader& r) {
+  r.heading("Pronoun");
+  if (r.at(1) != 'i') return;
+  std::string d = " independent";
+  if (r.at(2) == 'i') {
+    d += " interrogative";
+  } else if (const char* person = lookup(kPersons, r.at(2))) {
+    d += person;
+  }
+  if (const char* gender = lookup(kSuffixGenders, r.at(3))) d += gender;
+  if (const char* number = lookup(kSuffixNumbers, r.at(4))) d += number;
+  r.detail(d);
+  r.suffixes(5);
+}
+
+void decodeVerb(PartReader& r, bool aramaic) {
+  r.heading("Verb");
+  if (r.size() <= 2) return;
+  std::string d;
+  const char* stem = aramaic ? lookup(kAramaicStems, r.at(1)) : lookup(kHebrewStems, r.at(1));
+  if (stem) d += stem;
+  std::size_t pos = 2;
+  r.take(kConjugations, pos, d);
+  r.detail(d);
+  const std::string features = r.nominal(pos);
+  r.detail(features);
+  r.suffixes(pos);
+}
+
 }  // namespace
 
 void ParsingDecoder::decode(std::string_view code, std::vector<std::string>& lines) const {
@@ -166,41 +218,10 @@ void ParsingDecoder::decodePart(std::string_view part, std::vector<std::string>&
       r.suffixes(4);
       break;
     case 'n':
-      r.heading("Noun");
-      switch (r.at(1)) {
-        case 'c':
-        case 'g':
-          r.detail(r.at(1) == 'c' ? " common" : " gentilic");
-          r.nominalLine(2);
-          r.suffixes(5);
-          break;
-        case 'p':
-          r.detail(" proper name");
-          if (r.at(2) == 'i') {
-            r.detail(" interrogative");
-            r.suffixes(3);
-          } else {
-            r.suffixes(2);
-          }
-          break;
-        default:
-          break;
-      }
+      decodeNoun(r);
       break;
     case 'p':
-      r.heading("Pronoun");
-      if (r.at(1) == 'i') {
-        std::string d = " independent";
-        if (r.at(2) == 'i') {
-          d += " interrogative";
-        } else if (const char* person = lookup(kPersons, r.at(2))) {
-          d += person;
-        }
-        if (const char* gender = lookup(kSuffixGenders, r.at(3))) d += gender;
-        if (const char* number = lookup(kSuffixNumbers, r.at(4))) d += number;
-        r.detail(d);
-        r.suffixes(5);
-      }
+      decodePronoun(r);
       break;
     case 'u':
       if (r.at(1) == 'c')
@@ -210,20 +231,9 @@ void ParsingDecoder::decodePart(std::string_view part, std::vector<std::string>&
       r.nominalLine(2);
       r.suffixes(5);
       break;
-    case 'v': {
-      r.heading("Verb");
-      if (r.size() <= 2) break;
-      std::string d;
-      const char* stem = aramaic ? lookup(kAramaicStems, r.at(1)) : lookup(kHebrewStems, r.at(1));
-      if (stem) d += stem;
-      std::size_t pos = 2;
-      r.take(kConjugations, pos, d);
-      r.detail(d);
-      const std::string features = r.nominal(pos);
-      r.detail(features);
-      r.suffixes(pos);
+    case 'v':
+      decodeVerb(r, aramaic);
       break;
-    }
     case 'x':
       r.heading("Paragraph");
       break;

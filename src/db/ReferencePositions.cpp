@@ -260,11 +260,11 @@ int ReferencePositions::init(std::vector<ReferencePositionsError>* errors) {
     const QString actual = findNoCase(dir, name_ + ext);
     QFile f(actual);
     if (!QFileInfo::exists(actual)) {
-      report(ReferencePositionsError::NotFound, path, path + QStringLiteral(" - not found!"));
+      report(ReferencePositionsError::Kind::NotFound, path, path + QStringLiteral(" - not found!"));
       return false;
     }
     if (!f.open(QIODevice::ReadOnly)) {
-      report(ReferencePositionsError::Unreadable, path, path + QStringLiteral(" - ") + f.errorString());
+      report(ReferencePositionsError::Kind::Unreadable, path, path + QStringLiteral(" - ") + f.errorString());
       return false;
     }
     data = f.readAll();
@@ -278,7 +278,7 @@ int ReferencePositions::init(std::vector<ReferencePositionsError>* errors) {
     if (parseGdi(data, chapters, &why))
       setChapterTable(std::move(chapters));
     else
-      report(ReferencePositionsError::Unreadable, dir + name_ + ".gdi",
+      report(ReferencePositionsError::Kind::Unreadable, dir + name_ + ".gdi",
              dir + name_ + QStringLiteral(".gdi - ") + why);
   }
   if (readFile(QStringLiteral(".bk"), data)) {
@@ -291,7 +291,7 @@ int ReferencePositions::init(std::vector<ReferencePositionsError>* errors) {
     headerLines_ = table.headerLines;
     variantNames_ = table.variantNames;
     if (!ok)
-      report(ReferencePositionsError::Unreadable, dir + name_ + ".bk",
+      report(ReferencePositionsError::Kind::Unreadable, dir + name_ + ".bk",
              dir + name_ + QStringLiteral(".bk - ") + why);
   }
   return failures;

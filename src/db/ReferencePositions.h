@@ -43,8 +43,8 @@ struct BookTable {
 // about (text: path + " - not found!"); `Unreadable` is a file that exists but cannot be
 // used (the user interface only beeps for a ".gdi" file); `text` always says what failed.
 struct ReferencePositionsError {
-  enum Kind { NotFound, Unreadable };
-  Kind kind = NotFound;
+  enum class Kind { NotFound, Unreadable };
+  Kind kind = Kind::NotFound;
   QString path;
   QString text;
 };

@@ -184,7 +184,8 @@ void applyXmlHeader(SublinearSlot& slot, const std::string& rawXml, const QStrin
 
 namespace {
 
-enum ListPart { kPartFile = 0, kPart1000, kPart1010, kPart1100, kPart4020, kPart4030 };
+// The parts of a word-list file a load counts; the header-only load counts the first four.
+enum class ListPart { File, HeaderRecord, Reserved, XmlHeader, Entries, Texts };
 
 bool acceptsHeaderVersion(uint16_t version) {
   return version == ChunkHeader::kPlain || version == ChunkHeader::kInverted;
@@ -194,12 +195,169 @@ QString chunkError(const Chunk& c, const QString& what) {
   return QStringLiteral("chunk %1 at offset %2: %3").arg(c.header.tag).arg(c.offset).arg(what);
 }
 
+// One walk over the chunks of a word-list file: a handler per chunk tag fills the slot (and the
+// list, when one is given) and notes each part it could use.
+class ListChunkReader {
+ public:
+  ListChunkReader(const QString& fileName, SublinearSlot& slot, WordList* list, WlLoadResult& result)
+      : fileName_(fileName), slot_(slot), list_(list), result_(result) {}
+
+  void found(ListPart part) { found_ |= 1u << unsigned(part); }
+  int foundCount(int parts) const {
+    int have = 0;
+    for (int part = 0; part < parts; ++part) have += (found_ >> part) & 1u;
+    return have;
+  }
+
+  void read(const Chunk& c) {
+    switch (c.header.tag) {
+      case wltag::kHeaderRecord:
+        readHeaderRecord(c);
+        break;
+      case wltag::kReserved:
+      case wltag::kReservedOld:
+        readReserved(c);
+        break;
+      case wltag::kXmlHeader:
+        readXmlHeader(c);
+        break;
+      case wltag::kEntries:
+        if (list_) readEntries(c);
+        break;
+      case wltag::kTexts:
+        if (list_) readTexts(c);
+        break;
+      default:
+        break;  // chunks this reader does not know are passed over
+    }
+  }
+
+  // After the walk: the texts go to the entries, whatever order the two chunks came in.
+  void finish() {
+    if (list_ && haveTexts_) matchTexts();
+    if (list_) {
+      slot_.highIndex = list_->highIndex();
+      slot_.entryCount = list_->count;
+    }
+    if (!haveXml_) applyXmlHeader(slot_, std::string(), fileName_, nullptr);
+  }
+
+ private:
+  std::optional<QByteArray> payload(const Chunk& c) {
+    QString error;
+    std::optional<QByteArray> bytes = decodePayload(c, &error);
+    if (!bytes) result_.errors.append(error);
+    return bytes;
+  }
+
+  void readHeaderRecord(const Chunk& c) {
+    if (!acceptsHeaderVersion(c.header.version)) return;
+    if (c.payload.size() < WordListHeader::kSize) {
+      result_.errors.append(chunkError(c, QStringLiteral("header record shorter than 40 bytes")));
+      return;
+    }
+    const std::optional<QByteArray> bytes = payload(c);
+    if (!bytes) return;
+    slot_.listHeader = WordListHeader::decode(bytes->constData());
+    found(ListPart::HeaderRecord);
+  }
+
+  void readReserved(const Chunk& c) {
+    const ChunkHeader& h = c.header;
+    if (!acceptsHeaderVersion(h.version)) return;
+    if (h.count > kReservedRecordCount) {
+      result_.errors.append(chunkError(c, QStringLiteral("%1 reserved records, at most 3").arg(h.count)));
+      return;
+    }
+    if (c.payload.size() < int64_t(h.count) * kReservedRecordSize) {
+      result_.errors.append(chunkError(c, QStringLiteral("reserved records shorter than 51 bytes")));
+      return;
+    }
+    const std::optional<QByteArray> bytes = payload(c);
+    if (!bytes) return;
+    ReservedRecords records{};
+    for (int r = 0; r < h.count; ++r)
+      std::memcpy(records[size_t(r)].data(), bytes->constData() + r * kReservedRecordSize,
+                  kReservedRecordSize);
+    slot_.reserved = records;
+    found(ListPart::Reserved);
+  }
+
+  void readXmlHeader(const Chunk& c) {
+    if (!acceptsHeaderVersion(c.header.version)) return;
+    const std::optional<QByteArray> bytes = payload(c);
+    if (!bytes) return;
+    slot_.rawHeader = bytes->toStdString();
+    applyXmlHeader(slot_, slot_.rawHeader, fileName_, &result_.errors);
+    haveXml_ = true;
+    found(ListPart::XmlHeader);
+  }
+
+  void readEntries(const Chunk& c) {
+    const ChunkHeader& h = c.header;
+    if (h.version != ChunkHeader::kPlain) {
+      result_.errors.append(chunkError(c, QStringLiteral("entry table must be version 100")));
+      return;
+    }
+    if (h.size != 6) {
+      result_.errors.append(chunkError(c, QStringLiteral("entries of %1 bytes, expected 6").arg(h.size)));
+      return;
+    }
+    const int32_t m = h.count;
+    list_->reset(m);
+    lengths_.assign(size_t(m), 0);
+    const char* p = c.payload.data();
+    for (int32_t k = 0; k < m; ++k, p += 6) {
+      lengths_[size_t(k)] = uint8_t(p[0]);
+      list_->entries[size_t(k)].next = le::i32(p + 1);
+      list_->entries[size_t(k)].flags = uint8_t(p[5]);
+    }
+    found(ListPart::Entries);
+  }
+
+  void readTexts(const Chunk& c) {
+    if (c.header.version != ChunkHeader::kPlain) {
+      result_.errors.append(chunkError(c, QStringLiteral("entry texts must be version 100")));
+      return;
+    }
+    texts_ = c.payload;
+    haveTexts_ = true;
+  }
+
+  // A text that runs past the chunk makes the texts count as missing.
+  void matchTexts() {
+    qsizetype pos = 0;
+    for (size_t k = 0; k < lengths_.size(); ++k) {
+      const qsizetype len = lengths_[k];
+      if (len > texts_.size() - pos) {
+        result_.errors.append(QStringLiteral("%1: text of entry %2 (%3 bytes) runs past the text chunk")
+                                  .arg(fileName_)
+                                  .arg(k)
+                                  .arg(len));
+        return;
+      }
+      list_->entries[k].text.assign(texts_.data() + pos, size_t(len));
+      pos += len;
+    }
+    found(ListPart::Texts);
+  }
+
+  const QString& fileName_;
+  SublinearSlot& slot_;
+  WordList* list_;
+  WlLoadResult& result_;
+  unsigned found_ = 0;
+  std::vector<uint8_t> lengths_;
+  QByteArrayView texts_;
+  bool haveTexts_ = false;
+  bool haveXml_ = false;
+};
+
 // The walk shared by the full load (list given) and the header-only load (list null).
 WlLoadResult parseListChunks(QByteArrayView bytes, const QString& fileName, SublinearSlot& slot,
                              WordList* list) {
   WlLoadResult result;
   const int parts = list ? kListParts : kHeaderParts;
-  unsigned found = 0;
 
   slot.listHeader = WordListHeader{};
   slot.reserved = ReservedRecords{};
@@ -219,137 +377,13 @@ WlLoadResult parseListChunks(QByteArrayView bytes, const QString& fileName, Subl
     if (slot.id.isEmpty()) slot.id = withoutExtension(fileName);
     return result;
   }
-  found |= 1u << kPartFile;
-
-  std::vector<uint8_t> lengths;
-  QByteArrayView texts;
-  bool haveTexts = false;
-  bool haveXml = false;
+  ListChunkReader reader(fileName, slot, list, result);
+  reader.found(ListPart::File);
   Chunk c;
-  for (int32_t i = 0; i < fileHeader->size && walker.next(c); ++i) {
-    const ChunkHeader& h = c.header;
-    switch (h.tag) {
-      case wltag::kHeaderRecord: {
-        if (!acceptsHeaderVersion(h.version)) break;
-        if (c.payload.size() < WordListHeader::kSize) {
-          result.errors.append(chunkError(c, QStringLiteral("header record shorter than 40 bytes")));
-          break;
-        }
-        QString error;
-        const std::optional<QByteArray> payload = decodePayload(c, &error);
-        if (!payload) {
-          result.errors.append(error);
-          break;
-        }
-        slot.listHeader = WordListHeader::decode(payload->constData());
-        found |= 1u << kPart1000;
-        break;
-      }
-      case wltag::kReserved:
-      case wltag::kReservedOld: {
-        if (!acceptsHeaderVersion(h.version)) break;
-        if (h.count > kReservedRecordCount) {
-          result.errors.append(chunkError(c, QStringLiteral("%1 reserved records, at most 3").arg(h.count)));
-          break;
-        }
-        if (c.payload.size() < int64_t(h.count) * kReservedRecordSize) {
-          result.errors.append(chunkError(c, QStringLiteral("reserved records shorter than 51 bytes")));
-          break;
-        }
-        QString error;
-        const std::optional<QByteArray> payload = decodePayload(c, &error);
-        if (!payload) {
-          result.errors.append(error);
-          break;
-        }
-        ReservedRecords records{};
-        for (int r = 0; r < h.count; ++r)
-          std::memcpy(records[size_t(r)].data(), payload->constData() + r * kReservedRecordSize,
-                      kReservedRecordSize);
-        slot.reserved = records;
-        found |= 1u << kPart1010;
-        break;
-      }
-      case wltag::kXmlHeader: {
-        if (!acceptsHeaderVersion(h.version)) break;
-        QString error;
-        const std::optional<QByteArray> payload = decodePayload(c, &error);
-        if (!payload) {
-          result.errors.append(error);
-          break;
-        }
-        slot.rawHeader = payload->toStdString();
-        applyXmlHeader(slot, slot.rawHeader, fileName, &result.errors);
-        haveXml = true;
-        found |= 1u << kPart1100;
-        break;
-      }
-      case wltag::kEntries: {
-        if (!list) break;
-        if (h.version != ChunkHeader::kPlain) {
-          result.errors.append(chunkError(c, QStringLiteral("entry table must be version 100")));
-          break;
-        }
-        if (h.size != 6) {
-          result.errors.append(chunkError(c, QStringLiteral("entries of %1 bytes, expected 6").arg(h.size)));
-          break;
-        }
-        const int32_t m = h.count;
-        list->reset(m);
-        lengths.assign(size_t(m), 0);
-        const char* p = c.payload.data();
-        for (int32_t k = 0; k < m; ++k, p += 6) {
-          lengths[size_t(k)] = uint8_t(p[0]);
-          list->entries[size_t(k)].next = le::i32(p + 1);
-          list->entries[size_t(k)].flags = uint8_t(p[5]);
-        }
-        found |= 1u << kPart4020;
-        break;
-      }
-      case wltag::kTexts:
-        if (!list) break;
-        if (h.version != ChunkHeader::kPlain) {
-          result.errors.append(chunkError(c, QStringLiteral("entry texts must be version 100")));
-          break;
-        }
-        texts = c.payload;
-        haveTexts = true;
-        break;
-      default:
-        break;  // chunks this reader does not know are passed over
-    }
-  }
+  for (int32_t i = 0; i < fileHeader->size && walker.next(c); ++i) reader.read(c);
   if (walker.failed()) result.errors.append(QStringLiteral("%1: %2").arg(fileName, walker.error()));
-
-  // The texts are matched to the entries after the walk, so their order in the file does
-  // not matter; a text that runs past the chunk makes the chunk count as missing.
-  if (list && haveTexts) {
-    qsizetype pos = 0;
-    bool complete = true;
-    for (size_t k = 0; k < lengths.size(); ++k) {
-      const qsizetype len = lengths[k];
-      if (len > texts.size() - pos) {
-        result.errors.append(QStringLiteral("%1: text of entry %2 (%3 bytes) runs past the text chunk")
-                                 .arg(fileName)
-                                 .arg(k)
-                                 .arg(len));
-        complete = false;
-        break;
-      }
-      list->entries[k].text.assign(texts.data() + pos, size_t(len));
-      pos += len;
-    }
-    if (complete) found |= 1u << kPart4030;
-  }
-  if (list) {
-    slot.highIndex = list->highIndex();
-    slot.entryCount = list->count;
-  }
-  if (!haveXml) applyXmlHeader(slot, std::string(), fileName, nullptr);
-
-  int have = 0;
-  for (int part = 0; part < parts; ++part) have += (found >> part) & 1u;
-  result.missing = parts - have;
+  reader.finish();
+  result.missing = parts - reader.foundCount(parts);
   return result;
 }
 

@@ -11,12 +11,20 @@ namespace kov {
 
 namespace {
 
-constexpr std::uint16_t kSignFirst = 64001;
-constexpr std::uint16_t kHookFirst = 64010, kHookLast = 64015;
-constexpr std::uint16_t kMarkFirst = 64110, kMarkLast = 64120;
-constexpr std::uint16_t kRangeFirst = 64401, kRangeLast = 64405;
-constexpr std::uint16_t kConsumedLast = 64699;
+// Stream codes. Word forms lie below kLayoutFirst; the codes from there to kVerseCode place
+// signs or change how the next word shows; a verse marker is kVerseCode + verse, and the cell
+// after it holds the verse's flags.
+constexpr std::uint16_t kLayoutFirst = 64000;
+constexpr std::uint16_t kSignFirst = 64001, kSignLast = 64003;    // variant signs
+constexpr std::uint16_t kHookFirst = 64010, kHookLast = 64015;    // hook signs 1..6
+constexpr std::uint16_t kMarkFirst = 64110, kMarkLast = 64120;    // marks for the next word
+constexpr std::uint16_t kRangeFirst = 64401, kRangeLast = 64405;  // the next word's variant
 constexpr std::uint16_t kVerseCode = 65000;
+
+// Bits of a verse marker's flags cell.
+constexpr int kHeadingBit = 14;
+constexpr int kBreakBit = 13;
+
 constexpr std::size_t kMaxText = 255;
 
 int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
@@ -39,16 +47,18 @@ CellDrawer::CellDrawer(InterlinearText& db, TextRenderer& render) : db_(db), r_(
   rowVerses_.reserve(kMaxRowVerses);
 }
 
-int CellDrawer::vi(int view) {
-  if (view < 0 || view > 1) throw DisplayRangeError("display view out of range");
-  return view;
+std::size_t CellDrawer::vi(ViewKind view) {
+  if (view != ViewKind::InterlinearWindow && view != ViewKind::SearchResults)
+    throw DisplayRangeError("display view out of range");
+  return std::size_t(view);
 }
 
-PresentationFonts CellDrawer::fontsOf(const CellWordLines& table, int presentation, int verseNumberHeight) {
+PresentationFonts CellDrawer::fontsOf(const CellWordLines& table, Presentation presentation,
+                                      int verseNumberHeight) {
   PresentationFonts pf;
-  const int p = std::clamp(presentation, 0, kPresentations - 1);
+  const std::size_t p = presentationIndex(presentation);
   for (int j = 0; j < table.slotCount && j < 21; ++j) {
-    const SublinearFont& f = table.slot(j).fonts[std::size_t(p)];
+    const SublinearFont& f = table.slot(j).fonts[p];
     pf.sublinears.push_back({f._FontName.isEmpty() ? QStringLiteral("Arial") : f._FontName,
                              f._Fontheight == 0 ? -12 : f._Fontheight});
   }
@@ -64,11 +74,11 @@ void CellDrawer::resetView(const CellView& view, std::int32_t first, std::int32_
   vi(view.view);
   view_ = view;
   opts_ = db_.appliedOptions();
-  if (view.forceNvnl >= 0) opts_.setFlag(LineOptions::Nvnl, view.forceNvnl != 0);
-  if (view.forceJustify >= 0) opts_.setFlag(LineOptions::Justify, view.forceJustify != 0);
+  if (view.forceNvnl) opts_.setFlag(LineOptions::Nvnl, *view.forceNvnl);
+  if (view.forceJustify) opts_.setFlag(LineOptions::Justify, *view.forceJustify);
   const CellWordLines& table = db_.appliedTable();
-  const int p = std::clamp(view.presentation, 0, kPresentations - 1);
-  gap_ = roundHalfAway(table.presentations[std::size_t(p)].spcWdth * view.scale() / 2.0);
+  gap_ =
+      roundHalfAway(table.presentations[presentationIndex(view.presentation)].spcWdth * view.scale() / 2.0);
   for (int s = 0; s < 20; ++s) {
     const SublinearSlot& sl = table.slot(s);
     useCharMap_[std::size_t(s)] = sl.remap != 0 && sl.hasCharMap;
@@ -88,10 +98,7 @@ void CellDrawer::resetView(const CellView& view, std::int32_t first, std::int32_
   t.hitList.clear();
   t.cells[0].reset(gap_);
   if (!continuePass) {
-    pendingMarks_ = {};
-    pendingVariants_ = {};
-    variantRange_ = false;
-    showNext_ = true;
+    clearPending();
     headingPending_ = false;
     ignoreFirstFlags_ = false;
   }
@@ -100,6 +107,13 @@ void CellDrawer::resetView(const CellView& view, std::int32_t first, std::int32_
   rowFirst_ = 0;
   lastFit_ = -1;
   rowVerses_.clear();
+}
+
+void CellDrawer::clearPending() {
+  pendingMarks_ = {};
+  pendingVariants_ = {};
+  variantRange_ = false;
+  showNext_ = true;
 }
 
 bool CellDrawer::variantShown(int v) const {
@@ -130,7 +144,7 @@ bool CellDrawer::hitBold(const DisplayCell& c) const {
 void CellDrawer::setupRenderer(int s, StoredColor color, bool effects) {
   const SublinearSlot& sl = db_.appliedTable().slot(s);
   r_.canvas = view_.canvas;
-  r_.textAlign = TextRenderer::AlignBaseline;
+  r_.textAlign = TextRenderer::TextAlign::Baseline;
   r_.drawEffects = effects;
   r_.clip = false;
   r_.hitTest = false;
@@ -177,7 +191,7 @@ void CellDrawer::composeLine(DisplayCell& cell, int, int s, CellLineText& it, st
     text = db_.rendering(s, c, b);
     unique = db_.singleRendering(s);
   }
-  if (cell.marks[3]) {
+  if (cell.marks[DisplayCell::kMarkMonospace]) {
     // The tags must survive the length limit, so the text gives way instead.
     static const std::string open = "<ms>", close = "</ms>";
     if (text.size() > kMaxText - open.size() - close.size())
@@ -203,12 +217,12 @@ void CellDrawer::mergeConnected(int cellIndex) {
   ViewTables& t = tables();
   const int first = view_.perRowTexts() ? rowStartCell_ : 0;
   int prev = cellIndex - 1;
-  while (prev >= first && t.cells[std::size_t(prev)].kind == DisplayCell::Word &&
+  while (prev >= first && t.cells[std::size_t(prev)].kind == DisplayCell::Kind::Word &&
          t.cells[std::size_t(prev)].connectedCount > 0)
     --prev;
   if (prev < first) return;
   DisplayCell& pc = t.cells[std::size_t(prev)];
-  if (pc.kind != DisplayCell::Word) return;
+  if (pc.kind != DisplayCell::Kind::Word) return;
   const DisplayCell& cc = t.cells[std::size_t(cellIndex)];
   const DisplayCell& before = t.cells[std::size_t(cellIndex - 1)];
   int widest = 0;
@@ -234,34 +248,32 @@ void CellDrawer::mergeConnected(int cellIndex) {
   pc.width = widest;
 }
 
-void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
-  ViewTables& t = tables();
-  DisplayCell& cell = t.cells[std::size_t(cur_)];
-  cell.kind = DisplayCell::Word;
-  cell.code = c;
-  cell.streamPos = absPos;
-  cell.searchHit = view_.markHits && view_.hits && view_.hits->isHit(absPos);
-
-  // Pending marks.
+// The marks read before the word: its decoration and how it is spaced.
+void CellDrawer::applyPendingMarks(DisplayCell& cell) const {
   cell.marks = pendingMarks_;
   const int half = roundHalfAway(gap_ / 2.0);
-  if (pendingMarks_[0] || pendingMarks_[1]) {
-    cell.decoration = pendingMarks_[0] ? 13 : 14;
+  if (pendingMarks_[DisplayCell::kMarkSpacing1] || pendingMarks_[DisplayCell::kMarkSpacing2]) {
+    cell.decoration = pendingMarks_[DisplayCell::kMarkSpacing1] ? DisplayCell::Decoration::SpacingMark1
+                                                                : DisplayCell::Decoration::SpacingMark2;
     cell.spaceBefore = cell.spaceAfter = -half;
     cell.gapBefore = cell.gapAfter = 0;
   }
-  if (pendingMarks_[2]) {
-    cell.decoration = 15;
+  if (pendingMarks_[DisplayCell::kMarkSpacing3]) {
+    cell.decoration = DisplayCell::Decoration::SpacingMark3;
     cell.spaceBefore = cell.spaceAfter = cell.extraLeft = cell.extraRight = 0;
     cell.gapBefore = cell.gapAfter = 0;
   }
-  if (pendingMarks_[5] || pendingMarks_[7] || pendingMarks_[8]) cell.decoration = 5;
-  if (pendingMarks_[6]) {
-    cell.decoration = 5;
+  if (pendingMarks_[DisplayCell::kMarkColorFill] || pendingMarks_[DisplayCell::kMarkDecorated1] ||
+      pendingMarks_[DisplayCell::kMarkDecorated2])
+    cell.decoration = DisplayCell::Decoration::WordMarks;
+  if (pendingMarks_[DisplayCell::kMarkHooks]) {
+    cell.decoration = DisplayCell::Decoration::WordMarks;
     cell.extraLeft += 2 * gap_;
     cell.extraRight += 2 * gap_;
   }
-  // Variant membership.
+}
+
+void CellDrawer::applyVariantMembership(DisplayCell& cell) const {
   int shown = 0, member = 0;
   for (int v = 0; v < 5; ++v)
     if (variantShown(v) && v < std::max<int>(1, int(db_.variants().size()))) {
@@ -276,12 +288,17 @@ void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
   } else {
     cell.allOrNone = 1;
   }
+}
 
+// Fills the selectors and the visible lines of a word cell (composed again only when stale);
+// returns the widest line.
+int CellDrawer::fillWordLines(DisplayCell& cell, bool& composed) {
   const CellWordLines& table = db_.appliedTable();
   const bool rebuild = view_.rebuild || view_.perRowTexts();
   const bool connect = opts_.flag(LineOptions::ShowWordsConnect);
+  const std::int32_t absPos = cell.streamPos;
   int widest = 0;
-  bool composed = false;
+  composed = false;
   for (int s = 0; s < table.slotCount && s < DisplayCell::kLines; ++s) {
     std::uint8_t b = 0;
     if (s > 0) {
@@ -292,7 +309,7 @@ void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
     const int k = lineOf_[std::size_t(s)];
     if (k < 0) continue;
     CellLineText& it = itemFor(cur_, k);
-    if (rebuild || it.streamPos != absPos || it.sublinear != s || it.code != c) {
+    if (rebuild || it.streamPos != absPos || it.sublinear != s || it.code != cell.code) {
       composeLine(cell, cur_, s, it, b);
       it.mergedPos = -1;
       composed = true;
@@ -305,6 +322,21 @@ void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
     }
     widest = std::max(widest, it.width);
   }
+  return widest;
+}
+
+void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
+  ViewTables& t = tables();
+  DisplayCell& cell = t.cells[std::size_t(cur_)];
+  cell.kind = DisplayCell::Kind::Word;
+  cell.code = c;
+  cell.streamPos = absPos;
+  cell.searchHit = view_.markHits && view_.hits && view_.hits->isHit(absPos);
+  applyPendingMarks(cell);
+  applyVariantMembership(cell);
+
+  bool composed = false;
+  const int widest = fillWordLines(cell, composed);
   const int rowWidth = rowRight_ - rowLeft_;
   if (widest > rowWidth && rowWidth >= 10) {
     // Too wide for any row: it gets a row of its own, drawn grey.
@@ -312,7 +344,7 @@ void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
     cell.effects = 0;
   }
   cell.width = rowWidth < 10 ? 10 : std::min(widest, rowWidth);
-  if (connect && cell.connectedCount > 0) {
+  if (opts_.flag(LineOptions::ShowWordsConnect) && cell.connectedCount > 0) {
     if (composed) mergeConnected(cur_);
     cell.width = 0;
     cell.spaceBefore = cell.spaceAfter = cell.extraLeft = cell.extraRight = 0;
@@ -331,41 +363,37 @@ int CellDrawer::labelWidth(int chapter, int verse) {
 
 void CellDrawer::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
   DisplayCell& cell = tables().cells[std::size_t(cur_)];
-  cell.kind = DisplayCell::Verse;
+  cell.kind = DisplayCell::Kind::Verse;
   cell.code = c;
   cell.streamPos = absPos;
   cell.width = 0;
   cell.noOverflow = 1;
-  const std::uint16_t info = db_.cellAt(absPos + 1);
+  const std::uint16_t flags = db_.cellAt(absPos + 1);
   db_.calc().setPosition(absPos);
   cell.chapter = db_.calc().chapter();
   cell.verse = c - kVerseCode;
-  cell.verseLowByte = (info & 0xFF) == 0 ? 32 : std::uint8_t(info & 0xFF);
-  cell.headingFlag = (info >> 14) & 1;
-  cell.breakFlag = (info >> 13) & 1;
+  cell.verseLowByte = (flags & 0xFF) == 0 ? 32 : std::uint8_t(flags & 0xFF);
+  cell.headingFlag = (flags >> kHeadingBit) & 1;
+  cell.breakFlag = (flags >> kBreakBit) & 1;
   if (cell.headingFlag || cell.breakFlag) lastFlaggedVerse_ = cell.verse;
 
   const int g = gap_;
   const bool nvnl = opts_.flag(LineOptions::Nvnl);
-  const int label = view_.verseLabels ? labelWidth(cell.chapter, cell.verse) : 0;
+  const int label = view_.verseLabels == VerseLabelMode::Labels ? labelWidth(cell.chapter, cell.verse) : 0;
   struct Spacing {
     int sb, el, er, sa, gb, ga;
   };
   Spacing sp{};
-  if (!nvnl) {
-    if (view_.verseLabels)
-      sp = {2 * g, label, 0, g, 1, 0};
-    else if (view_.narrowMarkers)
-      sp = {g, g, g, 0, 0, 0};
-    else
-      sp = {0, g, g, 0, 1, 0};
-  } else {
-    if (view_.verseLabels)
-      sp = {0, label, 0, g, 0, 0};
-    else if (view_.narrowMarkers)
-      sp = {0, g, g, g, 0, 0};
-    else
-      sp = {0, -g, 0, 0, 0, 0};
+  switch (view_.verseLabels) {
+    case VerseLabelMode::Labels:
+      sp = nvnl ? Spacing{0, label, 0, g, 0, 0} : Spacing{2 * g, label, 0, g, 1, 0};
+      break;
+    case VerseLabelMode::NarrowMarkers:
+      sp = nvnl ? Spacing{0, g, g, g, 0, 0} : Spacing{g, g, g, 0, 0, 0};
+      break;
+    case VerseLabelMode::Off:
+      sp = nvnl ? Spacing{0, -g, 0, 0, 0, 0} : Spacing{0, g, g, 0, 1, 0};
+      break;
   }
   cell.spaceBefore = sp.sb;
   cell.extraLeft = sp.el;
@@ -388,6 +416,124 @@ bool CellDrawer::appendCellStops() {
   return stop;
 }
 
+// The current cell becomes a sign cell of stream code c.
+DisplayCell& CellDrawer::startSignCell(std::int32_t absPos, std::uint16_t c, DisplayCell::Decoration sign) {
+  DisplayCell& cell = tables().cells[std::size_t(cur_)];
+  cell.kind = DisplayCell::Kind::Sign;
+  cell.decoration = sign;
+  cell.code = c;
+  cell.streamPos = absPos;
+  cell.width = 0;
+  return cell;
+}
+
+bool CellDrawer::walkVariantSign(std::int32_t absPos, std::uint16_t c) {
+  using Decoration = DisplayCell::Decoration;
+  if (!opts_.flag(LineOptions::VariantSigns)) return false;
+  // A sign shows only where the variants it stands for are shown.
+  const int index = c - kSignFirst;
+  Decoration sign = Decoration::None;
+  if (index == 1 && variantShown(0))
+    sign = Decoration::VariantSign1;
+  else if (index == 2)
+    sign = Decoration::VariantSign2;
+  else if (index == 0 && variantShown(1))
+    sign = Decoration::VariantSign3;
+  if (sign == Decoration::None) return false;
+  DisplayCell& cell = startSignCell(absPos, c, sign);
+  if (sign != Decoration::VariantSign3) {
+    cell.extraLeft = cell.extraRight = gap_ / 4;
+    cell.gapAfter = 0;
+    cell.noOverflow = 1;
+  } else {
+    cell.extraLeft = 0;
+    cell.extraRight = gap_;
+    cell.gapBefore = 0;
+    cell.keepWithPrevious = 1;
+  }
+  return appendCellStops();
+}
+
+bool CellDrawer::walkHookSign(std::int32_t absPos, std::uint16_t c) {
+  using Decoration = DisplayCell::Decoration;
+  bool stop = false;
+  if (opts_.flag(LineOptions::Toggles) && (pendingHasShownVariant() || !variantRange_)) {
+    static constexpr Decoration kHooks[6] = {Decoration::Hook1, Decoration::Hook2, Decoration::Hook3,
+                                             Decoration::Hook4, Decoration::Hook5, Decoration::Hook6};
+    const int h = c - kHookFirst;
+    const int g = gap_;
+    struct Geo {
+      int sb, sa, el, er;
+    };
+    const Geo geo[6] = {{g, 0, 0, g},         {0, g, g, 0}, {g, 0, g / 2, 3 * g},
+                        {0, g, 3 * g, g / 2}, {g, 0, 0, g}, {0, g, g, 0}};
+    DisplayCell& cell = startSignCell(absPos, c, kHooks[h]);
+    cell.spaceBefore = geo[h].sb;
+    cell.spaceAfter = geo[h].sa;
+    cell.extraLeft = geo[h].el;
+    cell.extraRight = geo[h].er;
+    cell.variantMembers = pendingVariants_;
+    if (h == 0 || h == 4) {
+      cell.noOverflow = 1;
+      cell.gapAfter = 0;
+    } else if (h == 1 || h == 5) {
+      cell.keepWithPrevious = 1;
+      cell.gapBefore = 0;
+    }
+    stop = appendCellStops();
+  }
+  pendingVariants_ = {};
+  variantRange_ = false;
+  return stop;
+}
+
+// A mark for the next word: kept when its option is on; some marks hide the word otherwise.
+void CellDrawer::walkMark(std::uint16_t c) {
+  const bool hooks = opts_.flag(LineOptions::Toggles);
+  const auto m = std::size_t(c - kMarkFirst);
+  bool on = false, hides = false;
+  switch (m) {
+    case DisplayCell::kMarkSpacing1:
+    case DisplayCell::kMarkSpacing2:
+    case DisplayCell::kMarkSpacing3:
+      on = hooks;
+      hides = true;
+      break;
+    case DisplayCell::kMarkMonospace:
+    case DisplayCell::kMarkComment:
+      on = opts_.flag(LineOptions::TxtCmsShow);
+      hides = true;
+      break;
+    case DisplayCell::kMarkColorFill:
+      on = opts_.flag(LineOptions::ColorFill);
+      break;
+    case DisplayCell::kMarkHooks:
+    case DisplayCell::kMarkDecorated1:
+    case DisplayCell::kMarkDecorated2:
+      on = hooks;
+      break;
+    default:
+      break;
+  }
+  if (on)
+    pendingMarks_[m] = 1;
+  else if (hides)
+    showNext_ = false;
+}
+
+bool CellDrawer::walkWord(std::int32_t absPos, std::uint16_t c) {
+  bool stop = false;
+  const bool hidden = !showNext_ || (variantRange_ && !pendingHasShownVariant());
+  if (hidden) {
+    tables().cells[std::size_t(cur_)].reset(gap_);
+  } else {
+    buildWordCell(absPos, c);
+    stop = appendCellStops();
+  }
+  clearPending();
+  return stop;
+}
+
 bool CellDrawer::walkOne() {
   const std::int32_t abs = first_ + pos_;
   const std::uint16_t c = db_.cellAt(abs);
@@ -395,124 +541,19 @@ bool CellDrawer::walkOne() {
   if (c >= kVerseCode) {
     buildVerseCell(abs, c);
     stop = appendCellStops();
-    pos_ += 2;
-  } else if (c >= kSignFirst && c <= kSignFirst + 2) {
-    int subtype = 0;
-    if (opts_.flag(LineOptions::VariantSigns)) {
-      const int index = c - kSignFirst;
-      if (index == 1 && variantShown(0))
-        subtype = 1;
-      else if (index == 2)
-        subtype = 2;
-      else if (index == 0 && variantShown(1))
-        subtype = 3;
-    }
-    if (subtype) {
-      DisplayCell& cell = tables().cells[std::size_t(cur_)];
-      cell.kind = DisplayCell::Sign;
-      cell.decoration = std::uint8_t(subtype);
-      cell.code = c;
-      cell.streamPos = abs;
-      cell.width = 0;
-      if (subtype < 3) {
-        cell.extraLeft = cell.extraRight = gap_ / 4;
-        cell.gapAfter = 0;
-        cell.noOverflow = 1;
-      } else {
-        cell.extraLeft = 0;
-        cell.extraRight = gap_;
-        cell.gapBefore = 0;
-        cell.keepWithPrevious = 1;
-      }
-      stop = appendCellStops();
-    }
-    ++pos_;
-  } else if (c >= 64000 && c <= kConsumedLast) {
-    if (c >= kRangeFirst && c <= kRangeLast) {
-      pendingVariants_[std::size_t(c - kRangeFirst)] = 1;
-      variantRange_ = true;
-    } else if (c >= kMarkFirst && c <= kMarkLast) {
-      const bool hooks = opts_.flag(LineOptions::Toggles);
-      const bool comments = opts_.flag(LineOptions::TxtCmsShow);
-      const int m = c - kMarkFirst;
-      bool cond = false, hides = false;
-      switch (m) {
-        case 0:
-        case 1:
-        case 2:
-          cond = hooks;
-          hides = true;
-          break;
-        case 3:
-        case 4:
-          cond = comments;
-          hides = true;
-          break;
-        case 5:
-          cond = opts_.flag(LineOptions::ColorFill);
-          break;
-        case 6:
-        case 7:
-        case 8:
-          cond = hooks;
-          break;
-        default:
-          break;
-      }
-      if (cond)
-        pendingMarks_[std::size_t(m)] = 1;
-      else if (hides)
-        showNext_ = false;
-    } else if (c >= kHookFirst && c <= kHookLast) {
-      if (opts_.flag(LineOptions::Toggles) && (pendingHasShownVariant() || !variantRange_)) {
-        static const int subtypes[6] = {6, 7, 8, 9, 11, 12};
-        const int h = c - kHookFirst;
-        DisplayCell& cell = tables().cells[std::size_t(cur_)];
-        const int g = gap_;
-        struct Geo {
-          int sb, sa, el, er;
-        };
-        const Geo geo[6] = {{g, 0, 0, g},         {0, g, g, 0}, {g, 0, g / 2, 3 * g},
-                            {0, g, 3 * g, g / 2}, {g, 0, 0, g}, {0, g, g, 0}};
-        cell.kind = DisplayCell::Sign;
-        cell.decoration = std::uint8_t(subtypes[h]);
-        cell.code = c;
-        cell.streamPos = abs;
-        cell.width = 0;
-        cell.spaceBefore = geo[h].sb;
-        cell.spaceAfter = geo[h].sa;
-        cell.extraLeft = geo[h].el;
-        cell.extraRight = geo[h].er;
-        cell.variantMembers = pendingVariants_;
-        if (h == 0 || h == 4) {
-          cell.noOverflow = 1;
-          cell.gapAfter = 0;
-        } else if (h == 1 || h == 5) {
-          cell.keepWithPrevious = 1;
-          cell.gapBefore = 0;
-        }
-        stop = appendCellStops();
-      }
-      pendingVariants_ = {};
-      variantRange_ = false;
-    }
-    ++pos_;
-  } else if (c >= 64000) {
-    ++pos_;  // other layout codes take no cell
-  } else {
-    const bool hidden = !showNext_ || (variantRange_ && !pendingHasShownVariant());
-    if (hidden) {
-      tables().cells[std::size_t(cur_)].reset(gap_);
-    } else {
-      buildWordCell(abs, c);
-      stop = appendCellStops();
-    }
-    pendingMarks_ = {};
-    pendingVariants_ = {};
-    variantRange_ = false;
-    showNext_ = true;
-    ++pos_;
-  }
+  } else if (c >= kSignFirst && c <= kSignLast) {
+    stop = walkVariantSign(abs, c);
+  } else if (c >= kRangeFirst && c <= kRangeLast) {
+    pendingVariants_[std::size_t(c - kRangeFirst)] = 1;
+    variantRange_ = true;
+  } else if (c >= kMarkFirst && c <= kMarkLast) {
+    walkMark(c);
+  } else if (c >= kHookFirst && c <= kHookLast) {
+    stop = walkHookSign(abs, c);
+  } else if (c < kLayoutFirst) {
+    stop = walkWord(abs, c);
+  }  // other layout codes take no cell
+  pos_ += c >= kVerseCode ? kVerseMarkerCells : 1;
   if (pos_ > last_ - first_) {
     walkEnded_ = true;
     return true;
@@ -526,10 +567,7 @@ void CellDrawer::buildRow(int rowLeft, int rowRight) {
   runWidth_ = 0;
   rowStartCell_ = cur_;
   // The row re-reads the marks before its first word.
-  pendingMarks_ = {};
-  pendingVariants_ = {};
-  variantRange_ = false;
-  showNext_ = true;
+  clearPending();
   tables().cells[std::size_t(cur_)].reset(gap_);
   walkEnded_ = pos_ > last_ - first_;
   while (!walkEnded_) {

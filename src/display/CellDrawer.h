@@ -1,13 +1,16 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/PresetRecords.h"
 #include "display/ColorBlend.h"
+#include "display/DisplayModes.h"
 #include "display/LetterCodeFonts.h"
 #include "display/RenderErrors.h"
+#include "texts/ColumnKind.h"
 
 class QPainter;
 
@@ -21,8 +24,30 @@ struct PresentationFonts;
 // One display cell: a word with its lines, a verse label or a sign. Fixed-size so the tables are
 // allocated once per view and a repaint allocates nothing.
 struct DisplayCell {
-  enum Kind : std::uint8_t { Empty = 0, Word = 1, Verse = 2, Sign = 3 };
+  enum class Kind : std::uint8_t { Empty = 0, Word = 1, Verse = 2, Sign = 3 };
+  // What is drawn around a cell: a variant sign, the marks of a word, a hook sign, or a spacing
+  // mark (which draws nothing).
+  enum class Decoration : std::uint8_t {
+    None = 0,
+    VariantSign1 = 1,
+    VariantSign2 = 2,
+    VariantSign3 = 3,
+    WordMarks = 5,  // colour fill and hooks around the word
+    Hook1 = 6,
+    Hook2 = 7,
+    Hook3 = 8,
+    Hook4 = 9,
+    Hook5 = 11,
+    Hook6 = 12,
+    SpacingMark1 = 13,
+    SpacingMark2 = 14,
+    SpacingMark3 = 15,
+  };
   static constexpr int kMarks = 13;  // pending marks 64110 .. 64122
+  // Indexes of `marks`, one per mark code from 64110 on.
+  static constexpr std::size_t kMarkSpacing1 = 0, kMarkSpacing2 = 1, kMarkSpacing3 = 2;
+  static constexpr std::size_t kMarkMonospace = 3, kMarkComment = 4;
+  static constexpr std::size_t kMarkColorFill = 5, kMarkHooks = 6, kMarkDecorated1 = 7, kMarkDecorated2 = 8;
   static constexpr int kVariants = 5;
   static constexpr int kLines = 20;
 
@@ -40,8 +65,8 @@ struct DisplayCell {
   std::int32_t streamPos = 0;
   std::uint16_t code = 0;
   std::array<std::uint8_t, kLines> selectors{};
-  std::uint8_t kind = Empty;
-  std::uint8_t decoration = 0;
+  Kind kind = Kind::Empty;
+  Decoration decoration = Decoration::None;
   std::int32_t verseCounter = 0;
   std::int32_t chapter = 0;
   std::int32_t verse = 0;
@@ -99,7 +124,7 @@ class SearchHitSource {
 // Link marks of an interlinear word (translation linking provides them).
 class LinkMarkSource {
  public:
-  enum Mark : int { Active = 1, Other = 2, Making = 3 };  // tags h1, h2, h3
+  enum class Mark : int { Active = 1, Other = 2, Making = 3 };  // tags h1, h2, h3
   virtual ~LinkMarkSource() = default;
   // The marks of the word at `position`, one per shown translation column that links it.
   virtual void marksOf(std::int32_t position, std::vector<Mark>& out) const = 0;
@@ -109,7 +134,7 @@ class LinkMarkSource {
 class VerseColumnSource {
  public:
   virtual ~VerseColumnSource() = default;
-  virtual char kind() const = 0;  // 'T' translation, 'N' notes, 'V', '-' empty
+  virtual ColumnKind kind() const = 0;
   // The verse the column stands on, as chapter * 65536 + verse.
   virtual std::int32_t verseKey() const = 0;
   virtual void moveToVerse(std::int32_t verseKey) = 0;
@@ -135,10 +160,10 @@ struct CellStyle {
 };
 
 // What a view tells the cell drawer before a pass: where, for which presentation, how scaled,
-// and the view's own verse-label modes.
+// and the view's own verse-label mode.
 struct CellView {
-  int view = 0;          // 0 interlinear window and printing, 1 search results panel
-  int presentation = 0;  // 0 screen, 1 and 2 print presets
+  ViewKind view = ViewKind::InterlinearWindow;
+  Presentation presentation = Presentation::Screen;
   QPainter* canvas = nullptr;
   int areaLeft = 0, areaTop = 0, areaRight = 0, areaBottom = 0;
   int visibleLeft = -1000000, visibleRight = 1000000;  // cells outside are greyed
@@ -153,17 +178,17 @@ struct CellView {
   bool showLinks = false;
   const SearchHitSource* hits = nullptr;
   const LinkMarkSource* links = nullptr;
-  // Verse-label modes.
-  bool verseLabels = true;
-  bool narrowMarkers = false;
+  VerseLabelMode verseLabels = VerseLabelMode::Labels;
   bool headingRows = true;
-  // Options some views force for their own rows (-1 keeps the line option).
-  int forceNvnl = -1;
-  int forceJustify = -1;
+  // Options some views force for their own rows (unset keeps the line option).
+  std::optional<bool> forceNvnl;
+  std::optional<bool> forceJustify;
 
   double scale() const { return zoom * deviceFactor; }
   // Screen views keep their texts between repaints; the others compose them per row.
-  bool perRowTexts() const { return view != 0 || presentation != 0; }
+  bool perRowTexts() const {
+    return view != ViewKind::InterlinearWindow || presentation != Presentation::Screen;
+  }
 };
 
 // The vertical layout of the lines inside a cell.
@@ -192,6 +217,7 @@ class CellDrawer {
   static constexpr int kMaxRowVerses = 10;
   static constexpr int kMaxHitList = 201;
   static constexpr int kGapWordWidth = 500;
+  static constexpr int kVerseMarkerCells = 2;  // a verse marker and its flags cell
   static constexpr StoredColor kSilver = 0xC0C0C0;
   static constexpr StoredColor kGrey = 0x808080;
   static constexpr StoredColor kLabelGrey = 0x888888;
@@ -205,7 +231,8 @@ class CellDrawer {
   CellStyle style;
 
   // Fonts of a presentation for the renderer's set 0, from the applied table.
-  static PresentationFonts fontsOf(const CellWordLines& table, int presentation, int verseNumberHeight);
+  static PresentationFonts fontsOf(const CellWordLines& table, Presentation presentation,
+                                   int verseNumberHeight);
   // Fonts or zoom changed: stored widths are measured again on the next pass.
   void fontsChanged();
 
@@ -216,24 +243,25 @@ class CellDrawer {
   void buildRow(int rowLeft, int rowRight);
 
   // ---- layout and drawing ----
-  void layoutLines(int presentation, int sublinearCount);
+  void layoutLines(Presentation presentation, int sublinearCount);
   void drawRow(int rowLeft, int rowRight, int y, bool perRowItems = false);
   // The window drew the heading row: the pending flags are cleared and the next row ignores the
   // flags of its first verse.
   void headingDrawn();
-  void drawTranslationRows(int y, VerseColumnSource* const* columns, int columnCount, int columnSet = 1);
+  void drawTranslationRows(int y, VerseColumnSource* const* columns, int columnCount,
+                           ColumnSet columnSet = ColumnSet::InterlinearWindow);
 
   int cellLeft(int contentX, int width) const;
   int lineOrigin(int x, int lineWidth, bool lineRtl) const;
   int rowX(int x) const;
 
   // ---- read access ----
-  const DisplayCell& cell(int view, int index) const;
-  const CellLineText& item(int view, int index) const;
-  const CellLineText& lineItem(int view, int cellIndex, int line) const;
-  const std::vector<VerseLabelInfo>& verseLabels(int view) const { return views_[vi(view)].labels; }
-  const std::vector<int>& hitCells(int view) const { return views_[vi(view)].hitList; }
-  int cellCount(int view) const { return views_[vi(view)].count; }
+  const DisplayCell& cell(ViewKind view, int index) const;
+  const CellLineText& item(ViewKind view, int index) const;
+  const CellLineText& lineItem(ViewKind view, int cellIndex, int line) const;
+  const std::vector<VerseLabelInfo>& verseLabels(ViewKind view) const { return views_[vi(view)].labels; }
+  const std::vector<int>& hitCells(ViewKind view) const { return views_[vi(view)].hitList; }
+  int cellCount(ViewKind view) const { return views_[vi(view)].count; }
   const LineLayout& lines() const { return layout_; }
   const LineOptions& options() const { return opts_; }
   int gap() const { return gap_; }
@@ -259,13 +287,22 @@ class CellDrawer {
     std::vector<int> hitList;
     int count = 0;  // cells in use
   };
-  static int vi(int view);
+  static std::size_t vi(ViewKind view);
   ViewTables& tables() { return views_[vi(view_.view)]; }
 
   // assembly (CellAssembly.cpp)
   bool walkOne();
+  bool walkWord(std::int32_t absPos, std::uint16_t c);
+  bool walkVariantSign(std::int32_t absPos, std::uint16_t c);
+  bool walkHookSign(std::int32_t absPos, std::uint16_t c);
+  void walkMark(std::uint16_t c);
+  void clearPending();
   bool appendCellStops();
+  DisplayCell& startSignCell(std::int32_t absPos, std::uint16_t c, DisplayCell::Decoration sign);
   void buildWordCell(std::int32_t absPos, std::uint16_t c);
+  void applyPendingMarks(DisplayCell& cell) const;
+  void applyVariantMembership(DisplayCell& cell) const;
+  int fillWordLines(DisplayCell& cell, bool& composed);
   void buildVerseCell(std::int32_t absPos, std::uint16_t c);
   void composeLine(DisplayCell& cell, int cellIndex, int s, CellLineText& it, std::uint8_t b);
   void mergeConnected(int cellIndex);
@@ -278,8 +315,24 @@ class CellDrawer {
   void setupRenderer(int s, StoredColor color, bool effects);
   int labelWidth(int chapter, int verse);
 
+  // row layout (CellLayout.cpp)
+  struct RowFit {
+    int used = 0;  // width of the fitted cells
+    int gaps = 0;  // justification gaps between them
+  };
+  RowFit fitRow(int built, int avail);
+  void placeRow(int built, int y);
+
   // drawing (CellDrawing.cpp)
   void drawWordCell(int index, int contentX, int y);
+  void drawWordLine(int index, int k, int ox, int textLeft, int y);
+  void addLinkTags(const DisplayCell& c, std::string& text) const;
+  void drawHitMarks(const DisplayCell& c, const CellLineText& it, int y, int textLeft, std::string& text);
+  void drawLineUnderlays(const DisplayCell& c, const CellLineText& it, int s, int textLeft, int lineTop,
+                         int baseY);
+  bool blankedAsSame(int index, int k, int s);
+  void drawVariantStack(const DisplayCell& c, VariantLayout variants, int ox, int baseY,
+                        const std::string& text);
   void drawVerseCell(int index, int contentX, int y);
   void drawDecoration(int index, int contentX, int y);
   void drawVariantNames(int index, int contentX, int y);

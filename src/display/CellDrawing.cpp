@@ -36,128 +36,155 @@ void vLine(QPainter& p, int x, int y0, int y1, StoredColor c) {
 
 }  // namespace
 
-const DisplayCell& CellDrawer::cell(int view, int index) const {
+const DisplayCell& CellDrawer::cell(ViewKind view, int index) const {
   if (index < 0 || index > kMaxCells) throw DisplayRangeError("display cell out of range");
   return views_[vi(view)].cells[std::size_t(index)];
 }
 
-const CellLineText& CellDrawer::item(int view, int index) const {
+const CellLineText& CellDrawer::item(ViewKind view, int index) const {
   if (index < 0 || index >= kMaxItems) throw DisplayRangeError("cell line out of range");
   return views_[vi(view)].items[std::size_t(index)];
 }
 
-const CellLineText& CellDrawer::lineItem(int view, int cellIndex, int line) const {
+const CellLineText& CellDrawer::lineItem(ViewKind view, int cellIndex, int line) const {
   if (line < 0 || line >= std::max(1, layout_.lineCount)) throw DisplayRangeError("cell line out of range");
   return item(view, cellIndex * layout_.lineCount + line);
 }
 
 void CellDrawer::drawWordCell(int index, int contentX, int y) {
-  ViewTables& t = tables();
-  DisplayCell& c = t.cells[std::size_t(index)];
+  DisplayCell& c = tables().cells[std::size_t(index)];
   const CellWordLines& table = db_.appliedTable();
-  const int p = std::clamp(view_.presentation, 0, kPresentations - 1);
   const bool merged = opts_.flag(LineOptions::ShowWordsConnect) && c.connectedCount > 0;
-  QPainter* canvas = view_.canvas;
-  const bool draw = !view_.layoutOnly && !merged && canvas;
-  const int mode = opts_.showVarMode();
-  const bool vertical = mode == 1 || mode == 2;
-  const bool dn = opts_.flag(LineOptions::BlankIfSameDn), up = opts_.flag(LineOptions::BlankIfSameUp);
-  const KnownSublinears& known = db_.known();
-  auto paired = [&](int s) { return s != 0 && (s == known.connected || s == known.connectedIds); };
-  static thread_local std::vector<LinkMarkSource::Mark> marks;
-
+  const bool draw = !view_.layoutOnly && !merged && view_.canvas;
   for (int k = 0; k < layout_.lineCount; ++k) {
     const int s = layout_.sublinear[std::size_t(k)];
     CellLineText& it = itemFor(index, k);
-    const SublinearSlot& sl = table.slot(s);
-    const bool lineRtl = sl.rtl || (s == 0 && opts_.flag(LineOptions::Hebrew));
+    const bool lineRtl = table.slot(s).rtl || (s == 0 && opts_.flag(LineOptions::Hebrew));
     const int offset = opts_.flag(LineOptions::CenterWord) ? (c.width - it.width) / 2 : 0;
     const int ox = lineOrigin(contentX + offset, it.width, lineRtl);
     if (!perRowItems_) it.x = ox;
-    if (!draw || it.code == 0) continue;
-
-    std::string text = it.text;
-    const int baseY = y + layout_.baseline[std::size_t(k)];
-    const int lineTop = y + layout_.top[std::size_t(k)];
-    const int textLeft = lineRtl ? ox - it.width : ox;
-
-    if (k == 0 && view_.showLinks && view_.links) {
-      marks.clear();
-      view_.links->marksOf(c.streamPos, marks);
-      for (LinkMarkSource::Mark m : marks) {
-        const std::string tag = "h" + std::to_string(int(m));
-        text = "<" + tag + ">" + text + "</" + tag + ">";
-      }
-    }
-    if (k == 0 && view_.markHits && c.searchHit && !view_.hitMarkingOff) {
-      if (opts_.flag(LineOptions::STYellowBG)) {
-        const int bottom = y + layout_.top[std::size_t(k + 1)] - 1;
-        canvas->fillRect(QRect(textLeft, lineTop + 1, it.width, std::max(1, bottom - lineTop - 1)),
-                         toQColor(style.clSrchTag));
-      }
-      if (opts_.flag(LineOptions::STRedLine))
-        hLine(*canvas, textLeft, textLeft + it.width,
-              baseY + roundHalfAway(2 * view_.scale() * view_.lineFactor), kRed);
-      if (opts_.flag(LineOptions::STBold)) text = "<b>" + text + "</b>";
-    }
-    if (opts_.flag(LineOptions::CUnderline) && s != 0 && it.unique) {
-      const StoredColor uc = style.underlineColor[std::size_t(p)];
-      if (p == 0) {
-        hLine(*canvas, textLeft, textLeft + it.width, baseY + 1, uc);
-      } else {
-        for (int x = textLeft; x < textLeft + it.width; x += 6)
-          canvas->fillRect(QRect(x, baseY + 1, 1, 1), toQColor(uc));
-      }
-    }
-    if (opts_.flag(LineOptions::ShowNonEntries) && opts_.flag(LineOptions::ColorFill) && s != 0 &&
-        c.selectors[std::size_t(s)] == 255)
-      canvas->fillRect(QRect(c.x, lineTop + 1, c.width, std::max(1, baseY - lineTop)),
-                       toQColor(blendColor(style.clBgInt, 0xC0C0C0, 0.5)));
-
-    StoredColor color = sl.fonts[std::size_t(p)]._FontColor;
-    if (s != 0 && (dn || up) && paired(s)) {
-      const int other = dn ? k - 1 : k + 1;
-      if (other >= 0 && other < layout_.lineCount && paired(layout_.sublinear[std::size_t(other)])) {
-        const CellLineText& o = itemFor(index, other);
-        if (!it.text.empty() && equalNoCase(it.text, o.text)) {
-          color = blendColor(style.clBgInt, color, 0.1);
-          text.clear();
-          hLine(*canvas, c.x, c.x + c.width, baseY + 1, color);
-        }
-      }
-    }
-    if (c.greyed) color = kSilver;
-    setupRenderer(s, color, c.effects || c.greyed);
-
-    if (s == 0 && vertical) {
-      const int rows = std::max(1, layout_.variantLines);
-      for (int v = 0; v < rows; ++v) {
-        const int vy = baseY + v * layout_.variantLineHeight;
-        const int variant = layout_.variantLines > 0 ? layout_.shownVariants[std::size_t(v)] : -1;
-        bool drawIt = false;
-        if (!c.allOrNone) {
-          if (variant >= 0 && c.variantMembers[std::size_t(variant)]) {
-            drawIt = true;
-            if (mode == 2 && !c.greyed) r_.setTextClr(kGrey);
-          } else {
-            const int mid = vy - roundHalfAway(r_.ascent() / 3);
-            hLine(*canvas, c.x, c.x + c.width, mid, kSilver);
-          }
-        } else {
-          drawIt = mode == 1 || v == rows - 1;
-        }
-        if (drawIt) {
-          r_.resetMarkup();
-          double adv = 0;
-          r_.drawMarkup(ox, vy, adv, text);
-        }
-      }
-    } else {
-      double adv = 0;
-      r_.drawMarkup(ox, baseY, adv, text);
-    }
+    if (draw && it.code != 0) drawWordLine(index, k, ox, lineRtl ? ox - it.width : ox, y);
   }
   if (draw && c.variantNames && opts_.flag(LineOptions::VariantSigns)) drawVariantNames(index, contentX, y);
+}
+
+// One visible line of a word cell: its marks, underlays and colour, then the text.
+void CellDrawer::drawWordLine(int index, int k, int ox, int textLeft, int y) {
+  const DisplayCell& c = tables().cells[std::size_t(index)];
+  const CellLineText& it = itemFor(index, k);
+  const int s = layout_.sublinear[std::size_t(k)];
+  const int baseY = y + layout_.baseline[std::size_t(k)];
+  std::string text = it.text;
+  if (k == 0) {
+    addLinkTags(c, text);
+    drawHitMarks(c, it, y, textLeft, text);
+  }
+  drawLineUnderlays(c, it, s, textLeft, y + layout_.top[std::size_t(k)], baseY);
+  StoredColor color = db_.appliedTable().slot(s).fonts[presentationIndex(view_.presentation)]._FontColor;
+  if (blankedAsSame(index, k, s)) {
+    color = blendColor(style.clBgInt, color, 0.1);
+    text.clear();
+    hLine(*view_.canvas, c.x, c.x + c.width, baseY + 1, color);
+  }
+  if (c.greyed) color = kSilver;
+  setupRenderer(s, color, c.effects || c.greyed);
+
+  const VariantLayout variants = variantLayoutOf(opts_);
+  if (s == 0 && variants != VariantLayout::Horizontal) {
+    drawVariantStack(c, variants, ox, baseY, text);
+  } else {
+    double adv = 0;
+    r_.drawMarkup(ox, baseY, adv, text);
+  }
+}
+
+void CellDrawer::addLinkTags(const DisplayCell& c, std::string& text) const {
+  if (!view_.showLinks || !view_.links) return;
+  static thread_local std::vector<LinkMarkSource::Mark> marks;
+  marks.clear();
+  view_.links->marksOf(c.streamPos, marks);
+  for (LinkMarkSource::Mark m : marks) {
+    const std::string tag = "h" + std::to_string(int(m));
+    text = "<" + tag + ">" + text + "</" + tag + ">";
+  }
+}
+
+// A search hit's first line: yellow behind it, a red line under it, or bold, as the options say.
+void CellDrawer::drawHitMarks(const DisplayCell& c, const CellLineText& it, int y, int textLeft,
+                              std::string& text) {
+  if (!view_.markHits || !c.searchHit || view_.hitMarkingOff) return;
+  QPainter& canvas = *view_.canvas;
+  if (opts_.flag(LineOptions::STYellowBG)) {
+    const int lineTop = y + layout_.top[0];
+    const int bottom = y + layout_.top[1] - 1;
+    canvas.fillRect(QRect(textLeft, lineTop + 1, it.width, std::max(1, bottom - lineTop - 1)),
+                    toQColor(style.clSrchTag));
+  }
+  if (opts_.flag(LineOptions::STRedLine))
+    hLine(canvas, textLeft, textLeft + it.width,
+          y + layout_.baseline[0] + roundHalfAway(2 * view_.scale() * view_.lineFactor), kRed);
+  if (opts_.flag(LineOptions::STBold)) text = "<b>" + text + "</b>";
+}
+
+// The underline of a unique rendering (dotted when printing) and the fill behind a missing one.
+void CellDrawer::drawLineUnderlays(const DisplayCell& c, const CellLineText& it, int s, int textLeft,
+                                   int lineTop, int baseY) {
+  QPainter& canvas = *view_.canvas;
+  if (opts_.flag(LineOptions::CUnderline) && s != 0 && it.unique) {
+    const StoredColor uc = style.underlineColor[presentationIndex(view_.presentation)];
+    if (view_.presentation == Presentation::Screen) {
+      hLine(canvas, textLeft, textLeft + it.width, baseY + 1, uc);
+    } else {
+      for (int x = textLeft; x < textLeft + it.width; x += 6)
+        canvas.fillRect(QRect(x, baseY + 1, 1, 1), toQColor(uc));
+    }
+  }
+  if (opts_.flag(LineOptions::ShowNonEntries) && opts_.flag(LineOptions::ColorFill) && s != 0 &&
+      c.selectors[std::size_t(s)] == 255)
+    canvas.fillRect(QRect(c.x, lineTop + 1, c.width, std::max(1, baseY - lineTop)),
+                    toQColor(blendColor(style.clBgInt, 0xC0C0C0, 0.5)));
+}
+
+// A connected-word line that repeats its neighbour above (or below) is left blank.
+bool CellDrawer::blankedAsSame(int index, int k, int s) {
+  const bool dn = opts_.flag(LineOptions::BlankIfSameDn), up = opts_.flag(LineOptions::BlankIfSameUp);
+  if (s == 0 || !(dn || up)) return false;
+  const KnownSublinears& known = db_.known();
+  auto paired = [&](int sub) { return sub != 0 && (sub == known.connected || sub == known.connectedIds); };
+  if (!paired(s)) return false;
+  const int other = dn ? k - 1 : k + 1;
+  if (other < 0 || other >= layout_.lineCount || !paired(layout_.sublinear[std::size_t(other)])) return false;
+  const CellLineText& it = itemFor(index, k);
+  return !it.text.empty() && equalNoCase(it.text, itemFor(index, other).text);
+}
+
+// The first line once per shown variant, one variant line lower each time. A word of some
+// variants stands on their rows (grey in VerticalGrey) with a silver line across the others; a
+// word of all or none stands on every row, or in VerticalGrey only on the last.
+void CellDrawer::drawVariantStack(const DisplayCell& c, VariantLayout variants, int ox, int baseY,
+                                  const std::string& text) {
+  const int rows = std::max(1, layout_.variantLines);
+  for (int v = 0; v < rows; ++v) {
+    const int vy = baseY + v * layout_.variantLineHeight;
+    const int variant = layout_.variantLines > 0 ? layout_.shownVariants[std::size_t(v)] : -1;
+    bool drawIt = false;
+    if (!c.allOrNone) {
+      if (variant >= 0 && c.variantMembers[std::size_t(variant)]) {
+        drawIt = true;
+        if (variants == VariantLayout::VerticalGrey && !c.greyed) r_.setTextClr(kGrey);
+      } else {
+        const int mid = vy - roundHalfAway(r_.ascent() / 3);
+        hLine(*view_.canvas, c.x, c.x + c.width, mid, kSilver);
+      }
+    } else {
+      drawIt = variants == VariantLayout::Vertical || v == rows - 1;
+    }
+    if (drawIt) {
+      r_.resetMarkup();
+      double adv = 0;
+      r_.drawMarkup(ox, vy, adv, text);
+    }
+  }
 }
 
 void CellDrawer::drawVariantNames(int index, int contentX, int y) {
@@ -193,22 +220,22 @@ void CellDrawer::drawVerseCell(int index, int contentX, int y) {
 
   QPainter* canvas = view_.canvas;
   const bool draw = !view_.layoutOnly && canvas;
-  const int p = std::clamp(view_.presentation, 0, kPresentations - 1);
-  if (view_.narrowMarkers && draw) {
-    const double size = style.verseMarkerSize[std::size_t(p)] * view_.scale();
+  const std::size_t p = presentationIndex(view_.presentation);
+  if (view_.verseLabels == VerseLabelMode::NarrowMarkers && draw) {
+    const double size = style.verseMarkerSize[p] * view_.scale();
     const double cx = rowX(contentX);
     const double top = y + layout_.top[0];
     QPolygonF tri;
     tri << QPointF(cx - size / 2, top) << QPointF(cx + size / 2, top) << QPointF(cx, top + size);
     canvas->save();
     canvas->setPen(Qt::NoPen);
-    canvas->setBrush(toQColor(style.verseMarkerColor[std::size_t(p)]));
+    canvas->setBrush(toQColor(style.verseMarkerColor[p]));
     canvas->drawPolygon(tri);
     canvas->restore();
   }
-  if (view_.verseLabels && draw && !perRowItems_) {
+  if (view_.verseLabels == VerseLabelMode::Labels && draw && !perRowItems_) {
     r_.canvas = canvas;
-    r_.textAlign = TextRenderer::AlignBaseline;
+    r_.textAlign = TextRenderer::TextAlign::Baseline;
     r_.selectFont(0, 23, 0);
     canvas->setPen(toQColor(kLabelGrey));
     const std::string chap = std::to_string(c.chapter), rest = ":" + std::to_string(c.verse);
@@ -236,8 +263,7 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
   const double sc = view_.scale();
   const int arm = std::max(1, roundHalfAway(4 * sc));
   // In a vertical variant mode a sign stands on the row of each shown variant it belongs to.
-  const int mode = opts_.showVarMode();
-  const bool vertical = (mode == 1 || mode == 2) && layout_.variantLines > 0;
+  const bool vertical = variantLayoutOf(opts_) != VariantLayout::Horizontal && layout_.variantLines > 0;
   bool anyMember = false;
   for (auto m : c.variantMembers) anyMember = anyMember || m;
   const int rows = vertical ? layout_.variantLines : 1;
@@ -248,19 +274,21 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
     const int rowTop = top + dy;
     const int rowBase = firstBase + dy;
     const int signBottom = vertical ? rowBase : bottom;
+    using Decoration = DisplayCell::Decoration;
     switch (c.decoration) {
-      case 1:
-      case 2:
-      case 3: {
+      case Decoration::VariantSign1:
+      case Decoration::VariantSign2:
+      case Decoration::VariantSign3: {
         const int xm = rowX((boxL + boxR) / 2);
         vLine(*canvas, xm, rowTop, rowBase, kLightBlue);
-        if (c.decoration == 3) hLine(*canvas, xm - arm, xm + arm, rowTop, kLightBlue);
+        if (c.decoration == Decoration::VariantSign3) hLine(*canvas, xm - arm, xm + arm, rowTop, kLightBlue);
         break;
       }
-      case 5:
+      case Decoration::WordMarks:
         if (v > 0) break;
-        if (c.marks[5]) canvas->fillRect(QRect(c.x, top, c.width, bottom - top), toQColor(kLightRed));
-        if (c.marks[6]) {
+        if (c.marks[DisplayCell::kMarkColorFill])
+          canvas->fillRect(QRect(c.x, top, c.width, bottom - top), toQColor(kLightRed));
+        if (c.marks[DisplayCell::kMarkHooks]) {
           const int l = rowX(contentX - gap_), r = rowX(contentX + c.width + gap_);
           const int inL = rowX(contentX - gap_ + arm), inR = rowX(contentX + c.width + gap_ - arm);
           vLine(*canvas, l, top, bottom, kGrey);
@@ -271,14 +299,16 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
           hLine(*canvas, r, inR, bottom - 1, kGrey);
         }
         break;
-      case 6:
-      case 7:
-      case 8:
-      case 9:
-      case 11:
-      case 12: {
-        const bool opening = c.decoration == 6 || c.decoration == 8 || c.decoration == 11;
-        const StoredColor color = (c.decoration == 8 || c.decoration == 9) ? 0x000000 : kGrey;
+      case Decoration::Hook1:
+      case Decoration::Hook2:
+      case Decoration::Hook3:
+      case Decoration::Hook4:
+      case Decoration::Hook5:
+      case Decoration::Hook6: {
+        const bool opening = c.decoration == Decoration::Hook1 || c.decoration == Decoration::Hook3 ||
+                             c.decoration == Decoration::Hook5;
+        const bool black = c.decoration == Decoration::Hook3 || c.decoration == Decoration::Hook4;
+        const StoredColor color = black ? 0x000000 : kGrey;
         const int xs = opening ? boxR - 1 : boxL;
         const int tip = opening ? xs + arm : xs - arm;
         vLine(*canvas, rowX(xs), rowTop, signBottom, color);
@@ -293,11 +323,11 @@ void CellDrawer::drawDecoration(int index, int contentX, int y) {
 }
 
 void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, int columnCount,
-                                     int columnSet) {
+                                     ColumnSet columnSet) {
   if (!columns || columnCount <= 0 || rowVerses_.empty()) return;
   const int n = std::min(columnCount, 10);
   const std::int32_t firstVerse = rowVerses_.front(), lastVerse = rowVerses_.back();
-  const int p = std::clamp(view_.presentation, 0, kPresentations - 1);
+  const std::size_t p = presentationIndex(view_.presentation);
   std::array<std::int32_t, 10> previous{};
   previous.fill(-1);
   int roundY = y;
@@ -307,7 +337,8 @@ void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, i
     for (int i = 0; i < n && !full; ++i) {
       VerseColumnSource* col = columns[i];
       if (!col) continue;
-      if (col->kind() == 'N' && col->verseKey() < firstVerse) col->moveToVerse(firstVerse);
+      if (col->kind() == ColumnKind::ChapterNotes && col->verseKey() < firstVerse)
+        col->moveToVerse(firstVerse);
       const std::int32_t key = col->verseKey();
       if (key > lastVerse || key < previous[std::size_t(i)]) continue;
       int startY = std::max(col->runningY(), roundY);
@@ -318,18 +349,18 @@ void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, i
       }
       col->setRunningY(startY);
       int indent = 0;
-      if (columnSet != 2) {
+      if (columnSet != ColumnSet::TranslationsWindow) {
         const int digits = int(std::to_string(key & 0xFFFF).size());
-        indent = roundHalfAway(std::abs(style.verseNumberHeight[std::size_t(p)]) * view_.printScale *
-                               (0.25 + 0.5 * digits));
+        indent =
+            roundHalfAway(std::abs(style.verseNumberHeight[p]) * view_.printScale * (0.25 + 0.5 * digits));
       }
       previous[std::size_t(i)] = key;
       const int bottom = col->drawNextVerse(indent);
       anyDrawn = true;
-      if (col->kind() == 'T') lowestT = std::max(lowestT, bottom);
+      if (col->kind() == ColumnKind::Translation) lowestT = std::max(lowestT, bottom);
     }
     if (full || !anyDrawn) break;
-    roundY = lowestT + style.rowGap[std::size_t(p)];
+    roundY = lowestT + style.rowGap[p];
   }
 }
 

@@ -48,7 +48,7 @@ CellFocus::Hit CellFocus::hitTest(const QPoint& p) const {
         h.line = k;
         break;
       }
-    h.found = h.line >= 0 && c.kind == DisplayCell::Word;
+    h.found = h.line >= 0 && c.kind == DisplayCell::Kind::Word;
     return h;
   }
   return h;
@@ -74,7 +74,7 @@ QRect CellFocus::frameRect(int cell, int line, bool mouseBar) const {
 }
 
 bool CellFocus::isWordCell(int cell) const {
-  return cell >= 0 && cell < drawnCount() && drw_.cell(shared_.view, cell).kind == DisplayCell::Word;
+  return cell >= 0 && cell < drawnCount() && drw_.cell(shared_.view, cell).kind == DisplayCell::Kind::Word;
 }
 
 std::uint16_t CellFocus::wordCode(int cell) const {
@@ -93,8 +93,8 @@ std::string CellFocus::cellReference(int cell) const {
   int words = 0;
   for (int i = cell; i >= 0; --i) {
     const DisplayCell& c = drw_.cell(shared_.view, i);
-    if (c.kind == DisplayCell::Word) ++words;
-    if (c.kind == DisplayCell::Verse) {
+    if (c.kind == DisplayCell::Kind::Word) ++words;
+    if (c.kind == DisplayCell::Kind::Verse) {
       ReferencePositions& calc = db_.calc();
       calc.setPosition(drw_.cell(shared_.view, cell).streamPos);
       return calc.bka() + " " + std::to_string(calc.chapter()) + ":" + std::to_string(c.verse) + " ." +
@@ -152,7 +152,7 @@ void CellFocus::keyboardOff() { keyboardMode = false; }
 
 int CellFocus::stepWord(int from, int dir) const {
   for (int i = from + dir; i >= 0 && i < drawnCount(); i += dir)
-    if (drw_.cell(shared_.view, i).kind == DisplayCell::Word) return i;
+    if (drw_.cell(shared_.view, i).kind == DisplayCell::Kind::Word) return i;
   return -1;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "display/ColorBlend.h"
+#include "display/DisplayModes.h"
 
 class QPainter;
 
@@ -18,8 +19,8 @@ class CellDrawer;
 // What the views have in common at a moment: which view is drawn or pointed at, its scale,
 // what lies under the mouse, and the zoom.
 struct SharedViewState {
-  int view = 0;  // 0 interlinear window, 1 search results panel
-  int presentation = 0;
+  ViewKind view = ViewKind::InterlinearWindow;
+  Presentation presentation = Presentation::Screen;
   int zoomIndex = 0;
   double zoom = 1.0;
   QPoint mouse;  // in window coordinates
@@ -34,14 +35,15 @@ struct SharedViewState {
   int columnCell = -1;
 
   // Translation linking: the mode, what is shown, which end is being chosen, the active link of
-  // each translation column, and what must be redrawn after a change (0 nothing, 1 the windows,
-  // 2 the windows and their columns). Kept here so every view sees one state.
+  // each translation column, and what must be redrawn after a change. Kept here so every view
+  // sees one state.
   enum class LinkEnd { None, Translation, Interlinear };
+  enum class Redraw { Nothing = 0, Windows = 1, WindowsAndColumns = 2 };
   bool linkMode = false;
   bool showAllLinks = false;
   LinkEnd choosing = LinkEnd::None;
   std::array<int, 10> activeLink{};
-  int redrawRequest = 0;
+  Redraw redrawRequest = Redraw::Nothing;
 
   // Clamps to 0..32; zoom = 1 + index / 16.
   void setZoomIndex(int index);

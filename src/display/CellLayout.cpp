@@ -12,10 +12,10 @@ namespace {
 int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 }  // namespace
 
-void CellDrawer::layoutLines(int presentation, int sublinearCount) {
+void CellDrawer::layoutLines(Presentation presentation, int sublinearCount) {
   const CellWordLines& table = db_.appliedTable();
-  const int p = std::clamp(presentation, 0, kPresentations - 1);
-  const PresentationMetrics& pm = table.presentations[std::size_t(p)];
+  const std::size_t p = presentationIndex(presentation);
+  const PresentationMetrics& pm = table.presentations[p];
   const double s = view_.scale();
   const int count = std::clamp(sublinearCount, 0, 20);
   LineLayout L;
@@ -26,8 +26,7 @@ void CellDrawer::layoutLines(int presentation, int sublinearCount) {
       lineOf_[std::size_t(j)] = L.lineCount;
       L.sublinear[std::size_t(L.lineCount++)] = j;
     }
-  const int mode = opts_.showVarMode();
-  const bool vertical = mode == 1 || mode == 2;
+  const bool vertical = variantLayoutOf(opts_) != VariantLayout::Horizontal;
   int shown = 0;
   const int variants = std::min<int>(5, int(db_.variants().size()));
   for (int v = 0; v < variants; ++v)
@@ -42,7 +41,7 @@ void CellDrawer::layoutLines(int presentation, int sublinearCount) {
     r_.selectFont(0, j, 0);
     const int asc = roundHalfAway(r_.ascent());
     const int h = roundHalfAway(r_.height());
-    const SublinearFont& f = table.slot(j).fonts[std::size_t(p)];
+    const SublinearFont& f = table.slot(j).fonts[p];
     const int k = lineOf_[std::size_t(j)];
     if (k >= 0) {
       L.top[std::size_t(k)] = top;
@@ -104,10 +103,38 @@ void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
     return;
   }
 
-  // First pass: build and fit.
   buildRow(rowLeft, rowRight);
   const int built = cur_;
-  const int avail = rowRight - rowLeft;
+  const RowFit fit = fitRow(built, rowRight - rowLeft);
+  if (lastFit_ >= rowFirst_) {
+    const DisplayCell& lc = t.cells[std::size_t(lastFit_)];
+    pos_ = lc.streamPos - first_ + (lc.kind == DisplayCell::Kind::Verse ? kVerseMarkerCells : 1);
+  } else if (!headingPending_ && built == rowFirst_) {
+    pos_ = passageLength;  // only hidden words were left
+  } else {
+    pos_ = startPos;
+  }
+  if (opts_.flag(LineOptions::Justify) && !noJustify_) {
+    extraPerGap_ = double(rowRight - rowLeft - fit.used) / double(std::max(fit.gaps, 1));
+    if (extraPerGap_ < 0) extraPerGap_ = 0;
+  }
+  placeRow(built, y);
+
+  // Cells built past the row are built again for the next one.
+  cur_ = lastFit_ + 1;
+  t.count = cur_;
+  t.cells[std::size_t(cur_)].reset(gap_);
+  while (!t.hitList.empty() && t.hitList.back() >= cur_) t.hitList.pop_back();
+  endOfPassage_ = pos_ >= passageLength;
+  // The canvas belongs to the caller's paint; the renderer must not keep it past the row.
+  r_.canvas = nullptr;
+}
+
+// Finds the last built cell that fits the row (lastFit_): a heading, a break or, with next
+// verse new line, a verse ends the row early. Returns the width used and the justification
+// gaps up to that cell.
+CellDrawer::RowFit CellDrawer::fitRow(int built, int avail) {
+  ViewTables& t = tables();
   const bool headings = view_.headingRows;
   const bool nvnl = opts_.flag(LineOptions::Nvnl);
   const bool ignoreFlags = ignoreFirstFlags_;
@@ -116,12 +143,13 @@ void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
     t.cells[std::size_t(rowFirst_)].spaceBefore = 0;
     t.cells[std::size_t(rowFirst_)].gapBefore = 0;
   }
-  int used = 0, gaps = 0, fitUsed = 0, fitGaps = 0;
+  int used = 0, gaps = 0;
+  RowFit fit;
   for (int i = rowFirst_; i < built; ++i) {
     const DisplayCell& c = t.cells[std::size_t(i)];
     const DisplayCell* next = i + 1 < built ? &t.cells[std::size_t(i + 1)] : nullptr;
     const bool hasCells = lastFit_ >= rowFirst_;
-    if (c.kind == DisplayCell::Verse) {
+    if (c.kind == DisplayCell::Kind::Verse) {
       const bool ignore = i == rowFirst_ && ignoreFlags;
       const bool heading = !ignore && c.headingFlag;
       const bool brk = !ignore && c.breakFlag;
@@ -140,25 +168,17 @@ void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
     // A cell that fits no row at all still takes a row of its own, or the page would never move on.
     if (!(c.noOverflow || (next && next->keepWithPrevious)) && used + adv > avail && hasCells) break;
     lastFit_ = i;
-    fitUsed = used + adv;
-    fitGaps = gaps;
+    fit.used = used + adv;
+    fit.gaps = gaps;
     if (next && c.gapAfter && next->gapBefore) ++gaps;
     used += adv + c.spaceAfter;
   }
-  if (lastFit_ >= rowFirst_) {
-    const DisplayCell& lc = t.cells[std::size_t(lastFit_)];
-    pos_ = lc.streamPos - first_ + (lc.kind == DisplayCell::Verse ? 2 : 1);
-  } else if (!headingPending_ && built == rowFirst_) {
-    pos_ = passageLength;  // only hidden words were left
-  } else {
-    pos_ = startPos;
-  }
-  if (opts_.flag(LineOptions::Justify) && !noJustify_) {
-    extraPerGap_ = double(avail - fitUsed) / double(std::max(fitGaps, 1));
-    if (extraPerGap_ < 0) extraPerGap_ = 0;
-  }
+  return fit;
+}
 
-  // Second pass: place and draw.
+// Places the fitted cells from the left with the justification space and draws them.
+void CellDrawer::placeRow(int built, int y) {
+  ViewTables& t = tables();
   double a = 0, j = 0;
   const int ruleHeight = db_.appliedTable().presentations[0].dyLine;
   for (int i = rowFirst_; i <= lastFit_; ++i) {
@@ -171,25 +191,16 @@ void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
       c.greyed = 1;
       c.effects = 0;
     }
-    if (!view_.layoutOnly && c.decoration) drawDecoration(i, contentX, y);
-    if (c.kind == DisplayCell::Word) {
+    if (!view_.layoutOnly && c.decoration != DisplayCell::Decoration::None) drawDecoration(i, contentX, y);
+    if (c.kind == DisplayCell::Kind::Word) {
       c.verseCounter = verseLabelCounter_;
       drawWordCell(i, contentX, y);
-    } else if (c.kind == DisplayCell::Verse) {
+    } else if (c.kind == DisplayCell::Kind::Verse) {
       drawVerseCell(i, contentX, y);
     }
     a += c.spaceBefore + c.width + c.spaceAfter + c.extraLeft + c.extraRight;
     if (i + 1 < built && c.gapAfter && t.cells[std::size_t(i + 1)].gapBefore) j += extraPerGap_;
   }
-
-  // Cells built past the row are built again for the next one.
-  cur_ = lastFit_ + 1;
-  t.count = cur_;
-  t.cells[std::size_t(cur_)].reset(gap_);
-  while (!t.hitList.empty() && t.hitList.back() >= cur_) t.hitList.pop_back();
-  endOfPassage_ = pos_ >= passageLength;
-  // The canvas belongs to the caller's paint; the renderer must not keep it past the row.
-  r_.canvas = nullptr;
 }
 
 }  // namespace kov

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "display/DisplayModes.h"
 #include "display/VerseColumn.h"
 #include "texts/NoteReader.h"
 
@@ -15,8 +16,7 @@ class SourceList;
 class Translations;
 class VerseTextLayout;
 
-// The verse columns of the three views: set 1 the interlinear window, set 2 the translations
-// window, set 3 the search results. Column i (1..10) of every set reads notes through note
+// The verse columns of the three views, one set each. Column i (1..10) of every set reads notes through note
 // reader i; a translation column reads through the text reader of its translation slot.
 class ColumnSets {
  public:
@@ -31,14 +31,14 @@ class ColumnSets {
   ColumnSets(const ColumnSets&) = delete;
   ColumnSets& operator=(const ColumnSets&) = delete;
 
-  // Set 1..3, column 1..10; throws DisplayRangeError otherwise.
-  VerseColumn& column(int set, int i);
+  // Column 1..10 of a set; throws DisplayRangeError otherwise.
+  VerseColumn& column(ColumnSet set, int i);
   NoteReader& notes(int i);
 
   // Shows source entry `entryNumber` in a column (throws TextRangeError for an entry the list
   // does not hold; the column is then unchanged). A translation entry also becomes the
   // column's translation slot; leading lines skipped so far are shown again.
-  void assign(int set, int i, int entryNumber, const SourceList& list);
+  void assign(ColumnSet set, int i, int entryNumber, const SourceList& list);
   // Every column from stored source names. A name the list does not know, or an empty one,
   // gives entry 1: the first translation, or the empty column when there is none.
   void assignByNames(const Names& names, const SourceList& list);
@@ -47,10 +47,11 @@ class ColumnSets {
 
   // Points the note readers of the set's verse-block columns at their collections again; the
   // readers are shared by the three sets, so a view calls this before it walks its columns.
-  void prepareWalk(int set);
+  void prepareWalk(ColumnSet set);
 
  private:
-  void bindNotes(int set, int i);
+  static std::size_t setIndex(ColumnSet set);
+  void bindNotes(ColumnSet set, int i);
 
   Translations* translations_;
   QString notesDir_;

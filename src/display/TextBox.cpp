@@ -37,6 +37,40 @@ std::vector<BoxWord> splitWords(const QString& text) {
   return words;
 }
 
+// Widths are measured in order so that a tag opened in one word carries into the next;
+// before[i] is the markup state word i starts with (before[n] the state after the last).
+void measureWords(TextRenderer& r, const std::vector<BoxWord>& words, std::vector<double>& widths,
+                  std::vector<MarkupState>& before) {
+  widths.assign(words.size(), 0);
+  before.assign(words.size() + 1, MarkupState{});
+  r.measureOnly = true;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    before[i] = r.markupState();
+    double adv = 0;
+    r.drawMarkupW(0, 0, adv, words[i].text);
+    MarkupState after = r.markupState();
+    after.cut = false;  // measuring a word on its own never truncates the next one
+    after.barContinues = false;
+    r.setMarkupState(after);
+    widths[i] = adv;
+  }
+  before[words.size()] = r.markupState();
+}
+
+// The end of the line that starts with word w at x; x becomes the end of its last word. A word
+// wider than the box stands alone.
+std::size_t fitLine(const std::vector<double>& widths, std::size_t w, double right, double wordGap,
+                    double& x) {
+  std::size_t end = w;
+  while (end < widths.size()) {
+    const double next = (end == w ? x : x + wordGap) + widths[end];
+    if (next > right + 1e-9 && end > w) break;
+    x = next;
+    ++end;
+  }
+  return end;
+}
+
 }  // namespace
 
 void TextBox::draw() {
@@ -46,9 +80,9 @@ void TextBox::draw() {
   QPainter* const savedCanvas = render_.canvas;
   const bool savedMeasure = render_.measureOnly, savedHit = render_.hitTest;
   const StoredColor savedClr = render_.textClr();
-  const int savedAlign = render_.textAlign;
+  const TextRenderer::TextAlign savedAlign = render_.textAlign;
   render_.canvas = hitTest ? nullptr : canvas;
-  render_.textAlign = TextRenderer::AlignBaseline;
+  render_.textAlign = TextRenderer::TextAlign::Baseline;
   render_.hitTest = false;
   render_.setTextClr(textColor);
   if (fill && canvas && !hitTest) canvas->fillRect(rect, toQColor(backColor));
@@ -57,21 +91,9 @@ void TextBox::draw() {
   lineHeight = render_.ascent() + render_.descent() + extraGap;
   const std::vector<BoxWord> words = splitWords(text);
 
-  // Widths are measured in order so that a tag opened in one word carries into the next.
-  std::vector<double> widths(words.size());
-  std::vector<MarkupState> before(words.size() + 1);
-  render_.measureOnly = true;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    before[i] = render_.markupState();
-    double adv = 0;
-    render_.drawMarkupW(0, 0, adv, words[i].text);
-    MarkupState after = render_.markupState();
-    after.cut = false;  // measuring a word on its own never truncates the next one
-    after.barContinues = false;
-    render_.setMarkupState(after);
-    widths[i] = adv;
-  }
-  before[words.size()] = render_.markupState();
+  std::vector<double> widths;
+  std::vector<MarkupState> before;
+  measureWords(render_, words, widths, before);
 
   double top = rect.top();
   std::size_t w = 0;
@@ -82,13 +104,7 @@ void TextBox::draw() {
     }
     const double start = rect.left() + (lineCount == 0 ? indent : 0);
     double x = start;
-    std::size_t end = w;
-    while (end < words.size()) {
-      const double next = (end == w ? x : x + wordGap) + widths[end];
-      if (next > rect.right() + 1e-9 && end > w) break;  // a word wider than the box stands alone
-      x = next;
-      ++end;
-    }
+    const std::size_t end = fitLine(widths, w, rect.right(), wordGap, x);
     const bool full = end < words.size();
     double gap = wordGap;
     if (justify && full && end - w > 1) gap = (rect.right() - x) / static_cast<double>(end - w - 1) + wordGap;

@@ -337,28 +337,10 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
   const FontEntry& f = current();
   const Shaped* s = &shape(f, run, rightToLeft);
   double w = s->width;
-
-  if (!completeFields) {
-    const double limit = std::round(250.0 * scaleX * scaleY);
-    const double room = limit - advance;
-    if (advance + w > limit) {
-      const Shaped& dots = shape(f, QStringLiteral("..."), rightToLeft);
-      if (room > dots.width) {
-        const int n = fittingChars(*s->layout, s->width, room - dots.width, rightToLeft);
-        run = run.left(n) + QStringLiteral("...");
-        s = &shape(f, run, rightToLeft);
-        w = room;
-      } else {
-        run = QStringLiteral("...");
-        s = &dots;
-        w = dots.width;
-      }
-      m_.cut = true;
-    }
-  }
+  if (!completeFields) cutToField(f, advance, run, s, w);
 
   const double left = rightToLeft ? x - advance - w : x + advance;
-  const double baseline = textAlign == AlignTop ? y + f.metrics->ascent() : y;
+  const double baseline = textAlign == TextAlign::Top ? y + f.metrics->ascent() : y;
   const double yy = baseline - m_.raise;
 
   if (m_.highlight && highlightXs.size() < static_cast<std::size_t>(kMaxHighlightRecords))
@@ -372,46 +354,72 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
                   toQColor(blendColor(clBgInt, m_.pairs[static_cast<std::size_t>(m_.colorIndex)][0], 0.15)));
     if (m_.highlight) p->fillRect(band, toQColor(clSrchTag));
   }
-  if (m_.link[0] || m_.link[1] || m_.link[2]) {
-    const double sc = scaleX * scaleY;
-    const double top = baseline + std::round(2 * sc), bottom = baseline + std::round(3 * sc);
-    double from = left, to = left + w;
-    if (m_.barContinues) {
-      // A bar continues from the previous run of the same link span, whichever way the field runs.
-      if (rightToLeft)
-        to = m_.barLeft;
-      else
-        from = m_.barRight;
-    }
-    if (p && drawEffects) {
-      const StoredColor colors[3] = {kRed, kLinkBlue, kPink};
-      for (int i = 0; i < 3; ++i)
-        if (m_.link[static_cast<std::size_t>(i)])
-          p->fillRect(QRectF(std::min(from, to), top, std::abs(to - from), bottom - top),
-                      toQColor(colors[i]));
-    }
-    m_.barLeft = left;
-    m_.barRight = left + w;
-    m_.barBaseline = baseline;
-    m_.barContinues = true;
-  }
+  if (m_.link[0] || m_.link[1] || m_.link[2]) drawLinkBars(p, left, w, baseline);
   if (p) {
     p->setPen(toQColor(currentColor()));
     s->layout->draw(p, QPointF(left, yy - s->ascent));
   }
+  if (hitTest) hitTestRun(f, *s, run, firstIndex, left, w, yy);
+  advance += w;
+}
 
-  if (hitTest) {
-    const double asc = f.metrics->ascent(), desc = f.metrics->descent();
-    const double hy = hitPoint.y(), hx = hitPoint.x();
-    if (hy < yy + desc + lineGap / 2 && hy > yy - (asc + lineGap / 2) && hx >= left) {
-      hitPos = firstIndex;
-      if (hx <= left + w) {
-        const int off = s->layout->lineAt(0).xToCursor(hx - left, QTextLine::CursorOnCharacter);
-        hitPos = firstIndex + std::clamp(off, 0, static_cast<int>(run.size()) - 1);
-      }
+// A field may take 250 scaled pixels: a run that would pass them is cut and ends in "...", and
+// the runs after it are dropped.
+void TextRenderer::cutToField(const FontEntry& f, double advance, QString& run, const Shaped*& s, double& w) {
+  const double limit = std::round(250.0 * scaleX * scaleY);
+  const double room = limit - advance;
+  if (advance + w <= limit) return;
+  const Shaped& dots = shape(f, QStringLiteral("..."), rightToLeft);
+  if (room > dots.width) {
+    const int n = fittingChars(*s->layout, s->width, room - dots.width, rightToLeft);
+    run = run.left(n) + QStringLiteral("...");
+    s = &shape(f, run, rightToLeft);
+    w = room;
+  } else {
+    run = QStringLiteral("...");
+    s = &dots;
+    w = dots.width;
+  }
+  m_.cut = true;
+}
+
+// The bars under a linked run, one colour per link tag; a bar continues from the previous run
+// of the same link span, whichever way the field runs.
+void TextRenderer::drawLinkBars(QPainter* p, double left, double w, double baseline) {
+  const double sc = scaleX * scaleY;
+  const double top = baseline + std::round(2 * sc), bottom = baseline + std::round(3 * sc);
+  double from = left, to = left + w;
+  if (m_.barContinues) {
+    if (rightToLeft)
+      to = m_.barLeft;
+    else
+      from = m_.barRight;
+  }
+  if (p && drawEffects) {
+    const StoredColor colors[3] = {kRed, kLinkBlue, kPink};
+    for (int i = 0; i < 3; ++i)
+      if (m_.link[static_cast<std::size_t>(i)])
+        p->fillRect(QRectF(std::min(from, to), top, std::abs(to - from), bottom - top), toQColor(colors[i]));
+  }
+  m_.barLeft = left;
+  m_.barRight = left + w;
+  m_.barBaseline = baseline;
+  m_.barContinues = true;
+}
+
+// The character of the run under the hit point, or the run's first one when the point lies
+// beyond its end on the same line.
+void TextRenderer::hitTestRun(const FontEntry& f, const Shaped& s, const QString& run, int firstIndex,
+                              double left, double w, double yy) {
+  const double asc = f.metrics->ascent(), desc = f.metrics->descent();
+  const double hy = hitPoint.y(), hx = hitPoint.x();
+  if (hy < yy + desc + lineGap / 2 && hy > yy - (asc + lineGap / 2) && hx >= left) {
+    hitPos = firstIndex;
+    if (hx <= left + w) {
+      const int off = s.layout->lineAt(0).xToCursor(hx - left, QTextLine::CursorOnCharacter);
+      hitPos = firstIndex + std::clamp(off, 0, static_cast<int>(run.size()) - 1);
     }
   }
-  advance += w;
 }
 
 void TextRenderer::drawMarkup(double x, double y, double& advance, const std::string& text8,
@@ -467,7 +475,7 @@ void TextRenderer::textOut8(double x, double y, const std::string& text) {
   if (!canvas || measureOnly) return;
   const FontEntry& f = current();
   canvas->setFont(f.font);
-  const double baseline = textAlign == AlignTop ? y + f.metrics->ascent() : y;
+  const double baseline = textAlign == TextAlign::Top ? y + f.metrics->ascent() : y;
   canvas->drawText(QPointF(x, baseline),
                    QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }

@@ -69,7 +69,7 @@ class TextRenderer {
   static constexpr int kSlots = 27;
   static constexpr int kStyles = 16;
   enum StyleBits { Bold = 1, Italic = 2, Small = 4, Underline = 8 };
-  enum { AlignTop = 0, AlignBaseline = 24 };
+  enum class TextAlign { Top, Baseline };  // what the y of a draw call gives
   static constexpr int kMonoSlot = 25;
   static constexpr int kMaxHighlightRecords = 100;
   static constexpr int kMaxTagName = 99;
@@ -107,7 +107,7 @@ class TextRenderer {
 
   // --- run settings ---------------------------------------------------------------------------
   QPainter* canvas = nullptr;
-  int textAlign = AlignBaseline;
+  TextAlign textAlign = TextAlign::Baseline;
   bool drawEffects = true;
   bool clip = false;
   bool rightToLeft = false;
@@ -165,6 +165,10 @@ class TextRenderer {
   void makeEntry(FontEntry& e, const QString& face, int height, int style, LetterCode code);
   const Shaped& shape(const FontEntry& f, const QString& text, bool rtl);
   void drawRun(double x, double y, double& advance, QString run, int firstIndex);
+  void cutToField(const FontEntry& f, double advance, QString& run, const Shaped*& s, double& w);
+  void drawLinkBars(QPainter* p, double left, double w, double baseline);
+  void hitTestRun(const FontEntry& f, const Shaped& s, const QString& run, int firstIndex, double left,
+                  double w, double yy);
   void applyTag(const QString& name);
   void recomputePairs();
 

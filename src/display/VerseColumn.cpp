@@ -44,15 +44,15 @@ void VerseColumn::startWalk(int startIndex) {
 }
 
 void VerseColumn::openSource() {
-  if (kind == 'T') {
+  if (kind == ColumnKind::Translation) {
     if (reader) {
       reader->curRef = current;
       hasText = reader->gotoRef();
     } else {
       hasText = false;
     }
-  } else if ((kind == 'N' || kind == 'V') && notes) {
-    if (kind == 'N')
+  } else if (showsNotes(kind) && notes) {
+    if (kind == ColumnKind::ChapterNotes)
       // The folder may have been made as "<name>.n": look it up whatever the case.
       notes->setChapterCollection(
           withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N"))));
@@ -87,40 +87,12 @@ void VerseColumn::drawNextVerse() {
 
   std::string text;
   int numberShown = -1;
-  if (kind == 'T') {
-    if (!endOfText && reader) {
-      if (readEnabled && readOwnText) reader->readVerse();
-      drawing = reader->prevRef;
-      current = reader->curRef;
-      if (reader->nextVerse() == 0) endOfText = true;
-      text = reader->verseText();
-    }
-    hasText = !text.empty();
-    numberShown = drawing.verse;
-  } else if ((kind == 'N' || kind == 'V') && notes) {
-    bool found = false;
-    if (readEnabled) {
-      notes->setRef(current);
-      notes->setOpen(true);
-      found = notes->readNote();
-      if (found) {
-        drawing = notes->foundRef();
-        current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : drawing.verse);
-        text = toLatin1Text(notes->noteText());
-      }
-    }
-    hasText = found;
-    numberShown = drawing.verse;
-    if (!found && firstVerse) {
-      // Every note column shows at least one (empty) cell.
-      drawing = current;
-      text.assign(1, ' ');
-      hasText = true;
-      numberShown = -1;
-    }
-  } else {
+  if (kind == ColumnKind::Translation)
+    readTranslationVerse(text, numberShown);
+  else if (showsNotes(kind) && notes)
+    readNoteVerse(text, numberShown);
+  else
     hasText = false;
-  }
   firstVerse = false;
 
   if (!hasText) return;
@@ -141,6 +113,42 @@ void VerseColumn::drawNextVerse() {
   runningY = lastBottom = c.bottom;
 }
 
+// The next verse of the translation; the walk ends after its last one.
+void VerseColumn::readTranslationVerse(std::string& text, int& numberShown) {
+  if (!endOfText && reader) {
+    if (readEnabled && readOwnText) reader->readVerse();
+    drawing = reader->prevRef;
+    current = reader->curRef;
+    if (reader->nextVerse() == 0) endOfText = true;
+    text = reader->verseText();
+  }
+  hasText = !text.empty();
+  numberShown = drawing.verse;
+}
+
+// The next note from the current verse on; a note column shows at least one (empty) cell.
+void VerseColumn::readNoteVerse(std::string& text, int& numberShown) {
+  bool found = false;
+  if (readEnabled) {
+    notes->setRef(current);
+    notes->setOpen(true);
+    found = notes->readNote();
+    if (found) {
+      drawing = notes->foundRef();
+      current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : drawing.verse);
+      text = toLatin1Text(notes->noteText());
+    }
+  }
+  hasText = found;
+  numberShown = drawing.verse;
+  if (!found && firstVerse) {
+    drawing = current;
+    text.assign(1, ' ');
+    hasText = true;
+    numberShown = -1;
+  }
+}
+
 void VerseColumn::drawVerseNumber(int verse) {
   if (!canvas) return;
   const QString number = QString::number(verse);
@@ -157,7 +165,7 @@ void VerseColumn::drawVerseNumber(int verse) {
 
 void VerseColumn::endWalk() {
   cellCount_ = std::max(cellCount_, 1);
-  if (kind != 'T' && notes) notes->setOpen(false);
+  if (kind != ColumnKind::Translation && notes) notes->setOpen(false);
 }
 
 void VerseColumn::fillRest() {
@@ -167,7 +175,7 @@ void VerseColumn::fillRest() {
 
 void VerseColumn::seekNote() {
   openSource();
-  if (notes && (kind == 'N' || kind == 'V')) {
+  if (notes && showsNotes(kind)) {
     notes->setRef(current);
     if (notes->readNote())
       current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : current.verse);
@@ -177,7 +185,7 @@ void VerseColumn::seekNote() {
 
 void VerseColumn::drawContinueMark() {
   if (!canvas) return;
-  if (kind == 'N' || kind == 'V') {
+  if (showsNotes(kind)) {
     const StoredColor mark = skipLines > 0 ? StoredColor(255) : background;
     const int x = textRight + 1;
     const QPolygon tri({QPoint(x, runningY), QPoint(x + 5, runningY), QPoint(x + 5, runningY - 5)});
@@ -210,7 +218,7 @@ int VerseColumn::caretAt(TextBox& box, int n, int x, int y) const {
 }
 
 bool VerseColumn::bookExists() const {
-  if (kind != 'T') return true;
+  if (kind != ColumnKind::Translation) return true;
   if (!reader || !reader->positionCalculator()) return false;
   ReferencePositions& calc = *reader->positionCalculator();
   calc.setBks(current.bks);
@@ -224,7 +232,9 @@ void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int
     // A translation shown by an earlier column is read once a row; later columns take its text.
     c->readOwnText = true;
     for (std::size_t j = 0; j < i; ++j)
-      if (c->kind == 'T' && columns[j]->kind == 'T' && columns[j]->slot == c->slot) c->readOwnText = false;
+      if (c->kind == ColumnKind::Translation && columns[j]->kind == ColumnKind::Translation &&
+          columns[j]->slot == c->slot)
+        c->readOwnText = false;
   }
   int translationBottom = -1;
   for (int round = 0; round < VerseColumn::kMaxCells; ++round) {
@@ -232,7 +242,7 @@ void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int
       if (c->runningY < c->bottom) c->drawNextVerse();
     int lowest = -1;
     for (VerseColumn* c : columns)
-      if (c->kind == 'T') lowest = std::max(lowest, c->lastBottom);
+      if (c->kind == ColumnKind::Translation) lowest = std::max(lowest, c->lastBottom);
     for (VerseColumn* c : columns) c->runningY = std::max(c->lastBottom, lowest) + rowGap;
     const bool stalled = lowest == translationBottom;
     translationBottom = lowest;

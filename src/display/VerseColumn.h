@@ -6,6 +6,7 @@
 
 #include "display/ColorBlend.h"
 #include "db/VerseRef.h"
+#include "texts/ColumnKind.h"
 
 class QPainter;
 
@@ -27,8 +28,8 @@ struct ColumnVerseItem {
   std::string text;
 };
 
-// A verse column: walks a passage verse by verse through one source (a translation, kind 'T',
-// or a note collection, kinds 'N' and 'V'), lays each verse out into its rectangle with the
+// A verse column: walks a passage verse by verse through one source (a translation or a note
+// collection), lays each verse out into its rectangle with the
 // verse text layout engine, and remembers where each verse landed for hit tests.
 class VerseColumn {
  public:
@@ -38,12 +39,12 @@ class VerseColumn {
   VerseColumn(int column, VerseTextLayout& layout, TextRenderer& render);
 
   // Source.
-  char kind = '-';                      // 'T', 'N', 'V', or '-' for an empty column
+  ColumnKind kind = ColumnKind::Empty;
   int entry = 0;                        // source entry 1..30
   QString name;                         // source name (translation or collection)
   int slot = 1;                         // translation slot 1..10
-  TranslationReader* reader = nullptr;  // the text reader of `slot` (kind 'T')
-  NoteReader* notes = nullptr;          // this column's note reader (kinds 'N', 'V')
+  TranslationReader* reader = nullptr;  // the text reader of `slot` (translations)
+  NoteReader* notes = nullptr;          // this column's note reader (note collections)
   QString prgDir;                       // program folder (chapter notes live in "<name>.N/")
   QString notesDir;                     // notes folder of verse-block collections
 
@@ -84,6 +85,8 @@ class VerseColumn {
 
  private:
   ColumnVerseItem& cell(int n);
+  void readTranslationVerse(std::string& text, int& numberShown);
+  void readNoteVerse(std::string& text, int& numberShown);
   void drawVerseNumber(int verse);
 
   int column_;

@@ -6,11 +6,11 @@
 
 namespace kov {
 
-char VerseColumnAdapter::kind() const { return col_.kind; }
+ColumnKind VerseColumnAdapter::kind() const { return col_.kind; }
 
 std::int32_t VerseColumnAdapter::verseKey() const {
   // A finished translation stands beyond every row.
-  if (col_.kind == 'T' && col_.endOfText) return std::numeric_limits<std::int32_t>::max();
+  if (col_.kind == ColumnKind::Translation && col_.endOfText) return std::numeric_limits<std::int32_t>::max();
   return verseKeyOf(col_.current.chapter, col_.current.verse);
 }
 

@@ -14,7 +14,7 @@ class VerseColumnAdapter : public VerseColumnSource {
   // The column's text left before any indent.
   int baseLeft = 0;
 
-  char kind() const override;
+  ColumnKind kind() const override;
   std::int32_t verseKey() const override;
   void moveToVerse(std::int32_t verseKey) override;
   int runningY() const override;

@@ -118,6 +118,71 @@ void VerseTextLayout::layout() {
   if (!richTextMode) breakAndDraw();
 }
 
+// Paints the band behind a line, from what is filled so far down to half a row gap below it.
+void VerseTextLayout::fillLineBand(QPainter* p, int y) {
+  if (areaLeft == areaRight) return;
+  const int bandBottom = std::min(y + ascent_ + descent_ + rowGap / 2, bottom);
+  if (p && bandBottom > filledDownTo)
+    p->fillRect(QRect(areaLeft, filledDownTo, areaRight - areaLeft, bandBottom - filledDownTo),
+                toQColor(lineBandColor));
+  filledDownTo = std::max(filledDownTo, bandBottom);
+}
+
+// The words of the line that starts with word w at lineStart, token by token: a token runs up
+// to a word followed by a space or a break, or to the last word.
+VerseTextLayout::LineFit VerseTextLayout::fitLine(int w, int lineStart) const {
+  LineFit fit;
+  int end = w;  // next word to consider
+  while (end <= wordCount) {
+    int t = end;
+    long tw = words[static_cast<std::size_t>(t)].width;
+    while (t < wordCount && !words[static_cast<std::size_t>(t)].spaceFollows &&
+           !words[static_cast<std::size_t>(t)].breakFollows) {
+      ++t;
+      tw += words[static_cast<std::size_t>(t)].width;
+    }
+    if (lineStart + fit.widths + tw + static_cast<long>(spaceWidth_) * (fit.tokens + 1) > right) {
+      fit.overflow = true;
+      // A token wider than the whole line stands alone so the layout always moves on.
+      if (fit.tokens > 0) break;
+    }
+    ++fit.tokens;
+    fit.widths += tw;
+    end = t + 1;
+    if (fit.overflow || words[static_cast<std::size_t>(t)].breakFollows || t == wordCount) break;
+  }
+  fit.last = end - 1;
+  return fit;
+}
+
+// Draws words w..last from lineStart with `gap` after each spaced word (nothing is painted
+// for a line above the first one to draw).
+void VerseTextLayout::drawLine(QPainter* p, int w, int last, int lineStart, int y, double gap, bool drawn) {
+  int x = lineStart;
+  double gapSum = 0;
+  long sofar = 0;
+  for (int i = w; i <= last; ++i) {
+    const LayoutWord& wd = words[static_cast<std::size_t>(i)];
+    if (drawn) {
+      if (wd.hitStart) {
+        if (static_cast<int>(hitXs.size()) >= kMaxHits)
+          throw DisplayRangeError("more than 101 search-hit runs");
+        hitXs.push_back(x);
+      }
+      if (p && wd.length > 0) {
+        render_.selectFont(0, fontSlot, wd.style);
+        const bool active = x >= activeLeft && x + wd.width <= activeRight;
+        const StoredColor c = active ? wd.color : blendColor(clBgInt, wd.color, 0.2);
+        p->setPen(toQColor(c));
+        render_.textOut8(x, y - wd.raise, source.substr(static_cast<std::size_t>(wd.start - 1), wd.length));
+      }
+    }
+    sofar += wd.width;
+    if (wd.spaceFollows) gapSum += gap;
+    x = lineStart + static_cast<int>(std::lround(gapSum)) + static_cast<int>(sofar);
+  }
+}
+
 void VerseTextLayout::breakAndDraw() {
   QPainter* p = measureOnly ? nullptr : canvas;
   int x = left + indent;
@@ -137,72 +202,20 @@ void VerseTextLayout::breakAndDraw() {
 
   for (int line = 0; w <= wordCount; ++line) {
     if (lineTable && line < kMaxLineTable) lineTable[line] = w;
-    if (areaLeft != areaRight) {
-      const int bandBottom = std::min(y + ascent_ + descent_ + rowGap / 2, bottom);
-      if (p && bandBottom > filledDownTo)
-        p->fillRect(QRect(areaLeft, filledDownTo, areaRight - areaLeft, bandBottom - filledDownTo),
-                    toQColor(lineBandColor));
-      filledDownTo = std::max(filledDownTo, bandBottom);
-    }
-
-    // Tokens: words up to one followed by a space or a break, or the last word.
+    fillLineBand(p, y);
     const int lineStart = x;
-    int end = w;  // next word to consider
-    int tokens = 0;
-    long widths = 0;
-    bool overflow = false;
-    while (end <= wordCount) {
-      int t = end;
-      long tw = words[static_cast<std::size_t>(t)].width;
-      while (t < wordCount && !words[static_cast<std::size_t>(t)].spaceFollows &&
-             !words[static_cast<std::size_t>(t)].breakFollows) {
-        ++t;
-        tw += words[static_cast<std::size_t>(t)].width;
-      }
-      if (lineStart + widths + tw + static_cast<long>(spaceWidth_) * (tokens + 1) > right) {
-        overflow = true;
-        // A token wider than the whole line stands alone so the layout always moves on.
-        if (tokens > 0) break;
-      }
-      ++tokens;
-      widths += tw;
-      end = t + 1;
-      if (overflow || words[static_cast<std::size_t>(t)].breakFollows || t == wordCount) break;
-    }
-    const int last = end - 1;
-
+    const LineFit fit = fitLine(w, lineStart);
+    // A full line is justified unless it ends the text or a paragraph.
     double gap = spaceWidth_;
-    if (justify && tokens >= 2 && overflow && last != wordCount &&
-        !words[static_cast<std::size_t>(last)].breakFollows)
-      gap = static_cast<double>(right - (lineStart + widths)) / (tokens - 1);
-
+    if (justify && fit.tokens >= 2 && fit.overflow && fit.last != wordCount &&
+        !words[static_cast<std::size_t>(fit.last)].breakFollows)
+      gap = static_cast<double>(right - (lineStart + fit.widths)) / (fit.tokens - 1);
     const bool drawn = line >= firstLineToDraw;
-    double gapSum = 0;
-    long sofar = 0;
-    for (int i = w; i <= last; ++i) {
-      const LayoutWord& wd = words[static_cast<std::size_t>(i)];
-      if (drawn) {
-        if (wd.hitStart) {
-          if (static_cast<int>(hitXs.size()) >= kMaxHits)
-            throw DisplayRangeError("more than 101 search-hit runs");
-          hitXs.push_back(x);
-        }
-        if (p && wd.length > 0) {
-          render_.selectFont(0, fontSlot, wd.style);
-          const bool active = x >= activeLeft && x + wd.width <= activeRight;
-          const StoredColor c = active ? wd.color : blendColor(clBgInt, wd.color, 0.2);
-          p->setPen(toQColor(c));
-          render_.textOut8(x, y - wd.raise, source.substr(static_cast<std::size_t>(wd.start - 1), wd.length));
-        }
-      }
-      sofar += wd.width;
-      if (wd.spaceFollows) gapSum += gap;
-      x = lineStart + static_cast<int>(std::lround(gapSum)) + static_cast<int>(sofar);
-    }
+    drawLine(p, w, fit.last, lineStart, y, gap, drawn);
 
     x = left;
     if (drawn) y += lineGap;
-    w = last + 1;
+    w = fit.last + 1;
     if (y + descent_ >= bottom) {
       if (w <= wordCount) continuation = w;
       break;

@@ -80,8 +80,18 @@ class VerseTextLayout {
   static std::string toCellMarkup(const std::string& text);
 
  private:
+  struct LineFit {
+    int last = 0;           // the line's last word
+    int tokens = 0;         // runs of words the justification may space
+    long widths = 0;        // of all its words
+    bool overflow = false;  // the next token would not fit
+  };
+
   void flush(bool space, bool lineBreak);
   void breakAndDraw();
+  void fillLineBand(QPainter* p, int y);
+  LineFit fitLine(int w, int lineStart) const;
+  void drawLine(QPainter* p, int w, int last, int lineStart, int y, double gap, bool drawn);
 
   TextRenderer& render_;
   std::string buffer_;

@@ -45,6 +45,100 @@ std::string collapseStars(std::string_view text) {
   return out;
 }
 
+// Ends the word being read: stars at its edges become its lead and trail options. Throws
+// SearchRangeError past the word and length limits.
+void finishWord(ParsedWord& cur, std::vector<ParsedWord>& words) {
+  std::string& t = cur.text;
+  bool star = false;
+  // Only stars at the word's edges widen it; a star next to a quoted blank inside the word
+  // stays a wildcard, so "\"in *ning\"" keeps meaning "in", a blank, then a word in -ning.
+  if (!t.empty() && t.front() == '*') {
+    cur.opts.leadStar = true;
+    t.erase(0, 1);
+    star = true;
+  }
+  if (!t.empty() && t.back() == '*') {
+    cur.opts.trailStar = true;
+    t.pop_back();
+    star = true;
+  }
+  if (star && t.empty()) cur.opts.leadStar = cur.opts.trailStar = true;
+  if (!t.empty() || star) {
+    if (static_cast<int>(t.size()) > kMaxPatternWordLen) {
+      throw SearchRangeError("Search word longer than " + std::to_string(kMaxPatternWordLen) + " characters");
+    }
+    if (static_cast<int>(words.size()) == kMaxPatternWords) {
+      throw SearchRangeError("More than " + std::to_string(kMaxPatternWords) + " words in a search cell");
+    }
+    words.push_back(std::move(cur));
+  }
+  cur = ParsedWord{};
+}
+
+// Splits a cell into words at blanks outside quotes; a second blank in a row is text. Escapes:
+// \" toggles the quote, \= anchors the word at that side, \0..\9 marks it.
+std::vector<ParsedWord> parsePattern(const std::string& p) {
+  std::vector<ParsedWord> words;
+  ParsedWord cur;
+  bool inQuote = false;
+  bool ended = false;  // the previous character ended a word
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const char c = p[i];
+    if (c == '\\') {
+      if (i + 1 >= p.size()) break;  // a lone backslash at the end escapes nothing
+      const char next = p[i + 1];
+      if (next == '"') {
+        inQuote = !inQuote;
+      } else if (next == '=') {
+        if (i == 0 || p[i - 1] == ' ') cur.opts.anchorStart = true;
+        if (i + 2 >= p.size() || p[i + 2] == ' ') cur.opts.anchorEnd = true;
+      } else if (next >= '0' && next <= '9') {
+        cur.opts.digit = static_cast<int8_t>(next - '0');
+      }
+      ++i;
+      ended = false;
+      continue;
+    }
+    if (c == ' ' && !inQuote) {
+      if (ended) {
+        cur.text.push_back(c);
+        ended = false;
+      } else {
+        finishWord(cur, words);
+        ended = true;
+      }
+      continue;
+    }
+    cur.text.push_back(c);
+    ended = false;
+  }
+  finishWord(cur, words);
+  return words;
+}
+
+// The words as the matcher reads them: folded both ways unless case counts, with their lengths.
+CompiledCell compileWords(std::vector<ParsedWord> words, bool caseSens) {
+  CompiledCell q;
+  q.WordCount = static_cast<int32_t>(words.size());
+  for (ParsedWord& w : words) {
+    w.opts.caseSens = caseSens;
+    w.opts.hasTags = w.text.find_first_of("<>") != std::string::npos;
+    std::string upper = w.text;
+    std::string lower = w.text;
+    if (!caseSens) {
+      std::transform(upper.begin(), upper.end(), upper.begin(), foldUpper);
+      std::transform(lower.begin(), lower.end(), lower.begin(), foldLower);
+    }
+    q.literalCounts.push_back(static_cast<int32_t>(std::count_if(
+        w.text.begin(), w.text.end(), [](char c) { return c != '*' && c != '<' && c != '>'; })));
+    q.wordLens.push_back(static_cast<int32_t>(w.text.size()));
+    q.upperWords.push_back(std::move(upper));
+    q.lowerWords.push_back(std::move(lower));
+    q.wordOpts.push_back(w.opts);
+  }
+  return q;
+}
+
 // Tries to match pattern word (up, lo, m) with its first character at visible index k.
 // A '*' takes characters one at a time when the rest fails, but never a separator.
 template <typename ViewT>
@@ -121,94 +215,8 @@ void PatternMatcher::compile(int row) {
   }
   Row = row;
   CompiledCell& target = rows_[static_cast<std::size_t>(row)];
-  target = CompiledCell{};
-
-  const std::string p = collapseStars(pattern);
-  std::vector<ParsedWord> words;
-  ParsedWord cur;
-  bool inQuote = false;
-  bool ended = false;  // the previous character ended a word
-
-  auto finish = [&] {
-    std::string& t = cur.text;
-    bool star = false;
-    // Only stars at the word's edges widen it; a star next to a quoted blank inside the word
-    // stays a wildcard, so "\"in *ning\"" keeps meaning "in", a blank, then a word in -ning.
-    if (!t.empty() && t.front() == '*') {
-      cur.opts.leadStar = true;
-      t.erase(0, 1);
-      star = true;
-    }
-    if (!t.empty() && t.back() == '*') {
-      cur.opts.trailStar = true;
-      t.pop_back();
-      star = true;
-    }
-    if (star && t.empty()) cur.opts.leadStar = cur.opts.trailStar = true;
-    if (!t.empty() || star) {
-      if (static_cast<int>(t.size()) > kMaxPatternWordLen) {
-        throw SearchRangeError("Search word longer than " + std::to_string(kMaxPatternWordLen) +
-                               " characters");
-      }
-      if (static_cast<int>(words.size()) == kMaxPatternWords) {
-        throw SearchRangeError("More than " + std::to_string(kMaxPatternWords) + " words in a search cell");
-      }
-      words.push_back(std::move(cur));
-    }
-    cur = ParsedWord{};
-  };
-
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const char c = p[i];
-    if (c == '\\') {
-      if (i + 1 >= p.size()) break;  // a lone backslash at the end escapes nothing
-      const char next = p[i + 1];
-      if (next == '"') {
-        inQuote = !inQuote;
-      } else if (next == '=') {
-        if (i == 0 || p[i - 1] == ' ') cur.opts.anchorStart = true;
-        if (i + 2 >= p.size() || p[i + 2] == ' ') cur.opts.anchorEnd = true;
-      } else if (next >= '0' && next <= '9') {
-        cur.opts.digit = static_cast<int8_t>(next - '0');
-      }
-      ++i;
-      ended = false;
-      continue;
-    }
-    if (c == ' ' && !inQuote) {
-      if (ended) {
-        cur.text.push_back(c);
-        ended = false;
-      } else {
-        finish();
-        ended = true;
-      }
-      continue;
-    }
-    cur.text.push_back(c);
-    ended = false;
-  }
-  finish();
-
-  CompiledCell q;
-  q.WordCount = static_cast<int32_t>(words.size());
-  for (ParsedWord& w : words) {
-    w.opts.caseSens = caseSens;
-    w.opts.hasTags = w.text.find_first_of("<>") != std::string::npos;
-    std::string upper = w.text;
-    std::string lower = w.text;
-    if (!caseSens) {
-      std::transform(upper.begin(), upper.end(), upper.begin(), foldUpper);
-      std::transform(lower.begin(), lower.end(), lower.begin(), foldLower);
-    }
-    q.literalCounts.push_back(static_cast<int32_t>(std::count_if(
-        w.text.begin(), w.text.end(), [](char c) { return c != '*' && c != '<' && c != '>'; })));
-    q.wordLens.push_back(static_cast<int32_t>(w.text.size()));
-    q.upperWords.push_back(std::move(upper));
-    q.lowerWords.push_back(std::move(lower));
-    q.wordOpts.push_back(w.opts);
-  }
-  target = std::move(q);
+  target = CompiledCell{};  // stays empty when the pattern is refused
+  target = compileWords(parsePattern(collapseStars(pattern)), caseSens);
 }
 
 void PatternMatcher::prepare(std::string_view text) {
@@ -229,9 +237,12 @@ void PatternMatcher::prepare(std::string_view text) {
     rawBuilt_ = true;
     return;
   }
+  buildVisibleView(bytes, n);
+}
 
-  // Markup is invisible: tags vanish ("<s>" and "</s>" leave a word boundary), and an entity
-  // vanishes with up to four characters after its '&' ("&nbsp;" reads as a blank).
+// Markup is invisible: tags vanish ("<s>" and "</s>" leave a word boundary), and an entity
+// vanishes with up to four characters after its '&' ("&nbsp;" reads as a blank).
+void PatternMatcher::buildVisibleView(const unsigned char* bytes, int32_t n) {
   if (visChars_.size() < static_cast<std::size_t>(n) + 1) {
     visChars_.resize(static_cast<std::size_t>(n) + 1);
     visPos_.resize(static_cast<std::size_t>(n) + 1);
@@ -374,7 +385,7 @@ bool PatternMatcher::matchText(std::string_view text, bool extend) {
   const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
   const auto length = static_cast<int32_t>(text.size());
   if (q.WordCount == 0 || length == 0 || length < q.literalCounts[0]) return false;
-  if (mode == 2 && q.WordCount > 1) return false;
+  if (mode == MatchMode::SingleWord && q.WordCount > 1) return false;
   prepare(text);
   int32_t firstStart = 1;
   for (int32_t w = 0; w < q.WordCount; ++w) {
@@ -385,7 +396,7 @@ bool PatternMatcher::matchText(std::string_view text, bool extend) {
       matches.count = 0;
       return false;
     }
-    if (mode == 1) {
+    if (mode == MatchMode::InOrder) {
       const MatchItem& found = matches.items.back();
       firstStart = std::max(found.end, found.start - 1) + 1;
     }

@@ -23,6 +23,13 @@ struct WordOptions {
   int8_t digit = -1;         // the \0..\9 mark; kept for callers, the matcher ignores it
 };
 
+// How matchText places the words of a row in the text.
+enum class MatchMode : int32_t {
+  AnyOrder = 0,    // every word somewhere in the text
+  InOrder = 1,     // each word after the one before it
+  SingleWord = 2,  // rows of more than one word never match
+};
+
 // Scratch form of a word while a cell is parsed.
 struct ParsedWord {
   std::string text;
@@ -66,7 +73,8 @@ std::string_view dropSwitchBytes(std::string_view word, std::string& scratch);
 // filters on its own); it is not shared between threads.
 //
 // Engine use, per query column:
-//   for each row r with a pattern: matcher.caseSens = query.caseSens; matcher.mode = 0;
+//   for each row r with a pattern: matcher.caseSens = query.caseSens;
+//                                  matcher.mode = MatchMode::AnyOrder;
 //                                  matcher.compile(r, query.Cells[col][r].text);
 //   for each entry/rendering:      matcher.Row = r; if (matcher.matchText(text, false)) ...
 //   translation words:             matcher.matchText(dropSwitchBytes(word, scratch), false)
@@ -80,9 +88,9 @@ class PatternMatcher {
   // Set before Compile / matchText.
   int32_t Row = 0;        // the row Compile fills and matchText matches (0..19)
   bool caseSens = false;  // taken into the words by Compile
-  int32_t mode = 0;       // 0 all words anywhere, 1 words in order, 2 one-word rows only
-  std::string pattern;    // the cell text Compile parses
-  std::string subject;    // the text matchText(extend) matches
+  MatchMode mode = MatchMode::AnyOrder;
+  std::string pattern;  // the cell text Compile parses
+  std::string subject;  // the text matchText(extend) matches
 
   WordMatch matches;  // items of the last call; emptied when a row fails
 
@@ -120,6 +128,7 @@ class PatternMatcher {
 
   static bool sepFrom(const View& v, int32_t k);  // a separator at index k or later
   void prepare(std::string_view text);
+  void buildVisibleView(const unsigned char* bytes, int32_t n);
   const View& viewFor(const WordOptions& opts);
   bool findWord(const View& v, int word, int firstStart, int lastStart, bool extend);
 

@@ -79,31 +79,103 @@ void SearchEngine::finishList(SearchList& list, WordListStageResult& result) {
   result.items = matchCount;
 }
 
-WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
-  WordListStageResult result;
-  if (!db_ || column < 0 || column >= kMaxQueryColumns) return result;
+// Compiles the patterned rows of a column into the matcher and marks them in the list; a row
+// index past the database's lists cannot be matched. Returns the patterned rows in order.
+std::vector<int> SearchEngine::compileColumn(SearchList& list, int column) {
   SearchQuery& q = *Query;
-  SearchList& list = matchLists.ensure(column, true);
-  list.rowConstraints.fill(0);
-  list.allRenderings = q.allRenderings;
-
-  // Compile the patterned rows; a row index past the database's lists cannot be matched.
   std::vector<int> rows;
   for (int r = 0; r < kMaxQueryRows && r < InterlinearText::kLists; ++r) {
     const SearchWord& cell = q.Cells[std::size_t(column)][std::size_t(r)];
     if (cell.text.empty()) continue;
     matcher.caseSens = q.caseSens != 0;
-    matcher.mode = 0;
+    matcher.mode = MatchMode::AnyOrder;
     matcher.compile(r, cell.text);
     list.rowConstraints[std::size_t(r)] = 1;
     rows.push_back(r);
   }
   if (!rows.empty()) {
     list.keyRow = std::uint8_t(rows.front());
-    if (runMode == 0) q.keySource = list.keyRow;
+    if (runMode == SearchRunMode::Ordinary) q.keySource = list.keyRow;
   }
   for (int r = 0; r < kMaxQueryRows; ++r)
     matchLists.rowConstraints[std::size_t(r)] |= list.rowConstraints[std::size_t(r)];
+  return rows;
+}
+
+// The renderings of word w in sublinear row r that match the row's pattern, by their number in
+// w's ring (a link outside the list or back to w ends it); returns how many renderings the ring
+// holds, or -1 when the row's list has no entry w.
+int SearchEngine::matchRenderings(int r, std::int32_t w, std::vector<std::uint8_t>& hits) {
+  const WordList& l = db_->list(r);
+  const std::int32_t n = rowListSize(r);
+  if (w >= n) return -1;
+  std::int32_t cur = w;
+  int k = 0;
+  for (;;) {
+    if (k >= kMaxRenderings) throw SearchRangeError("more than 256 renderings of one entry");
+    if (matcher.matchText(l.entries[std::size_t(cur)].text, false)) {
+      if (k > 254) throw SearchRangeError("more than 256 renderings of one entry");
+      hits.push_back(std::uint8_t(k));
+    }
+    ++k;
+    const std::int32_t next = l.entries[std::size_t(cur)].next;
+    if (next == w || next < 0 || next >= n) break;
+    cur = next;
+  }
+  return k;
+}
+
+// Matches word w in every patterned row: hits[i] gets the matching renderings of rows[i] and
+// counts the renderings per row. False when some row has no match.
+bool SearchEngine::matchWordRows(std::int32_t w, const std::vector<int>& rows,
+                                 std::vector<std::vector<std::uint8_t>>& hits,
+                                 std::array<std::uint8_t, kMaxQueryRows>& counts) {
+  counts.fill(255);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int r = rows[i];
+    matcher.Row = r;
+    hits[i].clear();
+    if (r == 0) {
+      // The main list holds the word form itself: one rendering.
+      counts[std::size_t(r)] = 1;
+      if (matcher.matchText(db_->list(0).entries[std::size_t(w)].text, false)) hits[i].push_back(0);
+    } else {
+      const int k = matchRenderings(r, w, hits[i]);
+      if (k < 0) return false;
+      counts[std::size_t(r)] = std::uint8_t(std::min(k, 255));
+    }
+    if (hits[i].empty()) return false;
+  }
+  return true;
+}
+
+// One item per combination of the rows' matching renderings, the last row varying fastest.
+// False when the list reached `limit` first.
+bool SearchEngine::appendCombinations(SearchList& list, std::int32_t w, const std::vector<int>& rows,
+                                      const std::vector<std::vector<std::uint8_t>>& hits,
+                                      const std::array<std::uint8_t, kMaxQueryRows>& counts,
+                                      std::int32_t limit) {
+  std::vector<std::size_t> pick(rows.size(), 0);
+  for (;;) {
+    if (matchCount >= limit) return false;
+    SearchItem& item = list.items[std::size_t(++matchCount)];
+    item.key = std::uint16_t(w);
+    item.sel.fill(0);
+    item.count = counts;
+    for (std::size_t i = 0; i < rows.size(); ++i) item.sel[std::size_t(rows[i])] = hits[i][pick[i]];
+    int i = int(rows.size()) - 1;
+    while (i >= 0 && ++pick[std::size_t(i)] >= hits[std::size_t(i)].size()) pick[std::size_t(i--)] = 0;
+    if (i < 0) return true;
+  }
+}
+
+WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
+  WordListStageResult result;
+  if (!db_ || column < 0 || column >= kMaxQueryColumns) return result;
+  SearchList& list = matchLists.ensure(column, true);
+  list.rowConstraints.fill(0);
+  list.allRenderings = Query->allRenderings;
+  const std::vector<int> rows = compileColumn(list, column);
 
   matchCount = 0;
   bool full = false;
@@ -111,69 +183,13 @@ WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
   std::vector<std::vector<std::uint8_t>> hits(rows.size());
   std::array<std::uint8_t, kMaxQueryRows> counts{};
   const std::int32_t limit = std::min(itemLimit, kMaxSrchItems);
-
   // Entry 0 is searched too: the stream may hold code 0 as a word, which would otherwise
   // never be found.
-  for (std::int32_t w = 0; w < mainCount && w < kSrchIndexSize && !rows.empty() && !full; ++w) {
-    counts.fill(255);
-    bool rejected = false;
-    for (std::size_t i = 0; i < rows.size() && !rejected; ++i) {
-      const int r = rows[i];
-      matcher.Row = r;
-      hits[i].clear();
-      const WordList& l = db_->list(r);
-      if (r == 0) {
-        // The main list holds the word form itself: one rendering.
-        counts[std::size_t(r)] = 1;
-        if (matcher.matchText(l.entries[std::size_t(w)].text, false)) hits[i].push_back(0);
-      } else {
-        const std::int32_t n = rowListSize(r);
-        if (w >= n) {
-          rejected = true;
-          break;
-        }
-        // The ring from entry w; a link outside the list or back to w ends it.
-        std::int32_t cur = w;
-        int k = 0;
-        for (;;) {
-          if (k >= kMaxRenderings) throw SearchRangeError("more than 256 renderings of one entry");
-          if (matcher.matchText(l.entries[std::size_t(cur)].text, false)) {
-            if (k > 254) throw SearchRangeError("more than 256 renderings of one entry");
-            hits[i].push_back(std::uint8_t(k));
-          }
-          ++k;
-          const std::int32_t next = l.entries[std::size_t(cur)].next;
-          if (next == w || next < 0 || next >= n) break;
-          cur = next;
-        }
-        counts[std::size_t(r)] = std::uint8_t(std::min(k, 255));
-      }
-      if (hits[i].empty()) rejected = true;
-    }
-    if (rejected) continue;
+  for (std::int32_t w = 0; w < mainCount && w < kSrchIndexSize && !rows.empty() && !full; ++w)
+    if (matchWordRows(w, rows, hits, counts)) full = !appendCombinations(list, w, rows, hits, counts, limit);
 
-    // One item per combination, the last patterned row varying fastest.
-    std::vector<std::size_t> pick(rows.size(), 0);
-    for (;;) {
-      if (matchCount >= limit) {
-        full = true;
-        break;
-      }
-      SearchItem& item = list.items[std::size_t(++matchCount)];
-      item.key = std::uint16_t(w);
-      item.sel.fill(0);
-      item.count = counts;
-      for (std::size_t i = 0; i < rows.size(); ++i) item.sel[std::size_t(rows[i])] = hits[i][pick[i]];
-      int i = int(rows.size()) - 1;
-      while (i >= 0 && ++pick[std::size_t(i)] >= hits[std::size_t(i)].size()) pick[std::size_t(i--)] = 0;
-      if (i < 0) break;
-    }
-  }
-
-  if (full || matchCount >= limit) {
-    full = true;
+  if (full || matchCount >= limit)
     result.limitMessage = limitText("Search word list has reached the limit of ", limit, " items.");
-  }
   finishList(list, result);
   return result;
 }
@@ -192,7 +208,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
   TranslationReader* reader = translation(q.trnSlot);
   const SearchWord& cell = q.Cells[std::size_t(column)][0];
   matcher.caseSens = q.caseSens != 0;
-  matcher.mode = 0;
+  matcher.mode = MatchMode::AnyOrder;
   matcher.compile(0, cell.text);
   matcher.Row = 0;
   const std::int32_t limit = std::min(itemLimit, kMaxSrchItems);
@@ -452,7 +468,7 @@ void SearchEngine::appendRecord(std::int32_t position, std::int32_t marker, std:
 
 void SearchEngine::recordHit(bool multiColumn) {
   const SearchQuery& q = *Query;
-  if (q.sRMode <= 0) {
+  if (q.sRMode == SearchCombine::Normal) {
     for (std::int32_t p : hitWords) hitMap.setHit(p);
     const std::int32_t marker = walker_.markerPosition();
     const bool onePerVerse = multiColumn && !q.interlinear;
@@ -460,11 +476,40 @@ void SearchEngine::recordHit(bool multiColumn) {
       appendRecord(walker_.valuePosition(), marker, std::int16_t(walker_.verse()));
     ++hitCount;
     if (hitCount % 1000 == 0) showStatus();
-  } else if (q.sRMode == kSRDifference) {
+  } else if (q.sRMode == SearchCombine::Difference) {
     for (std::int32_t p : hitWords) hitMap.toggleHit(p);
   } else {
     for (std::int32_t p : hitWords) hitMap.clearHit(p);
   }
+}
+
+// The columns after the first, from the word at p that satisfied it, as the logic mode says;
+// a phrase may also lie inside one reading where several variant readings are shown.
+bool SearchEngine::otherColumnsMatch(std::int32_t p, bool useIndex) {
+  const SearchQuery& q = *Query;
+  bool ok = true;
+  for (int c = 1; c < runLists.listCount && ok; ++c) {
+    const SearchList* list = runLists.list(c);
+    if (!list) {
+      ok = false;
+      break;
+    }
+    switch (q.logicMode) {
+      case SearchLogic::InOrder:
+        ok = seekColumn(*list, useIndex, false, false);
+        break;
+      case SearchLogic::Phrase:
+        ok = seekColumn(*list, useIndex, false, true);
+        break;
+      case SearchLogic::NoOrder:
+      default:
+        walker_.backToVerseStart();
+        ok = seekColumn(*list, useIndex, true, false);
+        break;
+    }
+  }
+  if (!ok && q.logicMode == SearchLogic::Phrase && q.interlinear) ok = phraseInVariants(p, useIndex);
+  return ok;
 }
 
 void SearchEngine::verseStage(bool useIndex) {
@@ -476,7 +521,7 @@ void SearchEngine::verseStage(bool useIndex) {
   results.clear();
   results.resize(kResultsGrowth);
   sizeHitMap(false);
-  if (q.sRMode < 1) hitMap.clear();
+  if (q.sRMode == SearchCombine::Normal) hitMap.clear();
   lastSlot = q.interlinear ? 0 : q.trnSlot;
   const int lists = runLists.listCount;
   if (lists == 0 || !runLists.list(0)) {
@@ -489,7 +534,7 @@ void SearchEngine::verseStage(bool useIndex) {
     return;
   }
   const SearchList& first = *runLists.list(0);
-  const bool combine = q.sRMode == kSRDifference || q.sRMode == kSRSubtract;
+  const bool combine = q.sRMode != SearchCombine::Normal;
   hitWords.reserve(kMaxHitWords);
 
   while (walker_.next()) {
@@ -502,29 +547,7 @@ void SearchEngine::verseStage(bool useIndex) {
         recordHit(false);
       } else {
         walker_.setVsMode(true);
-        bool ok = true;
-        for (int c = 1; c < lists && ok; ++c) {
-          const SearchList* list = runLists.list(c);
-          if (!list) {
-            ok = false;
-            break;
-          }
-          switch (q.logicMode) {
-            case kLogicInOrder:
-              ok = seekColumn(*list, useIndex, false, false);
-              break;
-            case kLogicPhrase:
-              ok = seekColumn(*list, useIndex, false, true);
-              break;
-            default:
-              walker_.backToVerseStart();
-              ok = seekColumn(*list, useIndex, true, false);
-              break;
-          }
-        }
-        // A phrase may lie inside one reading where several variant readings are shown.
-        if (!ok && q.logicMode == kLogicPhrase && q.interlinear) ok = phraseInVariants(p, useIndex);
-        if (ok) recordHit(true);
+        if (otherColumnsMatch(p, useIndex)) recordHit(true);
         walker_.setVsMode(false);
       }
     }
@@ -539,7 +562,7 @@ void SearchEngine::verseStage(bool useIndex) {
 
 QString SearchEngine::statusText() const {
   const QString verses = QString::number(verseCount) + QStringLiteral(" verses");
-  if (Query->columnCount <= 1 || Query->logicMode == kLogicPhrase)
+  if (Query->columnCount <= 1 || Query->logicMode == SearchLogic::Phrase)
     return QString::number(hitCount) + QStringLiteral(" found in ") + verses;
   return verses;
 }

@@ -24,6 +24,9 @@ constexpr int kMaxHitWords = 51;
 constexpr int kMaxRenderings = 256;  // renderings of one entry in one row
 constexpr int kResultsGrowth = 16000;
 
+// Who drives the engine: an ordinary search, or the concordant view collecting its table.
+enum class SearchRunMode : std::uint8_t { Ordinary = 0, ConcordantView = 1 };
+
 // One match item: the key word and, per sublinear row, the rendering the item requires
 // (meaningful for constrained rows) and the number of renderings the entry has there
 // (255 for rows without a pattern).
@@ -104,7 +107,7 @@ class SearchEngine : public TranslationHits {
   std::int32_t hitCount = 0;
   std::int32_t verseCount = 0;
   std::vector<std::int32_t> hitWords;
-  std::uint8_t runMode = 0;
+  SearchRunMode runMode = SearchRunMode::Ordinary;
   std::uint8_t aborted = 0;
   // Items a list may hold; lowered only by tests to exercise the limit on small data.
   std::int32_t itemLimit = kMaxSrchItems;
@@ -171,6 +174,15 @@ class SearchEngine : public TranslationHits {
 
  private:
   void finishList(SearchList& list, WordListStageResult& result);
+  std::vector<int> compileColumn(SearchList& list, int column);
+  int matchRenderings(int row, std::int32_t w, std::vector<std::uint8_t>& hits);
+  bool matchWordRows(std::int32_t w, const std::vector<int>& rows,
+                     std::vector<std::vector<std::uint8_t>>& hits,
+                     std::array<std::uint8_t, kMaxQueryRows>& counts);
+  bool appendCombinations(SearchList& list, std::int32_t w, const std::vector<int>& rows,
+                          const std::vector<std::vector<std::uint8_t>>& hits,
+                          const std::array<std::uint8_t, kMaxQueryRows>& counts, std::int32_t limit);
+  bool otherColumnsMatch(std::int32_t p, bool useIndex);
   bool satisfies(const SearchList& list, std::int32_t p, std::uint16_t w, bool useIndex) const;
   bool rowBytesMatch(const SearchItem& item, const SearchList& list, std::int32_t p) const;
   bool seekColumn(const SearchList& list, bool useIndex, bool rewound, bool nextOnly);

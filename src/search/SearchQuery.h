@@ -20,22 +20,26 @@ constexpr int kMaxQueryRows = 20;      // one per sublinear slot, in slot order
 constexpr int kMaxQueryTextLen = 255;  // characters of a cell or of a query line
 
 // How a verse search combines with the hit map of the previous one.
-enum SearchCombine : int32_t {
-  kSRNormal = 0,      // replaces the map (-1 means the same)
-  kSRDifference = 1,  // toggles every position found
-  kSRSubtract = 2,    // clears every position found
+enum class SearchCombine : int32_t {
+  Normal = 0,      // replaces the map
+  Difference = 1,  // toggles every position found
+  Subtract = 2,    // clears every position found
 };
 
 // How several query columns combine inside a verse.
-enum SearchLogic : uint8_t {
-  kLogicNoOrder = 0,
-  kLogicInOrder = 1,
-  kLogicPhrase = 2,
+enum class SearchLogic : uint8_t {
+  NoOrder = 0,
+  InOrder = 1,
+  Phrase = 2,
 };
 
-// What started a verse search.
-constexpr int32_t kOriginSearchDialog = 3;
-constexpr int32_t kOriginMatchDialog = 4;
+// What started a verse search or a concordant collection.
+enum class SearchOrigin : int32_t {
+  Results = 2,  // the search results (also the state before any search button)
+  SearchDialog = 3,
+  MatchDialog = 4,
+  StrongStepper = 5,
+};
 
 // One query cell: its pattern after normalisation and conversion to the sublinear's 8-bit
 // letter code, ready for PatternMatcher::compile.
@@ -53,11 +57,11 @@ struct SearchQuery {
   uint8_t keySource = 0;    // translation: trnSlot; interlinear: the key row (set by the engine)
   uint8_t caseSens = 0;     // match ASCII letters with their case
   uint8_t skipPunct = 1;    // the verse stage steps over the translation's punctuation words
-  uint8_t logicMode = kLogicNoOrder;
+  SearchLogic logicMode = SearchLogic::NoOrder;
   int32_t usedColumns = 0;    // columns with a selection (run lists); set when selecting
   uint8_t allRenderings = 0;  // a key word counts whatever its other rows show
-  int32_t sRMode = kSRNormal;
-  int32_t origin = 2;  // 2 until a search button sets kOriginSearchDialog/MatchDialog
+  SearchCombine sRMode = SearchCombine::Normal;
+  SearchOrigin origin = SearchOrigin::Results;
   VerseRef rangeFrom;
   VerseRef rangeTo;
   int32_t rangeFromPos = 0;

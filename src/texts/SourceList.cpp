@@ -14,14 +14,16 @@ void SourceList::build(const Translations& translations, const std::vector<NoteS
   const int shown = std::min(translations.count(), int(Translations::kSlots));
   for (int slot = 1; slot <= shown; ++slot) {
     const QString& name = translations.names()[slot - 1];
-    entries_.push_back({name, 'T', name + QStringLiteral("  ") + translations.description(slot), 50});
+    entries_.push_back(
+        {name, ColumnKind::Translation, name + QStringLiteral("  ") + translations.description(slot), 50});
   }
-  entries_.push_back({QString(), '-', QString(), 50});
+  entries_.push_back({QString(), ColumnKind::Empty, QString(), 50});
   firstNote_ = count();
   for (const NoteSource& s : notes) {
     if (count() >= kMaxEntries) break;
     if (s.kind != 'N' && s.kind != 'V') continue;
-    entries_.push_back({s.name, s.kind, s.name, s.blockSize});
+    const ColumnKind kind = s.kind == 'N' ? ColumnKind::ChapterNotes : ColumnKind::VerseBlockNotes;
+    entries_.push_back({s.name, kind, s.name, s.blockSize});
   }
   if (currentNotes_.isEmpty() && count() > firstNote_) currentNotes_ = entries_[std::size_t(firstNote_)].name;
 }

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "texts/ColumnKind.h"
 #include "texts/NoteSources.h"
 
 namespace kov {
@@ -12,7 +13,7 @@ class Translations;
 // One source a verse column can show.
 struct SourceEntry {
   QString name;
-  char kind = '-';     // 'T' translation, '-' the separator, 'N' or 'V' a note collection
+  ColumnKind kind = ColumnKind::Empty;
   QString caption;     // the menu text: "<name>  <description>" for a translation, else the name
   int blockSize = 50;  // verse-block collections: verses per file
 };

@@ -73,103 +73,145 @@ std::vector<std::string> splitVerseText(std::string_view text) {
   return words;
 }
 
-std::optional<TranslationData> buildTranslation(const std::vector<TranslationWriterVerse>& verses,
-                                                const BookTable& names, QString* error) {
-  auto fail = [&](const QString& what) -> std::optional<TranslationData> {
-    if (error) *error = what;
-    return std::nullopt;
-  };
-  TranslationData d;
-  d.books.header = names.header;
-  d.books.headerLines = names.headerLines;
-  d.books.variantNames = names.variantNames;
+namespace {
 
-  std::unordered_map<std::string, int> numbers;
-  std::vector<std::string> forms{std::string()};  // word 0: empty
-  numbers.emplace(std::string(), 0);
+// Builds the records of a translation verse by verse. Each step returns what went wrong, or an
+// empty text.
+class TranslationBuilder {
+ public:
+  explicit TranslationBuilder(const BookTable& names) : names_(names) {
+    d_.books.header = names.header;
+    d_.books.headerLines = names.headerLines;
+    d_.books.variantNames = names.variantNames;
+    numbers_.emplace(std::string(), 0);
+    d_.gd.push_back(0);  // header word
+  }
 
-  d.gd.push_back(0);  // header word
-  std::map<std::string, int> bookNumbers;
-  std::string curBook;
-  int curChapter = -1;
-  for (std::size_t vi = 0; vi < verses.size(); ++vi) {
-    const TranslationWriterVerse& v = verses[vi];
-    const QString where = QStringLiteral("verse %1 (%2 %3:%4): ")
-                              .arg(vi)
-                              .arg(QString::fromLatin1(v.book.c_str()))
-                              .arg(v.chapter)
-                              .arg(v.verse);
+  QString add(const TranslationWriterVerse& v) {
     const std::string code = normalizeBookCode(v.book);
-    if (code.size() != 3) return fail(where + QStringLiteral("book code of 3 characters expected"));
-    if (v.chapter < 1 || v.chapter > 255) return fail(where + QStringLiteral("chapter out of 1..255"));
+    if (code.size() != 3) return QStringLiteral("book code of 3 characters expected");
+    if (v.chapter < 1 || v.chapter > 255) return QStringLiteral("chapter out of 1..255");
     if (v.verse < 1 || v.verse > 65535 - TranslationReader::kMarkerCode)
-      return fail(where + QStringLiteral("verse out of 1..535"));
+      return QStringLiteral("verse out of 1..535");
     if (v.words.size() + 2 > std::size_t(TranslationReader::kVerseBlock))
-      return fail(where + QStringLiteral("more than 1022 words"));
+      return QStringLiteral("more than 1022 words");
 
     std::uint16_t flags = static_cast<std::uint8_t>(v.mark);
-    if (code != curBook) {
-      if (bookNumbers.count(code)) return fail(where + QStringLiteral("book appears twice"));
-      if (bookNumbers.size() >= std::size_t(ReferencePositions::kMaxBooks))
-        return fail(where + QStringLiteral("more than 70 books"));
-      BookRecord rec;
-      rec.bkn = rec.bka = rec.bks = code;
-      for (const BookRecord& n : names.books)
-        if (normalizeBookCode(n.bks) == code) {
-          rec = n;
-          rec.bks = code;
-        }
-      rec.chapters = 0;
-      d.books.books.push_back(rec);
-      bookNumbers[code] = static_cast<int>(d.books.books.size());
-      curBook = code;
-      curChapter = -1;
+    QString failure;
+    if (code != curBook_) {
+      failure = startBook(code);
       flags |= TranslationReader::kNewBookFlag;
     }
-    if (v.chapter != curChapter) {
-      BookRecord& book = d.books.books.back();
-      for (const ChapterRecord& c : d.chapters)
-        if (c.book == bookNumbers[code] && c.chapter == v.chapter)
-          return fail(where + QStringLiteral("chapter appears twice"));
-      if (d.chapters.size() >= std::size_t(ReferencePositions::kMaxChapterRecords))
-        return fail(where + QStringLiteral("more than 1500 chapters"));
-      d.chapters.push_back({static_cast<std::uint8_t>(bookNumbers[code]),
-                            static_cast<std::uint8_t>(v.chapter), 0, static_cast<std::int32_t>(d.gd.size())});
-      book.chapters = static_cast<std::uint8_t>(std::max<int>(book.chapters, v.chapter));
-      curChapter = v.chapter;
+    if (failure.isEmpty() && v.chapter != curChapter_) {
+      failure = startChapter(code, v.chapter);
       if (!(flags & TranslationReader::kNewBookFlag)) flags |= TranslationReader::kNewChapterFlag;
     }
-    ChapterRecord& ch = d.chapters.back();
-    if (ch.verses == 255) return fail(where + QStringLiteral("more than 255 verses in a chapter"));
+    if (!failure.isEmpty()) return failure;
+    ChapterRecord& ch = d_.chapters.back();
+    if (ch.verses == 255) return QStringLiteral("more than 255 verses in a chapter");
     ++ch.verses;
 
-    d.gd.push_back(static_cast<std::uint16_t>(TranslationReader::kMarkerCode + v.verse));
-    d.gd.push_back(flags);
-    for (const std::string& w : v.words) {
-      if (w.size() > 255) return fail(where + QStringLiteral("word longer than 255 bytes"));
-      auto [it, added] = numbers.emplace(w, static_cast<int>(forms.size()));
-      if (added) {
-        if (forms.size() >= TranslationReader::kLayoutCode)
-          return fail(where + QStringLiteral("more than 63999 distinct words"));
-        forms.push_back(w);
-      }
-      d.gd.push_back(static_cast<std::uint16_t>(it->second));
-    }
-    if (d.gd.size() >= std::size_t(ReferencePositions::kSentinelPosition))
-      return fail(where + QStringLiteral("code stream too long"));
+    d_.gd.push_back(static_cast<std::uint16_t>(TranslationReader::kMarkerCode + v.verse));
+    d_.gd.push_back(flags);
+    failure = appendWords(v.words);
+    if (!failure.isEmpty()) return failure;
+    if (d_.gd.size() >= std::size_t(ReferencePositions::kSentinelPosition))
+      return QStringLiteral("code stream too long");
+    return {};
   }
-  d.gd.push_back(TranslationReader::kMarkerCode);  // closing marker
-  d.gd.push_back(0);
-  d.books.header.chapters = 0;
 
-  std::int32_t offset = 1;
-  for (std::size_t n = 0; n < forms.size(); ++n) {
-    if (n % 100 == 0) d.wi2.push_back(offset);
-    d.wi1.push_back(static_cast<std::uint8_t>(forms[n].size()));
-    d.wgp += forms[n];
-    offset += static_cast<std::int32_t>(forms[n].size());
+  TranslationData finish() {
+    d_.gd.push_back(TranslationReader::kMarkerCode);  // closing marker
+    d_.gd.push_back(0);
+    d_.books.header.chapters = 0;
+    std::int32_t offset = 1;
+    for (std::size_t n = 0; n < forms_.size(); ++n) {
+      if (n % 100 == 0) d_.wi2.push_back(offset);
+      d_.wi1.push_back(static_cast<std::uint8_t>(forms_[n].size()));
+      d_.wgp += forms_[n];
+      offset += static_cast<std::int32_t>(forms_[n].size());
+    }
+    return std::move(d_);
   }
-  return d;
+
+ private:
+  // A book record from the names given, or one named after its code.
+  QString startBook(const std::string& code) {
+    if (bookNumbers_.count(code)) return QStringLiteral("book appears twice");
+    if (bookNumbers_.size() >= std::size_t(ReferencePositions::kMaxBooks))
+      return QStringLiteral("more than 70 books");
+    BookRecord rec;
+    rec.bkn = rec.bka = rec.bks = code;
+    for (const BookRecord& n : names_.books)
+      if (normalizeBookCode(n.bks) == code) {
+        rec = n;
+        rec.bks = code;
+      }
+    rec.chapters = 0;
+    d_.books.books.push_back(rec);
+    bookNumbers_[code] = static_cast<int>(d_.books.books.size());
+    curBook_ = code;
+    curChapter_ = -1;
+    return {};
+  }
+
+  QString startChapter(const std::string& code, int chapter) {
+    BookRecord& book = d_.books.books.back();
+    const int bookNumber = bookNumbers_[code];
+    for (const ChapterRecord& c : d_.chapters)
+      if (c.book == bookNumber && c.chapter == chapter) return QStringLiteral("chapter appears twice");
+    if (d_.chapters.size() >= std::size_t(ReferencePositions::kMaxChapterRecords))
+      return QStringLiteral("more than 1500 chapters");
+    d_.chapters.push_back({static_cast<std::uint8_t>(bookNumber), static_cast<std::uint8_t>(chapter), 0,
+                           static_cast<std::int32_t>(d_.gd.size())});
+    book.chapters = static_cast<std::uint8_t>(std::max<int>(book.chapters, chapter));
+    curChapter_ = chapter;
+    return {};
+  }
+
+  // Each word by its number; a word not seen before gets the next one.
+  QString appendWords(const std::vector<std::string>& words) {
+    for (const std::string& w : words) {
+      if (w.size() > 255) return QStringLiteral("word longer than 255 bytes");
+      auto [it, added] = numbers_.emplace(w, static_cast<int>(forms_.size()));
+      if (added) {
+        if (forms_.size() >= TranslationReader::kLayoutCode)
+          return QStringLiteral("more than 63999 distinct words");
+        forms_.push_back(w);
+      }
+      d_.gd.push_back(static_cast<std::uint16_t>(it->second));
+    }
+    return {};
+  }
+
+  const BookTable& names_;
+  TranslationData d_;
+  std::unordered_map<std::string, int> numbers_;
+  std::vector<std::string> forms_{std::string()};  // word 0: empty
+  std::map<std::string, int> bookNumbers_;
+  std::string curBook_;
+  int curChapter_ = -1;
+};
+
+}  // namespace
+
+std::optional<TranslationData> buildTranslation(const std::vector<TranslationWriterVerse>& verses,
+                                                const BookTable& names, QString* error) {
+  TranslationBuilder builder(names);
+  for (std::size_t vi = 0; vi < verses.size(); ++vi) {
+    const TranslationWriterVerse& v = verses[vi];
+    const QString failure = builder.add(v);
+    if (failure.isEmpty()) continue;
+    if (error)
+      *error = QStringLiteral("verse %1 (%2 %3:%4): ")
+                   .arg(vi)
+                   .arg(QString::fromLatin1(v.book.c_str()))
+                   .arg(v.chapter)
+                   .arg(v.verse) +
+               failure;
+    return std::nullopt;
+  }
+  return builder.finish();
 }
 
 bool writeTranslationDataFiles(const QString& dir, const QString& name, const TranslationData& data,

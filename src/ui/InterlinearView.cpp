@@ -216,7 +216,8 @@ const QImage& InterlinearView::render() {
   drw_->style.rowGap[0] = int(std::lround(cellStyle_.rowGap[0] * shared_.zoom));
   // Fonts are made, and texts measured again, only when the zoom changed.
   if (shared_.zoom != fontZoom_) {
-    PresentationFonts fonts = CellDrawer::fontsOf(db_.appliedTable(), 0, cellStyle_.verseNumberHeight[0]);
+    PresentationFonts fonts =
+        CellDrawer::fontsOf(db_.appliedTable(), Presentation::Screen, cellStyle_.verseNumberHeight[0]);
     fonts.translation = {translationFont_.name, translationFont_.height};
     fonts.notes = {noteFont_.name, noteFont_.height};
     render_.buildFontSet(0, fonts, shared_.zoom);
@@ -338,7 +339,9 @@ void InterlinearView::setColumns(int count) {
   refresh(2);
 }
 
-VerseColumn& InterlinearView::column(int i) const { return sets_->column(1, i + 1); }
+VerseColumn& InterlinearView::column(int i) const {
+  return sets_->column(ColumnSet::InterlinearWindow, i + 1);
+}
 
 void InterlinearView::setLayout(int tag) {
   layoutTag_ = std::clamp(tag, 1, 4);
@@ -501,7 +504,7 @@ void InterlinearView::hoverTick() {
     info_->startHideTimer();
     return;
   }
-  const DisplayCell& c = drw_->cell(0, h.cell);
+  const DisplayCell& c = drw_->cell(ViewKind::InterlinearWindow, h.cell);
   // The whole word, all its lines: the window opens beside it, never over it.
   const QRect word = focus_->frameRect(h.cell, 0, false) |
                      focus_->frameRect(h.cell, std::max(0, drw_->lines().lineCount - 1), false);

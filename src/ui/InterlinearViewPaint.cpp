@@ -34,8 +34,8 @@ constexpr int kShortestLabel = 16;  // a label cut shorter than this is hidden
 
 CellView InterlinearView::baseView(QPainter& p) const {
   CellView v;
-  v.view = 0;
-  v.presentation = 0;
+  v.view = ViewKind::InterlinearWindow;
+  v.presentation = Presentation::Screen;
   v.canvas = &p;
   v.zoom = shared_.zoom;
   v.lineFactor = 1;
@@ -48,19 +48,20 @@ void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
   columnsDrawn_ = 0;
   if (columnCount_ < 1) return;
   const VerseRef ref = refs_.positionToRef(0, start_);
-  sets_->prepareWalk(1);
+  sets_->prepareWalk(ColumnSet::InterlinearWindow);
   for (int i = 0; i < columnCount_; ++i) {
     VerseColumn& c = column(i);
     // A translation that did not open shows nothing.
-    if (c.kind == 'T' && !(translations_ && c.slot >= 1 && c.slot <= translations_->count() &&
-                           translations_->initialized(c.slot)))
+    if (c.kind == ColumnKind::Translation &&
+        !(translations_ && c.slot >= 1 && c.slot <= translations_->count() &&
+          translations_->initialized(c.slot)))
       c.reader = nullptr;
     c.canvas = &p;
     c.top = top;
     c.bottom = bottom;
     c.background = colors_.clBgTN;
-    const ColumnFont& font = c.kind == 'T' ? translationFont_ : noteFont_;
-    c.fontSlot = c.kind == 'T' ? 20 : 21;
+    const ColumnFont& font = c.kind == ColumnKind::Translation ? translationFont_ : noteFont_;
+    c.fontSlot = c.kind == ColumnKind::Translation ? 20 : 21;
     c.fontColor = font.color;
     c.lineGap = QFontMetrics(render_.font(0, c.fontSlot, 0)).lineSpacing() +
                 int(std::lround(font.lineSpace * shared_.zoom));
@@ -68,7 +69,9 @@ void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
     // A translation an earlier column shows is read once a row; this one takes its text.
     c.readOwnText = true;
     for (int j = 0; j < i; ++j)
-      if (c.kind == 'T' && column(j).kind == 'T' && column(j).slot == c.slot) c.readOwnText = false;
+      if (c.kind == ColumnKind::Translation && column(j).kind == ColumnKind::Translation &&
+          column(j).slot == c.slot)
+        c.readOwnText = false;
     ++columnsDrawn_;
   }
 }
@@ -88,7 +91,7 @@ void InterlinearView::paintFull(QPainter& p) {
     c.areaRight = c.textRight = left + w;
     adapters_[std::size_t(i)]->baseLeft = left;
     c.startWalk(0);
-    cols[std::size_t(i)] = c.kind == '-' ? nullptr : adapters_[std::size_t(i)].get();
+    cols[std::size_t(i)] = c.kind == ColumnKind::Empty ? nullptr : adapters_[std::size_t(i)].get();
   }
   updateHeader();
   if (n > 0) {
@@ -96,8 +99,7 @@ void InterlinearView::paintFull(QPainter& p) {
     p.fillRect(division + 1, top, 1, 2, toQColor(kDivisionGrey));
   }
   CellView v = baseView(p);
-  v.verseLabels = true;
-  v.narrowMarkers = false;
+  v.verseLabels = VerseLabelMode::Labels;
   v.headingRows = true;
   beginRows(p, v, top, bottom, rowsLeft(), rowsRight());
   // Rows above the window (scrolled) are laid out too: the cells and the row table stay whole.
@@ -128,10 +130,9 @@ void InterlinearView::paintOnTop(QPainter& p) {
   updateHeader();
   // The rows are drawn with options of their own: one verse a row, narrow markers, no headings.
   CellView v = baseView(p);
-  v.narrowMarkers = true;
-  v.verseLabels = false;
+  v.verseLabels = VerseLabelMode::NarrowMarkers;
   v.headingRows = false;
-  v.forceNvnl = 1;
+  v.forceNvnl = true;
   const int left = margins.x[6];
   const int rowsRight = right - margins.x[6];
   beginRows(p, v, top, bottom, left, rowsRight);
@@ -160,16 +161,15 @@ std::vector<VerseRef> InterlinearView::versesOfRows(std::int32_t position, int r
   v.zoom = shared_.zoom;
   v.rebuild = rebuild_;
   v.layoutOnly = true;
-  v.narrowMarkers = true;
-  v.verseLabels = false;
+  v.verseLabels = VerseLabelMode::NarrowMarkers;
   v.headingRows = false;
-  v.forceNvnl = 1;
+  v.forceNvnl = true;
   v.areaLeft = left;
   v.areaRight = right;
   v.areaTop = 0;
   v.areaBottom = height();
   probe_->resetView(v, position, db_.lastPosition());
-  probe_->layoutLines(0, db_.appliedTable().slotCount);
+  probe_->layoutLines(Presentation::Screen, db_.appliedTable().slotCount);
   for (int r = 0; r < rows && !probe_->endOfPassage(); ++r) {
     const std::int32_t rowStart = position + probe_->nextRowStart();
     probe_->drawRow(left, right, 0);
@@ -191,7 +191,7 @@ int InterlinearView::drawOnTopColumns(QPainter& p, int y, const std::vector<Vers
   const QFontMetrics fm(nameFont);
   for (int i = 0; i < columnsDrawn_; ++i) {
     VerseColumn& c = column(i);
-    if (c.kind == '-') continue;
+    if (c.kind == ColumnKind::Empty) continue;
     const QString name = columnTitle(c);
     const int textLeft = 10 + std::max(fm.horizontalAdvance(name) + 10, int(20 * shared_.zoom));
     p.fillRect(QRect(0, y, right, height() - y), toQColor(colors_.clBgTN));
@@ -225,7 +225,7 @@ void InterlinearView::beginRows(QPainter& p, const CellView& base, int top, int 
   v.areaRight = right;
   v.areaBottom = bottom;
   drw_->resetView(v, start_, db_.lastPosition());
-  drw_->layoutLines(0, db_.appliedTable().slotCount);
+  drw_->layoutLines(Presentation::Screen, db_.appliedTable().slotCount);
   pass_ = RowPass{top, bottom, left, right, 0, false, start_};
   rowStarts_.clear();
   rowSteps_.clear();
@@ -346,7 +346,7 @@ void InterlinearView::drawTriangles(QPainter& p, int right, int top, int bottom)
 }
 
 QString InterlinearView::columnTitle(const VerseColumn& c) {
-  return c.kind == 'T' ? c.name : QStringLiteral("[%1]").arg(c.name);
+  return c.kind == ColumnKind::Translation ? c.name : QStringLiteral("[%1]").arg(c.name);
 }
 
 bool InterlinearView::fitLabel(QLabel* l, const QString& text, int left, int right) {
@@ -392,11 +392,12 @@ void InterlinearView::updateHeader() {
   for (int i = 0; i < kMaxColumns; ++i) {
     QLabel* l = columnLabels_[std::size_t(i)];
     const VerseColumn& c = column(i);
-    if (i >= columnsDrawn_ || layoutTag_ <= 3 || c.kind == '-') {
+    if (i >= columnsDrawn_ || layoutTag_ <= 3 || c.kind == ColumnKind::Empty) {
       l->hide();
       continue;
     }
-    l->setToolTip(c.kind == 'T' && translations_ ? translations_->description(c.slot) : c.name);
+    l->setToolTip(c.kind == ColumnKind::Translation && translations_ ? translations_->description(c.slot)
+                                                                     : c.name);
     const int left = std::max(c.areaLeft, placeRight);
     const int right = std::min(c.areaRight, buttonsLeft);
     if (!fitLabel(l, columnTitle(c).left(100), left, right)) continue;

@@ -144,7 +144,7 @@ void MainWindow::setSources(const SourceList& sources) {
   translationMenu_->clear();
   for (int n = 1; n <= sources.count(); ++n) {
     const SourceEntry& e = sources.entry(n);
-    if (e.kind == '-') {
+    if (e.kind == ColumnKind::Empty) {
       translationMenu_->addSeparator();
       continue;
     }

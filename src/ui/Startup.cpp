@@ -372,12 +372,12 @@ void Startup::createInterlinearWindow() {
           [this](InterlinearView::Popup kind, const QPoint& at) {
             const int column = interlinear_->shared().column;
             if (kind == InterlinearView::Popup::TranslationSource && column > 0)
-              main_->popupSources(at, columnSets_->column(1, column).entry);
+              main_->popupSources(at, columnSets_->column(ColumnSet::InterlinearWindow, column).entry);
           });
   connect(main_.get(), &MainWindow::sourceChosen, this, [this](int entry) {
     const int column = interlinear_->shared().column;
     if (column < 1) return;
-    columnSets_->assign(1, column, entry, *sources_);
+    columnSets_->assign(ColumnSet::InterlinearWindow, column, entry, *sources_);
     interlinear_->refresh(2);
   });
 }

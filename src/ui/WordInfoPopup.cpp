@@ -130,7 +130,7 @@ void WordInfoPopup::paintEvent(QPaintEvent*) {
     render_.selectAdhocFont(kAdhocSlot, 0);
     render_.resetMarkup();
     double advance = 0;
-    render_.textAlign = TextRenderer::AlignTop;
+    render_.textAlign = TextRenderer::TextAlign::Top;
     render_.drawMarkup(item.left() + 3, item.top(), advance, lines_[std::size_t(i)]);
   }
   render_.canvas = nullptr;

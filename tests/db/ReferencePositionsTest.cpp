@@ -73,7 +73,7 @@ TEST(ReferencePositionsLoad, MissingFilesAreCountedAndNamed) {
   std::vector<ReferencePositionsError> errors;
   EXPECT_EQ(c.init(&errors), 2);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0].kind, ReferencePositionsError::NotFound);
+  EXPECT_EQ(errors[0].kind, ReferencePositionsError::Kind::NotFound);
   EXPECT_EQ(errors[0].text, dir.path() + "/None.gdi - not found!");
   EXPECT_EQ(errors[1].text, dir.path() + "/None.bk - not found!");
 
@@ -121,7 +121,7 @@ TEST(ReferencePositionsLoad, HostileBkFilesGiveClearErrors) {
     std::vector<ReferencePositionsError> errors;
     EXPECT_EQ(c.init(&errors), 1);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].kind, ReferencePositionsError::Unreadable);
+    EXPECT_EQ(errors[0].kind, ReferencePositionsError::Kind::Unreadable);
     EXPECT_TRUE(errors[0].text.startsWith(dir.path() + "/T.bk - ")) << errors[0].text.toStdString();
     EXPECT_TRUE(errors[0].text.contains(tc.message)) << errors[0].text.toStdString();
     EXPECT_EQ(c.bookCount(), tc.booksKept);
@@ -172,7 +172,7 @@ TEST(ReferencePositionsLoad, HostileGdiFilesGiveClearErrors) {
     std::vector<ReferencePositionsError> errors;
     EXPECT_EQ(c.init(&errors), 1);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].kind, ReferencePositionsError::Unreadable);
+    EXPECT_EQ(errors[0].kind, ReferencePositionsError::Kind::Unreadable);
     EXPECT_TRUE(errors[0].text.contains(tc.message)) << errors[0].text.toStdString();
     EXPECT_EQ(c.chapterCount(), 0);
     c.setPosition(10);

@@ -14,6 +14,7 @@ using test::InterlinearSpec;
 using test::sublinear;
 
 const QString kMono = QStringLiteral("DejaVu Sans Mono");
+constexpr ViewKind kWindow = ViewKind::InterlinearWindow;
 
 LineOptions baseOptions() {
   LineOptions o;
@@ -27,7 +28,7 @@ LineOptions baseOptions() {
 
 CellView plainView() {
   CellView v;
-  v.verseLabels = false;
+  v.verseLabels = VerseLabelMode::Off;
   v.headingRows = false;
   return v;
 }
@@ -56,13 +57,13 @@ TEST(CellDrawerAssembly, GapWordNonEntryAndFirstEntry) {
     f.rows(0, 4000);
     // Cells: verse, gap word, logos.
     const DisplayCell& gapCell = f.cell(1);
-    EXPECT_EQ(gapCell.kind, DisplayCell::Word);
+    EXPECT_EQ(gapCell.kind, DisplayCell::Kind::Word);
     EXPECT_EQ(gapCell.code, 0);
     EXPECT_EQ(gapCell.width, 500);
-    EXPECT_EQ(f.drw->lineItem(0, 1, 0).text, ".     .     ");
-    EXPECT_EQ(f.drw->lineItem(0, 1, 1).text, ".     .     ");
+    EXPECT_EQ(f.drw->lineItem(kWindow, 1, 0).text, ".     .     ");
+    EXPECT_EQ(f.drw->lineItem(kWindow, 1, 1).text, ".     .     ");
     EXPECT_EQ(f.cell(2).selectors[1], 255);
-    EXPECT_EQ(f.drw->lineItem(0, 2, 1).text, showNonEntries ? "word" : "") << showNonEntries;
+    EXPECT_EQ(f.drw->lineItem(kWindow, 2, 1).text, showNonEntries ? "word" : "") << showNonEntries;
   }
 }
 
@@ -91,8 +92,8 @@ TEST(CellDrawerAssembly, MarksVariantsAndConnectedWords) {
     f.start(plainView());
     f.rows(0, 4000);
     std::vector<std::string> got;
-    for (int i = 0; i < f.drw->cellCount(0); ++i)
-      if (f.cell(i).kind == DisplayCell::Word) got.push_back(f.drw->lineItem(0, i, 0).text);
+    for (int i = 0; i < f.drw->cellCount(kWindow); ++i)
+      if (f.cell(i).kind == DisplayCell::Kind::Word) got.push_back(f.drw->lineItem(kWindow, i, 0).text);
     EXPECT_EQ(got, c.mainTexts) << c.name;
   }
 
@@ -102,8 +103,8 @@ TEST(CellDrawerAssembly, MarksVariantsAndConnectedWords) {
   CellsFixture f(glossSpec("#MAT 1: en arxh", {{"en", {"in"}}, {"arxh", {"<=>beginning"}}}), o, kMonoFonts);
   f.start(plainView());
   f.rows(0, 4000);
-  EXPECT_EQ(f.drw->lineItem(0, 1, 1).text, "in | <=>beginning");
-  EXPECT_EQ(f.drw->lineItem(0, 1, 0).text, "enarxh");  // one written word: no blank
+  EXPECT_EQ(f.drw->lineItem(kWindow, 1, 1).text, "in | <=>beginning");
+  EXPECT_EQ(f.drw->lineItem(kWindow, 1, 0).text, "enarxh");  // one written word: no blank
   EXPECT_EQ(f.cell(2).width, 0);
   EXPECT_EQ(f.cell(2).connectedCount, 1);
   const QFontMetricsF gm(f.render.font(0, 1, 0));
@@ -114,7 +115,7 @@ TEST(CellDrawerAssembly, MarksVariantsAndConnectedWords) {
   // that took it in stays shown: "<=>" in the joined text does not make it a connected word.
   f.start(plainView());
   f.rows(0, 4000);
-  EXPECT_EQ(f.drw->lineItem(0, 1, 1).text, "in | <=>beginning");
+  EXPECT_EQ(f.drw->lineItem(kWindow, 1, 1).text, "in | <=>beginning");
   EXPECT_EQ(f.cell(1).connectedCount, 0);
   EXPECT_EQ(f.cell(1).width, joinedWidth);
 }
@@ -131,9 +132,9 @@ TEST(CellDrawerAssembly, ChainOfConnectedWordsJoinsTheFirstShownWord) {
   CellsFixture f(desc, o, {{kMono, -20}, {kMono, -14}, {kMono, -14}});
   f.start(plainView());
   f.rows(0, 4000);
-  EXPECT_EQ(f.drw->lineItem(0, 1, 0).text, "abc");
-  EXPECT_EQ(f.drw->lineItem(0, 1, 1).text, "x | <=>y z");
-  EXPECT_EQ(f.drw->lineItem(0, 1, 2).text, "1 | 2 | 3");
+  EXPECT_EQ(f.drw->lineItem(kWindow, 1, 0).text, "abc");
+  EXPECT_EQ(f.drw->lineItem(kWindow, 1, 1).text, "x | <=>y z");
+  EXPECT_EQ(f.drw->lineItem(kWindow, 1, 2).text, "1 | 2 | 3");
   EXPECT_GT(f.cell(1).width, 0);
   EXPECT_EQ(f.cell(2).width, 0);
   EXPECT_EQ(f.cell(3).width, 0);
@@ -141,13 +142,15 @@ TEST(CellDrawerAssembly, ChainOfConnectedWordsJoinsTheFirstShownWord) {
 
 TEST(CellDrawerAssembly, VerseCellSpacingFollowsTheLabelModes) {
   struct Case {
-    bool nvnl, labels, narrow;
+    bool nvnl;
+    VerseLabelMode labels;
     int sb, el, er, sa, gb, ga;  // in gaps; el = -9 means the label width
   };
+  using enum VerseLabelMode;
   const Case cases[] = {
-      {false, true, false, 2, -9, 0, 1, 1, 0}, {false, false, true, 1, 1, 1, 0, 0, 0},
-      {false, false, false, 0, 1, 1, 0, 1, 0}, {true, true, false, 0, -9, 0, 1, 0, 0},
-      {true, false, true, 0, 1, 1, 1, 0, 0},   {true, false, false, 0, -1, 0, 0, 0, 0},
+      {false, Labels, 2, -9, 0, 1, 1, 0},      {false, NarrowMarkers, 1, 1, 1, 0, 0, 0},
+      {false, Off, 0, 1, 1, 0, 1, 0},          {true, Labels, 0, -9, 0, 1, 0, 0},
+      {true, NarrowMarkers, 0, 1, 1, 1, 0, 0}, {true, Off, 0, -1, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     LineOptions o = baseOptions();
@@ -155,15 +158,14 @@ TEST(CellDrawerAssembly, VerseCellSpacingFollowsTheLabelModes) {
     CellsFixture f(glossSpec("#MAT 1: a 12: b"), o, kMonoFonts);
     CellView v = plainView();
     v.verseLabels = c.labels;
-    v.narrowMarkers = c.narrow;
     f.start(v);
     f.rows(0, 4000);
     const int g = f.drw->gap();
     ASSERT_EQ(g, 5);
     // The second verse cell: its spacing is not touched by the row start.
     int idx = -1;
-    for (int i = 1; i < f.drw->cellCount(0); ++i)
-      if (f.cell(i).kind == DisplayCell::Verse) idx = i;
+    for (int i = 1; i < f.drw->cellCount(kWindow); ++i)
+      if (f.cell(i).kind == DisplayCell::Kind::Verse) idx = i;
     ASSERT_GT(idx, 0);
     const DisplayCell& vc = f.cell(idx);
     const QFontMetricsF lm(f.render.font(0, 23, 0));
@@ -270,7 +272,7 @@ TEST(CellDrawerRows, NextVerseNewLineEndsRowsAtVersesWithoutJustifying) {
     justified.push_back(f.drw->extraPerGap() > 0);
   }
   ASSERT_EQ(rows.size(), 3u);
-  for (const auto& r : rows) EXPECT_EQ(f.cell(r.first).kind, DisplayCell::Verse);
+  for (const auto& r : rows) EXPECT_EQ(f.cell(r.first).kind, DisplayCell::Kind::Verse);
   EXPECT_EQ(f.cell(rows[0].second).code, f.fx->form("b"));
   EXPECT_EQ(f.cell(rows[1].second).code, f.fx->form("c"));
   EXPECT_EQ(atVerse, (std::vector<bool>{true, true, false}));
@@ -291,10 +293,10 @@ TEST(CellDrawerRows, RightToLeftRowsStartAtTheRightEdge) {
   const DisplayCell& first = f.cell(0);
   EXPECT_EQ(first.x + first.width, 580);
   // The Hebrew line starts at the cell's right end and grows leftward.
-  const CellLineText& heb = f.drw->lineItem(0, 0, 0);
+  const CellLineText& heb = f.drw->lineItem(kWindow, 0, 0);
   EXPECT_EQ(heb.x, 580);
   // The gloss (left to right) ends at the right edge too: its start is the edge less its width.
-  EXPECT_EQ(f.drw->lineItem(0, 0, 1).x, 580 - f.drw->lineItem(0, 0, 1).width);
+  EXPECT_EQ(f.drw->lineItem(kWindow, 0, 1).x, 580 - f.drw->lineItem(kWindow, 0, 1).width);
   // The second word lies to the left of the first.
   EXPECT_LT(f.cell(1).x + f.cell(1).width, first.x);
   int inkRight = -1;
@@ -312,8 +314,8 @@ TEST(CellDrawerRows, CentredGlossKeepsItsCentredX) {
   f.start(plainView(), f.fx->words[1]);
   f.drw->drawRow(10, 800, 0);
   const DisplayCell& c = f.cell(0);
-  const CellLineText& main = f.drw->lineItem(0, 0, 0);
-  const CellLineText& gloss = f.drw->lineItem(0, 0, 1);
+  const CellLineText& main = f.drw->lineItem(kWindow, 0, 0);
+  const CellLineText& gloss = f.drw->lineItem(kWindow, 0, 1);
   EXPECT_EQ(c.width, main.width);
   EXPECT_EQ(main.x, 10);
   EXPECT_GT(gloss.x, 10);
@@ -353,8 +355,8 @@ TEST(CellDrawerRows, HeadingVerseStartsAnEmptyRowThenItsOwn) {
   f.drw->drawRow(0, 2000, 0);
   EXPECT_EQ(f.drw->rowCellCount(), 2);
   EXPECT_TRUE(f.drw->endOfPassage());
-  ASSERT_EQ(f.drw->verseLabels(0).size(), 2u);
-  EXPECT_EQ(f.drw->verseLabels(0)[1].bks, "MRK");
+  ASSERT_EQ(f.drw->verseLabels(kWindow).size(), 2u);
+  EXPECT_EQ(f.drw->verseLabels(kWindow)[1].bks, "MRK");
 }
 
 // ---- drawing -----------------------------------------------------------------------------------------
@@ -408,8 +410,8 @@ TEST(CellDrawerDrawing, VerticalModeTwoGreysAVariantWordAndRulesTheOtherRow) {
   const LineLayout& L = f.drw->lines();
   ASSERT_EQ(L.variantLines, 2);
   int idx = -1;
-  for (int i = 0; i < f.drw->cellCount(0); ++i)
-    if (f.cell(i).code == f.fx->form("mmm") && f.cell(i).kind == DisplayCell::Word) idx = i;
+  for (int i = 0; i < f.drw->cellCount(kWindow); ++i)
+    if (f.cell(i).code == f.fx->form("mmm") && f.cell(i).kind == DisplayCell::Kind::Word) idx = i;
   ASSERT_GE(idx, 0);
   const DisplayCell& c = f.cell(idx);
   EXPECT_EQ(c.allOrNone, 0);
@@ -444,9 +446,9 @@ TEST(CellDrawerDrawing, SearchHitsAreBoldAndMarked) {
   f.start(v);
   f.drw->drawRow(0, 400, 0);
   f.endPainting();
-  ASSERT_EQ(f.drw->hitCells(0), std::vector<int>{2});
+  ASSERT_EQ(f.drw->hitCells(kWindow), std::vector<int>{2});
   const QFontMetricsF bold(f.render.font(0, 0, TextRenderer::Bold));
-  EXPECT_EQ(f.drw->lineItem(0, 2, 0).width, int(std::ceil(bold.horizontalAdvance("bb") - 1e-6)));
+  EXPECT_EQ(f.drw->lineItem(kWindow, 2, 0).width, int(std::ceil(bold.horizontalAdvance("bb") - 1e-6)));
   const DisplayCell& c = f.cell(2);
   EXPECT_TRUE(colorsIn(f.image, c.x, c.x + c.width, 0, 100).contains(toQColor(0x80F8FF).rgb()));
 }
@@ -454,13 +456,13 @@ TEST(CellDrawerDrawing, SearchHitsAreBoldAndMarked) {
 // ---- translation rows -----------------------------------------------------------------------------------
 
 struct FakeColumn : VerseColumnSource {
-  char k = 'T';
+  ColumnKind k = ColumnKind::Translation;
   std::vector<std::int32_t> verses;  // keys the column walks through
   std::size_t at = 0;
   int y = 0, lines = 1, lh = 10;
   std::vector<std::pair<std::int32_t, int>> drawn;  // verse key, y it was drawn at
   std::vector<int> indents;
-  char kind() const override { return k; }
+  ColumnKind kind() const override { return k; }
   std::int32_t verseKey() const override { return at < verses.size() ? verses[at] : 1 << 30; }
   void moveToVerse(std::int32_t key) override {
     while (at < verses.size() && verses[at] < key) ++at;
@@ -490,7 +492,7 @@ TEST(CellDrawerTranslationRows, ColumnsDrawTheRowVersesInAlignedRounds) {
   t1.verses = {key(1), key(2), key(3), key(4), key(5)};
   t1.lines = 3;  // a long translation
   t2.verses = t1.verses;
-  n.k = 'N';
+  n.k = ColumnKind::ChapterNotes;
   n.verses = {key(0), key(3), key(9)};  // a note column behind the row is moved to it
   VerseColumnSource* cols[] = {&t1, &t2, &n};
   f.drw->style.rowGap[0] = 4;

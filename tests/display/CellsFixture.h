@@ -42,7 +42,7 @@ struct CellsFixture {
       t.slot(j).rtl = fonts[std::size_t(j)].rtl;
     }
     t.presentations[0] = metrics;
-    render.buildFontSet(0, CellDrawer::fontsOf(t, 0, -12), 1.0);
+    render.buildFontSet(0, CellDrawer::fontsOf(t, Presentation::Screen, -12), 1.0);
     drw = std::make_unique<CellDrawer>(db, render);
   }
 
@@ -83,7 +83,7 @@ struct CellsFixture {
     return out;
   }
 
-  const DisplayCell& cell(int i) const { return drw->cell(0, i); }
+  const DisplayCell& cell(int i) const { return drw->cell(ViewKind::InterlinearWindow, i); }
 };
 
 }  // namespace kov::test

@@ -63,14 +63,14 @@ TEST(DisplayColumnSets, AssignSetsSourceSlotReaderAndNotes) {
   Sets s;
   ASSERT_EQ(s.list.count(), 6);
   auto cs = s.columns();
-  VerseColumn& c = cs->column(2, 4);
+  VerseColumn& c = cs->column(ColumnSet::TranslationsWindow, 4);
   EXPECT_EQ(c.column(), 4);
   EXPECT_EQ(c.notes, &cs->notes(4)) << "column i of every set reads notes through reader i";
-  EXPECT_EQ(cs->column(3, 4).notes, c.notes);
+  EXPECT_EQ(cs->column(ColumnSet::SearchResults, 4).notes, c.notes);
 
   c.skipLines = 3;
-  cs->assign(2, 4, 2, s.list);
-  EXPECT_EQ(c.kind, 'T');
+  cs->assign(ColumnSet::TranslationsWindow, 4, 2, s.list);
+  EXPECT_EQ(c.kind, ColumnKind::Translation);
   EXPECT_EQ(c.entry, 2);
   EXPECT_EQ(c.name, QStringLiteral("Bbe"));
   EXPECT_EQ(c.slot, 2);
@@ -78,8 +78,8 @@ TEST(DisplayColumnSets, AssignSetsSourceSlotReaderAndNotes) {
   EXPECT_EQ(c.skipLines, 0);
 
   // A note entry keeps the translation slot; a verse-block one points the note reader at it.
-  cs->assign(2, 4, 5, s.list);
-  EXPECT_EQ(c.kind, 'V');
+  cs->assign(ColumnSet::TranslationsWindow, 4, 5, s.list);
+  EXPECT_EQ(c.kind, ColumnKind::VerseBlockNotes);
   EXPECT_EQ(c.name, QStringLiteral("Sn"));
   EXPECT_EQ(c.slot, 2);
   EXPECT_EQ(cs->notes(4).kind(), 'V');
@@ -87,23 +87,23 @@ TEST(DisplayColumnSets, AssignSetsSourceSlotReaderAndNotes) {
   EXPECT_EQ(cs->notes(4).DBDir(), s.olb);
 
   // The readers are shared by the sets: a walk of set 2 points reader 4 back at its collection.
-  cs->assign(1, 4, 6, s.list);
+  cs->assign(ColumnSet::InterlinearWindow, 4, 6, s.list);
   EXPECT_EQ(cs->notes(4).blockSize(), 50);
-  cs->prepareWalk(2);
+  cs->prepareWalk(ColumnSet::TranslationsWindow);
   EXPECT_EQ(cs->notes(4).blockSize(), 25);
 
-  cs->assign(2, 4, 4, s.list);
-  EXPECT_EQ(c.kind, 'N');
-  cs->assign(2, 4, 3, s.list);
-  EXPECT_EQ(c.kind, '-');
+  cs->assign(ColumnSet::TranslationsWindow, 4, 4, s.list);
+  EXPECT_EQ(c.kind, ColumnKind::ChapterNotes);
+  cs->assign(ColumnSet::TranslationsWindow, 4, 3, s.list);
+  EXPECT_EQ(c.kind, ColumnKind::Empty);
 
   for (int bad : {0, 7, 30, 31}) {
-    EXPECT_THROW(cs->assign(2, 4, bad, s.list), TextRangeError) << bad;
+    EXPECT_THROW(cs->assign(ColumnSet::TranslationsWindow, 4, bad, s.list), TextRangeError) << bad;
     EXPECT_EQ(c.entry, 3) << "a failed assignment leaves the column as it was";
   }
-  EXPECT_THROW(cs->column(0, 1), DisplayRangeError);
-  EXPECT_THROW(cs->column(4, 1), DisplayRangeError);
-  EXPECT_THROW(cs->column(1, 11), DisplayRangeError);
+  EXPECT_THROW(cs->column(ColumnSet(0), 1), DisplayRangeError);
+  EXPECT_THROW(cs->column(ColumnSet(4), 1), DisplayRangeError);
+  EXPECT_THROW(cs->column(ColumnSet::InterlinearWindow, 11), DisplayRangeError);
 }
 
 TEST(DisplayColumnSets, AssignByStoredNamesAndBack) {
@@ -115,14 +115,15 @@ TEST(DisplayColumnSets, AssignByStoredNamesAndBack) {
   cs->assignByNames(stored, s.list);
   struct Row {
     int set, col;
-    char kind;
+    ColumnKind kind;
     int entry;
   };
-  for (const Row& r :
-       {Row{1, 1, 'T', 2}, Row{1, 2, 'N', 4}, Row{1, 3, 'V', 5}, Row{1, 4, 'T', 1}, Row{1, 5, 'T', 1},
-        Row{1, 6, 'T', 1}, Row{2, 1, 'T', 1}, Row{2, 2, 'T', 1}, Row{3, 10, 'T', 1}}) {
-    EXPECT_EQ(cs->column(r.set, r.col).kind, r.kind) << r.set << "/" << r.col;
-    EXPECT_EQ(cs->column(r.set, r.col).entry, r.entry) << r.set << "/" << r.col;
+  using enum ColumnKind;
+  for (const Row& r : {Row{1, 1, Translation, 2}, Row{1, 2, ChapterNotes, 4}, Row{1, 3, VerseBlockNotes, 5},
+                       Row{1, 4, Translation, 1}, Row{1, 5, Translation, 1}, Row{1, 6, Translation, 1},
+                       Row{2, 1, Translation, 1}, Row{2, 2, Translation, 1}, Row{3, 10, Translation, 1}}) {
+    EXPECT_EQ(cs->column(ColumnSet(r.set), r.col).kind, r.kind) << r.set << "/" << r.col;
+    EXPECT_EQ(cs->column(ColumnSet(r.set), r.col).entry, r.entry) << r.set << "/" << r.col;
   }
   const ColumnSets::Names back = cs->names();
   EXPECT_EQ(back[0][0], QStringLiteral("Bbe"));
@@ -136,8 +137,8 @@ TEST(DisplayColumnSets, AssignByStoredNamesAndBack) {
   ASSERT_EQ(bare.list.firstNoteEntry(), 1);
   auto empty = bare.columns();
   empty->assignByNames(stored, bare.list);
-  EXPECT_EQ(empty->column(1, 1).kind, '-');
-  EXPECT_EQ(empty->column(1, 2).kind, 'N');
+  EXPECT_EQ(empty->column(ColumnSet::InterlinearWindow, 1).kind, ColumnKind::Empty);
+  EXPECT_EQ(empty->column(ColumnSet::InterlinearWindow, 2).kind, ColumnKind::ChapterNotes);
   EXPECT_EQ(empty->names()[0][0], QString());
   EXPECT_EQ(empty->names()[0][1], QStringLiteral("Study"));
 }
@@ -146,14 +147,14 @@ TEST(DisplayColumnSets, AssignedColumnsDrawTheirSources) {
   Sets s;
   auto cs = s.columns();
   // One translation in two columns beside the chapter notes.
-  cs->assign(2, 1, 1, s.list);
-  cs->assign(2, 2, 1, s.list);
-  cs->assign(2, 3, 4, s.list);
+  cs->assign(ColumnSet::TranslationsWindow, 1, 1, s.list);
+  cs->assign(ColumnSet::TranslationsWindow, 2, 1, s.list);
+  cs->assign(ColumnSet::TranslationsWindow, 3, 4, s.list);
   QImage image(600, 300, QImage::Format_RGB32);
   QPainter painter(&image);
   std::vector<VerseColumn*> drawn;
   for (int i = 1; i <= 3; ++i) {
-    VerseColumn& c = cs->column(2, i);
+    VerseColumn& c = cs->column(ColumnSet::TranslationsWindow, i);
     c.canvas = &painter;
     c.areaLeft = (i - 1) * 200;
     c.textLeft = c.areaLeft + 20;
@@ -164,15 +165,15 @@ TEST(DisplayColumnSets, AssignedColumnsDrawTheirSources) {
     c.current.verse = 1;
     drawn.push_back(&c);
   }
-  cs->prepareWalk(2);
+  cs->prepareWalk(ColumnSet::TranslationsWindow);
   drawColumnsInRows(drawn, 6, 300);
-  const VerseColumn& a = cs->column(2, 1);
-  const VerseColumn& b = cs->column(2, 2);
+  const VerseColumn& a = cs->column(ColumnSet::TranslationsWindow, 1);
+  const VerseColumn& b = cs->column(ColumnSet::TranslationsWindow, 2);
   ASSERT_EQ(a.cellCount(), 3);
   ASSERT_EQ(b.cellCount(), 3);
   for (int n = 1; n <= 3; ++n) EXPECT_EQ(b.cells()[std::size_t(n)].text, a.cells()[std::size_t(n)].text) << n;
   EXPECT_EQ(a.cells()[3].text, "AV verse 3");
-  const VerseColumn& notes = cs->column(2, 3);
+  const VerseColumn& notes = cs->column(ColumnSet::TranslationsWindow, 3);
   ASSERT_GE(notes.cellCount(), 1);
   EXPECT_EQ(notes.cells()[1].text, "A note on one");
 }

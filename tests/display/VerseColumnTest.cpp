@@ -43,10 +43,10 @@ struct Columns {
     image.fill(Qt::white);
     painter.begin(&image);
   }
-  std::unique_ptr<VerseColumn> column(int n, char kind, int left, int right) {
+  std::unique_ptr<VerseColumn> column(int n, ColumnKind kind, int left, int right) {
     auto c = std::make_unique<VerseColumn>(n, layout, *fx.r);
     c->kind = kind;
-    c->name = kind == 'T' ? QStringLiteral("KJV") : QStringLiteral("Study");
+    c->name = kind == ColumnKind::Translation ? QStringLiteral("KJV") : QStringLiteral("Study");
     c->reader = &reader;
     c->notes = n == 1 ? &notes1 : &notes2;
     c->prgDir = prg;
@@ -66,8 +66,8 @@ struct Columns {
 
 TEST(VerseColumns, SameTranslationTwiceShowsTheSameVerseOnEachRow) {
   Columns t;
-  auto a = t.column(1, 'T', 0, 190);
-  auto b = t.column(2, 'T', 200, 390);
+  auto a = t.column(1, ColumnKind::Translation, 0, 190);
+  auto b = t.column(2, ColumnKind::Translation, 200, 390);
   drawColumnsInRows({a.get(), b.get()}, 6, 300);
   ASSERT_EQ(a->cellCount(), 5);
   ASSERT_EQ(b->cellCount(), 5);
@@ -90,10 +90,10 @@ TEST(VerseColumns, SameTranslationTwiceShowsTheSameVerseOnEachRow) {
 
 TEST(VerseColumns, MissingBookAndEmptyNoteColumn) {
   Columns t;
-  auto a = t.column(1, 'T', 0, 190);
+  auto a = t.column(1, ColumnKind::Translation, 0, 190);
   a->current.bks = "REV";
   EXPECT_FALSE(a->bookExists());
-  auto n = t.column(2, 'N', 200, 390);  // no "Study.N" folder: one empty cell at the top
+  auto n = t.column(2, ColumnKind::ChapterNotes, 200, 390);  // no "Study.N" folder: one empty cell at the top
   EXPECT_TRUE(n->bookExists());
   drawColumnsInRows({a.get(), n.get()}, 6, 300);
   EXPECT_EQ(a->cellCount(), 1);  // at least one after a walk

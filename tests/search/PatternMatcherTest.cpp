@@ -14,11 +14,11 @@ struct MatchCase {
   std::string text;
   bool expected;
   bool caseSens = false;
-  int mode = 0;
+  MatchMode mode = MatchMode::AnyOrder;
 };
 
 std::ostream& operator<<(std::ostream& os, const MatchCase& c) {
-  return os << "pattern [" << c.pattern << "] text [" << c.text << "] mode " << c.mode
+  return os << "pattern [" << c.pattern << "] text [" << c.text << "] mode " << int(c.mode)
             << (c.caseSens ? " case" : "");
 }
 
@@ -97,16 +97,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MatchCase{"love\\", "love", true},  // a lone backslash escapes nothing
                       MatchCase{"\\", "x", false}, MatchCase{"", "love", false}));
 
-INSTANTIATE_TEST_SUITE_P(SearchStrModes, PatternMatcherMatch,
-                         ::testing::Values(MatchCase{"the lord", "lord of the", true, false, 0},
-                                           MatchCase{"the lord", "lord of the", false, false, 1},
-                                           MatchCase{"the lord", "the lord", true, false, 1},
-                                           MatchCase{"the lord", "lord the lord", true, false, 1},
-                                           MatchCase{"lord lord", "the lord", true, false, 0},
-                                           MatchCase{"lord lord", "the lord", false, false, 1},
-                                           MatchCase{"the lord", "the lord", false, false, 2},
-                                           MatchCase{"lord", "the lord", true, false, 2},
-                                           MatchCase{"the lord", "the king", false, false, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    SearchStrModes, PatternMatcherMatch,
+    ::testing::Values(MatchCase{"the lord", "lord of the", true, false, MatchMode::AnyOrder},
+                      MatchCase{"the lord", "lord of the", false, false, MatchMode::InOrder},
+                      MatchCase{"the lord", "the lord", true, false, MatchMode::InOrder},
+                      MatchCase{"the lord", "lord the lord", true, false, MatchMode::InOrder},
+                      MatchCase{"lord lord", "the lord", true, false, MatchMode::AnyOrder},
+                      MatchCase{"lord lord", "the lord", false, false, MatchMode::InOrder},
+                      MatchCase{"the lord", "the lord", false, false, MatchMode::SingleWord},
+                      MatchCase{"lord", "the lord", true, false, MatchMode::SingleWord},
+                      MatchCase{"the lord", "the king", false, false, MatchMode::AnyOrder}));
 
 TEST(PatternMatcherCompile, ParsesWordsAndFlags) {
   PatternMatcher m;
@@ -219,7 +220,7 @@ TEST(PatternMatcherItems, PositionsAndExtension) {
 
 TEST(PatternMatcherItems, OneItemPerWordAndNoneAfterAFailedRow) {
   PatternMatcher m;
-  m.mode = 1;
+  m.mode = MatchMode::InOrder;
   m.compile(0, "in beginning");
   m.subject = "in the beginning";
   ASSERT_TRUE(m.matchText(false));

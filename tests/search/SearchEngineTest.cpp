@@ -80,7 +80,7 @@ struct Engine {
 
   // columns[c] = {{row, pattern}, ...}; selects every item and runs the verse stage.
   void run(const std::vector<std::vector<std::pair<int, std::string>>>& columns,
-           std::uint8_t logic = kLogicNoOrder, int srMode = kSRNormal) {
+           SearchLogic logic = SearchLogic::NoOrder, SearchCombine srMode = SearchCombine::Normal) {
     SearchQuery& q = *s.Query;
     q.clearCells();
     q.interlinear = 1;
@@ -268,15 +268,15 @@ TEST(SearchEngineVerse, RowBytesMustMatchUnlessAllRenderings) {
 
 TEST(SearchEngineVerse, LogicModesCombineColumnsWithinAVerse) {
   struct Case {
-    std::uint8_t logic;
+    SearchLogic logic;
     std::set<int> verses;  // of GEN 1 and EXO 1 (EXO 1:1 counts as verse 1)
     const char* status;
   };
   // arche then theos: v1 later word, v2 earlier word, v3 next word, EXO 1:1 next word.
   const Case cases[] = {
-      {kLogicNoOrder, {1, 2, 3}, "4 verses"},
-      {kLogicInOrder, {1, 3}, "3 verses"},
-      {kLogicPhrase, {1, 3}, "2 found in 2 verses"},
+      {SearchLogic::NoOrder, {1, 2, 3}, "4 verses"},
+      {SearchLogic::InOrder, {1, 3}, "3 verses"},
+      {SearchLogic::Phrase, {1, 3}, "2 found in 2 verses"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(int(c.logic));
@@ -285,10 +285,10 @@ TEST(SearchEngineVerse, LogicModesCombineColumnsWithinAVerse) {
     EXPECT_EQ(e.hitVerses(), c.verses);
     EXPECT_EQ(e.statuses.back(), QString::fromLatin1(c.status));
     // The words of both columns are in the map, none other.
-    if (c.logic == kLogicPhrase) {
+    if (c.logic == SearchLogic::Phrase) {
       EXPECT_EQ(e.mapped(), (std::vector<int>{7, 8, 18, 19}));
     }
-    if (c.logic == kLogicNoOrder) {
+    if (c.logic == SearchLogic::NoOrder) {
       EXPECT_EQ(e.mapped(), (std::vector<int>{1, 3, 4, 6, 7, 8, 18, 19}));
     }
   }
@@ -314,7 +314,7 @@ TEST(SearchEngineVerse, PhraseTriesEachCombinationOfShownVariantReadings) {
     q.Cells[0][0].text = "arche";
     q.Cells[1][0].text = "logos";
     q.columnCount = 2;
-    q.logicMode = kLogicPhrase;
+    q.logicMode = SearchLogic::Phrase;
     s.wordListStage();
     s.selectAll();
     s.verseStage(true);
@@ -335,21 +335,21 @@ TEST(SearchEngineVerse, PhraseTriesEachCombinationOfShownVariantReadings) {
 
 TEST(SearchEngineVerse, ThreeColumnsInOrder) {
   Engine e;
-  e.run({{{0, "arche"}}, {{kLemma, "ho"}}, {{kStrong, "G305*"}}}, kLogicInOrder);
+  e.run({{{0, "arche"}}, {{kLemma, "ho"}}, {{kStrong, "G305*"}}}, SearchLogic::InOrder);
   EXPECT_EQ(e.mapped(), (std::vector<int>{10, 11, 12}));
-  e.run({{{kStrong, "G305*"}}, {{kLemma, "ho"}}, {{0, "arche"}}}, kLogicInOrder);
+  e.run({{{kStrong, "G305*"}}, {{kLemma, "ho"}}, {{0, "arche"}}}, SearchLogic::InOrder);
   EXPECT_TRUE(e.mapped().empty());
 }
 
 TEST(SearchEngineVerse, DifferenceAndSubtractAgainstThePreviousMap) {
   // First search: theos and theou (3 4 8 13 16 19); second: theou and logou (13 14 16).
-  for (int mode : {kSRDifference, kSRSubtract}) {
-    SCOPED_TRACE(mode);
+  for (SearchCombine mode : {SearchCombine::Difference, SearchCombine::Subtract}) {
+    SCOPED_TRACE(int(mode));
     Engine e;
     e.run({{{0, "theo*"}}});
-    e.run({{{0, "*ou"}}}, kLogicNoOrder, mode);
+    e.run({{{0, "*ou"}}}, SearchLogic::NoOrder, mode);
     const std::vector<int> expected =
-        mode == kSRDifference ? std::vector<int>{3, 4, 8, 14, 19} : std::vector<int>{3, 4, 8, 19};
+        mode == SearchCombine::Difference ? std::vector<int>{3, 4, 8, 14, 19} : std::vector<int>{3, 4, 8, 19};
     EXPECT_EQ(e.mapped(), expected);
     // The records list every position of the combined map.
     std::vector<std::int32_t> positions;
@@ -440,7 +440,7 @@ struct TranslationEngine {
     s.sizeHitMap(true);
   }
 
-  void run(const char* line, std::uint8_t logic, int skipPunct = -1) {
+  void run(const char* line, SearchLogic logic, int skipPunct = -1) {
     SearchQuery& q = *s.Query;
     q.clearCells();
     q.logicMode = logic;
@@ -459,17 +459,17 @@ struct TranslationEngine {
 
 TEST(SearchEngineTranslation, PhraseStepsOverPunctuation) {
   TranslationEngine t;
-  t.run("beginning God", kLogicPhrase);
+  t.run("beginning God", SearchLogic::Phrase);
   EXPECT_EQ(t.verses(), (std::set<int>{1, 3}));  // "beginning, God" and "beginning; God"
   EXPECT_EQ(t.s.lastSlot, 1);
-  t.run("beginning God", kLogicPhrase, 0);
+  t.run("beginning God", SearchLogic::Phrase, 0);
   EXPECT_TRUE(t.verses().empty());
-  t.run("God beginning", kLogicInOrder);
+  t.run("God beginning", SearchLogic::InOrder);
   EXPECT_EQ(t.verses(), (std::set<int>{2, 3}));
   // One record per verse for a several-column translation search.
   EXPECT_EQ(t.s.resultCount, 2);
   EXPECT_EQ(t.s.hitCount, 3);
-  t.run("beginning God", kLogicNoOrder);
+  t.run("beginning God", SearchLogic::NoOrder);
   EXPECT_EQ(t.verses(), (std::set<int>{1, 2, 3}));
 }
 
@@ -481,7 +481,7 @@ TEST(SearchEngineTranslation, WordTableLimitAndReaderMarks) {
   EXPECT_EQ(t.s.wordListStage().limitMessage, QStringLiteral("Words found >2 search is not completed"));
   t.s.itemLimit = kMaxSrchItems;
 
-  t.run("heaven", kLogicNoOrder);
+  t.run("heaven", SearchLogic::NoOrder);
   ASSERT_EQ(t.s.resultCount, 1);
   t.s.resultsShown = true;
   t.reader.setHits(&t.s);

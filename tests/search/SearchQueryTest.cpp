@@ -56,7 +56,7 @@ TEST(QuerySkipPunct, PunctuationInTheLineSwitchesItOff) {
 TEST(SearchQueryTranslation, FillsTheRecord) {
   SearchQuery q;
   q.caseSens = 1;
-  q.logicMode = kLogicPhrase;
+  q.logicMode = SearchLogic::Phrase;
   buildTranslationQuery(q, QStringLiteral("  in (the beginning),God"), 4);
   EXPECT_EQ(q.interlinear, 0);
   EXPECT_EQ(q.trnSlot, 4);
@@ -64,7 +64,7 @@ TEST(SearchQueryTranslation, FillsTheRecord) {
   EXPECT_EQ(q.allRenderings, 1);
   EXPECT_EQ(q.skipPunct, 0);
   EXPECT_EQ(q.caseSens, 1);  // options stay as the dialog set them
-  EXPECT_EQ(q.logicMode, kLogicPhrase);
+  EXPECT_EQ(q.logicMode, SearchLogic::Phrase);
   EXPECT_EQ(q.queryLine, QStringLiteral("  in (the beginning),God"));
   ASSERT_EQ(q.columnCount, 3);
   EXPECT_EQ(q.Cells[0][0].text, "in");
@@ -209,7 +209,7 @@ TEST(QueryRecord, DefaultsAndClear) {
   SearchQuery q;
   EXPECT_EQ(q.interlinear, 1);
   EXPECT_EQ(q.skipPunct, 1);
-  EXPECT_EQ(q.sRMode, kSRNormal);
+  EXPECT_EQ(q.sRMode, SearchCombine::Normal);
   q.Cells[3][7].text = "x";
   q.Cells[3][7].flag = 1;
   q.keyRows[3] = 7;

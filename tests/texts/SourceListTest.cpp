@@ -78,10 +78,11 @@ TEST(TextsSourceList, TranslationsSeparatorThenChapterAndBlockNotes) {
   struct Row {
     int n;
     const char* name;
-    char kind;
+    ColumnKind kind;
   };
-  for (const Row& r :
-       {Row{1, "AV", 'T'}, Row{2, "Bbe", 'T'}, Row{3, "", '-'}, Row{4, "Study", 'N'}, Row{5, "Sn", 'V'}}) {
+  using enum ColumnKind;
+  for (const Row& r : {Row{1, "AV", Translation}, Row{2, "Bbe", Translation}, Row{3, "", Empty},
+                       Row{4, "Study", ChapterNotes}, Row{5, "Sn", VerseBlockNotes}}) {
     EXPECT_EQ(list.entry(r.n).name, QString::fromLatin1(r.name)) << r.n;
     EXPECT_EQ(list.entry(r.n).kind, r.kind) << r.n;
   }
@@ -113,7 +114,7 @@ TEST(TextsSourceList, WithoutTranslationsOrNotes) {
   SourceList list;
   list.build(none.translations, {});
   ASSERT_EQ(list.count(), 1);
-  EXPECT_EQ(list.entry(1).kind, '-');
+  EXPECT_EQ(list.entry(1).kind, ColumnKind::Empty);
   EXPECT_EQ(list.firstNoteEntry(), 1);
   EXPECT_FALSE(list.isTranslation(1));
   EXPECT_TRUE(list.currentNoteCollection().isEmpty());

@@ -217,7 +217,7 @@ TEST(UiInterlinearView, TranslationOfAVerseBegunAboveThePageStaysBesideItsRows) 
   Window w(true, longVerse(400), &kjv.translations, QSize(600, 300));
   w.win->setColumns(1);
   ASSERT_TRUE(w.win->showPlace(Window::at("GEN", 1, 1)));
-  const VerseColumn& c = w.win->columnSets().column(1, 1);
+  const VerseColumn& c = w.win->columnSets().column(ColumnSet::InterlinearWindow, 1);
   const int dyFirst = w.db.appliedTable().presentations[0].dyFirst;
   const int pageTop = InterlinearView::kHeaderHeight + dyFirst;
   struct Step {
@@ -395,8 +395,8 @@ TEST(UiInterlinearView, OnTopLayoutsFillTheWindowWithTranslationsAboveTheirRows)
   InterlinearView& win = *w.win;
   win.setColumns(2);  // the same translation twice
   ASSERT_TRUE(win.showPlace(Window::at("GEN", 1, 1)));
-  const VerseColumn& c = win.columnSets().column(1, 1);
-  const VerseColumn& second = win.columnSets().column(1, 2);
+  const VerseColumn& c = win.columnSets().column(ColumnSet::InterlinearWindow, 1);
+  const VerseColumn& second = win.columnSets().column(ColumnSet::InterlinearWindow, 2);
   CellFocus& f = win.focus();
   for (int tag = 1; tag <= 3; ++tag) {
     win.setLayout(tag);

@@ -111,11 +111,11 @@ bool takeValue(QueryOptions& o, const QString& name, const QString& value, QStri
     o.line = value;
   } else if (name == QLatin1String("--mode")) {
     if (value == QLatin1String("any"))
-      o.logic = kLogicNoOrder;
+      o.logic = SearchLogic::NoOrder;
     else if (value == QLatin1String("order"))
-      o.logic = kLogicInOrder;
+      o.logic = SearchLogic::InOrder;
     else if (value == QLatin1String("phrase"))
-      o.logic = kLogicPhrase;
+      o.logic = SearchLogic::Phrase;
     else {
       *error = QStringLiteral("--mode is any, order or phrase, not ") + value;
       return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "search/ProgramTexts.h"
+#include "search/SearchQuery.h"
 
 namespace kov::query {
 
@@ -26,7 +27,7 @@ struct QueryOptions {
   std::vector<std::vector<LinePattern>> columns;
   QString translation;
   QString line;
-  std::uint8_t logic = 0;  // SearchLogic
+  SearchLogic logic = SearchLogic::NoOrder;
   bool caseSensitive = false;
   QString from, to;  // as typed
   std::optional<VariantChoice> variants;
