@@ -54,7 +54,7 @@ struct Page {
     gs.hasXml = gs.hasStream = gs.hasChapters = true;
     db.installGs(std::move(gs));
 
-    CellWordLines& t = db.appliedTable();
+    SublinearTable& t = db.appliedTable();
     t.slotCount = 6;
     const char* faces[6] = {"koine KOV", "Arial", "DejaVu Sans Mono", "Arial", "Arial", "DejaVu Sans Mono"};
     const int heights[6] = {-18, -11, -10, -10, -10, -10};

@@ -39,7 +39,8 @@ void BM_InterlinearViewPage(benchmark::State& state) {
   gen.verse = 1;
   win.showPlace(gen);
   for (auto _ : state) {
-    win.refresh(3);  // texts composed again, laid out, drawn into the off-screen image
+    win.refresh(InterlinearView::Refresh::RebuildOnce);  // texts composed again, laid out, drawn into the
+                                                         // off-screen image
   }
   state.counters["rows"] = double(win.rowStarts().size());
   state.counters["verses"] = win.versesShown();

@@ -18,20 +18,20 @@ namespace kov {
 
 // ---- Sublinear table ----
 
-SublinearSlot& CellWordLines::slot(int n) {
+SublinearSlot& SublinearTable::slot(int n) {
   if (n < kFirstSlot || n > kLastSlot) throw std::out_of_range("sublinear slot " + std::to_string(n));
   return slotRecords[std::size_t(n - kFirstSlot)];
 }
 
-const SublinearSlot& CellWordLines::slot(int n) const { return const_cast<CellWordLines*>(this)->slot(n); }
+const SublinearSlot& SublinearTable::slot(int n) const { return const_cast<SublinearTable*>(this)->slot(n); }
 
 SublinearFont toSlotFont(const SlotFont& f) { return SublinearFont{f.name, f.height, f.color, f.dyH, f.dyL}; }
 
 SlotFont toPresetFont(const SublinearFont& f) {
-  return SlotFont{f._FontName, f._Fontheight, f._FontColor, f._WL_dyH, f._WL_dyL};
+  return SlotFont{f.fontName, f.fontHeight, f.fontColor, f.spaceAbove, f.spaceBelow};
 }
 
-void fillFromPreset(CellWordLines& table, const PresetSublinearTable& preset) {
+void fillFromPreset(SublinearTable& table, const PresetSublinearTable& preset) {
   const int n = std::min<int>(int(preset.entries.size()), kMaxSlots);
   for (int i = 0; i < n; ++i) {
     const PresetSublinear& e = preset.entries[std::size_t(i)];
@@ -44,7 +44,7 @@ void fillFromPreset(CellWordLines& table, const PresetSublinearTable& preset) {
   table.presentations = preset.presentations;
 }
 
-void storeToPreset(const CellWordLines& table, PresetSublinearTable& preset) {
+void storeToPreset(const SublinearTable& table, PresetSublinearTable& preset) {
   const int n = std::min<int>(table.slotCount, kMaxSlots);
   preset.entries.resize(std::size_t(n));
   for (int i = 0; i < n; ++i) {
@@ -60,8 +60,8 @@ void storeToPreset(const CellWordLines& table, PresetSublinearTable& preset) {
 // ---- InterlinearText ----
 
 InterlinearText::InterlinearText() {
-  for (CellWordLines* table : {&pending_, &applied_}) {
-    for (int n = CellWordLines::kFirstSlot; n <= CellWordLines::kLastSlot; ++n) {
+  for (SublinearTable* table : {&pending_, &applied_}) {
+    for (int n = SublinearTable::kFirstSlot; n <= SublinearTable::kLastSlot; ++n) {
       const auto fonts = defaultSlotFonts(n < 0 || n >= kMaxSlots ? 1 : n);
       for (int p = 0; p < kPresentations; ++p)
         table->slot(n).fonts[std::size_t(p)] = toSlotFont(fonts[std::size_t(p)]);

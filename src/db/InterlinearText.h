@@ -31,7 +31,7 @@ struct RowLayout {
 // The sublinear table: slots -1..20 (-1 a scratch slot for inspecting one list, 0 the
 // main text, 1..19 the sublinears in display order), the rows of the interlinear grid,
 // the three presentation records, and the numbers of visible rows and slots in use.
-struct CellWordLines {
+struct SublinearTable {
   static constexpr int kFirstSlot = -1;
   static constexpr int kLastSlot = 20;
   static constexpr int kRows = 21;
@@ -52,10 +52,10 @@ SublinearFont toSlotFont(const SlotFont& f);
 SlotFont toPresetFont(const SublinearFont& f);
 // Fills the table's file names, visibility, fonts, presentations and slot count from a
 // preset's table (entries past the 20 slots are ignored).
-void fillFromPreset(CellWordLines& table, const PresetSublinearTable& preset);
+void fillFromPreset(SublinearTable& table, const PresetSublinearTable& preset);
 // Writes the table back into a preset's table: one entry per slot in use; an entry's
 // list-view column and width are kept from `preset` where it had one.
-void storeToPreset(const CellWordLines& table, PresetSublinearTable& preset);
+void storeToPreset(const SublinearTable& table, PresetSublinearTable& preset);
 
 // Slot numbers of the sublinears other parts look for by file name (0 = none).
 struct KnownSublinears {
@@ -122,10 +122,10 @@ class InterlinearText : public StreamVerses {
   const QString& appliedFolder() const { return appliedFolder_; }
 
   // ---- Tables and options ----
-  CellWordLines& pendingTable() { return pending_; }
-  const CellWordLines& pendingTable() const { return pending_; }
-  CellWordLines& appliedTable() { return applied_; }
-  const CellWordLines& appliedTable() const { return applied_; }
+  SublinearTable& pendingTable() { return pending_; }
+  const SublinearTable& pendingTable() const { return pending_; }
+  SublinearTable& appliedTable() { return applied_; }
+  const SublinearTable& appliedTable() const { return applied_; }
   LineOptions& pendingOptions() { return pendingOptions_; }
   const LineOptions& pendingOptions() const { return pendingOptions_; }
   LineOptions& appliedOptions() { return appliedOptions_; }
@@ -216,8 +216,8 @@ class InterlinearText : public StreamVerses {
   QString appliedMainName_;
   QString appliedFolder_;
   ReferencePositions calc_;
-  CellWordLines pending_;
-  CellWordLines applied_;
+  SublinearTable pending_;
+  SublinearTable applied_;
   LineOptions pendingOptions_;
   LineOptions appliedOptions_;
   std::array<WordList, kLists> lists_;

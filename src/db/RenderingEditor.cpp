@@ -277,7 +277,7 @@ bool RenderingEditor::saveEditInfo(const RegistryStore& registry) {
   // The main name is already the main file's name without ".WL0"; it names the key as the
   // reader builds it (a name with a dot must not lose its tail here).
   if (!registry.open(QStringLiteral("EditInfo\\WL\\") + db_.appliedMainName(), ini, &error_)) return false;
-  const CellWordLines& t = db_.appliedTable();
+  const SublinearTable& t = db_.appliedTable();
   for (int k = 1; k < t.slotCount; ++k) {
     const SublinearSlot& s = t.slot(k);
     const QString section = withoutExtension(s.fileName);

@@ -73,11 +73,11 @@ using ReservedRecords = std::array<ReservedRecord, kReservedRecordCount>;
 
 // Font of a sublinear row in one presentation.
 struct SublinearFont {
-  QString _FontName;
-  int32_t _Fontheight = 0;
-  uint32_t _FontColor = 0;  // $BBGGRR
-  int32_t _WL_dyH = 0;      // space above the row
-  int32_t _WL_dyL = 0;      // space below the row
+  QString fontName;
+  int32_t fontHeight = 0;
+  uint32_t fontColor = 0;  // $BBGGRR
+  int32_t spaceAbove = 0;  // space above the row
+  int32_t spaceBelow = 0;  // space below the row
   bool operator==(const SublinearFont&) const = default;
 };
 

@@ -53,14 +53,14 @@ std::size_t CellDrawer::vi(ViewKind view) {
   return std::size_t(view);
 }
 
-PresentationFonts CellDrawer::fontsOf(const CellWordLines& table, Presentation presentation,
+PresentationFonts CellDrawer::fontsOf(const SublinearTable& table, Presentation presentation,
                                       int verseNumberHeight) {
   PresentationFonts pf;
   const std::size_t p = presentationIndex(presentation);
   for (int j = 0; j < table.slotCount && j < 21; ++j) {
     const SublinearFont& f = table.slot(j).fonts[p];
-    pf.sublinears.push_back({f._FontName.isEmpty() ? QStringLiteral("Arial") : f._FontName,
-                             f._Fontheight == 0 ? -12 : f._Fontheight});
+    pf.sublinears.push_back({f.fontName.isEmpty() ? QStringLiteral("Arial") : f.fontName,
+                             f.fontHeight == 0 ? -12 : f.fontHeight});
   }
   pf.verseNumberHeight = verseNumberHeight;
   return pf;
@@ -76,7 +76,7 @@ void CellDrawer::resetView(const CellView& view, std::int32_t first, std::int32_
   opts_ = db_.appliedOptions();
   if (view.forceNvnl) opts_.setFlag(LineOptions::Nvnl, *view.forceNvnl);
   if (view.forceJustify) opts_.setFlag(LineOptions::Justify, *view.forceJustify);
-  const CellWordLines& table = db_.appliedTable();
+  const SublinearTable& table = db_.appliedTable();
   gap_ =
       roundHalfAway(table.presentations[presentationIndex(view.presentation)].spcWdth * view.scale() / 2.0);
   for (int s = 0; s < 20; ++s) {
@@ -293,7 +293,7 @@ void CellDrawer::applyVariantMembership(DisplayCell& cell) const {
 // Fills the selectors and the visible lines of a word cell (composed again only when stale);
 // returns the widest line.
 int CellDrawer::fillWordLines(DisplayCell& cell, bool& composed) {
-  const CellWordLines& table = db_.appliedTable();
+  const SublinearTable& table = db_.appliedTable();
   const bool rebuild = view_.rebuild || view_.perRowTexts();
   const bool connect = opts_.flag(LineOptions::ShowWordsConnect);
   const std::int32_t absPos = cell.streamPos;

@@ -18,7 +18,7 @@ namespace kov {
 
 class InterlinearText;
 class TextRenderer;
-struct CellWordLines;
+struct SublinearTable;
 struct PresentationFonts;
 
 // One display cell: a word with its lines, a verse label or a sign. Fixed-size so the tables are
@@ -231,7 +231,7 @@ class CellDrawer {
   CellStyle style;
 
   // Fonts of a presentation for the renderer's set 0, from the applied table.
-  static PresentationFonts fontsOf(const CellWordLines& table, Presentation presentation,
+  static PresentationFonts fontsOf(const SublinearTable& table, Presentation presentation,
                                    int verseNumberHeight);
   // Fonts or zoom changed: stored widths are measured again on the next pass.
   void fontsChanged();

@@ -53,7 +53,7 @@ const CellLineText& CellDrawer::lineItem(ViewKind view, int cellIndex, int line)
 
 void CellDrawer::drawWordCell(int index, int contentX, int y) {
   DisplayCell& c = tables().cells[std::size_t(index)];
-  const CellWordLines& table = db_.appliedTable();
+  const SublinearTable& table = db_.appliedTable();
   const bool merged = opts_.flag(LineOptions::ShowWordsConnect) && c.connectedCount > 0;
   const bool draw = !view_.layoutOnly && !merged && view_.canvas;
   for (int k = 0; k < layout_.lineCount; ++k) {
@@ -80,7 +80,7 @@ void CellDrawer::drawWordLine(int index, int k, int ox, int textLeft, int y) {
     drawHitMarks(c, it, y, textLeft, text);
   }
   drawLineUnderlays(c, it, s, textLeft, y + layout_.top[std::size_t(k)], baseY);
-  StoredColor color = db_.appliedTable().slot(s).fonts[presentationIndex(view_.presentation)]._FontColor;
+  StoredColor color = db_.appliedTable().slot(s).fonts[presentationIndex(view_.presentation)].fontColor;
   if (blankedAsSame(index, k, s)) {
     color = blendColor(style.clBgInt, color, 0.1);
     text.clear();

@@ -13,7 +13,7 @@ int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 }  // namespace
 
 void CellDrawer::layoutLines(Presentation presentation, int sublinearCount) {
-  const CellWordLines& table = db_.appliedTable();
+  const SublinearTable& table = db_.appliedTable();
   const std::size_t p = presentationIndex(presentation);
   const PresentationMetrics& pm = table.presentations[p];
   const double s = view_.scale();
@@ -45,7 +45,7 @@ void CellDrawer::layoutLines(Presentation presentation, int sublinearCount) {
     const int k = lineOf_[std::size_t(j)];
     if (k >= 0) {
       L.top[std::size_t(k)] = top;
-      L.baseline[std::size_t(k)] = top + asc + roundHalfAway(s * f._WL_dyH);
+      L.baseline[std::size_t(k)] = top + asc + roundHalfAway(s * f.spaceAbove);
       if (j == 0 && vertical) {
         L.variantLines = shown;
         L.variantLineHeight = h;
@@ -55,9 +55,9 @@ void CellDrawer::layoutLines(Presentation presentation, int sublinearCount) {
       }
     }
     L.fullTop[std::size_t(j)] = full;
-    L.fullBaseline[std::size_t(j)] = full + asc + roundHalfAway(s * f._WL_dyH);
+    L.fullBaseline[std::size_t(j)] = full + asc + roundHalfAway(s * f.spaceAbove);
     full += h;
-    const int around = roundHalfAway(s * (f._WL_dyH + f._WL_dyL));
+    const int around = roundHalfAway(s * (f.spaceAbove + f.spaceBelow));
     if (k >= 0) top += around;
     full += around;
   }

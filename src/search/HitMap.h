@@ -16,7 +16,7 @@ class HitMap {
   // `clearAll` every bit is cleared. Returns true when the map was reallocated.
   bool size(std::int32_t maxPos, bool clearAll);
   std::int32_t sizedFor() const { return sizedFor_; }
-  std::size_t WordCount() const { return words_.size(); }
+  std::size_t wordCount() const { return words_.size(); }
 
   void clear();
   void fill();

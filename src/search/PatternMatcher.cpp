@@ -119,7 +119,7 @@ std::vector<ParsedWord> parsePattern(const std::string& p) {
 // The words as the matcher reads them: folded both ways unless case counts, with their lengths.
 CompiledCell compileWords(std::vector<ParsedWord> words, bool caseSens) {
   CompiledCell q;
-  q.WordCount = static_cast<int32_t>(words.size());
+  q.wordCount = static_cast<int32_t>(words.size());
   for (ParsedWord& w : words) {
     w.opts.caseSens = caseSens;
     w.opts.hasTags = w.text.find_first_of("<>") != std::string::npos;
@@ -371,7 +371,7 @@ bool PatternMatcher::findWord(const View& v, int word, int firstStart, int lastS
 bool PatternMatcher::matchWord(std::string_view text, int word, int firstStart, int lastStart, bool extend) {
   if (Row < 0 || Row >= kMaxPatternRows) return false;
   const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
-  if (word < 0 || word >= q.WordCount) return false;
+  if (word < 0 || word >= q.wordCount) return false;
   prepare(text);
   return findWord(viewFor(q.wordOpts[static_cast<std::size_t>(word)]), word, firstStart, lastStart, extend);
 }
@@ -384,11 +384,11 @@ bool PatternMatcher::matchText(std::string_view text, bool extend) {
   if (Row < 0 || Row >= kMaxPatternRows) return false;
   const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
   const auto length = static_cast<int32_t>(text.size());
-  if (q.WordCount == 0 || length == 0 || length < q.literalCounts[0]) return false;
-  if (mode == MatchMode::SingleWord && q.WordCount > 1) return false;
+  if (q.wordCount == 0 || length == 0 || length < q.literalCounts[0]) return false;
+  if (mode == MatchMode::SingleWord && q.wordCount > 1) return false;
   prepare(text);
   int32_t firstStart = 1;
-  for (int32_t w = 0; w < q.WordCount; ++w) {
+  for (int32_t w = 0; w < q.wordCount; ++w) {
     const auto wi = static_cast<std::size_t>(w);
     const int32_t lastStart = length - q.literalCounts[wi] + 1;
     if (!findWord(viewFor(q.wordOpts[wi]), w, firstStart, lastStart, extend)) {

@@ -45,7 +45,7 @@ struct CompiledCell {
   std::vector<WordOptions> wordOpts;
   std::vector<int32_t> wordLens;       // characters kept per word
   std::vector<int32_t> literalCounts;  // characters other than '*', '<' and '>' per word
-  int32_t WordCount = 0;
+  int32_t wordCount = 0;
 };
 
 // One found pattern word. Positions are 1-based character positions in the matched text

@@ -128,7 +128,7 @@ InterlinearOpening ProgramTexts::openInterlinear(const InterlinearRequest& reque
       request.preset ? *request.preset : presetForTestament(request.settings, db_.ont());
   opening.presetName = request.preset ? QString() : preset.name;
 
-  CellWordLines& table = db_.pendingTable();
+  SublinearTable& table = db_.pendingTable();
   if (request.lists) {
     const QString folder = db_.mainFolder();
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.wl")}, QDir::Files, QDir::Name);

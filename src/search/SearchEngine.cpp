@@ -214,7 +214,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
   const std::int32_t limit = std::min(itemLimit, kMaxSrchItems);
   if (reader && !cell.text.empty()) {
     std::string scratch;
-    const int words = std::min(reader->WordCount(), kSrchIndexSize);
+    const int words = std::min(reader->wordCount(), kSrchIndexSize);
     for (int n = 0; n < words; ++n) {
       if (matchCount >= limit) break;
       const std::string word = reader->getWord(n);

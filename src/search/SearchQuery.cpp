@@ -43,7 +43,7 @@ QueryLineSetup lineSetupOf(const SublinearSlot& slot) {
   return setup;
 }
 
-std::vector<QueryLineSetup> querySetupOf(const CellWordLines& applied) {
+std::vector<QueryLineSetup> querySetupOf(const SublinearTable& applied) {
   std::vector<QueryLineSetup> rows;
   const int count = std::min<int>(applied.slotCount, kMaxQueryRows);
   for (int s = 0; s < count; ++s) rows.push_back(lineSetupOf(applied.slot(s)));

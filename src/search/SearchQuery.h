@@ -12,7 +12,7 @@
 
 namespace kov {
 
-struct CellWordLines;
+struct SublinearTable;
 
 // Fixed sizes of a query. Exceeding one while building a query throws SearchRangeError.
 constexpr int kMaxQueryColumns = 10;
@@ -85,7 +85,7 @@ struct QueryLineSetup {
 QueryLineSetup lineSetupOf(const SublinearSlot& slot);
 // One setup per query row (slots 0..19 of the applied table, up to its slot count). The
 // result points into `applied`, which must outlive it.
-std::vector<QueryLineSetup> querySetupOf(const CellWordLines& applied);
+std::vector<QueryLineSetup> querySetupOf(const SublinearTable& applied);
 
 // Normalises a cell or a query line: leading blanks dropped, commas read as blanks, runs of
 // blanks and of '*' collapsed, a trailing blank dropped; tags removed when removeTags is set

@@ -51,7 +51,7 @@ class MemoNote {
   // Another dictionary collection of the notes folder.
   void setDictionaryCollection(const QString& notesDir, const QString& name, char kind);
 
-  const QString& DBDir() const { return root_; }
+  const QString& notesFolder() const { return root_; }
   int markerWidth() const { return width_; }
   bool isOpen() const { return open_; }
   std::uint8_t errorCode = 0;

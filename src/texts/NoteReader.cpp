@@ -94,7 +94,7 @@ void NoteReader::setChapterCollection(const QString& folder) {
   kind_ = 'N';
   name_.clear();
   refs_ = nullptr;
-  setDBDir(folder);
+  setNotesFolder(folder);
   dbDirW_ = dbDir_;
 }
 
@@ -105,12 +105,12 @@ void NoteReader::setBlockCollection(const QString& notesDir, const QString& name
   name_ = name;
   blockSize_ = blockSize > 0 ? blockSize : 50;
   refs_ = refs;
-  setDBDir(notesDir);
+  setNotesFolder(notesDir);
   dbDirW_ = dbDir_;
 }
 
-void NoteReader::setDBDir(const QString& dir) { dbDir_ = withTrailingSlash(dir); }
-void NoteReader::setDBDirW(const QString& dir) { dbDirW_ = withTrailingSlash(dir); }
+void NoteReader::setNotesFolder(const QString& dir) { dbDir_ = withTrailingSlash(dir); }
+void NoteReader::setNoteWriteFolder(const QString& dir) { dbDirW_ = withTrailingSlash(dir); }
 
 QString NoteReader::keyText() const { return fiveDigits(std::max(readKey(), 0)); }
 

@@ -40,10 +40,10 @@ class NoteReader {
   char kind() const { return kind_; }
   int blockSize() const { return blockSize_; }
   int column() const { return column_; }
-  const QString& DBDir() const { return dbDir_; }
-  void setDBDir(const QString& dir);
-  const QString& DBDirW() const { return dbDirW_; }
-  void setDBDirW(const QString& dir);
+  const QString& notesFolder() const { return dbDir_; }
+  void setNotesFolder(const QString& dir);
+  const QString& noteWriteFolder() const { return dbDirW_; }
+  void setNoteWriteFolder(const QString& dir);
 
   // The verse to read or save.
   const VerseRef& ref() const { return ref_; }

@@ -99,7 +99,7 @@ void TranslationReader::toggleOpen() {
 }
 
 std::int32_t TranslationReader::wordOffset(int n) const {
-  if (n < 0 || n >= WordCount()) return 0;
+  if (n < 0 || n >= wordCount()) return 0;
   const std::size_t k = std::size_t(n / 100);
   if (k >= wi2_.size()) return 0;
   std::int64_t off = wi2_[k];
@@ -108,7 +108,7 @@ std::int32_t TranslationReader::wordOffset(int n) const {
 }
 
 std::string TranslationReader::getWord(int n) const {
-  if (n < 0 || n >= WordCount()) return {};
+  if (n < 0 || n >= wordCount()) return {};
   const std::int32_t off = wordOffset(n);
   const std::size_t len = wi1_[std::size_t(n)];
   if (len == 0) return {};
@@ -142,7 +142,7 @@ std::uint16_t TranslationReader::recordAt(std::int32_t pos) {
 
 void TranslationReader::buildPunctWords() {
   punctWords_.clear();
-  for (int n = 1; n < WordCount(); ++n) {
+  for (int n = 1; n < wordCount(); ++n) {
     const std::string w = getWord(n);
     unsigned char tested;
     if (w.size() == 1)
@@ -209,7 +209,7 @@ bool TranslationReader::readVerse() {
     const std::uint16_t c = buf_[std::size_t(i)];
     if (c >= kLayoutCode) continue;
     std::string word;
-    if (c < WordCount()) {
+    if (c < wordCount()) {
       word = getWord(c);
     } else {
       ++badCodes_;  // names no word: shown empty

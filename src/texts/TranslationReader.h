@@ -73,7 +73,7 @@ class TranslationReader {
   bool isOpen() const { return gd_.isOpen(); }
   void toggleOpen();
 
-  int WordCount() const { return static_cast<int>(wi1_.size()); }
+  int wordCount() const { return static_cast<int>(wi1_.size()); }
   std::int32_t lastRecord() const { return lastRecord_; }
   std::uint16_t headerWord() const { return header_; }
   // Text of word n; empty for numbers outside the table or a damaged table.

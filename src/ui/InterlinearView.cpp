@@ -185,18 +185,18 @@ void InterlinearView::setPlaceLabel(const QString& text) {
 
 // ---- painting ----
 
-void InterlinearView::refresh(int mode) {
+void InterlinearView::refresh(Refresh mode) {
   if (refreshing_) return;
-  if (mode == 1) {
+  if (mode == Refresh::CopyImage) {
     update();
     return;
   }
   refreshing_ = true;
-  if (mode == 2 || mode == 3) rebuild_ = true;
+  if (mode == Refresh::Rebuild || mode == Refresh::RebuildOnce) rebuild_ = true;
   render();
-  if (mode == 3) rebuild_ = false;
+  if (mode == Refresh::RebuildOnce) rebuild_ = false;
   refreshing_ = false;
-  nextPaintMode_ = 1;
+  nextPaintMode_ = Refresh::CopyImage;
   update();
 }
 
@@ -274,9 +274,9 @@ void InterlinearView::setColumnFonts(const ColumnFont& translation, const Column
 }
 
 void InterlinearView::paintEvent(QPaintEvent*) {
-  if (nextPaintMode_ != 1 || image_.size() != size()) {
-    const int mode = nextPaintMode_ == 1 ? 4 : nextPaintMode_;
-    nextPaintMode_ = 1;
+  if (nextPaintMode_ != Refresh::CopyImage || image_.size() != size()) {
+    const Refresh mode = nextPaintMode_ == Refresh::CopyImage ? Refresh::Paint : nextPaintMode_;
+    nextPaintMode_ = Refresh::CopyImage;
     refresh(mode);
   }
   QPainter p(this);
@@ -299,7 +299,7 @@ void InterlinearView::resizeEvent(QResizeEvent*) {
   scroll_->setGeometry(width() - w, kHeaderHeight, w, height() - kHeaderHeight);
   noText_->setGeometry(0, kHeaderHeight, width() - w, height() - kHeaderHeight);
   placeHeaderControls();
-  if (isVisible()) refresh(3);
+  if (isVisible()) refresh(Refresh::RebuildOnce);
 }
 
 void InterlinearView::placeHeaderControls() {
@@ -336,7 +336,7 @@ void InterlinearView::setColumns(int count) {
   columnCount_ = std::clamp(count, 0, kMaxColumns);
   plus_->setEnabled(columnCount_ < kMaxColumns);
   minus_->setEnabled(columnCount_ > 0);
-  refresh(2);
+  refresh(Refresh::Rebuild);
 }
 
 VerseColumn& InterlinearView::column(int i) const {
@@ -348,7 +348,7 @@ void InterlinearView::setLayout(int tag) {
   for (QAction* a : layoutItems_->actions()) a->setChecked(a->data().toInt() == layoutTag_);
   // The on-top pages move by rows, not by pixels: rows scrolled become the page's start.
   if (layoutTag_ <= 3 && scrollRows_ > 0) startAtShownRow();
-  refresh(2);
+  refresh(Refresh::Rebuild);
   emit fitHeightRequested();
 }
 
@@ -399,7 +399,7 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
     // The division follows the mouse, never closer than 30 pixels to the right edge.
     const int w = std::max(1, usableWidth());
     translationShare = std::clamp(double(w - std::min(pt.x(), w - kDragLimit)) / w, 0.0, 1.0);
-    refresh(4);
+    refresh(Refresh::Paint);
     return;
   }
   const bool fullWithColumns = layoutTag_ == 4 && columnCount_ > 0;
@@ -420,7 +420,7 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
     changed = focus_->mouseMoved(kNowhere);
     popup_ = Popup::None;
   }
-  if (changed) refresh(1);
+  if (changed) refresh(Refresh::CopyImage);
 }
 
 void InterlinearView::mousePressEvent(QMouseEvent* e) {
@@ -436,7 +436,7 @@ void InterlinearView::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (focus_->click(pt, selected_)) {
-    refresh(1);
+    refresh(Refresh::CopyImage);
     emit wordChosen(selected_);
   }
 }
@@ -450,7 +450,7 @@ void InterlinearView::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void InterlinearView::leaveEvent(QEvent*) {
-  if (focus_->mouseMoved(kNowhere)) refresh(1);
+  if (focus_->mouseMoved(kNowhere)) refresh(Refresh::CopyImage);
   if (info_) info_->startHideTimer();
 }
 
@@ -536,7 +536,7 @@ void InterlinearView::keyPressEvent(QKeyEvent* e) {
       break;
     case Qt::Key_Slash:
       focus_->keyboardMode ? focus_->keyboardOff() : focus_->keyboardOn(shared_.mouse);
-      refresh(1);
+      refresh(Refresh::CopyImage);
       break;
     case Qt::Key_Left:
     case Qt::Key_Right: {
@@ -549,13 +549,13 @@ void InterlinearView::keyPressEvent(QKeyEvent* e) {
       if (focus_->keyboardMode && focus_->keyCell >= 0) {
         const QRect r = focus_->frameRect(focus_->keyCell, focus_->keyLine, false);
         if (focus_->click(r.center(), selected_)) emit wordChosen(selected_);
-        refresh(1);
+        refresh(Refresh::CopyImage);
       }
       break;
     case Qt::Key_Plus:
     case Qt::Key_Minus:
       zoomIndex = std::clamp(zoomIndex + (e->key() == Qt::Key_Plus ? 1 : -1), 0, 32);
-      refresh(3);
+      refresh(Refresh::RebuildOnce);
       break;
     default:
       QWidget::keyPressEvent(e);
@@ -573,7 +573,7 @@ void InterlinearView::keyboardCell(bool forward) {
   } else if (!forward && (edge || r.top() < kHeaderHeight)) {
     rowUp();
   }
-  refresh(1);
+  refresh(Refresh::CopyImage);
 }
 
 // The keyboard focus moves to the nearest word of the next or previous row; from the first or
@@ -587,7 +587,7 @@ void InterlinearView::keyboardRow(bool down) {
   const QRect r = focus_->frameRect(focus_->keyCell, std::max(focus_->keyLine, 0), false);
   if (!edge && !down && r.top() < kHeaderHeight) rowUp();
   if (!edge && down && r.bottom() >= height()) rowDown();
-  refresh(1);
+  refresh(Refresh::CopyImage);
 }
 
 void InterlinearView::wheelEvent(QWheelEvent* e) {

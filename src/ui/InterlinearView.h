@@ -10,11 +10,11 @@
 #include <memory>
 #include <vector>
 
-#include "display/ColorBlend.h"
 #include "db/References.h"
 #include "db/VerseRef.h"
 #include "display/CellDrawer.h"
 #include "display/CellFocus.h"
+#include "display/ColorBlend.h"
 
 class QActionGroup;
 class QLabel;
@@ -95,9 +95,14 @@ class InterlinearView : public QWidget {
   QString placeText(std::int32_t position) const;
 
   // ---- painting ----
-  // 1 copy the image only; 2 compose the cell texts again and paint, keeping the rebuild request;
-  // 3 the same and clear it; 4 paint without touching the request.
-  void refresh(int mode);
+  // How much a refresh does; the numbers are those other windows' refresh modes use.
+  enum class Refresh {
+    CopyImage = 1,    // copy the painted image to the screen again
+    Rebuild = 2,      // compose the cell texts again and paint, keeping the rebuild request
+    RebuildOnce = 3,  // the same, then clear the request
+    Paint = 4,        // paint without touching the request
+  };
+  void refresh(Refresh mode);
   // Paints the current state into the off-screen image (mode 4) and returns it.
   const QImage& render();
   void setColors(const InterlinearColors& c);
@@ -252,7 +257,7 @@ class InterlinearView : public QWidget {
   bool hasBook_ = true;
   bool rebuild_ = true;
   bool refreshing_ = false;
-  int nextPaintMode_ = 3;
+  Refresh nextPaintMode_ = Refresh::RebuildOnce;
   double fontZoom_ = 0;  // the zoom the renderer's fonts were made for
 
   int scrollRows_ = 0;

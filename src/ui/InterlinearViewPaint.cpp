@@ -371,7 +371,7 @@ void InterlinearView::updateHeader() {
   const int namesRight = margin ? std::min(buttonsLeft, divisionX() - kLabelGap) : buttonsLeft;
   // The lines shown, named by their sublinears, after the place.
   const int placeRight = place_->geometry().right() + 1 + kLabelGap;
-  const CellWordLines& t = db_.appliedTable();
+  const SublinearTable& t = db_.appliedTable();
   int x = std::max(place_->x() + 150, placeRight);
   int label = 0;
   for (int s = 0; s < t.slotCount && label < kSublinearLabels; ++s) {

@@ -17,7 +17,7 @@ void InterlinearView::newStart(std::int32_t position, bool keepWayBack) {
   start_ = std::clamp<std::int32_t>(position, 0, std::max(0, db_.lastPosition()));
   scrollRows_ = 0;
   pixelOffset_ = pixelTarget_ = 0;
-  refresh(3);
+  refresh(Refresh::RebuildOnce);
   emit placeChanged(currentRef());
 }
 
@@ -64,7 +64,7 @@ bool InterlinearView::goBack(bool page) {
   start_ = back.start;
   scrollRows_ = back.scrollRows;
   pixelOffset_ = pixelTarget_ = scrollRows_ * drw_->lines().rowHeight;
-  refresh(3);
+  refresh(Refresh::RebuildOnce);
   emit placeChanged(currentRef());
   return true;
 }
@@ -114,7 +114,7 @@ void InterlinearView::smoothStep() {
   const int step = std::max<int>(1, int((smoothClock_.elapsed() + smoothStartOffset_) / 10));
   pixelOffset_ = pixelOffset_ < pixelTarget_ ? std::min(pixelOffset_ + step, pixelTarget_)
                                              : std::max(pixelOffset_ - step, pixelTarget_);
-  refresh(3);
+  refresh(Refresh::RebuildOnce);
   if (pixelOffset_ == pixelTarget_) smoothTimer_.stop();
 }
 
@@ -122,7 +122,7 @@ void InterlinearView::finishSmoothScroll() {
   smoothTimer_.stop();
   if (pixelOffset_ == pixelTarget_) return;
   pixelOffset_ = pixelTarget_;
-  refresh(3);
+  refresh(Refresh::RebuildOnce);
 }
 
 void InterlinearView::pageDown() {

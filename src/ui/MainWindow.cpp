@@ -103,7 +103,7 @@ QString MainWindow::captionText() const {
 
 QString MainWindow::loadedTextCaption() const {
   if (!ctx_.db) return {};
-  const CellWordLines& table = ctx_.db->appliedTable();
+  const SublinearTable& table = ctx_.db->appliedTable();
   QStringList names;
   for (int n = 1; n < table.slotCount; ++n) {
     const SublinearSlot& s = table.slot(n);
@@ -127,7 +127,7 @@ void MainWindow::setZoom(int index) {
   if (view_) {
     view_->focus().keyboardOff();
     view_->zoomIndex = index;
-    view_->refresh(2);
+    view_->refresh(InterlinearView::Refresh::Rebuild);
   }
   zoomShown_ = true;
   setWindowTitle(captionText());

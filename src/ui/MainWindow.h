@@ -2,6 +2,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "ui/InterlinearView.h"
+
 #include <array>
 #include <map>
 
@@ -42,7 +44,7 @@ class MainWindow : public QMainWindow {
     Settings* settings = nullptr;
     InterlinearText* db = nullptr;
     ProgramTexts* texts = nullptr;  // opens the text again when a preset names other lines
-    QString programFolder;  // ends in '/'
+    QString programFolder;          // ends in '/'
     int instanceNo = 1;
   };
 
@@ -157,7 +159,7 @@ class MainWindow : public QMainWindow {
   void exportPictureWithDialog();
   void chooseTheme(const QString& name);
   void reloadDatabase();
-  void refreshViews(int mode);
+  void refreshViews(InterlinearView::Refresh mode);
   void showMessage(const QString& text) const;
 
   Context ctx_;

@@ -39,7 +39,7 @@ void MainWindow::showMessage(const QString& text) const {
   QMessageBox::information(const_cast<MainWindow*>(this), theApp().productName, text);
 }
 
-void MainWindow::refreshViews(int mode) {
+void MainWindow::refreshViews(InterlinearView::Refresh mode) {
   if (view_) view_->refresh(mode);
 }
 
@@ -77,7 +77,7 @@ void MainWindow::applyDisplayOptions(bool refreshSearchDialog, bool refreshConco
     ctx_.settings->pendingCaption = ctx_.settings->caption;
   }
   status_->setText(loadedTextCaption());
-  refreshViews(2);
+  refreshViews(InterlinearView::Refresh::Rebuild);
 }
 
 void MainWindow::storeOption(int offset) {
@@ -153,7 +153,7 @@ void MainWindow::toggleVariant(int index) {
 
 void MainWindow::toggleSublinear(int slot) {
   if (!ctx_.db) return;
-  CellWordLines& table = ctx_.db->appliedTable();
+  SublinearTable& table = ctx_.db->appliedTable();
   if (slot >= table.slotCount) return;
   // The original text always stays visible.
   const bool on = slot == 0 || action(QStringLiteral("sublinear%1").arg(slot))->isChecked();
@@ -182,9 +182,9 @@ void MainWindow::chooseOriginalFont(const QString& command) {
     o.setFlag(LineOptions::Translit, false);
     o.setFlag(LineOptions::ModernGreek, f.modernGreek);
     SublinearFont& font = ctx_.db->appliedTable().slot(0).fonts[0];
-    if (font._FontName.compare(QLatin1String(f.face), Qt::CaseInsensitive) != 0) {
-      font._FontName = QString::fromLatin1(f.face);
-      font._Fontheight = f.height;
+    if (font.fontName.compare(QLatin1String(f.face), Qt::CaseInsensitive) != 0) {
+      font.fontName = QString::fromLatin1(f.face);
+      font.fontHeight = f.height;
     }
     if (QAction* a = action(command)) a->setChecked(true);
     if (view_) view_->invalidateFonts();
@@ -277,7 +277,7 @@ bool MainWindow::exportInterlinearPicture(const QString& fileName, QString* erro
     QPainter p(&picture);
     p.drawImage(0, 0, shown);
   }
-  view_->refresh(1);
+  view_->refresh(InterlinearView::Refresh::CopyImage);
   QImageWriter writer(fileName, "png");
   if (!writer.write(picture)) {
     if (error)

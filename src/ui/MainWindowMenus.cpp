@@ -294,7 +294,7 @@ void MainWindow::buildWindowMenu() {
                                        : QString::number(p);
     // The percentage is not used: the window lays itself out again.
     connect(addCommand(division, QStringLiteral("Act_Arrange%1").arg(p, 3, 10, QLatin1Char('0')), caption),
-            &QAction::triggered, this, [this] { refreshViews(3); });
+            &QAction::triggered, this, [this] { refreshViews(InterlinearView::Refresh::RebuildOnce); });
   }
   QAction* organize = addHidden(
       window, addCommand(window, QStringLiteral("Act_AutoOrganize"), QStringLiteral("Auto organize")));
@@ -424,7 +424,7 @@ void MainWindow::rebuildInterlinearMenu() {
     connect(a, &QAction::triggered, this, [this, i] { toggleVariant(i); });
   }
   interlinearMenu_->addSeparator();
-  const CellWordLines& table = ctx_.db->appliedTable();
+  const SublinearTable& table = ctx_.db->appliedTable();
   for (int n = 0; n < 20; ++n) {
     const bool used = n < table.slotCount;
     const SublinearSlot& s = table.slot(n);

@@ -47,9 +47,9 @@ int splashFadeAlpha(qint64 msSinceFadeStart) {
 
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool),
-      image2(new QLabel(this)),
-      advProgressBar1(new QProgressBar(this)),
-      richEdit1(new QTextEdit(this)) {
+      image_(new QLabel(this)),
+      progressBar_(new QProgressBar(this)),
+      log_(new QTextEdit(this)) {
   setWindowTitle(QStringLiteral("About"));
   setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);
@@ -57,58 +57,58 @@ SplashWindow::SplashWindow(QWidget* parent)
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
 
-  image2->setPixmap(splashPicture());
-  image2->setGeometry(0, 0, kWidth, 190);
-  image2->installEventFilter(this);
+  image_->setPixmap(splashPicture());
+  image_->setGeometry(0, 0, kWidth, 190);
+  image_->installEventFilter(this);
 
-  richEdit1->setReadOnly(true);
-  richEdit1->setFrameStyle(0);
-  richEdit1->setGeometry(24, 196, kWidth - 48, kHeight - 196 - 16);
+  log_->setReadOnly(true);
+  log_->setFrameStyle(0);
+  log_->setGeometry(24, 196, kWidth - 48, kHeight - 196 - 16);
   QFont logFont(QStringLiteral("Arial"));
   logFont.setPixelSize(11);
-  richEdit1->setFont(logFont);
-  QPalette lp = richEdit1->palette();
+  log_->setFont(logFont);
+  QPalette lp = log_->palette();
   lp.setColor(QPalette::Base, Qt::black);
   lp.setColor(QPalette::Text, QColor(49, 120, 238));
-  richEdit1->setPalette(lp);
-  richEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  richEdit1->setFocusPolicy(Qt::NoFocus);
+  log_->setPalette(lp);
+  log_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  log_->setFocusPolicy(Qt::NoFocus);
 
-  advProgressBar1->setRange(0, 100);
-  advProgressBar1->setValue(0);
-  advProgressBar1->setTextVisible(false);
-  advProgressBar1->setGeometry(0, kHeight - 6, kWidth, 6);
+  progressBar_->setRange(0, 100);
+  progressBar_->setValue(0);
+  progressBar_->setTextVisible(false);
+  progressBar_->setGeometry(0, kHeight - 6, kWidth, 6);
 
   if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 
-  timer1.setInterval(250);
-  connect(&timer1, &QTimer::timeout, this, &SplashWindow::aboutTick);
-  timer2.setInterval(25);
-  connect(&timer2, &QTimer::timeout, this, &SplashWindow::fadeTick);
+  aboutTimer_.setInterval(250);
+  connect(&aboutTimer_, &QTimer::timeout, this, &SplashWindow::aboutTick);
+  fadeTimer_.setInterval(25);
+  connect(&fadeTimer_, &QTimer::timeout, this, &SplashWindow::fadeTick);
   created_.start();
 }
 
-void SplashWindow::setProgress(int value) { advProgressBar1->setValue(qBound(0, value, 100)); }
+void SplashWindow::setProgress(int value) { progressBar_->setValue(qBound(0, value, 100)); }
 
 void SplashWindow::appendLog(const QVector<Run>& runs) {
-  QTextCursor c(richEdit1->document());
+  QTextCursor c(log_->document());
   c.movePosition(QTextCursor::End);
-  if (!richEdit1->document()->isEmpty()) c.insertBlock();
+  if (!log_->document()->isEmpty()) c.insertBlock();
   for (const Run& r : runs) {
     QTextCharFormat f;
     f.setForeground(r.color);
     c.insertText(r.text, f);
   }
-  richEdit1->ensureCursorVisible();
+  log_->ensureCursorVisible();
 }
 
 void SplashWindow::appendLogLine(const QString& text, const QColor& color) { appendLog({{text, color}}); }
 
-QString SplashWindow::logText() const { return richEdit1->toPlainText(); }
+QString SplashWindow::logText() const { return log_->toPlainText(); }
 
 void SplashWindow::startFade() {
   fadeStart_.invalidate();
-  timer2.start();
+  fadeTimer_.start();
 }
 
 void SplashWindow::fadeTick() {
@@ -123,27 +123,27 @@ void SplashWindow::fadeTick() {
 }
 
 void SplashWindow::finishFade() {
-  timer2.stop();
+  fadeTimer_.stop();
   hide();
-  advProgressBar1->hide();
+  progressBar_->hide();
   setWindowOpacity(1.0);
 }
 
 void SplashWindow::showAbout() {
-  timer2.stop();
+  fadeTimer_.stop();
   setWindowOpacity(1.0);
-  advProgressBar1->hide();
+  progressBar_->hide();
   aboutTicks_ = 0;
   aboutMouse_ = QCursor::pos();
   show();
   raise();
-  timer1.start();
+  aboutTimer_.start();
 }
 
 void SplashWindow::aboutTick() {
   ++aboutTicks_;
   if (QCursor::pos() != aboutMouse_ || aboutTicks_ >= 2) {
-    timer1.stop();
+    aboutTimer_.stop();
     hide();
   }
 }
@@ -159,7 +159,7 @@ void SplashWindow::keyPressEvent(QKeyEvent* e) {
 void SplashWindow::mousePressEvent(QMouseEvent*) { finishFade(); }
 
 bool SplashWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == image2 && e->type() == QEvent::MouseButtonPress) {
+  if (watched == image_ && e->type() == QEvent::MouseButtonPress) {
     finishFade();
     return true;
   }

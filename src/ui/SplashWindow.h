@@ -48,11 +48,11 @@ class SplashWindow : public QWidget {
   void aboutTick();
   void finishFade();
 
-  QLabel* image2;
-  QProgressBar* advProgressBar1;
-  QTextEdit* richEdit1;
-  QTimer timer1;  // About box
-  QTimer timer2;  // fade
+  QLabel* image_;
+  QProgressBar* progressBar_;
+  QTextEdit* log_;
+  QTimer aboutTimer_;  // About box
+  QTimer fadeTimer_;   // fade
   QElapsedTimer created_;
   QElapsedTimer fadeStart_;
   int aboutTicks_ = 0;

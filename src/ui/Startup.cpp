@@ -195,7 +195,7 @@ bool Startup::openDatabase() {
   }
   for (const auto& f : report.failed)
     if (prompts_.information) prompts_.information(f.message());
-  const CellWordLines& table = db_->pendingTable();
+  const SublinearTable& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
   main_->setDatabaseSummary(root, texts, mainText);
   return true;
@@ -378,7 +378,7 @@ void Startup::createInterlinearWindow() {
     const int column = interlinear_->shared().column;
     if (column < 1) return;
     columnSets_->assign(ColumnSet::InterlinearWindow, column, entry, *sources_);
-    interlinear_->refresh(2);
+    interlinear_->refresh(InterlinearView::Refresh::Rebuild);
   });
 }
 

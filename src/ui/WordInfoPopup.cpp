@@ -46,12 +46,12 @@ WordInfoPopup::WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing,
   setAttribute(Qt::WA_ShowWithoutActivating);
   setMouseTracking(true);
   resize(185, 245);
-  timerInfo2.setInterval(kTickMs);
-  timerHide.setInterval(kTickMs);
-  connect(&timerInfo2, &QTimer::timeout, this, &WordInfoPopup::infoTick);
-  connect(&timerHide, &QTimer::timeout, this, &WordInfoPopup::hideTick);
+  showTimer_.setInterval(kTickMs);
+  hideTimer_.setInterval(kTickMs);
+  connect(&showTimer_, &QTimer::timeout, this, &WordInfoPopup::infoTick);
+  connect(&hideTimer_, &QTimer::timeout, this, &WordInfoPopup::hideTick);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &WordInfoPopup::applicationStateChanged);
-  timerInfo2.start();
+  showTimer_.start();
 }
 
 void WordInfoPopup::infoTick() {
@@ -59,7 +59,7 @@ void WordInfoPopup::infoTick() {
 }
 
 void WordInfoPopup::hideTick() {
-  timerHide.stop();
+  hideTimer_.stop();
   if (nothingUnderMouse && nothingUnderMouse()) hideWordInfo();
 }
 

@@ -38,8 +38,8 @@ class WordInfoPopup : public QWidget {
   void showWordInfo(int slot, int wordForm, int selection, const QPoint& offset, const QRect& cellRect);
   void hideWordInfo();
   // Starts the hide timer (the hover check found nothing).
-  void startHideTimer() { timerHide.start(); }
-  bool hideTimerRunning() const { return timerHide.isActive(); }
+  void startHideTimer() { hideTimer_.start(); }
+  bool hideTimerRunning() const { return hideTimer_.isActive(); }
   // What the two timers do on a tick: ask for the hover check; hide when it found nothing.
   void infoTick();
   void hideTick();
@@ -61,8 +61,8 @@ class WordInfoPopup : public QWidget {
   InterlinearText& db_;
   const ParsingDecoder& parsing_;
   TextRenderer& render_;
-  QTimer timerInfo2;
-  QTimer timerHide;
+  QTimer showTimer_;
+  QTimer hideTimer_;
   std::vector<std::string> lines_;
   int itemHeight_ = 12;
   QRect lastCell_;

@@ -111,7 +111,7 @@ TEST(InterlinearTextLoad, DropsMissingAndFailedSublinearsKeepingTheTableDense) {
   EXPECT_EQ(r.failed[0].message(), fx->folder + QStringLiteral("d.wl Could not load the Sublinear"));
   EXPECT_FALSE(r.ok());
 
-  const CellWordLines& t = db.appliedTable();
+  const SublinearTable& t = db.appliedTable();
   ASSERT_EQ(t.slotCount, 4);
   EXPECT_EQ(t.slot(1).fileName, QStringLiteral("a.wl"));
   EXPECT_EQ(t.slot(2).fileName, QStringLiteral("c.wl"));
@@ -417,11 +417,11 @@ TEST(InterlinearTables, PendingAndAppliedCopiesAndPresetConversions) {
   preset.entries[2].fonts[1] = SlotFont{QStringLiteral("Serif"), -20, 0xFF, 2, 3};
   preset.entries[2].column = 4;
   preset.presentations[2].spcWdth = 11;
-  CellWordLines table;
+  SublinearTable table;
   fillFromPreset(table, preset);
   EXPECT_EQ(table.slotCount, 3);
-  EXPECT_EQ(table.slot(2).fonts[1]._FontName, QStringLiteral("Serif"));
-  EXPECT_EQ(table.slot(2).fonts[1]._WL_dyL, 3);
+  EXPECT_EQ(table.slot(2).fonts[1].fontName, QStringLiteral("Serif"));
+  EXPECT_EQ(table.slot(2).fonts[1].spaceBelow, 3);
   PresetSublinearTable back = preset;
   back.entries[2].fileName.clear();
   storeToPreset(table, back);

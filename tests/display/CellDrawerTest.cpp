@@ -189,8 +189,8 @@ TEST(CellsLayout, LinesStackWithSpacingAndVariantLines) {
   InterlinearSpec desc = glossSpec("#MAT 1: a");
   desc.variants = {{"K", "Ketiv", ""}, {"Q", "Qere", ""}};
   CellsFixture f(desc, o, kMonoFonts, {3, 4, 2, 0, 0, 10});
-  f.db.appliedTable().slot(1).fonts[0]._WL_dyH = 2;
-  f.db.appliedTable().slot(1).fonts[0]._WL_dyL = 1;
+  f.db.appliedTable().slot(1).fonts[0].spaceAbove = 2;
+  f.db.appliedTable().slot(1).fonts[0].spaceBelow = 1;
   f.start(plainView());
   const QFontMetricsF m0(f.render.font(0, 0, 0)), m1(f.render.font(0, 1, 0));
   const int h0 = int(std::lround(m0.height())), a0 = int(std::lround(m0.ascent()));

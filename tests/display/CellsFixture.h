@@ -35,7 +35,7 @@ struct CellsFixture {
                PresentationMetrics metrics = {2, 4, 2, 0, 0, 10}) {
     fx = buildInterlinear(desc);
     fx->load(db, options);
-    CellWordLines& t = db.appliedTable();
+    SublinearTable& t = db.appliedTable();
     for (int j = 0; j < t.slotCount && j < int(fonts.size()); ++j) {
       t.slot(j).fonts[0] = SublinearFont{fonts[std::size_t(j)].face, fonts[std::size_t(j)].height,
                                          fonts[std::size_t(j)].color, 0, 0};

@@ -84,7 +84,7 @@ TEST(DisplayColumnSets, AssignSetsSourceSlotReaderAndNotes) {
   EXPECT_EQ(c.slot, 2);
   EXPECT_EQ(cs->notes(4).kind(), 'V');
   EXPECT_EQ(cs->notes(4).blockSize(), 25);
-  EXPECT_EQ(cs->notes(4).DBDir(), s.olb);
+  EXPECT_EQ(cs->notes(4).notesFolder(), s.olb);
 
   // The readers are shared by the sets: a walk of set 2 points reader 4 back at its collection.
   cs->assign(ColumnSet::InterlinearWindow, 4, 6, s.list);

@@ -97,7 +97,7 @@ TEST(E2eProgramTexts, NamedListsAloneAreOpenedAndWhatFailsIsTold) {
   EXPECT_TRUE(opening.failures().isEmpty()) << opening.failures().join('\n').toStdString();
   EXPECT_EQ(opening.unknownLists, QStringList{QStringLiteral("nosuch")});
   EXPECT_FALSE(opening.ok());
-  const CellWordLines& table = texts.interlinear().appliedTable();
+  const SublinearTable& table = texts.interlinear().appliedTable();
   ASSERT_EQ(table.slotCount, 2);
   EXPECT_EQ(table.slot(1).fileName, QStringLiteral("gloss.wl"));
 

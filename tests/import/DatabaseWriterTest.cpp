@@ -44,7 +44,7 @@ struct Written {
   void load(const QString& name, const QStringList& subs) {
     db.setRootFolder(dir.path() + QStringLiteral("/interlinear/"));
     db.setMainName(name);
-    CellWordLines& t = db.pendingTable();
+    SublinearTable& t = db.pendingTable();
     t.slot(0).fileName = name + QStringLiteral(".WL0");
     for (int i = 0; i < subs.size(); ++i) t.slot(i + 1).fileName = subs[i];
     t.slotCount = std::uint8_t(subs.size() + 1);

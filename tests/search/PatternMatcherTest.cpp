@@ -113,7 +113,7 @@ TEST(PatternMatcherCompile, ParsesWordsAndFlags) {
   PatternMatcher m;
   m.compile(0, "\\=the *lo*ve* \\\"a b\\\"\\7 x\\= <i>y");
   const CompiledCell& q = m.compiled(0);
-  ASSERT_EQ(q.WordCount, 5);
+  ASSERT_EQ(q.wordCount, 5);
   EXPECT_EQ(q.upperWords[0], "THE");
   EXPECT_EQ(q.lowerWords[0], "the");
   EXPECT_TRUE(q.wordOpts[0].anchorStart);
@@ -146,7 +146,7 @@ TEST(PatternMatcherCompile, SecondBlankStartsTheNextWord) {
   PatternMatcher m;
   m.compile(0, "a  b");
   const CompiledCell& q = m.compiled(0);
-  ASSERT_EQ(q.WordCount, 2);
+  ASSERT_EQ(q.wordCount, 2);
   EXPECT_EQ(q.lowerWords[1], " b");
 }
 
@@ -158,9 +158,9 @@ TEST(PatternMatcherCompile, LimitsAreRangeErrorsAndLeaveTheRowEmpty) {
   };
   PatternMatcher m;
   EXPECT_NO_THROW(m.compile(2, words(50)));
-  EXPECT_EQ(m.compiled(2).WordCount, 50);
+  EXPECT_EQ(m.compiled(2).wordCount, 50);
   EXPECT_THROW(m.compile(2, words(51)), SearchRangeError);
-  EXPECT_EQ(m.compiled(2).WordCount, 0);
+  EXPECT_EQ(m.compiled(2).wordCount, 0);
 
   EXPECT_NO_THROW(m.compile(2, std::string(640, 'a')));
   m.subject = std::string(640, 'a');

@@ -117,7 +117,7 @@ struct Engine {
 TEST(SearchEngineHitMap, SizedFromTheLargestStreamPositionAndSafeOutsideIt) {
   HitMap m;
   EXPECT_TRUE(m.size(99, true));
-  EXPECT_EQ(m.WordCount(), std::size_t(100 / 4 + 1));
+  EXPECT_EQ(m.wordCount(), std::size_t(100 / 4 + 1));
   EXPECT_FALSE(m.size(50, false));  // never shrinks
   m.setHit(0);
   m.setHit(31);

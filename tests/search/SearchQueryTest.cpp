@@ -126,7 +126,7 @@ TEST(SearchQueryCells, CharacterTableAndReversal) {
 }
 
 TEST(SearchQueryCells, SetupFromTheAppliedTable) {
-  CellWordLines table;
+  SublinearTable table;
   table.slotCount = 3;
   table.slot(1).rtl = true;
   table.slot(2).hasCharMap = true;

@@ -201,7 +201,7 @@ std::unique_ptr<InterlinearFixture> buildInterlinear(const InterlinearSpec& desc
 void InterlinearFixture::prepare(InterlinearText& db) const {
   db.setRootFolder(root);
   db.setMainName(desc.main);
-  CellWordLines& t = db.pendingTable();
+  SublinearTable& t = db.pendingTable();
   t.slot(0).fileName = desc.main + QStringLiteral(".WL0");
   for (std::size_t i = 0; i < desc.sublinears.size(); ++i)
     t.slot(int(i) + 1).fileName = desc.sublinears[i].fileName;

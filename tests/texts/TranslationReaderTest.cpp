@@ -196,7 +196,7 @@ TEST(TranslationTable, WordsCheckpointsAndPunctuation) {
   for (int i = 0; i < 250; ++i) words.push_back("w" + std::to_string(i));
   words.insert(words.end(), {",", " ;", "ab", "-", "x!"});
   Loaded t({wordsVerse("GEN", 1, 1, words)});
-  EXPECT_EQ(t.gp.WordCount(), 256);
+  EXPECT_EQ(t.gp.wordCount(), 256);
   EXPECT_EQ(t.gp.getWord(0), "");
   EXPECT_EQ(t.gp.getWord(1), "w0");
   EXPECT_EQ(t.gp.getWord(250), "w249");

@@ -354,7 +354,7 @@ TEST(UiInterlinearView, ColumnsStopAtTenAndTheDivisionDragStopsBeforeTheEdge) {
 
   // Back to a quarter: the column under a verse of the translation, and its popup.
   win.translationShare = 0.4;
-  win.refresh(3);
+  win.refresh(InterlinearView::Refresh::RebuildOnce);
   int columnX = -1, columnY = -1;
   const QImage& img = win.render();
   for (int yy = InterlinearView::kHeaderHeight + 2; yy < img.height() && columnX < 0; ++yy)
@@ -703,7 +703,7 @@ TEST(UiWordInfoPopup, FollowsTheWordTheMouseRestsOnAndGoesWithIt) {
   }
   // A repaint that leaves the word where it was keeps the window.
   showOnWord(1);
-  win.refresh(3);
+  win.refresh(InterlinearView::Refresh::RebuildOnce);
   EXPECT_TRUE(t.info->isVisible());
 }
 

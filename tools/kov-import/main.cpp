@@ -83,7 +83,7 @@ bool summariseTranslation(const QString& dir, const QString& name) {
   }
   int verses = 0;
   for (int i = 0; i < calc.chapterCount(); ++i) verses += calc.chapterRecord(i).verses;
-  out << name << ": " << calc.bookCount() << " books, " << verses << " verses, " << t.WordCount()
+  out << name << ": " << calc.bookCount() << " books, " << verses << " verses, " << t.wordCount()
       << " distinct words" << Qt::endl;
   return true;
 }

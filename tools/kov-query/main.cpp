@@ -42,7 +42,7 @@ int loadFailed(const QString& what, const QStringList& lines) {
 }
 
 // The slot of a line named by its file name without extension or by its id; -1 when none is.
-int slotNamed(const CellWordLines& table, const QString& name) {
+int slotNamed(const SublinearTable& table, const QString& name) {
   for (int s = 0; s < table.slotCount; ++s) {
     const SublinearSlot& slot = table.slot(s);
     const QString base = slot.fileName.section(QLatin1Char('.'), 0, 0);
@@ -106,7 +106,7 @@ int openInterlinear(Search& s) {
   const InterlinearOpening opening = texts.openInterlinear(request);
   if (!opening.failures().isEmpty())
     return loadFailed(QStringLiteral("The text ") + opening.text, opening.failures());
-  const CellWordLines& table = texts.interlinear().appliedTable();
+  const SublinearTable& table = texts.interlinear().appliedTable();
   for (const QString& name : opening.unknownLists)
     if (slotNamed(table, name) < 0)  // the main line may be named by its id
       return fail(kBadQuery, QStringLiteral("no line named %1 in %2; its lines: %3")
@@ -128,7 +128,7 @@ int buildQuery(Search& s) {
     if (q.columnCount == 0)
       return fail(kBadQuery, QStringLiteral("--line \"%1\" has no word to search for").arg(o.line));
   } else {
-    const CellWordLines& table = s.texts.interlinear().appliedTable();
+    const SublinearTable& table = s.texts.interlinear().appliedTable();
     const std::vector<QueryLineSetup> setup = querySetupOf(table);
     std::vector<std::vector<QString>> typed;
     for (const auto& column : o.columns) {
