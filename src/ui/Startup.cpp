@@ -104,7 +104,7 @@ void Startup::setStatus(const QString& text) {
   }
 }
 
-void Startup::progress(int step) {
+void Startup::progress(StartupStepNo step) {
   const StartupStep& s = kSteps[std::size_t(step)];
   if (s.progress >= 0 && splash_) splash_->setProgress(s.progress);
 }
@@ -226,10 +226,11 @@ bool Startup::start() {
   QCoreApplication::processEvents();
   splash_->setWindowOpacity(1.0);
 
-  const auto step = [this](int n) {
+  const auto step = [this](StartupStepNo n) {
     setStatus(QString::fromLatin1(kSteps[std::size_t(n)].status));
     progress(n);
   };
+  using S = StartupStepNo;
   const auto fail = [this, &app] {
     QGuiApplication::restoreOverrideCursor();
     app.starting = false;
@@ -237,11 +238,11 @@ bool Startup::start() {
     return false;
   };
 
-  step(5);
+  step(S::CheckRegistry);
   selectSettings();
-  step(6);
+  step(S::LoadRegistry);
   settings_->openSettings(false);
-  step(7);
+  step(S::CreateMainForm);
   main_ = std::make_unique<MainWindow>();
   connect(this, &Startup::helpTopicRequested, main_.get(), &MainWindow::openHelpTopic);
   connect(main_.get(), &MainWindow::aboutRequested, this, [this] {
@@ -252,25 +253,25 @@ bool Startup::start() {
   // No stored place (a first start or a reset): the whole work area.
   firstPlacement_ = factorySettings_ || r.width <= 0 || r.height <= 0;
   if (!firstPlacement_) main_->setGeometry(r.left, r.top, r.width, r.height);
-  step(8);
-  step(9);
+  step(S::CreateSettingsForm);
+  step(S::LoadPreset);
   if (settings_->openPreset(settings_->presetName, false)) {
     settings_->readPreset(true);
     settings_->readPresetMetrics();
     settings_->readPresetFonts();
     settings_->closePreset();
   }
-  step(10);
+  step(S::LoadInterlinearStream);
   if (!openDatabase()) return fail();
-  step(11);
+  step(S::InitTranslations);
   app.translations = Translations::find(app.prgDir);
   logTranslations(app.translations);
-  step(12);
+  step(S::CreateMainObjects);
   // The long-lived drawing objects every view shares.
   render_ = std::make_unique<TextRenderer>();
   textLayout_ = std::make_unique<VerseTextLayout>(*render_);
   parsing_ = std::make_unique<ParsingDecoder>();
-  step(13);
+  step(S::CreatePassageSelection);
   // The opening messages go to the hidden status line, as the step names do.
   for (const QString& line : texts_->openTranslations()) setStatus(line);
   for (const QString& failure : translations_->failures())
@@ -286,7 +287,7 @@ bool Startup::start() {
   columnSets_->assignByNames(settings_->columnNames, *sources_);
   main_->setSources(*sources_);
   if (db_ && db_->lastPosition() > 0) createInterlinearWindow();
-  step(14);
+  step(S::CreatePrintForm);
   main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
   if (interlinear_) {
     const StoredRef& stored = settings_->passages[0];
@@ -302,8 +303,11 @@ bool Startup::start() {
       interlinear_->showPlace(place);
     }
   }
-  for (int n = 15; n <= 22; ++n) step(n);
-  step(23);
+  for (S n :
+       {S::InitMenus, S::CreateHistoryForm, S::CreateSearchForm, S::CreateAdvancedSearchForm,
+        S::CreateSearchResultsPanel, S::CreateConcordantViewPanel, S::CreateStrongNoteForm, S::ReadBookmarks})
+    step(n);
+  step(S::ShowMainWindow);
   checkLanguageSupport();
   const int state = Settings::restoreState(settings_->windowStates[0]);
   if (firstPlacement_) {
@@ -313,16 +317,16 @@ bool Startup::start() {
     main_->showMaximized();
   else
     main_->show();
-  step(24);
+  step(S::FinishStart);
   app.starting = false;
   settings_->closeSettings();
   splash_->startFade();
-  for (int n = 25; n <= 27; ++n) step(n);
+  for (S n : {S::CreateHelpWindows, S::LoadCursors, S::EnableMainWindow}) step(n);
   QGuiApplication::restoreOverrideCursor();
-  step(28);
+  step(S::StoreStartUpMode);
   QString error;
   if (!settings_->writeStartUpMode(2, &error) && prompts_.error) prompts_.error(error);
-  step(29);
+  step(S::LanguageNotice);
   if (app.languageSupportMissing && settings_->readSkipLngMsg() <= 0) showLanguageNotice();
   return true;
 }

@@ -31,7 +31,36 @@ struct StartupStep {
   int progress;
 };
 
-// The start-up steps in order; their work is done by Startup.
+// The start-up steps by number; steps 1..4 (identity, splash, running copies) have no status.
+enum class StartupStepNo {
+  CheckRegistry = 5,
+  LoadRegistry,
+  CreateMainForm,
+  CreateSettingsForm,
+  LoadPreset,
+  LoadInterlinearStream,
+  InitTranslations,
+  CreateMainObjects,
+  CreatePassageSelection,
+  CreatePrintForm,
+  InitMenus,
+  CreateHistoryForm,
+  CreateSearchForm,
+  CreateAdvancedSearchForm,
+  CreateSearchResultsPanel,
+  CreateConcordantViewPanel,
+  CreateStrongNoteForm,
+  ReadBookmarks,
+  ShowMainWindow,
+  FinishStart,        // starting ends, the stores close, the splash fades
+  CreateHelpWindows,  // the Assistant and the other small windows
+  LoadCursors,
+  EnableMainWindow,  // the history and the main window take input
+  StoreStartUpMode,
+  LanguageNotice,
+};
+
+// The start-up steps in order, indexed by their number; their work is done by Startup.
 const std::vector<StartupStep>& startupSteps();
 
 // Runs the start of the program under its splash, owns the long-lived objects, and saves
@@ -80,7 +109,7 @@ class Startup : public QObject {
   void updateReminder();
   void createInterlinearWindow();
   WorkArea desktop() const;
-  void progress(int stepIndex);
+  void progress(StartupStepNo step);
 
   Prompts prompts_;
   std::unique_ptr<SplashWindow> splash_;
