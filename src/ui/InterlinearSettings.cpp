@@ -31,13 +31,14 @@ CellStyle cellStyleFromSettings(const Settings& s) {
 void restoreInterlinearLayout(InterlinearView& view, const Settings& s) {
   const LayoutRecord& r = s.layouts[std::size_t(currentLayoutIndex(s))];
   view.setColumns(std::clamp(r.panels[LayoutRecord::Int].colCount, 0, InterlinearView::kMaxColumns));
-  if (r.intLayoutMode >= 1 && r.intLayoutMode <= 4) view.setLayout(r.intLayoutMode);
+  if (r.intLayoutMode >= 1 && r.intLayoutMode <= 4)
+    view.setLayout(InterlinearView::ColumnLayout(r.intLayoutMode));
 }
 
 void storeInterlinearLayout(const InterlinearView& view, Settings& s) {
   LayoutRecord& r = s.layouts[std::size_t(currentLayoutIndex(s))];
   r.panels[LayoutRecord::Int].colCount = view.columnCount();
-  r.intLayoutMode = view.layout();
+  r.intLayoutMode = int(view.layout());
 }
 
 }  // namespace kov

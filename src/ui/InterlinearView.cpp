@@ -97,7 +97,7 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
     a->setChecked(tag == 4);
     a->setData(tag);
     layoutItems_->addAction(a);
-    connect(a, &QAction::triggered, this, [this, tag] { setLayout(tag); });
+    connect(a, &QAction::triggered, this, [this, tag] { setLayout(ColumnLayout(tag)); });
   }
   layoutButton_->setMenu(menu);
   layoutButton_->setPopupMode(QToolButton::InstantPopup);
@@ -228,7 +228,7 @@ const QImage& InterlinearView::render() {
   p.setRenderHint(QPainter::TextAntialiasing);
   // The mouse bar is not drawn while the cells it points at are being replaced.
   focus_->mouseEnabled = false;
-  if (layoutTag_ <= 3)
+  if (onTop())
     paintOnTop(p);
   else
     paintFull(p);
@@ -322,7 +322,7 @@ int InterlinearView::columnWidth() const {
 
 int InterlinearView::divisionX() const {
   const int n = columnCount_;
-  if (n <= 0 || layoutTag_ <= 3) return usableWidth();
+  if (n <= 0 || onTop()) return usableWidth();
   return usableWidth() - (n * columnWidth() + margins.x[4] + (n - 1) * margins.x[5] + margins.x[6]);
 }
 
@@ -343,11 +343,11 @@ VerseColumn& InterlinearView::column(int i) const {
   return sets_->column(ColumnSet::InterlinearWindow, i + 1);
 }
 
-void InterlinearView::setLayout(int tag) {
-  layoutTag_ = std::clamp(tag, 1, 4);
-  for (QAction* a : layoutItems_->actions()) a->setChecked(a->data().toInt() == layoutTag_);
+void InterlinearView::setLayout(ColumnLayout layout) {
+  columnLayout_ = ColumnLayout(std::clamp(int(layout), 1, 4));
+  for (QAction* a : layoutItems_->actions()) a->setChecked(a->data().toInt() == int(columnLayout_));
   // The on-top pages move by rows, not by pixels: rows scrolled become the page's start.
-  if (layoutTag_ <= 3 && scrollRows_ > 0) startAtShownRow();
+  if (onTop() && scrollRows_ > 0) startAtShownRow();
   refresh(Refresh::Rebuild);
   emit fitHeightRequested();
 }
@@ -363,14 +363,14 @@ void InterlinearView::addColumn() {
   if (columnCount_ >= kMaxColumns) return;
   keepColumnWidth(columnCount_ + 1, columnCount_ > 0 ? columnWidth() : int(usableWidth() * translationShare));
   setColumns(columnCount_ + 1);
-  if (layoutTag_ <= 3) emit fitHeightRequested();
+  if (onTop()) emit fitHeightRequested();
 }
 
 void InterlinearView::removeColumn() {
   if (columnCount_ <= 0) return;
   keepColumnWidth(columnCount_ - 1, columnWidth());
   setColumns(columnCount_ - 1);
-  if (layoutTag_ <= 3) emit fitHeightRequested();
+  if (onTop()) emit fitHeightRequested();
 }
 
 int InterlinearView::columnAt(const QPoint& p) {
@@ -402,7 +402,7 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
     refresh(Refresh::Paint);
     return;
   }
-  const bool fullWithColumns = layoutTag_ == 4 && columnCount_ > 0;
+  const bool fullWithColumns = !onTop() && columnCount_ > 0;
   const bool nearDivision = fullWithColumns && std::abs(pt.x() - divisionX()) <= kDivisionGrip;
   setCursor(nearDivision ? Qt::SplitHCursor : Qt::ArrowCursor);
   bool changed = false;
@@ -431,7 +431,7 @@ void InterlinearView::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (e->button() != Qt::LeftButton) return;
-  if (layoutTag_ == 4 && columnCount_ > 0 && std::abs(pt.x() - divisionX()) <= kDivisionGrip) {
+  if (!onTop() && columnCount_ > 0 && std::abs(pt.x() - divisionX()) <= kDivisionGrip) {
     dragging_ = true;
     return;
   }

@@ -142,9 +142,14 @@ class InterlinearView : public QWidget {
   double translationShare = 0.25;  // the part of the width given to the translation area
   int columnCount() const { return columnCount_; }
   void setColumns(int count);
-  // 1..3: the translations on top with 1 to 3 interlinear rows below; 4: in the right margin.
-  void setLayout(int tag);
-  int layout() const { return layoutTag_; }
+  // Where the translations stand: on top of blocks of one to three interlinear rows, or beside
+  // the rows in the right margin. The numbers are the stored ones.
+  enum class ColumnLayout { OnTopOneRow = 1, OnTopTwoRows = 2, OnTopThreeRows = 3, Beside = 4 };
+  void setLayout(ColumnLayout layout);
+  ColumnLayout layout() const { return columnLayout_; }
+  bool onTop() const { return columnLayout_ != ColumnLayout::Beside; }
+  // The interlinear rows of a block below its translations (0 beside).
+  int onTopRows() const { return onTop() ? int(columnLayout_) : 0; }
   void addColumn();
   void removeColumn();
   void updateHeader();
@@ -292,7 +297,7 @@ class InterlinearView : public QWidget {
   CellStyle cellStyle_;
 
   int columnCount_ = 0;
-  int layoutTag_ = 4;
+  ColumnLayout columnLayout_ = ColumnLayout::Beside;
   ColumnSets* sets_ = nullptr;
   VerseColumn& column(int i) const;  // 0-based, of set 1
   std::array<std::unique_ptr<VerseColumnAdapter>, kMaxColumns> adapters_;

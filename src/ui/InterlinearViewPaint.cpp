@@ -141,11 +141,11 @@ void InterlinearView::paintOnTop(QPainter& p) {
   bool more = true;
   while (more && y < bottom - 5 && !drw_->endOfPassage()) {
     const std::int32_t blockStart = start_ + drw_->nextRowStart();
-    const std::vector<VerseRef> verses = versesOfRows(blockStart, layoutTag_, left, rowsRight);
+    const std::vector<VerseRef> verses = versesOfRows(blockStart, onTopRows(), left, rowsRight);
     if (verses.empty()) break;
     y = drawOnTopColumns(p, y, verses, db_.cellAt(blockStart) < kVerseCode);
-    p.fillRect(QRect(0, y, right, std::min(layoutTag_ * rh, bottom - y)), toQColor(colors_.clBgInt));
-    for (int r = 0; r < layoutTag_ && more && y < bottom - 5; ++r) more = drawNextRow(p, y, false, nullptr);
+    p.fillRect(QRect(0, y, right, std::min(onTopRows() * rh, bottom - y)), toQColor(colors_.clBgInt));
+    for (int r = 0; r < onTopRows() && more && y < bottom - 5; ++r) more = drawNextRow(p, y, false, nullptr);
   }
   endRows(p);
   for (int i = 0; i < columnsDrawn_; ++i) column(i).endWalk();
@@ -367,7 +367,7 @@ void InterlinearView::updateHeader() {
   setPlaceLabel(hasBook_ ? placeText(start_) : QString());
   // Everything keeps left of the buttons; the lines' names keep left of the translation area.
   const int buttonsLeft = layoutButton_->x() - kLabelGap;
-  const bool margin = layoutTag_ == 4 && columnsDrawn_ > 0;
+  const bool margin = !onTop() && columnsDrawn_ > 0;
   const int namesRight = margin ? std::min(buttonsLeft, divisionX() - kLabelGap) : buttonsLeft;
   // The lines shown, named by their sublinears, after the place.
   const int placeRight = place_->geometry().right() + 1 + kLabelGap;
@@ -392,7 +392,7 @@ void InterlinearView::updateHeader() {
   for (int i = 0; i < kMaxColumns; ++i) {
     QLabel* l = columnLabels_[std::size_t(i)];
     const VerseColumn& c = column(i);
-    if (i >= columnsDrawn_ || layoutTag_ <= 3 || c.kind == ColumnKind::Empty) {
+    if (i >= columnsDrawn_ || onTop() || c.kind == ColumnKind::Empty) {
       l->hide();
       continue;
     }

@@ -74,7 +74,7 @@ void InterlinearView::rowDown(bool shift) {
   if (!verseComplete_) {
     // Inside a verse longer than the page. The on-top pages start at the next row; the full
     // page scrolls up to ten rows, then starts at the row shown first and scrolls on from there.
-    if (layoutTag_ <= 3) {
+    if (onTop()) {
       if (rowStarts_.size() < 2) return;
       wayBack_.push_back({start_, 0, false});
       newStart(rowStarts_[1], true);

@@ -99,7 +99,7 @@ TEST_F(OverflowStart, ARepaintOverflowingItsTableStopsAndTheWindowGoesOn) {
   InterlinearView* view = s.interlinear();
   ASSERT_NE(view, nullptr);
   // Verses run on in rows: a very wide window puts more verses in a row than its label table holds.
-  view->setLayout(4);
+  view->setLayout(InterlinearView::ColumnLayout::Beside);
   ErrorBoundary b;
   EXPECT_FALSE(b.run([&] {
     view->resize(30000, 300);

@@ -34,7 +34,7 @@ TEST(UiInterlinearSettings, ColumnsAndLayoutComeFromTheCurrentWindowLayoutAndGoB
   InterlinearView view(db, render, layout, nullptr, *columns.sets);
   // A new window: the full layout without translation columns.
   EXPECT_EQ(view.columnCount(), 0);
-  EXPECT_EQ(view.layout(), 4);
+  EXPECT_EQ(view.layout(), InterlinearView::ColumnLayout::Beside);
 
   QTemporaryDir dir;
   Settings s = settingsIn(dir);
@@ -49,10 +49,10 @@ TEST(UiInterlinearSettings, ColumnsAndLayoutComeFromTheCurrentWindowLayoutAndGoB
     s.layouts[2].intLayoutMode = c.layout;
     restoreInterlinearLayout(view, s);
     EXPECT_EQ(view.columnCount(), c.expectedColumns) << c.columns;
-    EXPECT_EQ(view.layout(), c.expectedLayout) << c.layout;  // a layout out of range keeps the one shown
+    EXPECT_EQ(int(view.layout()), c.expectedLayout) << c.layout;  // a layout out of range keeps the one shown
   }
   view.setColumns(4);
-  view.setLayout(3);
+  view.setLayout(InterlinearView::ColumnLayout::OnTopThreeRows);
   storeInterlinearLayout(view, s);
   EXPECT_EQ(s.layouts[2].panels[LayoutRecord::Int].colCount, 4);
   EXPECT_EQ(s.layouts[2].intLayoutMode, 3);

@@ -399,7 +399,7 @@ TEST(UiInterlinearView, OnTopLayoutsFillTheWindowWithTranslationsAboveTheirRows)
   const VerseColumn& second = win.columnSets().column(ColumnSet::InterlinearWindow, 2);
   CellFocus& f = win.focus();
   for (int tag = 1; tag <= 3; ++tag) {
-    win.setLayout(tag);
+    win.setLayout(InterlinearView::ColumnLayout(tag));
     const QImage& img = win.render();
     // KOV_ONTOP_SAMPLE=dir keeps the pictures to look at.
     if (qEnvironmentVariableIsSet("KOV_ONTOP_SAMPLE"))
@@ -423,7 +423,7 @@ TEST(UiInterlinearView, OnTopLayoutsFillTheWindowWithTranslationsAboveTheirRows)
     }
     EXPECT_EQ(blocks, (5 + tag - 1) / tag) << tag;
   }
-  win.setLayout(4);
+  win.setLayout(InterlinearView::ColumnLayout::Beside);
   win.render();
   EXPECT_GE(win.versesShown(), 3);  // the full layout fills the window
   QToolButton* button = w.button(QStringLiteral("L"));
