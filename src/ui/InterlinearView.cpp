@@ -64,6 +64,18 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
   for (int i = 0; i < kMaxColumns; ++i)
     adapters_[std::size_t(i)] = std::make_unique<VerseColumnAdapter>(column(i));
 
+  buildHeader();
+  buildScrollBar();
+  buildNoTextLabel();
+
+  smoothTimer_.setInterval(10);
+  connect(&smoothTimer_, &QTimer::timeout, this, &InterlinearView::smoothStep);
+  setColors(colors_);
+  setColumns(columnCount_);
+}
+
+// The strip above the rows: the place, the line names, the column titles and the buttons.
+void InterlinearView::buildHeader() {
   header_ = new QWidget(this);
   header_->setAutoFillBackground(true);
   place_ = headerLabel(header_, 9, 0xFF0000);
@@ -103,7 +115,9 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
   layoutButton_->setPopupMode(QToolButton::InstantPopup);
   connect(plus_, &QToolButton::clicked, this, &InterlinearView::addColumn);
   connect(minus_, &QToolButton::clicked, this, &InterlinearView::removeColumn);
+}
 
+void InterlinearView::buildScrollBar() {
   // The scroll bar moves by rows and pages; its thumb previews places up to 50 verses away.
   scroll_ = new QScrollBar(Qt::Vertical, this);
   scroll_->setFocusPolicy(Qt::NoFocus);
@@ -113,7 +127,10 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
   connect(scroll_, &QScrollBar::actionTriggered, this, &InterlinearView::scrollBarAction);
   connect(scroll_, &QScrollBar::sliderMoved, this, &InterlinearView::showThumbPlace);
   connect(scroll_, &QScrollBar::sliderReleased, this, &InterlinearView::goThumbPlace);
+}
 
+// What the window shows instead of rows when the text lacks the passage's book.
+void InterlinearView::buildNoTextLabel() {
   noText_ = new QLabel(noInterlinearText(), this);
   noText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   noText_->setAutoFillBackground(true);
@@ -127,11 +144,6 @@ InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, Vers
     noText_->setPalette(pal);
   }
   noText_->hide();
-
-  smoothTimer_.setInterval(10);
-  connect(&smoothTimer_, &QTimer::timeout, this, &InterlinearView::smoothStep);
-  setColors(colors_);
-  setColumns(columnCount_);
 }
 
 InterlinearView::~InterlinearView() {

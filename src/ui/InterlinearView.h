@@ -195,6 +195,11 @@ class InterlinearView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // parts of the window, made once
+  void buildHeader();
+  void buildScrollBar();
+  void buildNoTextLabel();
+
   // painting (InterlinearViewPaint.cpp)
   void paintFull(QPainter& p);
   void paintOnTop(QPainter& p);
