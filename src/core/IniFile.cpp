@@ -170,7 +170,11 @@ bool IniFile::save(QString* error) {
 
   // The lock is hidden beside the file so that it never shows as a store of its own.
   QLockFile lock(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock"));
-  if (!lock.tryLock(lockTimeoutMs_)) return fail(QStringLiteral("is locked by another writer"));
+  if (!lock.tryLock(lockTimeoutMs_))
+    return fail(lock.error() == QLockFile::LockFailedError ? QStringLiteral("is locked by another writer")
+                : lock.error() == QLockFile::PermissionError
+                    ? QStringLiteral("cannot be written: permission denied")
+                    : QStringLiteral("cannot be locked for writing"));
 
   IniFile fresh(path_);
   QString why;

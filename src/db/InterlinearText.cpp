@@ -1,4 +1,5 @@
 #include "db/InterlinearText.h"
+#include "core/RegularFile.h"
 
 #include <QDir>
 
@@ -115,8 +116,11 @@ namespace {
 
 std::optional<QByteArray> readWhole(const QString& path, QString* error) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = path + QStringLiteral(" - not found!");
+  QString why;
+  if (!openForReading(f, &why)) {
+    // A missing file keeps its old message; anything else says what is wrong.
+    if (error)
+      *error = path + (why == QLatin1String("not found") ? QStringLiteral(" - not found!") : " - " + why);
     return std::nullopt;
   }
   return f.readAll();

@@ -1,4 +1,5 @@
 #include "db/ReferencePositions.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -263,7 +264,7 @@ int ReferencePositions::init(std::vector<ReferencePositionsError>* errors) {
       report(ReferencePositionsError::Kind::NotFound, path, path + QStringLiteral(" - not found!"));
       return false;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!openForReading(f)) {
       report(ReferencePositionsError::Kind::Unreadable, path, path + QStringLiteral(" - ") + f.errorString());
       return false;
     }

@@ -1,4 +1,5 @@
 #include "db/StreamWalker.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 
@@ -14,7 +15,7 @@ void StreamWalker::setStream(const std::vector<std::uint16_t>* cells) {
 bool StreamWalker::setFile(const QString& path, QString* error) {
   if (path == fileName_ && cells_ == &fileCells_) return true;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!openForReading(f)) {
     if (error) *error = path + QStringLiteral(" - not found!");
     return false;
   }

@@ -1,4 +1,5 @@
 #include "db/VerseTextFile.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 
@@ -55,7 +56,7 @@ bool VerseTextFile::open(const QString& folder, const QString& file, QString* er
   open_ = false;
   const QString path = findNoCase(folder, file);
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!openForReading(f)) {
     if (error) *error = path + QStringLiteral(" - not found!");
     return false;
   }

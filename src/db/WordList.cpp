@@ -1,4 +1,5 @@
 #include "db/WordList.h"
+#include "core/RegularFile.h"
 #include "db/XmlLimits.h"
 
 #include <QDomDocument>
@@ -389,7 +390,7 @@ WlLoadResult parseListChunks(QByteArrayView bytes, const QString& fileName, Subl
 
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!openForReading(f)) {
     if (error) *error = path + QStringLiteral(": ") + f.errorString();
     return std::nullopt;
   }

@@ -1,4 +1,5 @@
 #include "texts/MemoNote.h"
+#include "core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +116,7 @@ bool MemoNote::showMemo(int key) {
   const QString path = fileFor(key);
   QFile f(path);
   existed_ = QFileInfo(path).isFile();
-  open_ = existed_ && f.open(QIODevice::ReadOnly);
+  open_ = existed_ && openForReading(f);
   if (!open_) return false;
   const QStringList lines = splitNoteLines(decodeNoteFile(f.readAll()));
   f.close();
@@ -157,7 +158,7 @@ bool MemoNote::saveMemo(int key) {
   QStringList old;
   if (QFileInfo::exists(path)) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!openForReading(f)) {
       error_ = path + QStringLiteral(": ") + f.errorString();
       return false;
     }

@@ -1,4 +1,5 @@
 #include "texts/NoteReader.h"
+#include "core/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,7 +28,7 @@ bool allDigits(const QString& s, qsizetype from, qsizetype count) {
 
 bool readLines(const QString& path, QStringList& lines, QString* error) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!openForReading(f)) {
     if (error) *error = path + QStringLiteral(": ") + f.errorString();
     return false;
   }

@@ -1,4 +1,5 @@
 #include "texts/TranslationReader.h"
+#include "core/RegularFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -22,7 +23,7 @@ char markOf(std::uint16_t flags) {
 
 bool readWhole(const QString& path, QByteArray& out) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  if (!openForReading(f)) return false;
   out = f.readAll();
   return true;
 }
@@ -93,7 +94,7 @@ void TranslationReader::toggleOpen() {
     gd_.close();
     if (trace_) trace_(QStringLiteral("close %1").arg(trnIndex_));
   } else {
-    gd_.open(QIODevice::ReadOnly);
+    openForReading(gd_);
     if (trace_) trace_(QStringLiteral("open %1").arg(trnIndex_));
   }
 }
