@@ -1,5 +1,8 @@
 #include "core/Settings.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <algorithm>
 #include <cmath>
 
@@ -497,6 +500,7 @@ bool Settings::saveAsFactoryState(QString* error) {
 
 bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* copiedPresets, QString* error,
                               bool* factoryTaken) {
+  bool holdsSettings = false;  // more than the start-up mark this start wrote
   {
     IniFile s;
     registry_.open(settingsKey(), s);
@@ -504,6 +508,19 @@ bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* 
     const QString nt = s.readString(kMiscLow, QStringLiteral("presetNT"), {});
     const QString ot = s.readString(kMiscLow, QStringLiteral("presetOT"), {});
     if (name.isEmpty() || nt.isEmpty() || ot.isEmpty()) reset = true;
+    int keys = 0;
+    for (const QString& section : s.sections()) keys += int(s.keys(section).size());
+    holdsSettings = keys > 1;
+  }
+  // A reset never loses the user's file: the old one stays beside the new one.
+  keptCopy_.clear();
+  if (reset && holdsSettings) {
+    const QString from = registry_.filePath(settingsKey());
+    QString to = from + QStringLiteral(".damaged-") +
+                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 2; QFile::exists(to); ++n)
+      to = to.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
+    if (QFile::copy(from, to)) keptCopy_ = to;
   }
   const bool useFactory = reset || !registry_.keyExists(settingsKey());
   if (factoryTaken) *factoryTaken = useFactory;

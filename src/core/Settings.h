@@ -131,6 +131,9 @@ class Settings : public PresetValues {
   // from "StartUpMode" (and the user's answer); it is also forced when a preset
   // name is missing. Returns false when a store could not be read or written; the names of
   // the presets copied from the factory files go to *copiedPresets.
+  // Where the previous settings file was kept when the last `selectSettings` reset it; empty when
+  // it did not reset or there was no file.
+  const QString& keptCopy() const { return keptCopy_; }
   bool selectSettings(bool reset, const WorkArea& desktop, QStringList* copiedPresets = nullptr,
                       QString* error = nullptr, bool* factoryTaken = nullptr);
 
@@ -207,6 +210,7 @@ class Settings : public PresetValues {
   std::optional<IniFile> settings_;
   std::optional<IniFile> preset_;
   double zoom_ = 1.0;
+  QString keptCopy_;
 };
 
 }  // namespace kov

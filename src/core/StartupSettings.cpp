@@ -4,6 +4,12 @@
 
 namespace kov {
 
+QString keptSettingsText(const QString& copy) {
+  return QStringLiteral(
+             "The settings were reset to the factory settings. The previous settings file is kept as\n%1")
+      .arg(copy);
+}
+
 QString resetQuestionText() {
   return QStringLiteral("Last KOV startup failed. Do you want to reset you settings?");
 }
@@ -27,6 +33,7 @@ StartupSettingsResult selectStartupSettings(Settings& settings, AppState& app, c
   error.clear();
   if (!settings.selectSettings(app.resetSettings, desktop, &r.copiedPresets, &error, &r.factoryTaken))
     r.errors << error;
+  r.keptCopy = settings.keptCopy();
   return r;
 }
 

@@ -10,10 +10,14 @@ namespace kov {
 struct AppState;
 
 // What the start decided about the stored settings.
+// The message shown when a reset kept the previous settings file.
+QString keptSettingsText(const QString& copy);
+
 struct StartupSettingsResult {
   bool factoryTaken = false;  // the factory settings replaced the stored ones
   QStringList copiedPresets;  // presets copied from the factory files
   QStringList errors;         // stores that could not be read or written
+  QString keptCopy;           // the previous settings file, kept when the settings were reset
 };
 
 // Chooses between the stored and the factory settings at start-up: reads "StartUpMode",

@@ -83,5 +83,38 @@ TEST(StartupSettings, UnfinishedStartAsksAndFinishedStartKeeps) {
   }
 }
 
+TEST(StartupSettings, AResetKeepsThePreviousFileBesideTheNewOne) {
+  StartupFixture f;
+  AppState first;
+  int asked = 0;
+  f.start(0, &asked, first);
+  EXPECT_TRUE(Settings(f.paths).keyExists(QStringLiteral("KOV.ini")));
+  Settings stored(f.paths);
+  const QString file = stored.registry().filePath(QStringLiteral("KOV.ini"));
+  // A damaged section: the preset names can no longer be read, so the start resets.
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray damaged = in.readAll().replace("presetNT=greek", "presetNT=");
+  in.close();
+  damaged += "\n[Bookmarks]\nmine=GEN 3:9\n";
+  ASSERT_TRUE(writeFile(file, damaged));
+
+  AppState app;
+  const StartupSettingsResult r = f.start(0, &asked, app);
+  EXPECT_TRUE(r.factoryTaken);
+  ASSERT_FALSE(r.keptCopy.isEmpty());
+  EXPECT_TRUE(r.keptCopy.startsWith(file + QStringLiteral(".damaged-"))) << r.keptCopy.toStdString();
+  QFile kept(r.keptCopy);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  // Everything the damaged file held is in the copy, the user's own keys among them.
+  const QByteArray copy = kept.readAll();
+  EXPECT_TRUE(copy.contains("mine=GEN 3:9")) << copy.toStdString();
+  EXPECT_TRUE(copy.contains("presetName=main")) << copy.toStdString();
+  EXPECT_TRUE(keptSettingsText(r.keptCopy).contains(r.keptCopy));
+  // A start that keeps the settings keeps no copy.
+  AppState again;
+  EXPECT_TRUE(f.start(0, &asked, again).keptCopy.isEmpty());
+}
+
 }  // namespace
 }  // namespace kov
