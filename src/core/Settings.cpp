@@ -516,10 +516,10 @@ bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* 
   keptCopy_.clear();
   if (reset && holdsSettings) {
     const QString from = registry_.filePath(settingsKey());
-    QString to = from + QStringLiteral(".damaged-") +
-                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int n = 2; QFile::exists(to); ++n)
-      to = to.section(QLatin1Char('~'), 0, 0) + QStringLiteral("~%1").arg(n);
+    const QString base = from + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString to = base;
+    for (int n = 2; QFile::exists(to); ++n) to = base + QStringLiteral("~%1").arg(n);
     if (QFile::copy(from, to)) keptCopy_ = to;
   }
   const bool useFactory = reset || !registry_.keyExists(settingsKey());

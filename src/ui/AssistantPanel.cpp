@@ -76,19 +76,10 @@ AssistantPanel::AssistantPanel(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
 
 void AssistantPanel::watch(QWidget* view, Provider rows) { views_.emplace_back(view, std::move(rows)); }
 
-int AssistantPanel::signature(const Rows& rows) {
-  int sum = 0;
-  for (int i = 0; i < kSlots; ++i) sum += rows[std::size_t(i)].second * kSlots + i;
-  // Gestures count too, so that the same actions on other gestures still repaint.
-  for (int i = 0; i < kSlots; ++i) sum += rows[std::size_t(i)].first * 1000 * (i + 1);
-  return sum;
-}
-
 void AssistantPanel::setRows(const Rows& rows) {
+  // The poll runs five times a second: repaint only when the rows change.
+  if (rows == rows_) return;
   rows_ = rows;
-  const int s = signature(rows_);
-  if (s == shownSignature_) return;
-  shownSignature_ = s;
   update();
 }
 

@@ -45,12 +45,9 @@ class AssistantPanel : public QWidget {
   void hideEvent(QHideEvent*) override;
 
  private:
-  static int signature(const Rows& rows);
-
   QTimer timer_;
   std::vector<std::pair<QWidget*, Provider>> views_;
   Rows rows_{};
-  int shownSignature_ = -1;
 };
 
 // The rows of the interlinear window: the keys that move through the text and what the mouse

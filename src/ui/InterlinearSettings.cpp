@@ -1,5 +1,7 @@
 #include "ui/InterlinearSettings.h"
 
+#include "db/InterlinearText.h"
+
 #include <algorithm>
 
 #include "core/Settings.h"
@@ -33,6 +35,13 @@ void restoreInterlinearLayout(InterlinearView& view, const Settings& s) {
   view.setColumns(std::clamp(r.panels[LayoutRecord::Int].colCount, 0, InterlinearView::kMaxColumns));
   if (r.intLayoutMode >= 1 && r.intLayoutMode <= 4)
     view.setLayout(InterlinearView::ColumnLayout(r.intLayoutMode));
+}
+
+void takeTextOptions(const InterlinearText& db, Settings& s) {
+  storeToPreset(db.appliedTable(), s.table);
+  s.lineOptions = db.appliedOptions();
+  s.pendingTable = s.table;
+  s.pendingLineOptions = s.lineOptions;
 }
 
 void storeInterlinearLayout(const InterlinearView& view, Settings& s) {

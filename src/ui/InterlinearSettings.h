@@ -3,6 +3,7 @@
 
 namespace kov {
 
+class InterlinearText;
 class InterlinearView;
 class Settings;
 
@@ -17,5 +18,9 @@ CellStyle cellStyleFromSettings(const Settings& settings);
 // layout record, and gives them back to it.
 void restoreInterlinearLayout(InterlinearView& view, const Settings& settings);
 void storeInterlinearLayout(const InterlinearView& view, Settings& settings);
+
+// The settings' sublinear table and display options, applied and pending, become what the text
+// applies now: menu commands change the text's copy, and lists dropped at load are not named again.
+void takeTextOptions(const InterlinearText& db, Settings& settings);
 
 }  // namespace kov

@@ -48,9 +48,8 @@ void MainWindow::attach(const Context& context) {
   rebuildPresetMenu();
   rebuildInterlinearMenu();
   syncOptionChecks();
+  showLoadedTextCaption();
   if (ctx_.settings) {
-    ctx_.settings->caption = loadedTextCaption();
-    status_->setText(ctx_.settings->caption);
     assistant_->setVisible(ctx_.settings->helpform);
     syncing_ = true;
     action(QStringLiteral("act_ShowAssistant"))->setChecked(ctx_.settings->helpform);
@@ -81,10 +80,6 @@ void MainWindow::setInterlinear(InterlinearView* view) {
             }
           });
   assistant_->watch(view, [view] { return interlinearAssistantRows(view->shared().overColumn); });
-}
-
-void MainWindow::setDatabaseSummary(const QString& root, const QStringList& texts, const QString& mainText) {
-  status_->setText(QStringLiteral("%1  %2 (%3)").arg(root, mainText, texts.join(QStringLiteral(", "))));
 }
 
 QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
@@ -123,7 +118,7 @@ int MainWindow::zoomIndex() const {
 void MainWindow::setZoom(int index) {
   index = std::clamp(index, 0, kMaxZoomIndex);
   QWidget* focused = QApplication::focusWidget();
-  if (ctx_.settings) ctx_.settings->setZoomIndex(index), ctx_.settings->zoomIdx = index;
+  if (ctx_.settings) ctx_.settings->setZoomIndex(index);
   if (view_) {
     view_->focus().keyboardOff();
     view_->zoomIndex = index;

@@ -61,9 +61,6 @@ class MainWindow : public QMainWindow {
   void setInterlinear(InterlinearView* view);
   InterlinearView* interlinear() const { return view_; }
 
-  // Tells which interlinear root and texts were found, and the text chosen.
-  void setDatabaseSummary(const QString& root, const QStringList& texts, const QString& mainText);
-
   // ---- commands and menus ----
   // A command by its name (the action's object name, e.g. "act_Justify").
   QAction* action(const QString& name) const;
@@ -161,6 +158,7 @@ class MainWindow : public QMainWindow {
   void reloadDatabase();
   void refreshViews(InterlinearView::Refresh mode);
   void showMessage(const QString& text) const;
+  void showLoadedTextCaption();
 
   Context ctx_;
   InterlinearView* view_ = nullptr;

@@ -23,6 +23,7 @@
 #include "search/ProgramTexts.h"
 #include "ui/DisplayOptions.h"
 #include "ui/HelpBrowser.h"
+#include "ui/InterlinearSettings.h"
 #include "ui/InterlinearView.h"
 #include "ui/MainWindow.h"
 
@@ -72,12 +73,14 @@ void MainWindow::applyDisplayOptions(bool refreshSearchDialog, bool refreshConco
   Q_UNUSED(refreshConcordantView);
   if (!ctx_.db) return;
   ctx_.db->pendingTable() = ctx_.db->appliedTable();
-  if (ctx_.settings) {
-    ctx_.settings->caption = loadedTextCaption();
-    ctx_.settings->pendingCaption = ctx_.settings->caption;
-  }
-  status_->setText(loadedTextCaption());
+  showLoadedTextCaption();
   refreshViews(InterlinearView::Refresh::Rebuild);
+}
+
+void MainWindow::showLoadedTextCaption() {
+  const QString caption = loadedTextCaption();
+  if (ctx_.settings) ctx_.settings->caption = ctx_.settings->pendingCaption = caption;
+  status_->setText(caption);
 }
 
 void MainWindow::storeOption(int offset) {
@@ -100,8 +103,6 @@ void MainWindow::toggleOption(const DisplayOption& option, bool on) {
   } else {
     o.setFlag(option.offset, on);
   }
-  // The settings keep the search tag style; the others live in the preset.
-  if (ctx_.settings) ctx_.settings->lineOptions.bytes = o.bytes;
   switch (option.refresh) {
     case OptionRefresh::None:
       break;
@@ -121,7 +122,6 @@ void MainWindow::toggleOption(const DisplayOption& option, bool on) {
 void MainWindow::setVariantMode(int mode) {
   if (!ctx_.db) return;
   ctx_.db->appliedOptions().setShowVarMode(mode);
-  if (ctx_.settings) ctx_.settings->lineOptions.setShowVarMode(mode);
   applyDisplayOptions(false, false);
   QString error;
   if (ctx_.settings &&
@@ -143,7 +143,6 @@ void MainWindow::toggleVariant(int index) {
   }
   applyDisplayOptions(false, false);
   if (!ctx_.settings) return;
-  ctx_.settings->lineOptions.bytes = o.bytes;
   QString error;
   for (int i = 0; i < 5; ++i)
     if (!ctx_.settings->writePresetValue(kLineOption, QStringLiteral("VariantBool%1").arg(i + 1),
@@ -159,8 +158,6 @@ void MainWindow::toggleSublinear(int slot) {
   const bool on = slot == 0 || action(QStringLiteral("sublinear%1").arg(slot))->isChecked();
   table.slot(slot).visible = on;
   action(QStringLiteral("sublinear%1").arg(slot))->setChecked(on);
-  if (ctx_.settings && slot < int(ctx_.settings->table.entries.size()))
-    ctx_.settings->table.entries[std::size_t(slot)].visible = on;
   if (view_) view_->invalidateFonts();
   applyDisplayOptions(false, false);
 }
@@ -190,7 +187,6 @@ void MainWindow::chooseOriginalFont(const QString& command) {
     if (view_) view_->invalidateFonts();
     applyDisplayOptions(true, true);
     if (ctx_.settings) {
-      ctx_.settings->lineOptions.bytes = o.bytes;
       ctx_.settings->writePresetValue(kLineOption, QStringLiteral("Translit"), false);
       ctx_.settings->writePresetValue(kLineOption, QStringLiteral("ModernGreek"), f.modernGreek);
     }
@@ -225,6 +221,8 @@ bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString*
   QDockWidget* intPanel = panel(Panel::Interlinear);
   intPanel->setWindowTitle(QStringLiteral("interlinear loading..."));
   if (view_) view_->focus().keyboardOff();
+  // What the menu commands changed stands in the text's options; the settings start from there.
+  takeTextOptions(*ctx_.db, s);
   s.discardSettings();
   QString why;
   const bool opened = s.openPreset(found, false, &why);

@@ -135,7 +135,8 @@ void Startup::selectSettings() {
   const StartupSettingsResult r = selectStartupSettings(*settings_, app, desktop(), [this] {
     return prompts_.confirm && prompts_.confirm(resetQuestionText());
   });
-  factorySettings_ = r.factoryTaken || app.resetSettings;
+  // Settings made from the factory ones have no window place of the user's.
+  firstPlacement_ = r.factoryTaken || app.resetSettings;
   for (const QString& e : r.errors)
     if (prompts_.error) prompts_.error(e);
   if (!r.keptCopy.isEmpty() && prompts_.information) prompts_.information(keptSettingsText(r.keptCopy));
@@ -198,7 +199,6 @@ bool Startup::openDatabase() {
     if (prompts_.information) prompts_.information(f.message());
   const SublinearTable& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
-  main_->setDatabaseSummary(root, texts, mainText);
   return true;
 }
 
@@ -252,7 +252,7 @@ bool Startup::start() {
   settings_->readFormCoordinates(desktop());
   const WindowRect& r = settings_->windows[0];
   // No stored place (a first start or a reset): the whole work area.
-  firstPlacement_ = factorySettings_ || r.width <= 0 || r.height <= 0;
+  firstPlacement_ = firstPlacement_ || r.width <= 0 || r.height <= 0;
   if (!firstPlacement_) main_->setGeometry(r.left, r.top, r.width, r.height);
   step(S::CreateSettingsForm);
   step(S::LoadPreset);
@@ -408,12 +408,7 @@ void Startup::shutdown() {
   if (settings_) {
     QString error;
     // The preset keeps what the text applied, not slots that were dropped at load.
-    if (db_) {
-      storeToPreset(db_->appliedTable(), settings_->table);
-      settings_->lineOptions = db_->appliedOptions();
-      settings_->pendingTable = settings_->table;
-      settings_->pendingLineOptions = settings_->lineOptions;
-    }
+    if (db_) takeTextOptions(*db_, *settings_);
     if (settings_->openPreset(settings_->presetName, false, &error)) {
       settings_->writePreset(true);
       settings_->closePreset(&error);

@@ -127,7 +127,6 @@ class Startup : public QObject {
   std::unique_ptr<SourceList> sources_;
   std::unique_ptr<ColumnSets> columnSets_;
   InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
-  bool factorySettings_ = false;            // the settings were made from the factory ones at this start
   bool firstPlacement_ = false;
   QStringList statusLog_;
 };

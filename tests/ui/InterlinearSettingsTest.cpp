@@ -22,16 +22,25 @@ Settings settingsIn(const QTemporaryDir& dir) {
   return Settings(paths);
 }
 
-TEST(UiInterlinearSettings, ColumnsAndLayoutComeFromTheCurrentWindowLayoutAndGoBackToIt) {
-  test::InterlinearSpec d;
-  d.text = "#GEN 1: a b 2: c";
-  auto fx = test::buildInterlinear(d);
+// A window over a two-verse text, without translations.
+struct SmallWindow {
+  std::unique_ptr<test::InterlinearFixture> fx = [] {
+    test::InterlinearSpec d;
+    d.text = "#GEN 1: a b 2: c";
+    return test::buildInterlinear(d);
+  }();
   InterlinearText db;
-  ASSERT_TRUE(fx->load(db).ok());
+  bool loaded = fx->load(db).ok();
   TextRenderer render;
-  VerseTextLayout layout(render);
-  test::ColumnSetsFixture columns(layout, render, nullptr);
-  InterlinearView view(db, render, layout, nullptr, *columns.sets);
+  VerseTextLayout layout{render};
+  test::ColumnSetsFixture columns{layout, render, nullptr};
+  InterlinearView view{db, render, layout, nullptr, *columns.sets};
+};
+
+TEST(UiInterlinearSettings, ColumnsAndLayoutComeFromTheCurrentWindowLayoutAndGoBackToIt) {
+  SmallWindow w;
+  ASSERT_TRUE(w.loaded);
+  InterlinearView& view = w.view;
   // A new window: the full layout without translation columns.
   EXPECT_EQ(view.columnCount(), 0);
   EXPECT_EQ(view.layout(), InterlinearView::ColumnLayout::Beside);
@@ -83,15 +92,9 @@ TEST(UiInterlinearSettings, CellStyleTakesTheStoredPresentationValues) {
 }
 
 TEST(UiInterlinearSettings, WindowDrawsVerseLabelsAtTheStyleHeight) {
-  test::InterlinearSpec d;
-  d.text = "#GEN 1: a b 2: c";
-  auto fx = test::buildInterlinear(d);
-  InterlinearText db;
-  ASSERT_TRUE(fx->load(db).ok());
-  TextRenderer render;
-  VerseTextLayout layout(render);
-  test::ColumnSetsFixture columns(layout, render, nullptr);
-  InterlinearView view(db, render, layout, nullptr, *columns.sets);
+  SmallWindow w;
+  ASSERT_TRUE(w.loaded);
+  InterlinearView& view = w.view;
   view.resize(500, 200);
   VerseRef at;
   at.bks = "GEN";
@@ -103,7 +106,7 @@ TEST(UiInterlinearSettings, WindowDrawsVerseLabelsAtTheStyleHeight) {
   view.setCellStyle(style);
   view.zoomIndex = 16;  // zoom 2
   view.render();
-  EXPECT_EQ(render.font(0, 23, 0).pixelSize(), 40);
+  EXPECT_EQ(w.render.font(0, 23, 0).pixelSize(), 40);
 }
 
 }  // namespace

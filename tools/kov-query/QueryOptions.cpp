@@ -20,10 +20,10 @@ const QStringList kFlagOptions = {QStringLiteral("--case"), QStringLiteral("--co
 bool isOption(const QString& a) { return kValueOptions.contains(a) || kFlagOptions.contains(a); }
 
 // "LINE=PATTERN;LINE=PATTERN": one query column.
-std::optional<std::vector<LinePattern>> parseColumn(const QString& spec, QString* error) {
+std::optional<std::vector<LinePattern>> parseColumn(const QString& columnText, QString* error) {
   std::vector<LinePattern> column;
   QSet<QString> lines;
-  for (const QString& part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+  for (const QString& part : columnText.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
     if (part.trimmed().isEmpty()) continue;
     const qsizetype eq = part.indexOf(QLatin1Char('='));
     if (eq < 0) {
@@ -41,14 +41,14 @@ std::optional<std::vector<LinePattern>> parseColumn(const QString& spec, QString
     }
     // One cell per line in a column: a second pattern would replace the first unseen.
     if (lines.contains(p.line.toLower())) {
-      *error = QStringLiteral("--col \"%1\": %2 is given twice in one column").arg(spec, p.line);
+      *error = QStringLiteral("--col \"%1\": %2 is given twice in one column").arg(columnText, p.line);
       return std::nullopt;
     }
     lines.insert(p.line.toLower());
     column.push_back(std::move(p));
   }
   if (column.empty()) {
-    *error = QStringLiteral("--col \"%1\": no pattern").arg(spec);
+    *error = QStringLiteral("--col \"%1\": no pattern").arg(columnText);
     return std::nullopt;
   }
   return column;
@@ -238,7 +238,7 @@ QString usageText() {
       "with the options of the preset the program applies to the text.\n"
       "\n"
       "Interlinear search:\n"
-      "  --col SPEC            one query column (at most 10): patterns for named lines, LINE=PATTERN,\n"
+      "  --col COLUMN          one query column (at most 10): patterns for named lines, LINE=PATTERN,\n"
       "                        joined by \";\". A line is named by its file name without extension\n"
       "                        (strong, Gloss, Lemma, ...; the main text by the text's name) or by\n"
       "                        its id. A verse is found when every column is (see --mode).\n"
