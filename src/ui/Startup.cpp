@@ -23,6 +23,7 @@
 #include "display/TextRenderer.h"
 #include "display/VerseTextLayout.h"
 #include "search/ProgramTexts.h"
+#include "search/SearchEngine.h"
 #include "texts/NoteSources.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
@@ -304,10 +305,12 @@ bool Startup::start() {
       interlinear_->showPlace(place);
     }
   }
-  for (S n :
-       {S::InitMenus, S::CreateHistoryForm, S::CreateSearchForm, S::CreateAdvancedSearchForm,
-        S::CreateSearchResultsPanel, S::CreateConcordantViewPanel, S::CreateStrongNoteForm, S::ReadBookmarks})
+  for (S n : {S::InitMenus, S::CreateHistoryForm, S::CreateSearchForm, S::CreateAdvancedSearchForm,
+              S::CreateSearchResultsPanel, S::CreateConcordantViewPanel, S::CreateStrongNoteForm,
+              S::ReadBookmarks}) {
     step(n);
+    if (n == S::CreateSearchForm) createSearch();
+  }
   step(S::ShowMainWindow);
   checkLanguageSupport();
   const int state = Settings::restoreState(settings_->windowStates[0]);
@@ -385,6 +388,12 @@ void Startup::createInterlinearWindow() {
     columnSets_->assign(ColumnSet::InterlinearWindow, column, entry, *sources_);
     interlinear_->refresh(InterlinearView::Refresh::Rebuild);
   });
+}
+
+// The one search engine: it searches what the folder opened and keeps the hits the views mark.
+void Startup::createSearch() {
+  search_ = std::make_unique<SearchEngine>();
+  texts_->attachSearch(*search_);
 }
 
 void Startup::updateReminder() {

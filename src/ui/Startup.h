@@ -22,6 +22,7 @@ class WordInfoPopup;
 class SourceList;
 class ProgramTexts;
 class ColumnSets;
+class SearchEngine;
 struct SublinearSlot;
 
 // One step of the start-up: its status text (may be empty) and the progress bar value
@@ -92,6 +93,7 @@ class Startup : public QObject {
   InterlinearView* interlinear() const { return interlinear_; }
   SourceList* sources() const { return sources_.get(); }
   ColumnSets* columnSets() const { return columnSets_.get(); }
+  SearchEngine* search() const { return search_.get(); }
   const QStringList& statusLog() const { return statusLog_; }
 
  signals:
@@ -108,6 +110,7 @@ class Startup : public QObject {
   void showLanguageNotice();
   void updateReminder();
   void createInterlinearWindow();
+  void createSearch();
   WorkArea desktop() const;
   void progress(StartupStepNo step);
 
@@ -126,6 +129,7 @@ class Startup : public QObject {
   std::unique_ptr<WordInfoPopup> wordInfo_;
   std::unique_ptr<SourceList> sources_;
   std::unique_ptr<ColumnSets> columnSets_;
+  std::unique_ptr<SearchEngine> search_;    // one engine, shared by the search windows and the views
   InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
   bool firstPlacement_ = false;
   QStringList statusLog_;

@@ -7,6 +7,7 @@
 
 #include "core/IniFile.h"
 #include "db/InterlinearText.h"
+#include "search/SearchEngine.h"
 #include "support/InterlinearFixtures.h"
 #include "ui/SplashWindow.h"
 #include "ui/Startup.h"
@@ -58,6 +59,15 @@ TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   EXPECT_EQ(db.appliedTable().slotCount, 2);
   EXPECT_EQ(db.appliedTable().slot(1).fileName, QStringLiteral("gloss.wl"));
   EXPECT_EQ(db.cellText(1, fx->words[0]), "word");
+  // The shared search engine searches the text the start opened.
+  ASSERT_NE(s.search(), nullptr);
+  SearchEngine& engine = *s.search();
+  buildInterlinearQuery(*engine.Query, {{QString(), QStringLiteral("word")}}, querySetupOf(db.appliedTable()),
+                        false);
+  engine.wordListStage();
+  engine.selectAll();
+  engine.verseStage();
+  EXPECT_EQ(engine.hitCount, 2);
   EXPECT_TRUE(s.splash()->logText().contains(QStringLiteral("Interlinear\nTST\t\u25CF")))
       << s.splash()->logText().toStdString();
   EXPECT_TRUE(
