@@ -15,6 +15,7 @@
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
 #include "db/StreamWalker.h"
+#include "db/SublinearText.h"
 #include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
@@ -188,11 +189,8 @@ HitVerse interlinearVerse(Search& s, StreamWalker& walker, std::int32_t marker) 
   walker.start(db.appliedOptions());
   while (walker.next() && walker.markerPosition() == marker) {
     const std::int32_t p = walker.valuePosition();
-    QString word;
-    for (unsigned char b : db.cellText(0, p))
-      word += main.hasCharMap && main.charMap[b].target ? QChar(main.charMap[b].target) : QChar(b);
     if (s.engine.isHit(p)) v.hits.push_back(int(v.words.size()));
-    v.words << word.normalized(QString::NormalizationForm_C);
+    v.words << sublinearText(main, db.cellText(0, p));
   }
   return v;
 }
