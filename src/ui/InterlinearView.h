@@ -163,6 +163,8 @@ class InterlinearView : public QWidget {
   // ---- focus and word information ----
   // The word information window follows the mouse over this window's words.
   void setWordInfo(WordInfoPopup* info);
+  // Search hits to mark in the cells (not owned); nullptr marks none.
+  void setHitSource(const SearchHitSource* hits) { hits_ = hits; }
   CellFocus& focus() { return *focus_; }
   SharedViewState& shared() { return shared_; }
   const SelectedWord& selectedWord() const { return selected_; }
@@ -266,6 +268,7 @@ class InterlinearView : public QWidget {
   std::int32_t start_ = -1;
   bool hasBook_ = true;
   bool rebuild_ = true;
+  const SearchHitSource* hits_ = nullptr;
   bool refreshing_ = false;
   Refresh nextPaintMode_ = Refresh::RebuildOnce;
   double fontZoom_ = 0;  // the zoom the renderer's fonts were made for

@@ -40,6 +40,8 @@ CellView InterlinearView::baseView(QPainter& p) const {
   v.zoom = shared_.zoom;
   v.lineFactor = 1;
   v.rebuild = rebuild_;
+  v.markHits = hits_ != nullptr;
+  v.hits = hits_;
   return v;
 }
 

@@ -31,6 +31,8 @@
 #include "ui/InterlinearView.h"
 #include "ui/LanguageNoticeDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/QueryAssistant.h"
+#include "ui/SearchWindows.h"
 #include "ui/SplashWindow.h"
 #include "ui/WordInfoPopup.h"
 
@@ -93,6 +95,7 @@ Startup::Startup(Prompts prompts, QObject* parent) : QObject(parent), prompts_(s
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
+  searchWindows_.reset();
   wordInfo_.reset();
   main_.reset();
 }
@@ -394,6 +397,13 @@ void Startup::createInterlinearWindow() {
 void Startup::createSearch() {
   search_ = std::make_unique<SearchEngine>();
   texts_->attachSearch(*search_);
+  if (!db_ || db_->lastPosition() <= 0) return;
+  searchWindows_ = std::make_unique<SearchWindows>(
+      SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_}, *main_);
+  const QString folder = theApp().prgDir + QStringLiteral("wizards/");
+  searchWindows_->assistant()->setFallbackFolder(folder);
+  if (prompts_.information) searchWindows_->inform = prompts_.information;
+  if (prompts_.confirm) searchWindows_->confirm = prompts_.confirm;
 }
 
 void Startup::updateReminder() {
@@ -431,6 +441,7 @@ void Startup::shutdown() {
       storeInterlinearLayout(*interlinear_, *settings_);
     }
     if (columnSets_) settings_->columnNames = columnSets_->names();
+    if (searchWindows_) searchWindows_->storeSettings();
     if (main_) {
       const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
       settings_->windows[0] = {g.left(), g.top(), g.width(), g.height()};

@@ -23,6 +23,7 @@ class SourceList;
 class ProgramTexts;
 class ColumnSets;
 class SearchEngine;
+class SearchWindows;
 struct SublinearSlot;
 
 // One step of the start-up: its status text (may be empty) and the progress bar value
@@ -94,6 +95,7 @@ class Startup : public QObject {
   SourceList* sources() const { return sources_.get(); }
   ColumnSets* columnSets() const { return columnSets_.get(); }
   SearchEngine* search() const { return search_.get(); }
+  SearchWindows* searchWindows() const { return searchWindows_.get(); }
   const QStringList& statusLog() const { return statusLog_; }
 
  signals:
@@ -129,8 +131,9 @@ class Startup : public QObject {
   std::unique_ptr<WordInfoPopup> wordInfo_;
   std::unique_ptr<SourceList> sources_;
   std::unique_ptr<ColumnSets> columnSets_;
-  std::unique_ptr<SearchEngine> search_;    // one engine, shared by the search windows and the views
-  InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
+  std::unique_ptr<SearchEngine> search_;
+  std::unique_ptr<SearchWindows> searchWindows_;  // one engine, shared by the search windows and the views
+  InterlinearView* interlinear_ = nullptr;        // owned by the main window's dock
   bool firstPlacement_ = false;
   QStringList statusLog_;
 };

@@ -1,0 +1,60 @@
+#pragma once
+#include <QGroupBox>
+
+#include <array>
+#include <functional>
+
+#include "db/VerseRef.h"
+
+class QLabel;
+
+namespace kov {
+
+// The start and end of a search range, each shown in a sunken text; one of the two is active
+// (white) and takes the next reference given. Clicking a text makes it active and asks for a
+// reference; every change asks `testValid` whether the pair makes a range.
+class RangePanel : public QGroupBox {
+  Q_OBJECT
+ public:
+  enum End { Start = 0, Finish = 1 };
+
+  explicit RangePanel(QWidget* parent = nullptr);
+
+  // Fills the active text and makes the other one active.
+  void setRangeRef(const VerseRef& ref);
+  void setRef(End end, const VerseRef& ref);
+  const VerseRef& ref(End end) const { return refs_[end]; }
+  End active() const { return active_; }
+  void setActive(End end);
+
+  bool rangeValid() const { return valid_; }
+  // Decides rangeValid after every change; without one a range is valid when both ends are set.
+  std::function<bool(const VerseRef& start, const VerseRef& end)> testValid;
+
+  // Side by side instead of one above the other.
+  void setHorizontal(bool on);
+  void setFontName(const QString& name);
+
+  // " GEN 1 : 1": a blank, the abbreviation, the chapter and the verse.
+  static QString refText(const VerseRef& ref);
+
+ signals:
+  void staticTextMouseDown(RangePanel::End end);
+  void changed();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showState();
+  void layOut();
+
+  std::array<VerseRef, 2> refs_{};
+  std::array<QLabel*, 2> texts_{};
+  std::array<QLabel*, 2> captions_{};
+  End active_ = Start;
+  bool valid_ = false;
+  bool horizontal_ = false;
+};
+
+}  // namespace kov

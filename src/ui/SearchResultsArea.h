@@ -1,0 +1,89 @@
+#pragma once
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "core/StoredColor.h"
+#include "display/SearchCellHits.h"
+#include "search/ResultVerses.h"
+
+namespace kov {
+
+class CellDrawer;
+class InterlinearText;
+class References;
+class TextRenderer;
+class Translations;
+class VerseTextLayout;
+
+// The right part of the results panel: the hit verses one below the other from a given verse,
+// each with its reference in a left margin; interlinear verses as word cells with the panel's
+// translation columns beside them, translation verses as text with the hits marked.
+class SearchResultsArea : public QWidget {
+  Q_OBJECT
+ public:
+  struct Sources {
+    InterlinearText& db;
+    TextRenderer& render;
+    VerseTextLayout& layout;
+    References& refs;
+    Translations* translations;
+    SearchEngine& engine;
+  };
+  struct Look {
+    StoredColor background = 0xFFFFFF;  // clBgSrchRes
+    StoredColor margin = 0xF0F0F0;      // clSrchResMargin
+    QString translationFont = QStringLiteral("Arial");
+    int translationHeight = -13;
+    double columnShare = 0.25;  // of the width, for the translation columns together
+  };
+  static constexpr int kMaxBlocks = 100;
+
+  SearchResultsArea(const Sources& sources, QWidget* parent = nullptr);
+  ~SearchResultsArea() override;
+
+  Look look;
+  double zoom = 1.0;
+  // Translation slots drawn beside interlinear verses.
+  std::vector<int> columnSlots;
+
+  // The rows to draw and the source they come from (0 the interlinear text); `rows` must
+  // outlive the next setResults.
+  void setResults(const std::vector<ResultVerse>* rows, int slot);
+  void setFirstRow(int row);
+  int firstRow() const { return firstRow_; }
+  // Draws into the off-screen image and shows it.
+  const QImage& render();
+  // The row drawn at y, -1 below the blocks.
+  int rowAt(int y) const;
+  int marginWidth() const;
+
+ signals:
+  void marginClicked(int row);
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+
+ private:
+  void prepareFonts();
+  int drawMargin(QPainter& p, const ResultVerse& v, int y, int bottom);
+  int drawInterlinear(QPainter& p, const ResultVerse& v, int y, int left, int right);
+  int drawTranslation(QPainter& p, int slot, std::int32_t position, int y, int left, int right);
+  std::int32_t verseEnd(std::int32_t marker) const;
+
+  Sources src_;
+  SearchCellHits hits_;
+  std::unique_ptr<CellDrawer> drawer_;
+  const std::vector<ResultVerse>* rows_ = nullptr;
+  int slot_ = 0;
+  int firstRow_ = 0;
+  double fontZoom_ = 0;
+  QImage image_;
+  std::vector<int> blockBottoms_;
+};
+
+}  // namespace kov

@@ -1,0 +1,280 @@
+#include "ui/SearchWindows.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "search/ProgramTexts.h"
+#include "search/SearchEngine.h"
+#include "search/SearchErrors.h"
+#include "texts/Translations.h"
+#include "ui/MainWindow.h"
+#include "ui/MatchDialog.h"
+#include "ui/QueryAssistant.h"
+#include "ui/SearchDialog.h"
+#include "ui/SearchResultsPanel.h"
+
+namespace kov {
+
+namespace {
+
+VerseRef toVerseRef(const StoredRef& s, References& refs) {
+  VerseRef r;
+  r.bks = s.bks;
+  r.chapter = std::uint8_t(s.chapter);
+  r.verse = std::int16_t(s.verse);
+  if (ReferencePositions* calc = refs.calculator(0); calc && !s.bks.empty()) {
+    calc->setBks(s.bks);
+    r.bka = calc->bka();
+  }
+  return r;
+}
+
+StoredRef toStoredRef(const VerseRef& r) {
+  return StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
+}
+
+}  // namespace
+
+SearchNavigation navigationOf(MainWindow& main) {
+  SearchNavigation nav;
+  nav.goToPassage = [&main](const VerseRef& ref) {
+    if (main.interlinear()) main.interlinear()->showPlace(ref);
+    main.raise();
+  };
+  nav.setResultsMode = [](bool) {};
+  // Until the passage selector can hand a choice back, the passage shown is the choice.
+  nav.choosePassage = [&main](std::function<void(const VerseRef&)> receiver) {
+    if (main.interlinear()) receiver(main.interlinear()->currentRef());
+  };
+  nav.setResultListPosition = [](int, int) {};
+  nav.refreshViews = [&main] {
+    if (main.interlinear()) main.interlinear()->refresh(InterlinearView::Refresh::Rebuild);
+  };
+  return nav;
+}
+
+SearchWindows::SearchWindows(const Context& context, MainWindow& main)
+    : ctx_(context), main_(main), nav_(navigationOf(main)), cellHits_(context.engine) {
+  InterlinearText& db = ctx_.texts.interlinear();
+  Translations* translations = &ctx_.texts.translations();
+  dialog_ = new SearchDialog(&main);
+  match_ = new MatchDialog(ctx_.engine, db, translations, ctx_.texts.references(), &main);
+  panel_ = new SearchResultsPanel(SearchResultsArea::Sources{
+      db, ctx_.render, ctx_.layout, ctx_.texts.references(), translations, ctx_.engine});
+  assistant_ = new QueryAssistant(db.mainFolder(), &main);
+  main.panel(MainWindow::Panel::SearchResults)->setWidget(panel_);
+
+  dialog_->setSublinears(db.appliedTable(), ctx_.settings.zoom());
+  QStringList names;
+  for (int slot = 1; slot <= translations->count(); ++slot) names << translations->reader(slot).name();
+  dialog_->setTranslations(names);
+  dialog_->setLogicMode(ctx_.settings.srchLogicMode);
+  dialog_->history().load(ctx_.settings.searchHistory);
+  if (!dialog_->history().entries().empty())
+    dialog_->selectTranslation(dialog_->history().entries().front().name);
+  dialog_->assistAvailable = [this](int row) {
+    const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+    return row >= 0 && row < table.slotCount && assistant_->available(table.slot(row).fileName);
+  };
+  match_->range()->setRef(RangePanel::Start,
+                          toVerseRef(ctx_.settings.searchRangeStart, ctx_.texts.references()));
+  match_->range()->setRef(RangePanel::Finish,
+                          toVerseRef(ctx_.settings.searchRangeEnd, ctx_.texts.references()));
+  match_->inform = [this](const QString& t) {
+    if (inform) inform(t);
+  };
+  match_->confirm = [this](const QString& t) { return !confirm || confirm(t); };
+  panel_->nextColumnSlot = [translations](const std::vector<int>& shown) {
+    for (int slot = 1; slot <= translations->count(); ++slot)
+      if (translations->initialized(slot) && std::find(shown.begin(), shown.end(), slot) == shown.end())
+        return slot;
+    return 0;
+  };
+  // The views mark hits only while results are shown; the engine answers for both kinds.
+  for (int slot = 1; slot <= translations->count(); ++slot) translations->reader(slot).setHits(&ctx_.engine);
+  if (main.interlinear()) main.interlinear()->setHitSource(&cellHits_);
+  ctx_.engine.onStatus = [&main](const QString& text) { main.statusBar()->showMessage(text); };
+  inform = [&main](const QString& t) { QMessageBox::information(&main, QStringLiteral("KOV"), t); };
+  confirm = [&main](const QString& t) {
+    return QMessageBox::information(&main, QStringLiteral("KOV"), t, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+  };
+  wireCommands();
+}
+
+SearchWindows::~SearchWindows() {
+  if (main_.interlinear()) main_.interlinear()->setHitSource(nullptr);
+  ctx_.engine.onStatus = nullptr;
+  delete panel_;
+}
+
+void SearchWindows::wireCommands() {
+  const auto enable = [this](const char* name, bool interlinear) {
+    QAction* a = main_.action(QString::fromLatin1(name));
+    if (!a) return;
+    a->setEnabled(true);
+    a->setToolTip(a->text().remove(QLatin1Char('&')));
+    a->setStatusTip(QString());
+    connect(a, &QAction::triggered, this, [this, interlinear] { openDialog(interlinear); });
+  };
+  enable("act_IntSearch", true);
+  enable("act_TrnSearch", false);
+  enable("tb_Search", true);
+  connect(dialog_, &SearchDialog::searchRequested, this, [this] { runSearch(false); });
+  connect(dialog_, &SearchDialog::advancedSearchRequested, this, [this] { runSearch(true); });
+  connect(dialog_, &SearchDialog::logicModeChanged, this,
+          [this](int mode) { ctx_.settings.srchLogicMode = mode; });
+  connect(dialog_, &SearchDialog::helpRequested, &main_, &MainWindow::openHelpTopic);
+  connect(dialog_, &SearchDialog::assistRequested, this, &SearchWindows::openAssistant);
+  connect(match_, &MatchDialog::searchRequested, this,
+          [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
+  connect(match_, &MatchDialog::resultsReady, this, &SearchWindows::showResults);
+  connect(match_, &MatchDialog::rangeTextClicked, this, [this](RangePanel::End end) {
+    nav_.choosePassage([this, end](const VerseRef& ref) {
+      match_->range()->setRef(end, ref);
+      storeSettings();
+    });
+  });
+  connect(match_->range(), &RangePanel::changed, this, &SearchWindows::storeSettings);
+  connect(panel_, &SearchResultsPanel::goToVerse, this,
+          [this](const VerseRef& ref) { nav_.goToPassage(ref); });
+  connect(panel_, &SearchResultsPanel::clearRequested, this, &SearchWindows::clearResults);
+  connect(panel_, &SearchResultsPanel::allRenderingsToggled, this, &SearchWindows::rerunWithAllRenderings);
+  connect(panel_, &SearchResultsPanel::currentHitChanged, this, &SearchWindows::setHitCounter);
+  connect(assistant_, &QueryAssistant::composed, dialog_, &SearchDialog::insertComposed);
+}
+
+void SearchWindows::openDialog(bool interlinear) {
+  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), ctx_.settings.zoom());
+  dialog_->showTab(interlinear);
+  dialog_->show();
+  dialog_->raise();
+  dialog_->activateWindow();
+}
+
+QString SearchWindows::sourceName(int slot) const {
+  if (slot == 0) return ctx_.texts.interlinear().appliedMainName();
+  return ctx_.texts.translations().reader(slot).name();
+}
+
+void SearchWindows::runSearch(bool advanced) {
+  SearchQuery& q = match_->query();
+  SearchEngine& engine = ctx_.engine;
+  const bool interlinear = dialog_->interlinearTab();
+  q.interlinear = interlinear ? 1 : 0;
+  q.trnSlot = interlinear ? 0 : std::uint8_t(dialog_->translationSlot());
+  q.keySource = q.trnSlot;
+  q.caseSens = dialog_->caseSensitive() ? 1 : 0;
+  q.logicMode = SearchLogic(dialog_->logicMode());
+  engine.Query = &q;
+  match_->setInterlinearQuery(interlinear);
+  match_->clearMatches();
+  if (advanced) {
+    match_->show();
+    match_->raise();
+    match_->findChild<QPushButton*>(QStringLiteral("Bn_SrchText"))->setFocus();
+  }
+  try {
+    if (interlinear) {
+      const InterlinearText& db = ctx_.texts.interlinear();
+      buildInterlinearQuery(q, dialog_->typedGrid(), querySetupOf(db.appliedTable()), false);
+      q.skipPunct = 1;
+    } else {
+      if (dialog_->translationName().isEmpty()) return;
+      dialog_->history().add(dialog_->translationName(), dialog_->queryLine());
+      storeSettings();
+      buildTranslationQuery(q, dialog_->queryLine(), q.trnSlot);
+    }
+    if (q.columnCount == 0) return;
+    match_->storeRange();
+    const WordListStageResult stage = engine.wordListStage();
+    if (!stage.limitMessage.isEmpty() && inform) inform(stage.limitMessage);
+  } catch (const SearchRangeError& e) {
+    if (inform) inform(QString::fromUtf8(e.what()));
+    return;
+  }
+  match_->showMatches();
+  if (advanced) return;
+  dialog_->hide();
+  match_->setAllRenderings(false);
+  match_->runVerseStage(q.logicMode, SearchOrigin::SearchDialog);
+  match_->hide();
+}
+
+void SearchWindows::showResults() {
+  const SearchQuery& q = *ctx_.engine.Query;
+  const int slot = q.interlinear ? 0 : q.trnSlot;
+  panel_->setBusy(true);
+  panel_->setAllRenderings(q.allRenderings != 0 && q.interlinear);
+  panel_->setZoom(ctx_.settings.zoom());
+  setResultsMode(true);
+  main_.panel(MainWindow::Panel::SearchResults)->show();
+  panel_->fill(slot, sourceName(slot));
+  panel_->setBusy(false);
+  main_.statusBar()->showMessage(ctx_.engine.statusText());
+}
+
+void SearchWindows::rerunWithAllRenderings(bool on) {
+  SearchEngine& engine = ctx_.engine;
+  SearchQuery& q = match_->query();
+  if (!q.interlinear) return;
+  q.allRenderings = on ? 1 : 0;
+  for (int c = 0; c < engine.runLists.listCount; ++c)
+    if (SearchList* list = engine.runLists.list(c)) list->allRenderings = q.allRenderings;
+  engine.Query = &q;
+  panel_->setBusy(true);
+  engine.verseStage(true);
+  showResults();
+}
+
+void SearchWindows::clearResults() {
+  SearchEngine& engine = ctx_.engine;
+  main_.panel(MainWindow::Panel::SearchResults)->hide();
+  match_->setAllRenderings(match_->query().allRenderings != 0);
+  main_.statusBar()->clearMessage();
+  setResultsMode(false);
+  engine.clearHitMap();
+  engine.resultCount = engine.hitCount = engine.verseCount = 0;
+  engine.results.clear();
+  panel_->fill(0, QString());
+  setHitCounter(-1, 0);
+  nav_.refreshViews();
+}
+
+void SearchWindows::setResultsMode(bool on) {
+  ctx_.engine.resultsShown = on;
+  nav_.setResultsMode(on);
+  nav_.refreshViews();
+}
+
+// The title bar of the results panel counts the verse shown.
+void SearchWindows::setHitCounter(int row, int rows) {
+  nav_.setResultListPosition(row, rows);
+  QWidget* bar = main_.panel(MainWindow::Panel::SearchResults)->titleBarWidget();
+  if (!bar) return;
+  const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+  if (!labels.isEmpty()) labels.last()->setText(row >= 0 ? QString::number(row + 1) : QString());
+}
+
+void SearchWindows::openAssistant(int row) {
+  const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+  if (row < 0 || row >= table.slotCount) return;
+  assistant_->openFor(table.slot(row).fileName);
+}
+
+void SearchWindows::storeSettings() {
+  ctx_.settings.searchHistory = dialog_->history().stored();
+  ctx_.settings.srchLogicMode = dialog_->logicMode();
+  if (!match_->range()->ref(RangePanel::Start).bks.empty())
+    ctx_.settings.searchRangeStart = toStoredRef(match_->range()->ref(RangePanel::Start));
+  if (!match_->range()->ref(RangePanel::Finish).bks.empty())
+    ctx_.settings.searchRangeEnd = toStoredRef(match_->range()->ref(RangePanel::Finish));
+}
+
+}  // namespace kov

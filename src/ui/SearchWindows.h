@@ -1,0 +1,93 @@
+#pragma once
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+#include "db/VerseRef.h"
+#include "display/SearchCellHits.h"
+
+namespace kov {
+
+class MainWindow;
+class MatchDialog;
+class ProgramTexts;
+class QueryAssistant;
+class SearchDialog;
+class SearchEngine;
+class SearchResultsPanel;
+class Settings;
+class TextRenderer;
+class VerseTextLayout;
+
+// What the search windows ask of the main window's navigation. One place fills it
+// (navigationOf), so the windows do not depend on how the main window moves.
+struct SearchNavigation {
+  std::function<void(const VerseRef&)> goToPassage;
+  std::function<void(bool on)> setResultsMode;
+  // Lets the user choose a passage; the choice goes to the receiver instead of moving the views.
+  std::function<void(std::function<void(const VerseRef&)> receiver)> choosePassage;
+  std::function<void(int index, int count)> setResultListPosition;
+  // Repaints the views so that they show the hit marks as they are now.
+  std::function<void()> refreshViews;
+};
+
+// The search windows of the program (query, word-list match, results panel, assistant), the
+// commands that open them, and the way from a query to the results shown and marked.
+class SearchWindows : public QObject {
+  Q_OBJECT
+ public:
+  struct Context {
+    Settings& settings;
+    ProgramTexts& texts;
+    SearchEngine& engine;
+    TextRenderer& render;
+    VerseTextLayout& layout;
+  };
+
+  SearchWindows(const Context& context, MainWindow& main);
+  ~SearchWindows() override;
+
+  SearchDialog* dialog() const { return dialog_; }
+  MatchDialog* matchDialog() const { return match_; }
+  SearchResultsPanel* panel() const { return panel_; }
+  QueryAssistant* assistant() const { return assistant_; }
+  const SearchNavigation& navigation() const { return nav_; }
+
+  // Opens the query window on its "Translation" or "Interlinear" tab.
+  void openDialog(bool interlinear);
+  // The dialog's search: the word-list stage and, unless `advanced`, the verse stage with every
+  // match; `advanced` stops at the match dialog.
+  void runSearch(bool advanced);
+  // Empties the results, hides the panel and leaves search-results mode.
+  void clearResults();
+  // The query, history and range choices the settings keep.
+  void storeSettings();
+
+  // Messages: an information box, and a question answered with OK (true) or Cancel.
+  std::function<void(const QString&)> inform;
+  std::function<bool(const QString&)> confirm;
+
+ private:
+  void wireCommands();
+  void showResults();
+  void rerunWithAllRenderings(bool on);
+  void openAssistant(int row);
+  void setResultsMode(bool on);
+  void setHitCounter(int row, int rows);
+  QString sourceName(int slot) const;
+
+  Context ctx_;
+  MainWindow& main_;
+  SearchNavigation nav_;
+  SearchCellHits cellHits_;
+  SearchDialog* dialog_ = nullptr;
+  MatchDialog* match_ = nullptr;
+  SearchResultsPanel* panel_ = nullptr;
+  QueryAssistant* assistant_ = nullptr;
+};
+
+// The navigation the main window offers today.
+SearchNavigation navigationOf(MainWindow& main);
+
+}  // namespace kov

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QUuid>
+
+#include "core/IniFile.h"
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "search/SearchEngine.h"
+#include "support/InterlinearFixtures.h"
+#include "support/TranslationFixtures.h"
+#include "texts/Translations.h"
+#include "ui/InterlinearView.h"
+#include "ui/MainWindow.h"
+#include "ui/MatchDialog.h"
+#include "ui/SearchDialog.h"
+#include "ui/SearchResultsPanel.h"
+#include "ui/SearchWindows.h"
+#include "ui/Startup.h"
+
+namespace kov {
+namespace {
+
+// Grid rows of the fixture: 0 main text, 1 Strong numbers, 2 lemmas.
+constexpr int kMain = 0, kStrong = 1, kLemma = 2;
+
+// Words (index: text) of GEN 1 and EXO 1:
+//   1: 0 en 1 arche 2 ho 3 theos   2: 4 theos 5 en 6 arche   3: 7 arche 8 theos 9 logos
+//   4: 10 arche 11 ho 12 logos 13 theou   EXO 1: 14 arche 15 theos
+test::InterlinearSpec searchText() {
+  test::InterlinearSpec s;
+  s.text =
+      "#GEN 1: en arche ho theos 2: theos en arche 3: arche theos logos 4: arche ho logos theou"
+      " #EXO 1: arche theos";
+  s.sublinears = {
+      test::sublinear(QStringLiteral("strong.wl"), {{"en", {"G1722"}},
+                                                    {"arche", {"G746"}},
+                                                    {"ho", {"G3588"}},
+                                                    {"theos", {"G2316"}},
+                                                    {"theou", {"G2316"}},
+                                                    {"logos", {"G3056"}}}),
+      test::sublinear(QStringLiteral("Lemma.wl"), {{"theos", {"theos"}}, {"theou", {"theos"}}}),
+  };
+  return s;
+}
+
+void writeFactory(const QString& prg) {
+  QDir().mkpath(prg + QStringLiteral("Default.ini"));
+  IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
+  for (const char* key : {"presetName", "presetNT", "presetOT"})
+    k.writeString(QStringLiteral("misc"), QString::fromLatin1(key), QStringLiteral("p"));
+  ASSERT_TRUE(k.save());
+  IniFile p(prg + QStringLiteral("Default.ini/p.pre"));
+  p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
+  p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 2);
+  p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
+  p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("strong.wl"));
+  p.writeString(QStringLiteral("WL"), QStringLiteral("2Name"), QStringLiteral("Lemma.wl"));
+  ASSERT_TRUE(p.save());
+}
+
+// The program started on the fixture text and a translation "KJV" of the same verses.
+class SearchWindowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fx_ = test::buildInterlinear(searchText());
+    prg_ = fx_->dir.path() + QStringLiteral("/");
+    writeFactory(prg_);
+    testing::writeTranslation(
+        prg_ + QStringLiteral("KJV.t/"), QStringLiteral("KJV"),
+        {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning", "God"}),
+         testing::wordsVerse("GEN", 1, 2, {"God", "the", "end", "beginning"}),
+         testing::wordsVerse("GEN", 1, 3, {"the", "beginning", "of", "the", "beginning"}),
+         testing::wordsVerse("GEN", 1, 4, {"And", "God", "said"}),
+         testing::wordsVerse("EXO", 1, 1, {"Now", "these"})});
+    qputenv("KOV_HOME", prg_.toUtf8());
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+    qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
+    Startup::Prompts prompts;
+    prompts.error = [this](const QString& e) { messages_ << e; };
+    prompts.information = [this](const QString& e) { messages_ << e; };
+    prompts.confirm = [this](const QString& e) {
+      messages_ << e;
+      return true;
+    };
+    startup_ = std::make_unique<Startup>(prompts);
+    ASSERT_TRUE(startup_->start());
+    windows_ = startup_->searchWindows();
+    ASSERT_NE(windows_, nullptr);
+    startup_->interlinear()->resize(800, 400);
+  }
+  void TearDown() override {
+    startup_.reset();
+    qunsetenv("KOV_HOME");
+    qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  SearchEngine& engine() { return *startup_->search(); }
+  SearchDialog& dialog() { return *windows_->dialog(); }
+  MatchDialog& match() { return *windows_->matchDialog(); }
+  SearchResultsPanel& panel() { return *windows_->panel(); }
+  std::int32_t word(int i) const { return fx_->words[std::size_t(i)]; }
+  template <class T>
+  T* child(QWidget* parent, const char* name) {
+    T* w = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void click(QWidget* parent, const char* name) { child<QAbstractButton>(parent, name)->click(); }
+
+  // Opens the dialog with Ctrl+F's command and types one pattern per column into a grid row.
+  void typeInterlinear(int row, const QStringList& columns) {
+    startup_->mainWindow()->action(QStringLiteral("act_IntSearch"))->trigger();
+    for (int c = 0; c < 10; ++c)
+      for (int r = 0; r < 3; ++r) dialog().setCell(c, r, QString());
+    for (int c = 0; c < columns.size(); ++c) dialog().setCell(c, row, columns[c]);
+  }
+  std::vector<std::int32_t> hits() {
+    std::vector<std::int32_t> out;
+    for (std::int32_t p = 0; p <= startup_->database()->lastPosition(); ++p)
+      if (engine().isHit(p)) out.push_back(p);
+    return out;
+  }
+  QStringList listRows() {
+    QStringList rows;
+    for (int i = 0; i < panel().list()->count(); ++i) rows << panel().list()->item(i)->text();
+    return rows;
+  }
+  static int differingPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+      for (int x = 0; x < std::min(a.width(), b.width()); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<test::InterlinearFixture> fx_;
+  QString prg_;
+  QTemporaryDir config_;
+  QStringList messages_;
+  std::unique_ptr<Startup> startup_;
+  SearchWindows* windows_ = nullptr;
+};
+
+TEST_F(SearchWindowsTest, StrongNumberGoesStraightToTheResultsMarkedInThePanelAndTheWindow) {
+  InterlinearView& view = *startup_->interlinear();
+  const QImage before = view.render().copy();
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  EXPECT_TRUE(dialog().isVisible());
+  EXPECT_TRUE(dialog().interlinearTab());
+  click(&dialog(), "Bn_Next");
+
+  EXPECT_FALSE(dialog().isVisible());
+  EXPECT_FALSE(match().isVisible());
+  EXPECT_TRUE(startup_->mainWindow()->panel(MainWindow::Panel::SearchResults)->isVisible());
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(3), word(4), word(8), word(13), word(15)}));
+  EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "GEN 1:4 ", "EXO 1:1 "}));
+  EXPECT_EQ(panel().currentRow(), 0);
+  // Both matches (theos and theou) ran: every item was selected.
+  EXPECT_EQ(match().matchGrid(0)->rowCount(), 2);
+  // The window's page now carries the marks, and Clear takes them away with the panel.
+  EXPECT_GT(differingPixels(before, view.render()), 0);
+  click(&panel(), "Bn_Clear");
+  EXPECT_FALSE(startup_->mainWindow()->panel(MainWindow::Panel::SearchResults)->isVisible());
+  EXPECT_FALSE(engine().resultsShown);
+  EXPECT_EQ(differingPixels(before, view.render()), 0);
+}
+
+TEST_F(SearchWindowsTest, AdvancedSearchStopsAtTheMatchesAndSearchesOnlyTheChosenRows) {
+  typeInterlinear(kStrong, {QStringLiteral("G*")});
+  click(&dialog(), "Bn_AdvSearch");
+  ASSERT_TRUE(match().isVisible());
+  EXPECT_EQ(engine().resultCount, 0);
+  QTableWidget* grid = match().matchGrid(0);
+  ASSERT_EQ(grid->rowCount(), 6);
+  EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 6);
+  EXPECT_EQ(match().tabs()->tabText(0), QStringLiteral("[6] G*"));
+  // Selecting the tab counted each entry's occurrences.
+  int theou = -1;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (grid->item(r, 0)->text() == QLatin1String("theou")) theou = r;
+  ASSERT_GE(theou, 0);
+  EXPECT_EQ(grid->item(theou, 1)->text(), QStringLiteral("G2316"));
+  EXPECT_EQ(grid->item(theou, 2)->text().trimmed(), QStringLiteral("1"));
+
+  grid->clearSelection();
+  grid->selectRow(theou);
+  click(&match(), "Bn_SrchText");
+  EXPECT_EQ(hits(), std::vector<std::int32_t>{word(13)});
+  EXPECT_EQ(listRows(), QStringList{"GEN 1:4 "});
+
+  // No row chosen: nothing runs and the results are emptied.
+  grid->clearSelection();
+  click(&match(), "Bn_SrchText");
+  EXPECT_TRUE(hits().empty());
+}
+
+TEST_F(SearchWindowsTest, RangeLimitsTheSearchWhenAllBooksIsOff) {
+  typeInterlinear(kLemma, {QStringLiteral("theos")});
+  click(&dialog(), "Bn_AdvSearch");
+  VerseRef exodus;
+  exodus.bks = "EXO";
+  exodus.chapter = 1;
+  exodus.verse = 1;
+  match().range()->setActive(RangePanel::Start);
+  match().range()->setRangeRef(exodus);
+  EXPECT_EQ(match().range()->active(), RangePanel::Finish);
+  match().range()->setRangeRef(exodus);
+  EXPECT_TRUE(match().range()->rangeValid());
+  child<QCheckBox>(&match(), "CB_allBooks1")->setChecked(false);
+  click(&match(), "Bn_SrchText");
+  EXPECT_EQ(hits(), std::vector<std::int32_t>{word(15)});
+  // The settings keep the range for the next start.
+  EXPECT_EQ(startup_->settings()->searchRangeStart.bks, "EXO");
+}
+
+TEST_F(SearchWindowsTest, SecondSearchCombinesByXorAndByAndNot) {
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  click(&dialog(), "Bn_Next");
+  ASSERT_EQ(hits().size(), 5u);
+
+  // XOR with the main-text word theos: the positions found twice drop out, theou stays.
+  typeInterlinear(kMain, {QStringLiteral("theos")});
+  click(&dialog(), "Bn_AdvSearch");
+  child<QComboBox>(&match(), "CB_SRMode")->setCurrentIndex(int(SearchCombine::Difference));
+  click(&match(), "Bn_SrchText");
+  EXPECT_EQ(hits(), std::vector<std::int32_t>{word(13)});
+
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  click(&dialog(), "Bn_Next");
+  typeInterlinear(kMain, {QStringLiteral("theou")});
+  click(&dialog(), "Bn_AdvSearch");
+  child<QComboBox>(&match(), "CB_SRMode")->setCurrentIndex(int(SearchCombine::Subtract));
+  click(&match(), "Bn_SrchText");
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(3), word(4), word(8), word(15)}));
+  EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "EXO 1:1 "}));
+}
+
+TEST_F(SearchWindowsTest, TranslationPhraseIsMarkedInTheVerseAndKeptInTheHistory) {
+  startup_->mainWindow()->action(QStringLiteral("act_TrnSearch"))->trigger();
+  ASSERT_FALSE(dialog().interlinearTab());
+  EXPECT_FALSE(child<QPushButton>(&dialog(), "Bn_CView")->isVisible());
+  child<QComboBox>(&dialog(), "CB_SrchLogicMode")->setCurrentIndex(int(SearchLogic::Phrase));
+  dialog().setQueryLine(QStringLiteral("the beginning"));
+  click(&dialog(), "Bn_Next");
+  // "the" directly before "beginning": verse 2 has both words apart, verse 3 twice over.
+  EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:3 "}));
+  TranslationReader& kjv = startup_->translations()->reader(1);
+  kjv.setPosition(engine().results[0].markerPosition);
+  kjv.readVerse();
+  EXPECT_NE(kjv.verseText().find("@beginning@"), std::string::npos) << kjv.verseText();
+  EXPECT_EQ(startup_->settings()->searchHistory, QStringList{"trnKJV@the beginning"});
+  EXPECT_EQ(startup_->settings()->srchLogicMode, int(SearchLogic::Phrase));
+  EXPECT_EQ(panel().listText().section(QLatin1Char('\n'), 0, 0),
+            QStringLiteral("Search Results 2 verses - %1 found [KJV]").arg(engine().hitCount));
+}
+
+TEST_F(SearchWindowsTest, ResultsPanelColumnsStayWithinNoneAndTen) {
+  typeInterlinear(kStrong, {QStringLiteral("G746")});
+  click(&dialog(), "Bn_Next");
+  QToolButton* add = child<QToolButton>(&panel(), "Bn_AddColumn");
+  QToolButton* remove = child<QToolButton>(&panel(), "Bn_RemoveColumn");
+  EXPECT_FALSE(remove->isEnabled());
+  add->click();
+  EXPECT_EQ(panel().area()->columnSlots, std::vector<int>{1});
+  EXPECT_TRUE(remove->isEnabled());
+  // One translation only: a second column has nothing new to show.
+  add->click();
+  EXPECT_EQ(panel().area()->columnSlots.size(), 1u);
+  remove->click();
+  EXPECT_TRUE(panel().area()->columnSlots.empty());
+  // Moving through the list shows the verse chosen.
+  panel().list()->setCurrentRow(2);
+  EXPECT_EQ(panel().area()->firstRow(), 2);
+}
+
+}  // namespace
+}  // namespace kov
