@@ -4,6 +4,7 @@
 
 #include "ui/InterlinearView.h"
 #include "ui/PassageHistory.h"
+#include "ui/PassageSelector.h"
 
 #include <QTimer>
 #include <array>
@@ -100,6 +101,13 @@ class MainWindow : public QMainWindow {
   // Opens the passage selector; the passage the user chooses goes to `receiver` instead of
   // moving the views (a range field of a dialog, for example).
   void choosePassageFor(std::function<void(const VerseRef&)> receiver);
+  // The passage selector made at start-up; the OT, NT and BookMarks commands open it.
+  void setPassageSelector(PassageSelector* selector);
+  PassageSelector* passageSelector() const { return selector_; }
+  // Opens it 30 pixels from the window's left edge, just below the tool bar.
+  void openPassageSelector(PassageSelector::Mode mode);
+  // The bookmark passage goes to the top of the bookmark list (F10, the Bookmark button).
+  void setBookmark();
 
   // ---- display options ----
   // Makes changed display options visible: the pending sublinear table follows the applied one,
@@ -234,6 +242,7 @@ class MainWindow : public QMainWindow {
   bool searchResultsMode_ = false;
   int resultListIndex_ = 0, resultListCount_ = 0;
   std::function<void(const VerseRef&)> passageReceiver_;
+  PassageSelector* selector_ = nullptr;
   bool zoomShown_ = false;
   bool syncing_ = false;  // check marks being set from the options, not by the user
 };

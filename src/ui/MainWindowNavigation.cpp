@@ -2,7 +2,9 @@
 // and search-results mode.
 #include <QAction>
 #include <QDockWidget>
+#include <QMenuBar>
 #include <QScrollBar>
+#include <QToolBar>
 
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
@@ -169,7 +171,54 @@ void MainWindow::setSearchResultsMode(bool on) {
 }
 
 void MainWindow::choosePassageFor(std::function<void(const VerseRef&)> receiver) {
+  if (!selector_) return;
+  const VerseRef at = currentPassage();
+  openPassageSelector(selector_->testamentModeOf(at.bks));
+  // Set after opening: opening forgets an earlier receiver that never got its passage.
   passageReceiver_ = std::move(receiver);
+}
+
+void MainWindow::setPassageSelector(PassageSelector* selector) {
+  selector_ = selector;
+  connect(selector, &PassageSelector::passageChosen, this, [this](const VerseRef& ref) {
+    // A dialog that asked for a passage takes it; otherwise the views go there.
+    if (passageReceiver_) {
+      const auto receiver = std::move(passageReceiver_);
+      passageReceiver_ = nullptr;
+      receiver(ref);
+      return;
+    }
+    goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
+  });
+  for (const auto& [name, mode] : {std::pair{"act_OT", PassageSelector::Mode::OldTestament},
+                                   std::pair{"act_NT", PassageSelector::Mode::NewTestament},
+                                   std::pair{"act_BookMarks", PassageSelector::Mode::Bookmarks}}) {
+    QAction* a = action(QString::fromLatin1(name));
+    a->setEnabled(true);
+    a->setToolTip(QString());
+    a->setStatusTip(QString());
+    const PassageSelector::Mode m = mode;
+    connect(a, &QAction::triggered, this, [this, m] { openPassageSelector(m); });
+  }
+  QAction* mark = action(QStringLiteral("tb_Bookmark"));
+  mark->setEnabled(true);
+  mark->setToolTip(QStringLiteral("Set bookmark"));
+  mark->setStatusTip(QString());
+  mark->setShortcut(Qt::Key_F10);
+  connect(mark, &QAction::triggered, this, &MainWindow::setBookmark);
+}
+
+void MainWindow::openPassageSelector(PassageSelector::Mode mode) {
+  if (!selector_) return;
+  passageReceiver_ = nullptr;
+  const QWidget* bar = findChild<QToolBar*>(QStringLiteral("TBXToolbar1"));
+  const int below =
+      bar && bar->isVisible() ? bar->geometry().bottom() + 1 : menuBar()->geometry().bottom() + 1;
+  selector_->open(mode, mapToGlobal(QPoint(30, below)), currentPassage());
+}
+
+void MainWindow::setBookmark() {
+  if (selector_) selector_->addBookmark(bookmarkPassage());
 }
 
 void MainWindow::setResultListPosition(int index, int count) {

@@ -22,6 +22,8 @@ class WordInfoPopup;
 class SourceList;
 class ProgramTexts;
 class ColumnSets;
+class PassageCatalog;
+class BookmarkList;
 struct SublinearSlot;
 
 // One step of the start-up: its status text (may be empty) and the progress bar value
@@ -92,6 +94,7 @@ class Startup : public QObject {
   InterlinearView* interlinear() const { return interlinear_; }
   SourceList* sources() const { return sources_.get(); }
   ColumnSets* columnSets() const { return columnSets_.get(); }
+  BookmarkList* bookmarks() const { return bookmarks_.get(); }
   const QStringList& statusLog() const { return statusLog_; }
 
  signals:
@@ -108,6 +111,10 @@ class Startup : public QObject {
   void showLanguageNotice();
   void updateReminder();
   void createInterlinearWindow();
+  // The passage selector over the first translation (else the text's own tables) and the
+  // bookmarks the settings keep.
+  void createPassageSelection();
+  void readBookmarks();
   WorkArea desktop() const;
   void progress(StartupStepNo step);
 
@@ -127,6 +134,8 @@ class Startup : public QObject {
   std::unique_ptr<SourceList> sources_;
   std::unique_ptr<ColumnSets> columnSets_;
   InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
+  std::unique_ptr<PassageCatalog> catalog_;
+  std::unique_ptr<BookmarkList> bookmarks_;
   bool firstPlacement_ = false;
   QStringList statusLog_;
 };
