@@ -18,6 +18,18 @@ void scheduleScreenshot(kov::Startup& startup) {
   const QString path = qEnvironmentVariable("KOV_SCREENSHOT");
   if (path.isEmpty()) return;
   QTimer::singleShot(500, &startup, [&startup, path] {
+    QString stem = path;
+    if (stem.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) stem.chop(4);
+    // KOV_SCREENSHOT_GO="John 3:16": the passage selector with that reference typed, then the
+    // window after going there.
+    const QString go = qEnvironmentVariable("KOV_SCREENSHOT_GO");
+    if (auto* w = startup.mainWindow(); w && !go.isEmpty() && w->passageSelector()) {
+      kov::PassageSelector* selector = w->passageSelector();
+      w->openPassageSelector(kov::PassageSelector::Mode::OldTestament);
+      selector->typeReference(go);
+      selector->grab().save(stem + QStringLiteral("-selector.png"), "PNG");
+      selector->go();
+    }
     if (auto* w = startup.mainWindow()) w->grab().save(path, "PNG");
     // The splash with its information log, beside it.
     if (auto* s = startup.splash()) {

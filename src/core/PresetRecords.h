@@ -27,6 +27,7 @@ struct LineOptions {
     PresetLoaded = 4,
     Justify = 6,
     CenterWord = 7,
+    SearchMarks = 8,  // the hits of the last search are marked; on in search-results mode
     LineBreak = 11,
     Right2Left = 13,
     FlipWord = 14,

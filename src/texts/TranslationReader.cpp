@@ -323,6 +323,24 @@ VerseStep TranslationReader::stepVerses(std::int32_t position, int count, bool c
   return result;
 }
 
+std::vector<VerseStep> TranslationReader::verseMarkers(std::int32_t position, int count) {
+  std::vector<VerseStep> found;
+  std::vector<std::uint16_t> block;
+  while (int(found.size()) < count && position >= 0 && position < lastRecord_) {
+    // One record more than the block so a marker at its end still has its flags word.
+    const int n = readRecords(position, kSeekBlock + 1, block);
+    const int len = std::min(n, kSeekBlock);
+    if (len <= 0) break;
+    for (int i = 0; i < len && int(found.size()) < count; ++i) {
+      const std::uint16_t code = block[std::size_t(i)];
+      if (isMarker(code) && position + i < lastRecord_)
+        found.push_back({position + i, verseOf(code), i + 1 < n ? markOf(block[std::size_t(i + 1)]) : ' '});
+    }
+    position += len;
+  }
+  return found;
+}
+
 // ---- slots for the reference operations ------------------------------------------
 
 void TranslationSlotVerses::setReader(int slot, TranslationReader* reader) {

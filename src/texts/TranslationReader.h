@@ -86,6 +86,8 @@ class TranslationReader {
   bool readVerse();
   void findVerseStart();
   VerseStep stepVerses(std::int32_t position, int count, bool clampAtEnd);
+  // The verse markers from `position` on, at most `count` of them (a chapter's verses).
+  std::vector<VerseStep> verseMarkers(std::int32_t position, int count);
 
   std::int32_t position() const { return position_; }
   void setPosition(std::int32_t p) { position_ = p; }

@@ -31,6 +31,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   buildMenus();
   buildToolButtons();
   buildPopupMenus();
+  buildNavigation();
   assistant_ = new AssistantPanel(this);
   connect(assistant_, &AssistantPanel::helpRequested, this,
           [this] { openHelpTopic(QStringLiteral("main.html")); });
@@ -79,6 +80,10 @@ void MainWindow::setInterlinear(InterlinearView* view) {
                 break;
             }
           });
+  // Scrolling moves the current passage too; a book the text lacks keeps the one gone to.
+  connect(view, &InterlinearView::placeChanged, this, [this, view](const VerseRef& ref) {
+    if (view->hasBook() && !ref.bks.empty()) current_ = ref;
+  });
   assistant_->watch(view, [view] { return interlinearAssistantRows(view->shared().overColumn); });
 }
 

@@ -3,8 +3,12 @@
 #include <QPointer>
 
 #include "ui/InterlinearView.h"
+#include "ui/PassageHistory.h"
+#include "ui/PassageSelector.h"
 
+#include <QTimer>
 #include <array>
+#include <functional>
 #include <map>
 
 class QAction;
@@ -69,6 +73,42 @@ class MainWindow : public QMainWindow {
   QMenu* menu(const QString& path) const;
   QDockWidget* panel(Panel p) const { return panels_.at(std::size_t(p) - 1); }
 
+  // ---- passages ----
+  // Every move to a passage comes here: the history records it (after a pause, so that quick
+  // moves leave one entry), the views go there, and the preset of the passage's testament is
+  // loaded when automatic preset changes are on. While a preset loads the move only counts a
+  // refresh that the end of the load performs.
+  void goToPassage(const VerseRef& ref, InterlinearView::Refresh mode, bool refresh, bool alsoTranslations);
+  // Shows the current passage in the views and tells the other copies of the program.
+  void showPassage(InterlinearView::Refresh mode, bool refreshResults, bool refreshTranslations);
+  // The passage last gone to, or the interlinear window's place after scrolling.
+  VerseRef currentPassage() const;
+  // The passage a bookmark takes: the interlinear window's when its scroll bar has the focus,
+  // else the translations' (which follow the interlinear window until they get a window).
+  VerseRef bookmarkPassage() const;
+  const PassageHistory& history() const { return history_; }
+  // What the history's timer does when it fires; tests call it rather than wait.
+  void recordPendingHistory();
+  bool historyTimerActive() const { return historyTimer_.isActive(); }
+  void goBack();
+  void goForward();
+  // In search-results mode the history buttons give way to the result-list buttons and the
+  // search marks are shown; moves are not recorded.
+  void setSearchResultsMode(bool on);
+  bool searchResultsMode() const { return searchResultsMode_; }
+  // The results panel says which of its result lists it shows, so the list buttons enable.
+  void setResultListPosition(int index, int count);
+  // Opens the passage selector; the passage the user chooses goes to `receiver` instead of
+  // moving the views (a range field of a dialog, for example).
+  void choosePassageFor(std::function<void(const VerseRef&)> receiver);
+  // The passage selector made at start-up; the OT, NT and BookMarks commands open it.
+  void setPassageSelector(PassageSelector* selector);
+  PassageSelector* passageSelector() const { return selector_; }
+  // Opens it 30 pixels from the window's left edge, just below the tool bar.
+  void openPassageSelector(PassageSelector::Mode mode);
+  // The bookmark passage goes to the top of the bookmark list (F10, the Bookmark button).
+  void setBookmark();
+
   // ---- display options ----
   // Makes changed display options visible: the pending sublinear table follows the applied one,
   // the loaded-text caption is built again and the interlinear window repaints.
@@ -123,6 +163,12 @@ class MainWindow : public QMainWindow {
   void aboutRequested();
   // A preset was loaded and applied.
   void presetApplied(const QString& name);
+  // The views show a passage; the other copies of the program may follow.
+  void passageShown(const VerseRef& ref);
+  // "<<" / ">>" in search-results mode: the results panel shows the previous / next result list.
+  void resultListStepRequested(int delta);
+  // A move asks the visible results panel to show its place again.
+  void resultsRefreshRequested();
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -144,6 +190,13 @@ class MainWindow : public QMainWindow {
   QAction* addLater(QMenu* menu, const QString& name, const QString& caption);
   QAction* addOption(QMenu* menu, const DisplayOption& option);
   QAction* addHidden(QMenu* menu, QAction* action);
+
+  // Passages (MainWindowNavigation.cpp).
+  void buildNavigation();
+  void updateHistoryButtons();
+  // Loads the Old or New Testament preset the passage needs; true when one was loaded.
+  bool switchPresetFor(const VerseRef& ref);
+  void stepHistory(bool back);
 
   // Commands (MainWindowCommands.cpp).
   void toggleOption(const DisplayOption& option, bool on);
@@ -180,6 +233,16 @@ class MainWindow : public QMainWindow {
   QPointer<HelpBrowser> help_;
   AssistantPanel* assistant_ = nullptr;
   bool presetLoading_ = false;
+  VerseRef current_;
+  PassageHistory history_;
+  VerseRef pendingHistory_;
+  bool recordHistory_ = true;
+  QTimer historyTimer_;
+  int deferredRefreshes_ = 0;
+  bool searchResultsMode_ = false;
+  int resultListIndex_ = 0, resultListCount_ = 0;
+  std::function<void(const VerseRef&)> passageReceiver_;
+  PassageSelector* selector_ = nullptr;
   bool zoomShown_ = false;
   bool syncing_ = false;  // check marks being set from the options, not by the user
 };

@@ -207,7 +207,6 @@ void MainWindow::reloadDatabase() {
 }
 
 bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString* error) {
-  Q_UNUSED(alsoTranslations);  // the translations window comes in a later version
   if (presetLoading_ || !ctx_.settings || !ctx_.db) return false;
   Settings& s = *ctx_.settings;
   QString found;
@@ -233,7 +232,7 @@ bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString*
     s.closePreset();
     s.pendingPresetName = found;
     s.applySettings();
-    const VerseRef place = view_ ? view_->currentRef() : VerseRef{};
+    const VerseRef place = currentPassage();
     reloadDatabase();
     if (view_) {
       view_->invalidateFonts();
@@ -250,6 +249,11 @@ bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString*
   intPanel->setWindowTitle(QStringLiteral("interlinear"));
   presetLoading_ = false;
   if (opened) emit presetApplied(found);
+  // Moves made while the preset loaded are shown now.
+  if (deferredRefreshes_ > 0) {
+    deferredRefreshes_ = 0;
+    showPassage(InterlinearView::Refresh::RebuildOnce, true, alsoTranslations);
+  }
   return opened;
 }
 

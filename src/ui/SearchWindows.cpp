@@ -30,7 +30,8 @@ VerseRef toVerseRef(const StoredRef& s, References& refs) {
   r.verse = std::int16_t(s.verse);
   if (ReferencePositions* calc = refs.calculator(0); calc && !s.bks.empty()) {
     calc->setBks(s.bks);
-    r.bka = calc->bka();
+    // A book the text does not have (the New Testament range over a Hebrew text) keeps its code.
+    if (calc->found()) r.bka = calc->bka();
   }
   return r;
 }
@@ -44,15 +45,14 @@ StoredRef toStoredRef(const VerseRef& r) {
 SearchNavigation navigationOf(MainWindow& main) {
   SearchNavigation nav;
   nav.goToPassage = [&main](const VerseRef& ref) {
-    if (main.interlinear()) main.interlinear()->showPlace(ref);
+    main.goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
     main.raise();
   };
-  nav.setResultsMode = [](bool) {};
-  // Until the passage selector can hand a choice back, the passage shown is the choice.
+  nav.setResultsMode = [&main](bool on) { main.setSearchResultsMode(on); };
   nav.choosePassage = [&main](std::function<void(const VerseRef&)> receiver) {
-    if (main.interlinear()) receiver(main.interlinear()->currentRef());
+    main.choosePassageFor(std::move(receiver));
   };
-  nav.setResultListPosition = [](int, int) {};
+  nav.setResultListPosition = [&main](int index, int count) { main.setResultListPosition(index, count); };
   nav.refreshViews = [&main] {
     if (main.interlinear()) main.interlinear()->refresh(InterlinearView::Refresh::Rebuild);
   };
@@ -134,7 +134,7 @@ void SearchWindows::wireCommands() {
   connect(dialog_, &SearchDialog::assistRequested, this, &SearchWindows::openAssistant);
   connect(match_, &MatchDialog::searchRequested, this,
           [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
-  connect(match_, &MatchDialog::resultsReady, this, &SearchWindows::showResults);
+  connect(match_, &MatchDialog::resultsReady, this, [this] { showResults(true); });
   connect(match_, &MatchDialog::rangeTextClicked, this, [this](RangePanel::End end) {
     nav_.choosePassage([this, end](const VerseRef& ref) {
       match_->range()->setRef(end, ref);
@@ -148,6 +148,16 @@ void SearchWindows::wireCommands() {
   connect(panel_, &SearchResultsPanel::allRenderingsToggled, this, &SearchWindows::rerunWithAllRenderings);
   connect(panel_, &SearchResultsPanel::currentHitChanged, this, &SearchWindows::setHitCounter);
   connect(assistant_, &QueryAssistant::composed, dialog_, &SearchDialog::insertComposed);
+  connect(&main_, &MainWindow::resultListStepRequested, this, &SearchWindows::stepResultList);
+  connect(&main_, &MainWindow::resultsRefreshRequested, this, [this] {
+    if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
+  });
+}
+
+// "<<" and ">>": an earlier or later result list comes back into the engine and the panel.
+void SearchWindows::stepResultList(int delta) {
+  if (!lists_.restore(lists_.current() + delta, ctx_.engine)) return;
+  showResults(false);
 }
 
 void SearchWindows::openDialog(bool interlinear) {
@@ -207,9 +217,11 @@ void SearchWindows::runSearch(bool advanced) {
   match_->hide();
 }
 
-void SearchWindows::showResults() {
+void SearchWindows::showResults(bool newList) {
+  if (newList) lists_.keep(ctx_.engine);
+  nav_.setResultListPosition(lists_.current(), lists_.count());
   const SearchQuery& q = *ctx_.engine.Query;
-  const int slot = q.interlinear ? 0 : q.trnSlot;
+  const int slot = ctx_.engine.lastSlot;
   panel_->setBusy(true);
   panel_->setAllRenderings(q.allRenderings != 0 && q.interlinear);
   panel_->setZoom(ctx_.settings.zoom());
@@ -230,7 +242,7 @@ void SearchWindows::rerunWithAllRenderings(bool on) {
   engine.Query = &q;
   panel_->setBusy(true);
   engine.verseStage(true);
-  showResults();
+  showResults(true);
 }
 
 void SearchWindows::clearResults() {
@@ -243,6 +255,8 @@ void SearchWindows::clearResults() {
   engine.resultCount = engine.hitCount = engine.verseCount = 0;
   engine.results.clear();
   panel_->fill(0, QString());
+  lists_.clear();
+  nav_.setResultListPosition(-1, 0);
   setHitCounter(-1, 0);
   nav_.refreshViews();
 }
@@ -254,8 +268,7 @@ void SearchWindows::setResultsMode(bool on) {
 }
 
 // The title bar of the results panel counts the verse shown.
-void SearchWindows::setHitCounter(int row, int rows) {
-  nav_.setResultListPosition(row, rows);
+void SearchWindows::setHitCounter(int row, int) {
   QWidget* bar = main_.panel(MainWindow::Panel::SearchResults)->titleBarWidget();
   if (!bar) return;
   const QList<QLabel*> labels = bar->findChildren<QLabel*>();

@@ -6,6 +6,7 @@
 
 #include "db/VerseRef.h"
 #include "display/SearchCellHits.h"
+#include "search/ResultLists.h"
 
 namespace kov {
 
@@ -70,7 +71,9 @@ class SearchWindows : public QObject {
 
  private:
   void wireCommands();
-  void showResults();
+  // Fills the panel from the engine; a new list is kept for the result-list buttons.
+  void showResults(bool newList);
+  void stepResultList(int delta);
   void rerunWithAllRenderings(bool on);
   void openAssistant(int row);
   void setResultsMode(bool on);
@@ -85,9 +88,10 @@ class SearchWindows : public QObject {
   MatchDialog* match_ = nullptr;
   SearchResultsPanel* panel_ = nullptr;
   QueryAssistant* assistant_ = nullptr;
+  ResultLists lists_;
 };
 
-// The navigation the main window offers today.
+// The main window's navigation as the search windows use it.
 SearchNavigation navigationOf(MainWindow& main);
 
 }  // namespace kov

@@ -24,13 +24,16 @@
 #include "display/VerseTextLayout.h"
 #include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
+#include "texts/BookmarkList.h"
 #include "texts/NoteSources.h"
+#include "texts/PassageCatalog.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearSettings.h"
 #include "ui/InterlinearView.h"
 #include "ui/LanguageNoticeDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PassageSelector.h"
 #include "ui/QueryAssistant.h"
 #include "ui/SearchWindows.h"
 #include "ui/SplashWindow.h"
@@ -294,6 +297,7 @@ bool Startup::start() {
   if (db_ && db_->lastPosition() > 0) createInterlinearWindow();
   step(S::CreatePrintForm);
   main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
+  createPassageSelection();
   if (interlinear_) {
     const StoredRef& stored = settings_->passages[0];
     VerseRef place;
@@ -314,6 +318,7 @@ bool Startup::start() {
     step(n);
     if (n == S::CreateSearchForm) createSearch();
   }
+  readBookmarks();
   step(S::ShowMainWindow);
   checkLanguageSupport();
   const int state = Settings::restoreState(settings_->windowStates[0]);
@@ -422,6 +427,22 @@ void Startup::updateReminder() {
   }
 }
 
+void Startup::createPassageSelection() {
+  // The first translation has every book; a folder without one chooses from the text itself.
+  if (translations_ && translations_->count() >= 1 && translations_->initialized(1))
+    catalog_ = std::make_unique<PassageCatalog>(&translations_->calc(1), &translations_->reader(1));
+  else
+    catalog_ = std::make_unique<PassageCatalog>(db_ ? &db_->calc() : nullptr, nullptr);
+  bookmarks_ = std::make_unique<BookmarkList>();
+  main_->setPassageSelector(new PassageSelector(*catalog_, *bookmarks_, *books_, main_.get()));
+}
+
+void Startup::readBookmarks() {
+  if (!bookmarks_ || !catalog_) return;
+  bookmarks_->load(settings_->bookmarks, *catalog_);
+  if (main_->passageSelector()) main_->passageSelector()->refreshBookmarks();
+}
+
 void Startup::shutdown() {
   AppState& app = theApp();
   if (settings_) {
@@ -442,6 +463,7 @@ void Startup::shutdown() {
     }
     if (columnSets_) settings_->columnNames = columnSets_->names();
     if (searchWindows_) searchWindows_->storeSettings();
+    if (bookmarks_) settings_->bookmarks = bookmarks_->toStored();
     if (main_) {
       const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
       settings_->windows[0] = {g.left(), g.top(), g.width(), g.height()};

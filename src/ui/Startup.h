@@ -24,6 +24,8 @@ class ProgramTexts;
 class ColumnSets;
 class SearchEngine;
 class SearchWindows;
+class PassageCatalog;
+class BookmarkList;
 struct SublinearSlot;
 
 // One step of the start-up: its status text (may be empty) and the progress bar value
@@ -96,6 +98,7 @@ class Startup : public QObject {
   ColumnSets* columnSets() const { return columnSets_.get(); }
   SearchEngine* search() const { return search_.get(); }
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
+  BookmarkList* bookmarks() const { return bookmarks_.get(); }
   const QStringList& statusLog() const { return statusLog_; }
 
  signals:
@@ -113,6 +116,10 @@ class Startup : public QObject {
   void updateReminder();
   void createInterlinearWindow();
   void createSearch();
+  // The passage selector over the first translation (else the text's own tables) and the
+  // bookmarks the settings keep.
+  void createPassageSelection();
+  void readBookmarks();
   WorkArea desktop() const;
   void progress(StartupStepNo step);
 
@@ -131,9 +138,11 @@ class Startup : public QObject {
   std::unique_ptr<WordInfoPopup> wordInfo_;
   std::unique_ptr<SourceList> sources_;
   std::unique_ptr<ColumnSets> columnSets_;
-  std::unique_ptr<SearchEngine> search_;
-  std::unique_ptr<SearchWindows> searchWindows_;  // one engine, shared by the search windows and the views
-  InterlinearView* interlinear_ = nullptr;        // owned by the main window's dock
+  std::unique_ptr<SearchEngine> search_;  // one engine, shared by the search windows and the views
+  std::unique_ptr<SearchWindows> searchWindows_;
+  InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
+  std::unique_ptr<PassageCatalog> catalog_;
+  std::unique_ptr<BookmarkList> bookmarks_;
   bool firstPlacement_ = false;
   QStringList statusLog_;
 };

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QUuid>
 
@@ -173,6 +174,17 @@ TEST_F(SearchWindowsTest, StrongNumberGoesStraightToTheResultsMarkedInThePanelAn
   EXPECT_FALSE(startup_->mainWindow()->panel(MainWindow::Panel::SearchResults)->isVisible());
   EXPECT_FALSE(engine().resultsShown);
   EXPECT_EQ(differingPixels(before, view.render()), 0);
+
+  click(&dialog(), "Bn_Next");
+  // A click in a verse's margin goes there.
+  panel().resize(800, 400);
+  panel().area()->render();
+  int y = 0;
+  while (y < panel().area()->height() && panel().area()->rowAt(y) != 1) ++y;
+  ASSERT_LT(y, panel().area()->height());
+  QTest::mouseClick(panel().area(), Qt::LeftButton, {}, QPoint(3, y));
+  EXPECT_EQ(view.currentRef().verse, 2);
+  EXPECT_EQ(panel().currentRow(), 1);
 }
 
 TEST_F(SearchWindowsTest, AdvancedSearchStopsAtTheMatchesAndSearchesOnlyTheChosenRows) {
@@ -235,14 +247,26 @@ TEST_F(SearchWindowsTest, SecondSearchCombinesByXorAndByAndNot) {
   click(&match(), "Bn_SrchText");
   EXPECT_EQ(hits(), std::vector<std::int32_t>{word(13)});
 
+  // The combination chosen stays for the next search until it is set back.
+  child<QComboBox>(&match(), "CB_SRMode")->setCurrentIndex(int(SearchCombine::Normal));
   typeInterlinear(kStrong, {QStringLiteral("G2316")});
   click(&dialog(), "Bn_Next");
+  ASSERT_EQ(hits().size(), 5u);
   typeInterlinear(kMain, {QStringLiteral("theou")});
   click(&dialog(), "Bn_AdvSearch");
   child<QComboBox>(&match(), "CB_SRMode")->setCurrentIndex(int(SearchCombine::Subtract));
   click(&match(), "Bn_SrchText");
   EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(3), word(4), word(8), word(15)}));
   EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "EXO 1:1 "}));
+
+  // "<<" brings back the list before the subtraction, ">>" the subtraction again.
+  QAction* back = startup_->mainWindow()->action(QStringLiteral("tb_SR_Back"));
+  ASSERT_TRUE(back->isEnabled());
+  back->trigger();
+  EXPECT_EQ(hits().size(), 5u);
+  EXPECT_EQ(listRows().size(), 5);
+  startup_->mainWindow()->action(QStringLiteral("tb_SR_Forward"))->trigger();
+  EXPECT_EQ(hits().size(), 4u);
 }
 
 TEST_F(SearchWindowsTest, TranslationPhraseIsMarkedInTheVerseAndKeptInTheHistory) {

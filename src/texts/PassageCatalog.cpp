@@ -1,0 +1,80 @@
+#include "texts/PassageCatalog.h"
+
+#include "db/ReferencePositions.h"
+#include "texts/TranslationReader.h"
+
+namespace kov {
+
+QString PassageCatalog::Verse::label() const {
+  QString s = QString::number(verse);
+  if (mark != ' ' && mark != 0) s += QLatin1Char(mark);
+  return s;
+}
+
+bool PassageCatalog::empty() const { return !calc_ || calc_->bookCount() <= 0; }
+
+std::vector<PassageCatalog::Book> PassageCatalog::books(char testament) const {
+  std::vector<Book> out;
+  if (empty()) return out;
+  for (int nr = 1; nr <= calc_->bookCount(); ++nr) {
+    const BookRecord& b = calc_->book(nr);
+    if (testament != ' ' && b.testament != testament) continue;
+    out.push_back(Book{nr, b.bks, b.bka, b.bkn, b.testament});
+  }
+  return out;
+}
+
+std::optional<PassageCatalog::Book> PassageCatalog::book(const std::string& code) const {
+  if (empty()) return std::nullopt;
+  const std::string wanted = normalizeBookCode(code);
+  for (int nr = 1; nr <= calc_->bookCount(); ++nr) {
+    const BookRecord& b = calc_->book(nr);
+    if (normalizeBookCode(b.bks) == wanted) return Book{nr, b.bks, b.bka, b.bkn, b.testament};
+  }
+  return std::nullopt;
+}
+
+std::vector<int> PassageCatalog::chapters(int bookNr) const {
+  std::vector<int> out;
+  if (empty()) return out;
+  for (int i = 0; i < calc_->chapterCount(); ++i) {
+    const ChapterRecord& c = calc_->chapterRecord(i);
+    if (c.book == bookNr) out.push_back(c.chapter);
+  }
+  return out;
+}
+
+std::vector<PassageCatalog::Verse> PassageCatalog::verses(int bookNr, int chapter) const {
+  std::vector<Verse> out;
+  if (empty()) return out;
+  for (int i = 0; i < calc_->chapterCount(); ++i) {
+    const ChapterRecord& c = calc_->chapterRecord(i);
+    if (c.book != bookNr || c.chapter != chapter) continue;
+    if (reader_ && reader_->isOpen()) {
+      for (const VerseStep& v : reader_->verseMarkers(c.position, c.verses)) out.push_back({v.verse, v.mark});
+    }
+    // Without a readable translation the table's count numbers the verses.
+    if (out.empty())
+      for (int v = 1; v <= c.verses; ++v) out.push_back({v, ' '});
+    break;
+  }
+  return out;
+}
+
+VerseRef PassageCatalog::complete(VerseRef ref) const {
+  if (const auto b = book(ref.bks)) {
+    ref.bka = b->abbreviation;
+    ref.bookNr = std::uint8_t(b->number);
+  }
+  return ref;
+}
+
+QString PassageCatalog::verseText(const VerseRef& ref) const {
+  if (!reader_ || !reader_->isOpen() || !book(ref.bks)) return QString::fromLatin1(kNoText);
+  reader_->curRef = ref;
+  if (!reader_->gotoRef()) return QString::fromLatin1(kNoText);
+  reader_->readVerse();
+  return QString::fromLatin1(reader_->verseText().c_str());
+}
+
+}  // namespace kov

@@ -1,0 +1,230 @@
+// Moving to passages: the move itself, the history and its buttons, the automatic preset switch
+// and search-results mode.
+#include <QAction>
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "db/ReferencePositions.h"
+#include "search/ProgramTexts.h"
+#include "texts/Translations.h"
+#include "ui/MainWindow.h"
+
+namespace kov {
+
+namespace {
+
+// Quick moves within this time leave one history entry: the last.
+constexpr int kHistoryDelayMs = 3000;
+
+}  // namespace
+
+void MainWindow::buildNavigation() {
+  historyTimer_.setSingleShot(true);
+  historyTimer_.setInterval(kHistoryDelayMs);
+  connect(&historyTimer_, &QTimer::timeout, this, &MainWindow::recordPendingHistory);
+  for (const char* name : {"tb_Back", "tb_Forward", "tb_SR_Back", "tb_SR_Forward"}) {
+    QAction* a = action(QString::fromLatin1(name));
+    a->setToolTip(a->text());
+    a->setStatusTip(QString());
+  }
+  connect(action(QStringLiteral("tb_Back")), &QAction::triggered, this, &MainWindow::goBack);
+  connect(action(QStringLiteral("tb_Forward")), &QAction::triggered, this, &MainWindow::goForward);
+  connect(action(QStringLiteral("tb_SR_Back")), &QAction::triggered, this,
+          [this] { emit resultListStepRequested(-1); });
+  connect(action(QStringLiteral("tb_SR_Forward")), &QAction::triggered, this,
+          [this] { emit resultListStepRequested(1); });
+  updateHistoryButtons();
+}
+
+VerseRef MainWindow::currentPassage() const {
+  if (!current_.bks.empty()) return current_;
+  return view_ ? view_->currentRef() : VerseRef{};
+}
+
+VerseRef MainWindow::bookmarkPassage() const {
+  if (view_ && view_->hasBook()) {
+    const VerseRef r = view_->currentRef();
+    if (!r.bks.empty()) return r;
+  }
+  return currentPassage();
+}
+
+void MainWindow::goToPassage(const VerseRef& ref, InterlinearView::Refresh mode, bool refresh,
+                             bool alsoTranslations) {
+  if (recordHistory_) {
+    pendingHistory_ = ref;
+    historyTimer_.start();
+  }
+  current_ = ref;
+  if (presetLoading_) {
+    ++deferredRefreshes_;
+    return;
+  }
+  if (ctx_.db) ctx_.db->calc().setBks(ref.bks);
+  if (!refresh) return;
+  if (!switchPresetFor(ref)) showPassage(mode, true, alsoTranslations);
+  if (deferredRefreshes_ > 0) {
+    deferredRefreshes_ = 0;
+    showPassage(mode, true, alsoTranslations);
+  }
+}
+
+void MainWindow::showPassage(InterlinearView::Refresh mode, bool refreshResults, bool refreshTranslations) {
+  Q_UNUSED(refreshTranslations);  // the translations window comes in a later version
+  const VerseRef ref = currentPassage();
+  if (view_) {
+    view_->showPlace(ref);
+    if (mode != InterlinearView::Refresh::RebuildOnce) view_->refresh(mode);
+  }
+  if (refreshResults && panel(Panel::SearchResults)->isVisible()) emit resultsRefreshRequested();
+  emit passageShown(ref);
+}
+
+bool MainWindow::switchPresetFor(const VerseRef& ref) {
+  if (!ctx_.settings || !ctx_.settings->autoPresetLoad || !ctx_.texts) return false;
+  // The testament comes from the first translation, which has every book; the text itself
+  // may hold one testament only.
+  ReferencePositions* calc = nullptr;
+  Translations& translations = ctx_.texts->translations();
+  if (translations.count() >= 1 && translations.initialized(1)) calc = &translations.calc(1);
+  if (calc) calc->setBks(ref.bks);
+  if (!calc || !calc->found()) {
+    calc = ctx_.db ? &ctx_.db->calc() : nullptr;
+    if (calc) calc->setBks(ref.bks);
+    if (!calc || !calc->found()) return false;
+  }
+  const Settings& s = *ctx_.settings;
+  const QString wanted = calc->ntFlag() ? s.presetNT : s.presetOT;
+  if (wanted.isEmpty() || wanted.compare(s.presetName, Qt::CaseInsensitive) == 0) return false;
+  QString error;
+  if (!loadPreset(wanted, true, &error)) {
+    showMessage(error);
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::recordPendingHistory() {
+  historyTimer_.stop();
+  if (pendingHistory_.bks.empty()) return;
+  VerseRef ref = pendingHistory_;
+  // The entry shows the abbreviation of the text that has the book.
+  if (ref.bka.empty() && ctx_.texts) {
+    Translations& translations = ctx_.texts->translations();
+    ReferencePositions* calc = nullptr;
+    if (translations.count() >= 1 && translations.initialized(1)) calc = &translations.calc(1);
+    if (calc) calc->setBks(ref.bks);
+    if ((!calc || !calc->found()) && ctx_.db) {
+      calc = &ctx_.db->calc();
+      calc->setBks(ref.bks);
+    }
+    if (calc && calc->found()) ref.bka = calc->bka();
+  }
+  if (ref.bka.empty()) ref.bka = ref.bks;
+  history_.add(ref);
+  pendingHistory_ = {};
+  updateHistoryButtons();
+}
+
+void MainWindow::goBack() { stepHistory(true); }
+
+void MainWindow::goForward() { stepHistory(false); }
+
+void MainWindow::stepHistory(bool back) {
+  // A move still waiting to be recorded is recorded first, so Back returns to where one was.
+  if (historyTimer_.isActive()) recordPendingHistory();
+  const VerseRef* ref = back ? history_.back() : history_.forward();
+  updateHistoryButtons();
+  if (!ref) return;
+  // Stepping through the history is not a new visit.
+  const bool recording = recordHistory_;
+  recordHistory_ = false;
+  goToPassage(*ref, InterlinearView::Refresh::RebuildOnce, true, true);
+  recordHistory_ = recording;
+}
+
+void MainWindow::updateHistoryButtons() {
+  action(QStringLiteral("tb_Back"))->setEnabled(history_.canGoBack());
+  action(QStringLiteral("tb_Forward"))->setEnabled(history_.canGoForward());
+  action(QStringLiteral("tb_SR_Back"))->setEnabled(resultListCount_ >= 2 && resultListIndex_ > 0);
+  action(QStringLiteral("tb_SR_Forward"))
+      ->setEnabled(resultListCount_ >= 2 && resultListIndex_ < resultListCount_ - 1);
+}
+
+void MainWindow::setSearchResultsMode(bool on) {
+  searchResultsMode_ = on;
+  if (ctx_.db) {
+    ctx_.db->appliedOptions().setFlag(LineOptions::SearchMarks, on);
+    ctx_.db->pendingOptions().setFlag(LineOptions::SearchMarks, on);
+  }
+  action(QStringLiteral("tb_Back"))->setVisible(!on);
+  action(QStringLiteral("tb_Forward"))->setVisible(!on);
+  action(QStringLiteral("tb_SR_Back"))->setVisible(on);
+  action(QStringLiteral("tb_SR_Forward"))->setVisible(on);
+  recordHistory_ = !on;
+  if (on) historyTimer_.stop();
+  updateHistoryButtons();
+}
+
+void MainWindow::choosePassageFor(std::function<void(const VerseRef&)> receiver) {
+  if (!selector_) return;
+  const VerseRef at = currentPassage();
+  openPassageSelector(selector_->testamentModeOf(at.bks));
+  // Set after opening: opening forgets an earlier receiver that never got its passage.
+  passageReceiver_ = std::move(receiver);
+}
+
+void MainWindow::setPassageSelector(PassageSelector* selector) {
+  selector_ = selector;
+  connect(selector, &PassageSelector::passageChosen, this, [this](const VerseRef& ref) {
+    // A dialog that asked for a passage takes it; otherwise the views go there.
+    if (passageReceiver_) {
+      const auto receiver = std::move(passageReceiver_);
+      passageReceiver_ = nullptr;
+      receiver(ref);
+      return;
+    }
+    goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
+  });
+  for (const auto& [name, mode] : {std::pair{"act_OT", PassageSelector::Mode::OldTestament},
+                                   std::pair{"act_NT", PassageSelector::Mode::NewTestament},
+                                   std::pair{"act_BookMarks", PassageSelector::Mode::Bookmarks}}) {
+    QAction* a = action(QString::fromLatin1(name));
+    a->setEnabled(true);
+    a->setToolTip(QString());
+    a->setStatusTip(QString());
+    const PassageSelector::Mode m = mode;
+    connect(a, &QAction::triggered, this, [this, m] { openPassageSelector(m); });
+  }
+  QAction* mark = action(QStringLiteral("tb_Bookmark"));
+  mark->setEnabled(true);
+  mark->setToolTip(QStringLiteral("Set bookmark"));
+  mark->setStatusTip(QString());
+  mark->setShortcut(Qt::Key_F10);
+  connect(mark, &QAction::triggered, this, &MainWindow::setBookmark);
+}
+
+void MainWindow::openPassageSelector(PassageSelector::Mode mode) {
+  if (!selector_) return;
+  passageReceiver_ = nullptr;
+  const QWidget* bar = findChild<QToolBar*>(QStringLiteral("TBXToolbar1"));
+  const int below =
+      bar && bar->isVisible() ? bar->geometry().bottom() + 1 : menuBar()->geometry().bottom() + 1;
+  selector_->open(mode, mapToGlobal(QPoint(30, below)), currentPassage());
+}
+
+void MainWindow::setBookmark() {
+  if (selector_) selector_->addBookmark(bookmarkPassage());
+}
+
+void MainWindow::setResultListPosition(int index, int count) {
+  resultListIndex_ = index;
+  resultListCount_ = count;
+  updateHistoryButtons();
+}
+
+}  // namespace kov

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/QueryAssistant.h"
+#include "ui/RangePanel.h"
+#include "ui/SearchHistory.h"
+#include "ui/WizardFile.h"
+
+namespace kov {
+namespace {
+
+TEST(SearchHistory, NewestFirstWithoutRepeatsAndStoredAsTagNameQuery) {
+  SearchHistory h;
+  h.add(QStringLiteral("KJV"), QStringLiteral("God"));
+  h.add(QStringLiteral("KJV"), QStringLiteral("the beginning"));
+  h.add(QStringLiteral("KJV"), QStringLiteral("God"));  // listed already
+  h.add(QStringLiteral("ASV"), QStringLiteral("God"));
+  const QStringList stored = h.stored();
+  EXPECT_EQ(stored, (QStringList{"trnASV@God", "trnKJV@the beginning", "trnKJV@God"}));
+  SearchHistory back;
+  back.load(stored + QStringList{QStringLiteral("no separator"), QStringLiteral("trnKJV@a@b")});
+  ASSERT_EQ(back.entries().size(), 4u);
+  EXPECT_EQ(back.entries()[0], (SearchHistoryEntry{"trn", "ASV", "God"}));
+  // Only the first "@" separates: the query keeps the rest.
+  EXPECT_EQ(back.entries()[3].query, QStringLiteral("a@b"));
+  for (int i = 0; i < 15; ++i) back.add(QStringLiteral("KJV"), QString::number(i));
+  EXPECT_EQ(back.stored().size(), SearchHistory::kStored);
+}
+
+TEST(RangePanel, GivenReferencesFillTheActiveEndInTurnAndAreCheckedEachTime) {
+  RangePanel panel;
+  QStringList checked;
+  panel.testValid = [&](const VerseRef& a, const VerseRef& b) {
+    checked << QString::fromStdString(a.bks + "-" + b.bks);
+    return a.bks == "GEN" && b.bks == "EXO";
+  };
+  VerseRef gen{"Gen", "GEN", 1, 1, 1, ' '};
+  VerseRef exo{"Exo", "EXO", 2, 3, 4, ' '};
+  panel.setRangeRef(gen);
+  EXPECT_EQ(panel.active(), RangePanel::Finish);
+  EXPECT_FALSE(panel.rangeValid());
+  panel.setRangeRef(exo);
+  EXPECT_TRUE(panel.rangeValid());
+  EXPECT_EQ(checked, (QStringList{"GEN-", "GEN-EXO"}));
+  EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("RangeEnd"))->text(), QStringLiteral(" Exo 3 : 4"));
+  // A click on a text makes it the active one and asks for a passage.
+  QSignalSpy asked(&panel, &RangePanel::staticTextMouseDown);
+  QTest::mouseClick(panel.findChild<QLabel*>(QStringLiteral("RangeEnd")), Qt::LeftButton);
+  EXPECT_EQ(panel.active(), RangePanel::Finish);
+  ASSERT_EQ(asked.size(), 1);
+}
+
+const char* kWizard =
+    "[wizard]\n1=Part of speech\nrows=10\ncols=3\nhelp=Choose a part of speech\n"
+    "[Part of speech]\nVerb=V\nNoun=N\n"
+    "[Verb]\n1=Stem\n2=Person\n"
+    "[Noun]\n1=Gender\n"
+    "[Stem]\nQal=q\nPiel=p\n"
+    "[Person]\nfirst=1\nthird=3\n"
+    "[Gender]\nmasculine=m\n";
+
+TEST(WizardFile, ReadsCategoriesListsAndOptionsInFileOrder) {
+  const std::optional<WizardFile> w = WizardFile::parse(QString::fromLatin1(kWizard));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->title(), QStringLiteral("Part of speech"));
+  EXPECT_EQ(w->rows(), 10);
+  ASSERT_EQ(w->categories().size(), 2u);
+  EXPECT_EQ(w->categories()[0], std::make_pair(QStringLiteral("Verb"), QStringLiteral("V")));
+  const std::vector<QString> lists = w->listsOf(QStringLiteral("Verb"));
+  EXPECT_EQ(lists[1], QStringLiteral("Stem"));
+  EXPECT_EQ(lists[2], QStringLiteral("Person"));
+  EXPECT_TRUE(lists[3].isEmpty());
+  EXPECT_EQ(w->options(QStringLiteral("Stem"))[1].second, QStringLiteral("p"));
+  // Without "1" in [wizard] there is no wizard.
+  EXPECT_FALSE(WizardFile::parse(QStringLiteral("[wizard]\nrows=3\n")));
+}
+
+TEST(QueryAssistant, ComposesTheCategoryAndTheChosenOptionsInSlotOrder) {
+  QTemporaryDir dir;
+  QFile f(dir.path() + QStringLiteral("/P_WHM.wzd"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(kWizard);
+  f.close();
+  QueryAssistant a(dir.path() + QStringLiteral("/"));
+  EXPECT_FALSE(a.available(QStringLiteral("strong.wl")));
+  ASSERT_TRUE(a.openFor(QStringLiteral("p_whm.wl")));
+  a.findChild<QListWidget*>(QStringLiteral("List0"))->setCurrentRow(0);
+  a.findChild<QListWidget*>(QStringLiteral("List2"))->setCurrentRow(1);
+  a.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+  EXPECT_EQ(a.composedText(), QStringLiteral("V q 3 "));
+  // Another category starts again from its own code.
+  a.chooseCategory(1);
+  EXPECT_EQ(a.composedText(), QStringLiteral("N "));
+  QSignalSpy composed(&a, &QueryAssistant::composed);
+  a.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(0);
+  a.findChild<QAbstractButton*>(QStringLiteral("BnOK"))->click();
+  ASSERT_EQ(composed.size(), 1);
+  EXPECT_EQ(composed[0][0].toString(), QStringLiteral("N m "));
+}
+
+}  // namespace
+}  // namespace kov
