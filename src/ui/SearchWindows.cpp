@@ -80,6 +80,7 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
     dialog_->selectTranslation(dialog_->history().entries().front().name);
   dialog_->assistAvailable = [this](int row) {
     const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+    pointAssistantAtText();
     return row >= 0 && row < table.slotCount && assistant_->available(table.slot(row).fileName);
   };
   match_->range()->setRef(RangePanel::Start,
@@ -275,9 +276,19 @@ void SearchWindows::setHitCounter(int row, int) {
   if (!labels.isEmpty()) labels.last()->setText(row >= 0 ? QString::number(row + 1) : QString());
 }
 
+// Wizards are looked up beside the text's lists, then among the program's own wizards for that
+// text; the text changes with the preset.
+void SearchWindows::pointAssistantAtText() {
+  const InterlinearText& db = ctx_.texts.interlinear();
+  assistant_->setTextFolder(db.mainFolder());
+  assistant_->setFallbackFolder(ctx_.texts.prgDir() + QStringLiteral("/wizards/") + db.appliedMainName() +
+                                QLatin1Char('/'));
+}
+
 void SearchWindows::openAssistant(int row) {
   const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
   if (row < 0 || row >= table.slotCount) return;
+  pointAssistantAtText();
   assistant_->openFor(table.slot(row).fileName);
 }
 

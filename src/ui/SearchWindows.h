@@ -76,6 +76,7 @@ class SearchWindows : public QObject {
   void stepResultList(int delta);
   void rerunWithAllRenderings(bool on);
   void openAssistant(int row);
+  void pointAssistantAtText();
   void setResultsMode(bool on);
   void setHitCounter(int row, int rows);
   QString sourceName(int slot) const;

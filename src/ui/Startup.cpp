@@ -34,7 +34,6 @@
 #include "ui/LanguageNoticeDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/PassageSelector.h"
-#include "ui/QueryAssistant.h"
 #include "ui/SearchWindows.h"
 #include "ui/SplashWindow.h"
 #include "ui/WordInfoPopup.h"
@@ -405,8 +404,6 @@ void Startup::createSearch() {
   if (!db_ || db_->lastPosition() <= 0) return;
   searchWindows_ = std::make_unique<SearchWindows>(
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_}, *main_);
-  const QString folder = theApp().prgDir + QStringLiteral("wizards/");
-  searchWindows_->assistant()->setFallbackFolder(folder);
   if (prompts_.information) searchWindows_->inform = prompts_.information;
   if (prompts_.confirm) searchWindows_->confirm = prompts_.confirm;
 }

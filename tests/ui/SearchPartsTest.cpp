@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,32 @@ TEST(QueryAssistant, ComposesTheCategoryAndTheChosenOptionsInSlotOrder) {
   a.findChild<QAbstractButton*>(QStringLiteral("BnOK"))->click();
   ASSERT_EQ(composed.size(), 1);
   EXPECT_EQ(composed[0][0].toString(), QStringLiteral("N m "));
+}
+
+// Every wizard shipped with the program reads, and each list a category names has options.
+TEST(ShippedWizards, EveryCategoryNamesListsThatExist) {
+  const QDir root(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../data/wizards"));
+  int files = 0;
+  for (const QString& text : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name : QDir(root.filePath(text)).entryList({QStringLiteral("*.wzd")})) {
+      ++files;
+      const std::optional<WizardFile> w = WizardFile::read(root.filePath(text + QLatin1Char('/') + name));
+      ASSERT_TRUE(w) << name.toStdString();
+      EXPECT_FALSE(w->categories().empty()) << name.toStdString();
+      for (const auto& [category, code] : w->categories()) {
+        int lists = 0;
+        for (const QString& list : w->listsOf(category)) {
+          if (list.isEmpty()) continue;
+          ++lists;
+          EXPECT_FALSE(w->options(list).empty()) << name.toStdString() << ": " << list.toStdString();
+        }
+        // A category that names no list must give a code of its own.
+        EXPECT_TRUE(lists > 0 || !code.isEmpty()) << name.toStdString() << ": " << category.toStdString();
+      }
+    }
+  }
+  // Strong numbers, parsing codes, lemmas and glosses of both default texts.
+  EXPECT_EQ(files, 8);
 }
 
 }  // namespace

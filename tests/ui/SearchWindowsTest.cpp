@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -24,6 +25,7 @@
 #include "ui/InterlinearView.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchDialog.h"
+#include "ui/QueryAssistant.h"
 #include "ui/SearchDialog.h"
 #include "ui/SearchResultsPanel.h"
 #include "ui/SearchWindows.h"
@@ -305,6 +307,29 @@ TEST_F(SearchWindowsTest, ResultsPanelColumnsStayWithinNoneAndTen) {
   // Moving through the list shows the verse chosen.
   panel().list()->setCurrentRow(2);
   EXPECT_EQ(panel().area()->firstRow(), 2);
+}
+
+TEST_F(SearchWindowsTest, AssistantComposesTheCellOfARowThatHasAWizard) {
+  QFile wizard(fx_->folder + QStringLiteral("strong.wzd"));
+  ASSERT_TRUE(wizard.open(QIODevice::WriteOnly));
+  wizard.write("[wizard]\n1=Group\n[Group]\nNames=\n[Names]\n1=Words\n[Words]\nGod=G2316\nword=G3056\n");
+  wizard.close();
+  typeInterlinear(kStrong, {});
+  dialog().show();
+  QPushButton* assist = child<QPushButton>(&dialog(), "BBassist");
+  dialog().grid()->setCurrentCell(kLemma, 1);
+  EXPECT_FALSE(assist->isVisible());
+  dialog().grid()->setCurrentCell(kStrong, 1);
+  ASSERT_TRUE(assist->isVisible());
+  assist->click();
+  QueryAssistant& a = *windows_->assistant();
+  ASSERT_TRUE(a.isVisible());
+  a.findChild<QListWidget*>(QStringLiteral("List0"))->setCurrentRow(0);
+  a.findChild<QListWidget*>(QStringLiteral("List1"))->setCurrentRow(1);
+  a.findChild<QAbstractButton*>(QStringLiteral("BnOK"))->click();
+  EXPECT_EQ(dialog().typedGrid()[0][kStrong], QStringLiteral("G3056 "));
+  click(&dialog(), "Bn_Next");
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(9), word(12)}));
 }
 
 }  // namespace
