@@ -54,6 +54,8 @@ class SearchResultsArea : public QWidget {
   void setResults(const std::vector<ResultVerse>* rows, int slot);
   void setFirstRow(int row);
   int firstRow() const { return firstRow_; }
+  // The verses the last render drew (at most kMaxBlocks are counted).
+  int rowsDrawn() const { return int(blockBottoms_.size()); }
   // Draws into the off-screen image and shows it.
   const QImage& render();
   // The row drawn at y, -1 below the blocks.

@@ -46,6 +46,8 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   list_->setObjectName(QStringLiteral("RefList"));
   list_->setFixedWidth(kListWidth);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Thousands of rows: one height for all spares measuring each.
+  list_->setUniformItemSizes(true);
   QFont listFont(QStringLiteral("Tahoma"));
   listFont.setPixelSize(14);
   list_->setFont(listFont);
@@ -108,7 +110,10 @@ void SearchResultsPanel::fill(int slot, const QString& sourceName) {
   sourceName_ = sourceName;
   rows_ = resultVerses(sources_.engine, sources_.refs, slot);
   list_->clear();
-  for (const ResultVerse& v : rows_) list_->addItem(v.text());
+  QStringList texts;
+  texts.reserve(qsizetype(rows_.size()));
+  for (const ResultVerse& v : rows_) texts << v.text();
+  list_->addItems(texts);
   // No hits: one empty row.
   if (rows_.empty()) list_->addItem(QString());
   scroll_->setRange(0, std::max(0, sources_.engine.resultCount - 1));

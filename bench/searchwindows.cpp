@@ -1,0 +1,161 @@
+// The search windows on the default database, as a user meets them: from the search dialog's
+// search button to the results panel painted (the word-list stage, the verse stage over the Old
+// Testament, the verse list and the first page of verses drawn, the interlinear window marked),
+// and scrolling the results panel by one page. Needs the default database in $KOV_HOME.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "DefaultHebrew.h"
+#include "core/IniFile.h"
+#include "search/SearchEngine.h"
+#include "ui/MainWindow.h"
+#include "ui/SearchDialog.h"
+#include "ui/SearchResultsPanel.h"
+#include "ui/SearchWindows.h"
+#include "ui/Startup.h"
+
+namespace {
+
+using namespace kov;
+
+// The program started once on the default database, at 1920 x 1080 with a 500-pixel results panel.
+// Its folder links to the default one; only the Hebrew preset is a copy, with the lemma line added so
+// that the grid offers it.
+struct Program {
+  QTemporaryDir config;
+  QTemporaryDir folder;
+  std::unique_ptr<Startup> startup;
+  QString why;
+
+  Program() {
+    bench::ensureApp<QApplication>();
+    const QString home = qEnvironmentVariable("KOV_HOME");
+    if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/WLC")).exists()) {
+      why = QStringLiteral("no default database: set KOV_HOME to a program folder built by scripts/run.sh");
+      return;
+    }
+    if (!linkProgramFolder(home)) {
+      why = QStringLiteral("cannot prepare a program folder in ") + folder.path();
+      return;
+    }
+    qputenv("KOV_HOME", folder.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    startup = std::make_unique<Startup>();
+    const bool started = startup->start() && startup->searchWindows();
+    qputenv("KOV_HOME", home.toUtf8());
+    if (!started) {
+      why = QStringLiteral("the program did not start on ") + home;
+      startup.reset();
+      return;
+    }
+    MainWindow& main = *startup->mainWindow();
+    main.resize(1920, 1080);
+    QDockWidget* dock = main.panel(MainWindow::Panel::SearchResults);
+    dock->setMinimumHeight(500);
+    dock->show();
+  }
+
+  bool linkProgramFolder(const QString& home) {
+    const QDir from(home);
+    const QString to = folder.path() + QLatin1Char('/');
+    for (const QString& entry : from.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      if (entry != QLatin1String("Default.ini") && !QFile::link(from.filePath(entry), to + entry))
+        return false;
+    QDir().mkpath(to + QStringLiteral("Default.ini"));
+    const QDir factory(from.filePath(QStringLiteral("Default.ini")));
+    for (const QString& f : factory.entryList(QDir::Files))
+      if (!QFile::copy(factory.filePath(f), to + QStringLiteral("Default.ini/") + f)) return false;
+    IniFile preset(to + QStringLiteral("Default.ini/Hebrew.pre"));
+    if (!preset.load()) return false;
+    const QString wl = QStringLiteral("WL");
+    const int last = preset.readInteger(wl, QStringLiteral("max"), 4) + 1;
+    preset.writeInteger(wl, QStringLiteral("max"), last);
+    preset.writeString(wl, QStringLiteral("%1Name").arg(last), QStringLiteral("Lemma.wl"));
+    preset.writeInteger(wl, QStringLiteral("%1visible").arg(last), 1);
+    return preset.save();
+  }
+  SearchWindows& windows() { return *startup->searchWindows(); }
+
+  // Types `pattern` into the grid row of the line named `line` (column 1 only).
+  bool type(const QString& line, const QString& pattern) {
+    SearchDialog& d = *windows().dialog();
+    d.showTab(true);
+    QTableWidget* grid = d.grid();
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      if (grid->item(r, 0)->text().compare(line, Qt::CaseInsensitive) == 0) row = r;
+      for (int c = 0; c < SearchDialog::kQueryColumns; ++c) d.setCell(c, r, QString());
+    }
+    if (row < 0) return false;
+    d.setCell(0, row, pattern);
+    return true;
+  }
+  void search() { windows().dialog()->findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click(); }
+};
+
+Program& program() {
+  static Program p;
+  return p;
+}
+
+void searchToPanel(benchmark::State& state, const QString& line, const QString& pattern) {
+  Program& p = program();
+  if (!p.startup) {
+    state.SkipWithError(p.why.toStdString().c_str());
+    return;
+  }
+  if (!p.type(line, pattern)) {
+    state.SkipWithError("no such line in the preset");
+    return;
+  }
+  for (auto _ : state) p.search();
+  SearchEngine& e = *p.startup->search();
+  state.counters["hits"] = e.hitCount;
+  state.counters["verses"] = e.verseCount;
+  state.counters["areaHeight"] = p.windows().panel()->area()->height();
+}
+
+void BM_SearchStrongH430ToPanel(benchmark::State& state) {
+  searchToPanel(state, QStringLiteral("strong"), QStringLiteral("H430"));
+}
+BENCHMARK(BM_SearchStrongH430ToPanel)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLemmaWithStarToPanel(benchmark::State& state) {
+  searchToPanel(state, QStringLiteral("Lemma"), QStringLiteral("א*ל*"));
+}
+BENCHMARK(BM_SearchLemmaWithStarToPanel)->Unit(benchmark::kMillisecond);
+
+// One page down the results of H430 (2,600 hits): the next verses drawn where the last left off.
+void BM_ScrollResultsOnePage(benchmark::State& state) {
+  Program& p = program();
+  if (!p.startup || !p.type(QStringLiteral("strong"), QStringLiteral("H430"))) {
+    state.SkipWithError(p.why.toStdString().c_str());
+    return;
+  }
+  p.search();
+  SearchResultsPanel& panel = *p.windows().panel();
+  const int rows = int(panel.rows().size());
+  int drawn = 0;
+  for (auto _ : state) {
+    // A page: the verse below the last one drawn comes to the top.
+    const int next = panel.area()->firstRow() + std::max(1, panel.area()->rowsDrawn());
+    panel.showRow(next < rows ? next : 0);
+    drawn += panel.area()->rowsDrawn();
+  }
+  state.counters["versesPerPage"] = double(drawn) / double(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["rows"] = rows;
+  state.counters["hits"] = p.startup->search()->hitCount;
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_ScrollResultsOnePage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
