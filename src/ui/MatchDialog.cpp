@@ -43,6 +43,8 @@ MatchDialog::MatchDialog(SearchEngine& engine, InterlinearText& db, Translations
     g->setSelectionMode(QAbstractItemView::MultiSelection);
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
+    // A grid shows only as the page of its tab.
+    g->hide();
     grids_[std::size_t(c)] = g;
     connect(g->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this, c] { tabs_->setTabText(c, tabCaption(c)); });
@@ -107,6 +109,7 @@ void MatchDialog::setInterlinearQuery(bool interlinear) {
 void MatchDialog::clearMatches() {
   while (tabs_->count() > 0) tabs_->removeTab(0);
   for (int c = 0; c < kMaxQueryColumns; ++c) {
+    grids_[std::size_t(c)]->hide();
     grids_[std::size_t(c)]->clear();
     grids_[std::size_t(c)]->setRowCount(0);
     grids_[std::size_t(c)]->setColumnCount(0);
@@ -119,8 +122,7 @@ void MatchDialog::showMatches() {
   for (int c = 0; c < query_.columnCount && c < engine_.matchLists.listCount; ++c) {
     if (!engine_.matchLists.list(c)) break;
     fillGrid(c);
-    tabs_->addTab(grids_[std::size_t(c)], QString());
-    tabs_->setTabText(c, tabCaption(c));
+    tabs_->addTab(grids_[std::size_t(c)], tabCaption(c));
   }
   if (tabs_->count() > 0) {
     tabs_->setCurrentIndex(0);

@@ -72,7 +72,6 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
     return b;
   };
   switch_ = button("BBswitch", "switch", nullptr);
-  // Shown when the settings name different texts for the two testaments; not offered yet.
   switch_->hide();
   caseSens_ = new QCheckBox(QStringLiteral("CaseSens."), this);
   caseSens_->setObjectName(QStringLiteral("CBcaseSens"));
@@ -98,6 +97,7 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   connect(next_, &QPushButton::clicked, this, &SearchDialog::searchRequested);
   connect(advanced_, &QPushButton::clicked, this, &SearchDialog::advancedSearchRequested);
   connect(cview_, &QPushButton::clicked, this, &SearchDialog::concordantViewRequested);
+  connect(switch_, &QPushButton::clicked, this, &SearchDialog::switchRequested);
   connect(assist_, &QPushButton::clicked, this, [this] { emit assistRequested(currentRow()); });
   connect(logic_, &QComboBox::currentIndexChanged, this, &SearchDialog::logicModeChanged);
   connect(tabs_, &QTabWidget::currentChanged, this, &SearchDialog::tabChanged);
@@ -223,9 +223,16 @@ void SearchDialog::insertComposed(const QString& text) {
   if (QTableWidgetItem* cell = grid_->currentItem(); cell && cell->column() > 0) cell->setText(text);
 }
 
+void SearchDialog::setSwitch(bool offered, const QString& caption) {
+  switchOffered_ = offered;
+  switch_->setText(caption);
+  switch_->setVisible(offered && interlinearTab());
+}
+
 void SearchDialog::tabChanged() {
   const bool interlinear = interlinearTab();
   cview_->setVisible(interlinear);
+  switch_->setVisible(interlinear && switchOffered_);
   if (!interlinear) assist_->hide();
   placeAssist();
 }

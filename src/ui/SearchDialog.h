@@ -60,6 +60,8 @@ class SearchDialog : public QDialog {
   void insertComposed(const QString& text);
 
   SearchHistory& history() { return history_; }
+  // "switch" between the texts of the two testaments: shown only when they differ.
+  void setSwitch(bool offered, const QString& caption);
 
  signals:
   void searchRequested();
@@ -68,6 +70,7 @@ class SearchDialog : public QDialog {
   void assistRequested(int row);
   void logicModeChanged(int mode);
   void helpRequested(const QString& topic);
+  void switchRequested();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -85,6 +88,7 @@ class SearchDialog : public QDialog {
   QTableWidget* grid_ = nullptr;
   QToolButton* historyButton_ = nullptr;
   QPushButton* switch_ = nullptr;
+  bool switchOffered_ = false;
   QCheckBox* caseSens_ = nullptr;
   QComboBox* logic_ = nullptr;
   QPushButton* next_ = nullptr;

@@ -57,7 +57,8 @@ void SearchResultsArea::prepareFonts() {
   if (fontZoom_ == zoom) return;
   PresentationFonts fonts =
       CellDrawer::fontsOf(src_.db.appliedTable(), Presentation::Screen, drawer_->style.verseNumberHeight[0]);
-  fonts.translation = {look.translationFont, look.translationHeight};
+  fonts.translation = look.translationFont;
+  fonts.notes = look.noteFont;
   src_.render.buildFontSet(0, fonts, zoom);
   drawer_->fontsChanged();
   fontZoom_ = zoom;
@@ -197,6 +198,8 @@ int SearchResultsArea::drawTranslation(QPainter& p, int slot, std::int32_t posit
   l.layout();
   return std::max(l.bottom, y + l.lineGap);
 }
+
+void SearchResultsArea::setCellStyle(const CellStyle& style) { drawer_->style = style; }
 
 int SearchResultsArea::rowAt(int y) const {
   for (std::size_t i = 0; i < blockBottoms_.size(); ++i)

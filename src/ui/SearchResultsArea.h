@@ -7,11 +7,13 @@
 
 #include "core/StoredColor.h"
 #include "display/SearchCellHits.h"
+#include "display/TextRenderer.h"
 #include "search/ResultVerses.h"
 
 namespace kov {
 
 class CellDrawer;
+struct CellStyle;
 class InterlinearText;
 class References;
 class TextRenderer;
@@ -35,8 +37,10 @@ class SearchResultsArea : public QWidget {
   struct Look {
     StoredColor background = 0xFFFFFF;  // clBgSrchRes
     StoredColor margin = 0xF0F0F0;      // clSrchResMargin
-    QString translationFont = QStringLiteral("Arial");
-    int translationHeight = -13;
+    // The screen fonts of the translations and notes, as the interlinear window has them: both
+    // windows draw with the renderer's one set of screen fonts.
+    FontFace translationFont{QStringLiteral("Times New Roman"), -16};
+    FontFace noteFont{QStringLiteral("Arial"), -12};
     double columnShare = 0.25;  // of the width, for the translation columns together
   };
   static constexpr int kMaxBlocks = 100;
@@ -54,6 +58,10 @@ class SearchResultsArea : public QWidget {
   void setResults(const std::vector<ResultVerse>* rows, int slot);
   void setFirstRow(int row);
   int firstRow() const { return firstRow_; }
+  // The colours and sizes of the word cells, as the interlinear window draws them.
+  void setCellStyle(const CellStyle& style);
+  // The text's lines or fonts changed: the screen fonts are made again on the next render.
+  void fontsChanged() { fontZoom_ = 0; }
   // The verses the last render drew (at most kMaxBlocks are counted).
   int rowsDrawn() const { return int(blockBottoms_.size()); }
   // Draws into the off-screen image and shows it.

@@ -13,6 +13,7 @@
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
 #include "texts/Translations.h"
+#include "ui/InterlinearSettings.h"
 #include "ui/MainWindow.h"
 #include "ui/MatchDialog.h"
 #include "ui/QueryAssistant.h"
@@ -34,6 +35,12 @@ VerseRef toVerseRef(const StoredRef& s, References& refs) {
     if (calc->found()) r.bka = calc->bka();
   }
   return r;
+}
+
+StoredColor settingsColor(const Settings& settings, const char* key) {
+  for (std::size_t i = 0; i < colorTable().size(); ++i)
+    if (qstrcmp(colorTable()[i].key, key) == 0) return StoredColor(settings.colors[i]);
+  return 0xFFFFFF;
 }
 
 StoredRef toStoredRef(const VerseRef& r) {
@@ -69,8 +76,15 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
       db, ctx_.render, ctx_.layout, ctx_.texts.references(), translations, ctx_.engine});
   assistant_ = new QueryAssistant(db.mainFolder(), &main);
   main.panel(MainWindow::Panel::SearchResults)->setWidget(panel_);
+  SearchResultsArea::Look& look = panel_->area()->look;
+  look.background = settingsColor(ctx_.settings, "clBgSrchRes");
+  look.margin = settingsColor(ctx_.settings, "clSrchResMargin");
+  look.translationFont = {ctx_.settings.fonts.tran[0].name, ctx_.settings.fonts.tran[0].height};
+  look.noteFont = {ctx_.settings.fonts.note[0].name, ctx_.settings.fonts.note[0].height};
+  look.columnShare = ctx_.settings.ttline[0][0];
+  panel_->area()->setCellStyle(cellStyleFromSettings(ctx_.settings));
 
-  dialog_->setSublinears(db.appliedTable(), ctx_.settings.zoom());
+  dialog_->setSublinears(db.appliedTable(), viewZoom());
   QStringList names;
   for (int slot = 1; slot <= translations->count(); ++slot) names << translations->reader(slot).name();
   dialog_->setTranslations(names);
@@ -150,6 +164,8 @@ void SearchWindows::wireCommands() {
   connect(panel_, &SearchResultsPanel::currentHitChanged, this, &SearchWindows::setHitCounter);
   connect(assistant_, &QueryAssistant::composed, dialog_, &SearchDialog::insertComposed);
   connect(&main_, &MainWindow::resultListStepRequested, this, &SearchWindows::stepResultList);
+  connect(&main_, &MainWindow::presetApplied, this, &SearchWindows::textReloaded);
+  connect(dialog_, &SearchDialog::switchRequested, this, &SearchWindows::switchTestament);
   connect(&main_, &MainWindow::resultsRefreshRequested, this, [this] {
     if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
   });
@@ -161,8 +177,42 @@ void SearchWindows::stepResultList(int delta) {
   showResults(false);
 }
 
+// A preset may open another text or other lines: hits of the old text mean nothing in it.
+void SearchWindows::textReloaded() {
+  panel_->area()->fontsChanged();
+  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
+  if (panel_->hasResults() && panel_->slot() == 0 &&
+      searchedText_ != ctx_.texts.interlinear().appliedMainName())
+    clearResults();
+  showSwitch();
+}
+
+double SearchWindows::viewZoom() const {
+  return main_.interlinear() ? main_.interlinear()->shared().zoom : ctx_.settings.zoom();
+}
+
+// "switch" is offered when the two testaments are shown by different texts.
+void SearchWindows::showSwitch() {
+  const SettingsPaths paths = ctx_.texts.settingsPaths();
+  const QString ot = presetForTestament(paths, QStringLiteral("OT")).mainText;
+  const QString nt = presetForTestament(paths, QStringLiteral("NT")).mainText;
+  const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
+  dialog_->setSwitch(ot.compare(nt, Qt::CaseInsensitive) != 0 && !ot.isEmpty() && !nt.isEmpty(),
+                     showingOt ? QStringLiteral("switch to NT") : QStringLiteral("switch to OT"));
+}
+
+void SearchWindows::switchTestament() {
+  const SettingsPaths paths = ctx_.texts.settingsPaths();
+  const QString ot = presetForTestament(paths, QStringLiteral("OT")).mainText;
+  const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
+  QString error;
+  if (!main_.loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error) && inform)
+    inform(error);
+}
+
 void SearchWindows::openDialog(bool interlinear) {
-  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), ctx_.settings.zoom());
+  showSwitch();
+  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
   dialog_->showTab(interlinear);
   dialog_->show();
   dialog_->raise();
@@ -225,7 +275,8 @@ void SearchWindows::showResults(bool newList) {
   const int slot = ctx_.engine.lastSlot;
   panel_->setBusy(true);
   panel_->setAllRenderings(q.allRenderings != 0 && q.interlinear);
-  panel_->setZoom(ctx_.settings.zoom());
+  panel_->setZoom(viewZoom());
+  if (slot == 0) searchedText_ = ctx_.texts.interlinear().appliedMainName();
   setResultsMode(true);
   main_.panel(MainWindow::Panel::SearchResults)->show();
   panel_->fill(slot, sourceName(slot));

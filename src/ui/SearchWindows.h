@@ -77,6 +77,10 @@ class SearchWindows : public QObject {
   void rerunWithAllRenderings(bool on);
   void openAssistant(int row);
   void pointAssistantAtText();
+  void textReloaded();
+  void showSwitch();
+  void switchTestament();
+  double viewZoom() const;
   void setResultsMode(bool on);
   void setHitCounter(int row, int rows);
   QString sourceName(int slot) const;
@@ -90,6 +94,7 @@ class SearchWindows : public QObject {
   SearchResultsPanel* panel_ = nullptr;
   QueryAssistant* assistant_ = nullptr;
   ResultLists lists_;
+  QString searchedText_;  // the interlinear text the shown results are positions of
 };
 
 // The main window's navigation as the search windows use it.

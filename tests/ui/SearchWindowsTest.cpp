@@ -309,6 +309,21 @@ TEST_F(SearchWindowsTest, ResultsPanelColumnsStayWithinNoneAndTen) {
   EXPECT_EQ(panel().area()->firstRow(), 2);
 }
 
+TEST_F(SearchWindowsTest, AFullMatchListSaysSoAndKeepsItsFirstEntries) {
+  engine().itemLimit = 2;
+  typeInterlinear(kStrong, {QStringLiteral("G*")});
+  click(&dialog(), "Bn_AdvSearch");
+  EXPECT_EQ(match().matchGrid(0)->rowCount(), 2);
+  ASSERT_FALSE(messages_.isEmpty());
+  EXPECT_EQ(messages_.last(), QStringLiteral("Search word list has reached the limit of 2 items."));
+
+  startup_->mainWindow()->action(QStringLiteral("act_TrnSearch"))->trigger();
+  dialog().setQueryLine(QStringLiteral("*e*"));
+  click(&dialog(), "Bn_AdvSearch");
+  EXPECT_EQ(messages_.last(), QStringLiteral("Words found >2 search is not completed"));
+  EXPECT_EQ(match().tabs()->tabText(0), QStringLiteral("[2] *e* [2/2]"));
+}
+
 TEST_F(SearchWindowsTest, AssistantComposesTheCellOfARowThatHasAWizard) {
   QFile wizard(fx_->folder + QStringLiteral("strong.wzd"));
   ASSERT_TRUE(wizard.open(QIODevice::WriteOnly));
