@@ -108,6 +108,10 @@ class MainWindow : public QMainWindow {
   void openPassageSelector(PassageSelector::Mode mode);
   // The bookmark passage goes to the top of the bookmark list (F10, the Bookmark button).
   void setBookmark();
+  // A message from another copy of the program: 2 a passage ("MAT5:3"), 1 a dotted passage
+  // ("JOH.3:16", the program comes to the front too), 10 a command ("-v Gen 1:1" types the
+  // reference into the passage selector). Ignored while the program starts.
+  void receivePeerMessage(quint32 identifier, const QByteArray& data);
 
   // ---- display options ----
   // Makes changed display options visible: the pending sublinear table follows the applied one,
@@ -197,6 +201,8 @@ class MainWindow : public QMainWindow {
   // Loads the Old or New Testament preset the passage needs; true when one was loaded.
   bool switchPresetFor(const VerseRef& ref);
   void stepHistory(bool back);
+  // A copy after the first, with "Synchronize second KOV" on, tells the copy it found first.
+  void sendToOtherCopy(const VerseRef& ref);
 
   // Commands (MainWindowCommands.cpp).
   void toggleOption(const DisplayOption& option, bool on);

@@ -12,6 +12,7 @@
 #include "core/AppState.h"
 #include "core/FileLookup.h"
 #include "core/InstanceSlots.h"
+#include "core/PeerMessages.h"
 #include "core/ProgramFolder.h"
 #include "core/RegistryStore.h"
 #include "core/StartupSettings.h"
@@ -416,6 +417,8 @@ void Startup::createPassageSelection() {
     catalog_ = std::make_unique<PassageCatalog>(db_ ? &db_->calc() : nullptr, nullptr);
   bookmarks_ = std::make_unique<BookmarkList>();
   main_->setPassageSelector(new PassageSelector(*catalog_, *bookmarks_, *books_, main_.get()));
+  peers_ = std::make_unique<PeerMessages>(slots_ ? slots_->server() : nullptr);
+  connect(peers_.get(), &PeerMessages::received, main_.get(), &MainWindow::receivePeerMessage);
 }
 
 void Startup::readBookmarks() {

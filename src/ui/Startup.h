@@ -23,6 +23,7 @@ class SourceList;
 class ProgramTexts;
 class ColumnSets;
 class PassageCatalog;
+class PeerMessages;
 class BookmarkList;
 struct SublinearSlot;
 
@@ -136,6 +137,7 @@ class Startup : public QObject {
   InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
   std::unique_ptr<PassageCatalog> catalog_;
   std::unique_ptr<BookmarkList> bookmarks_;
+  std::unique_ptr<PeerMessages> peers_;  // passages from the other copies
   bool firstPlacement_ = false;
   QStringList statusLog_;
 };
