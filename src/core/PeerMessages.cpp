@@ -14,30 +14,34 @@ constexpr int kHeader = 12;
 }  // namespace
 
 PeerMessages::PeerMessages(QLocalServer* server, QObject* parent) : QObject(parent) {
-  if (server)
-    connect(server, &QLocalServer::newConnection, this, [this, server] {
-      while (QLocalSocket* s = server->nextPendingConnection()) {
-        s->setParent(this);
-        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QLocalSocket::readyRead, this, [this, s] {
-          // The whole message is read once it is there; a connection that sends something else,
-          // or more than a message may hold, is dropped.
-          const QByteArray head = s->peek(kHeader);
-          if (head.size() < kHeader) return;
-          const quint32 length = qFromLittleEndian<quint32>(head.constData() + 8);
-          if (!head.startsWith(QByteArray(kMagic, 4)) || length > quint32(kMaxData)) {
-            s->abort();
-            return;
-          }
-          if (s->bytesAvailable() < kHeader + qint64(length)) return;
-          s->read(kHeader);
-          const QByteArray data = s->read(length);
-          const quint32 identifier = qFromLittleEndian<quint32>(head.constData() + 4);
-          s->disconnectFromServer();
-          emit received(identifier, data);
-        });
-      }
-    });
+  if (!server) return;
+  connect(server, &QLocalServer::newConnection, this, [this, server] {
+    while (QLocalSocket* s = server->nextPendingConnection()) {
+      s->setParent(this);
+      connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+      connect(s, &QLocalSocket::readyRead, this, [this, s] { readMessage(s); });
+      // The bytes may have come with the connection, before anyone listened for them.
+      readMessage(s);
+    }
+  });
+}
+
+void PeerMessages::readMessage(QLocalSocket* s) {
+  // The whole message is read once it is there; a connection that sends something else, or
+  // more than a message may hold, is dropped.
+  const QByteArray head = s->peek(kHeader);
+  if (head.size() < kHeader) return;
+  const quint32 length = qFromLittleEndian<quint32>(head.constData() + 8);
+  if (!head.startsWith(QByteArray(kMagic, 4)) || length > quint32(kMaxData)) {
+    s->abort();
+    return;
+  }
+  if (s->bytesAvailable() < kHeader + qint64(length)) return;
+  s->read(kHeader);
+  const QByteArray data = s->read(length);
+  const quint32 identifier = qFromLittleEndian<quint32>(head.constData() + 4);
+  s->disconnectFromServer();
+  emit received(identifier, data);
 }
 
 QByteArray PeerMessages::frame(quint32 identifier, const QByteArray& data) {

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QLocalServer;
+class QLocalSocket;
 
 namespace kov {
 
@@ -27,7 +28,7 @@ class PeerMessages : public QObject {
   void received(quint32 identifier, const QByteArray& data);
 
  private:
-  void accept();
+  void readMessage(QLocalSocket* s);
 };
 
 }  // namespace kov

@@ -72,11 +72,10 @@ void MainWindow::goToPassage(const VerseRef& ref, InterlinearView::Refresh mode,
   }
   if (ctx_.db) ctx_.db->calc().setBks(ref.bks);
   if (!refresh) return;
-  if (!switchPresetFor(ref)) showPassage(mode, true, alsoTranslations);
-  if (deferredRefreshes_ > 0) {
-    deferredRefreshes_ = 0;
-    showPassage(mode, true, alsoTranslations);
-  }
+  // A preset switch shows the place already; the other views and copies still follow.
+  const bool switched = switchPresetFor(ref);
+  showPassage(switched ? InterlinearView::Refresh::CopyImage : mode, true, alsoTranslations);
+  deferredRefreshes_ = 0;
 }
 
 void MainWindow::showPassage(InterlinearView::Refresh mode, bool refreshResults, bool refreshTranslations) {
