@@ -176,6 +176,10 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Keys and the wheel that reach the frame (the focus is on a tool bar, a panel's title, the
+  // status line) act on the interlinear window as they would over it.
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   // Building (MainWindowMenus.cpp).

@@ -1,10 +1,13 @@
 // Moving to passages: the move itself, the history and its buttons, the automatic preset switch
 // and search-results mode.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "core/AppState.h"
@@ -236,6 +239,41 @@ void MainWindow::setResultListPosition(int index, int count) {
 }  // namespace kov
 
 namespace kov {
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (key == Qt::Key_Escape) {
+    // Back to the front, for a user who came from another program's passage.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (view_) view_->setFocus();
+    return;
+  }
+  if (key == Qt::Key_0 && (e->modifiers() & Qt::ControlModifier)) {
+    setZoom(0);
+    return;
+  }
+  static constexpr int kViewKeys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up,     Qt::Key_Down,
+                                      Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Return, Qt::Key_Enter,
+                                      Qt::Key_Slash,  Qt::Key_Space};
+  if (view_ && view_->isVisible() &&
+      std::find(std::begin(kViewKeys), std::end(kViewKeys), key) != std::end(kViewKeys)) {
+    view_->setFocus();
+    QCoreApplication::sendEvent(view_, e);
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+void MainWindow::wheelEvent(QWheelEvent* e) {
+  if (view_ && view_->isVisible()) {
+    QCoreApplication::sendEvent(view_, e);
+    e->accept();
+    return;
+  }
+  QMainWindow::wheelEvent(e);
+}
 
 void MainWindow::sendToOtherCopy(const VerseRef& ref) {
   const AppState& app = theApp();

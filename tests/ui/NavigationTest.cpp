@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QLocalServer>
 #include <QSignalSpy>
+#include <QTest>
 
 #include "core/PeerMessages.h"
 #include "core/Settings.h"
@@ -206,6 +207,34 @@ TEST_F(NavigationTest, BookmarksAreSetChosenAndTenAreStored) {
   program_->startup->shutdown();
   EXPECT_EQ(settings().bookmarks.size(), 10u);
   EXPECT_EQ(settings().bookmarks.back().bks, "GEN");  // the oldest two are not kept
+}
+
+TEST_F(NavigationTest, KeyboardAloneTypesGoesBackAndSetsABookmark) {
+  w_->show();
+  w_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
+  go("GEN", 1, 1);
+  w_->recordPendingHistory();
+  act("act_NT")->trigger();
+  ASSERT_TRUE(selector_->isVisible());
+  // A letter typed over the book list starts the reference box; Enter there goes.
+  QTest::keyClick(selector_->bookList(), 'M');
+  ASSERT_TRUE(selector_->referenceBox()->hasFocus());
+  QTest::keyClicks(selector_->referenceBox(), QStringLiteral("at 2:1"));
+  EXPECT_EQ(selector_->referenceBox()->text(), QStringLiteral("Mat 2:1"));
+  QTest::keyClick(selector_->referenceBox(), Qt::Key_Return);
+  EXPECT_EQ(shown(), "MAT 2:1");
+  w_->recordPendingHistory();
+  QTest::keyClick(w_, Qt::Key_Left, Qt::AltModifier);  // Back
+  EXPECT_EQ(shown(), "GEN 1:1");
+  QTest::keyClick(w_, Qt::Key_Right, Qt::AltModifier);  // Forward
+  EXPECT_EQ(shown(), "MAT 2:1");
+  QTest::keyClick(w_, Qt::Key_F10);
+  ASSERT_GE(program_->startup->bookmarks()->size(), 1);
+  EXPECT_EQ(refText(program_->startup->bookmarks()->entry(0).ref), "MAT 2:1");
+  // Page Up reaching the frame moves the passage back.
+  QTest::keyClick(w_, Qt::Key_PageUp);
+  EXPECT_NE(shown(), "MAT 2:1");
 }
 
 TEST_F(NavigationTest, PassagesFromOtherCopiesMoveTheViews) {
