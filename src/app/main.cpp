@@ -81,6 +81,15 @@ int main(int argc, char** argv) {
   QObject::connect(startup.mainWindow(), &kov::MainWindow::closing, &startup,
                    [&startup] { startup.shutdown(); });
   scheduleScreenshot(startup);
+  // Scripted runs see when the program takes input, and follow its moves.
+  if (qEnvironmentVariableIsSet("KOV_TRACE_STARTUP")) {
+    fprintf(stdout, "started: instance %d\n", kov::theApp().instanceNo);
+    fflush(stdout);
+    QObject::connect(startup.mainWindow(), &kov::MainWindow::passageShown, [](const kov::VerseRef& r) {
+      fprintf(stdout, "passage shown: %s %d:%d\n", r.bks.c_str(), int(r.chapter), int(r.verse));
+      fflush(stdout);
+    });
+  }
   const int rc = QApplication::exec();
   if (!kov::theApp().closing) startup.shutdown();
   return rc;

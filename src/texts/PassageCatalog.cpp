@@ -1,6 +1,10 @@
 #include "texts/PassageCatalog.h"
 
+#include <algorithm>
+
+#include "db/InterlinearText.h"
 #include "db/ReferencePositions.h"
+#include "db/StreamWalker.h"
 #include "texts/TranslationReader.h"
 
 namespace kov {
@@ -53,9 +57,16 @@ std::vector<PassageCatalog::Verse> PassageCatalog::verses(int bookNr, int chapte
     if (reader_ && reader_->isOpen()) {
       for (const VerseStep& v : reader_->verseMarkers(c.position, c.verses)) out.push_back({v.verse, v.mark});
     }
-    // Without a readable translation the table's count numbers the verses.
-    if (out.empty())
-      for (int v = 1; v <= c.verses; ++v) out.push_back({v, ' '});
+    if (out.empty() && text_) {
+      // The text's own verse markers, up to the next chapter.
+      const std::int32_t end =
+          i + 1 < calc_->chapterCount() ? calc_->chapterRecord(i + 1).position : text_->lastPosition();
+      for (std::int32_t p = std::max<std::int32_t>(c.position, 0); p < end && p <= text_->lastPosition(); ++p)
+        if (cell::isVerse(text_->cellAt(p))) {
+          const VerseAt v = text_->verseAt(p);
+          out.push_back({v.verse, v.mark});
+        }
+    }
     break;
   }
   return out;

@@ -8,12 +8,13 @@
 
 namespace kov {
 
+class InterlinearText;
 class ReferencePositions;
 class TranslationReader;
 
 // The books, chapters and verses a user can choose, and the text of a verse for a bookmark. They
 // come from the first translation, which has every book; without one, from the interlinear text's
-// own tables (verses then are numbered 1..n).
+// own tables and stream.
 class PassageCatalog {
  public:
   struct Book {
@@ -28,8 +29,10 @@ class PassageCatalog {
   };
   static constexpr const char* kNoText = "___";
 
-  // `calc` is the table the passages come from; `reader` reads its verses (may be null).
-  PassageCatalog(ReferencePositions* calc, TranslationReader* reader) : calc_(calc), reader_(reader) {}
+  // `calc` is the table the passages come from; `reader` reads its verses. Without a reader
+  // the verses come from `text`, whose table `calc` then is.
+  PassageCatalog(ReferencePositions* calc, TranslationReader* reader, const InterlinearText* text = nullptr)
+      : calc_(calc), reader_(reader), text_(text) {}
 
   bool empty() const;
   // The books of a testament in table order ('A' or 'B'; ' ' every book).
@@ -46,6 +49,7 @@ class PassageCatalog {
  private:
   ReferencePositions* calc_;
   TranslationReader* reader_;
+  const InterlinearText* text_;
 };
 
 }  // namespace kov

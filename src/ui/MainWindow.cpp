@@ -63,6 +63,8 @@ void MainWindow::attach(const Context& context) {
 void MainWindow::setInterlinear(InterlinearView* view) {
   view_ = view;
   panel(Panel::Interlinear)->setWidget(view);
+  // The keys scroll the passage from the start.
+  view->setFocus();
   connect(view, &InterlinearView::popupRequested, this,
           [this](InterlinearView::Popup kind, const QPoint& at) {
             switch (kind) {

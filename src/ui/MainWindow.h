@@ -108,6 +108,10 @@ class MainWindow : public QMainWindow {
   void openPassageSelector(PassageSelector::Mode mode);
   // The bookmark passage goes to the top of the bookmark list (F10, the Bookmark button).
   void setBookmark();
+  // A message from another copy of the program: 2 a passage ("MAT5:3"), 1 a dotted passage
+  // ("JOH.3:16", the program comes to the front too), 10 a command ("-v Gen 1:1" types the
+  // reference into the passage selector). Ignored while the program starts.
+  void receivePeerMessage(quint32 identifier, const QByteArray& data);
 
   // ---- display options ----
   // Makes changed display options visible: the pending sublinear table follows the applied one,
@@ -172,6 +176,10 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Keys and the wheel that reach the frame (the focus is on a tool bar, a panel's title, the
+  // status line) act on the interlinear window as they would over it.
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   // Building (MainWindowMenus.cpp).
@@ -197,6 +205,8 @@ class MainWindow : public QMainWindow {
   // Loads the Old or New Testament preset the passage needs; true when one was loaded.
   bool switchPresetFor(const VerseRef& ref);
   void stepHistory(bool back);
+  // A copy after the first, with "Synchronize second KOV" on, tells the copy it found first.
+  void sendToOtherCopy(const VerseRef& ref);
 
   // Commands (MainWindowCommands.cpp).
   void toggleOption(const DisplayOption& option, bool on);

@@ -1,11 +1,17 @@
 // Moving to passages: the move itself, the history and its buttons, the automatic preset switch
 // and search-results mode.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QWheelEvent>
+#include <algorithm>
 
+#include "core/AppState.h"
+#include "core/PeerMessages.h"
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "db/ReferencePositions.h"
@@ -19,6 +25,9 @@ namespace {
 
 // Quick moves within this time leave one history entry: the last.
 constexpr int kHistoryDelayMs = 3000;
+constexpr int kPeerTimeoutMs = 100;
+
+enum PeerMessage : quint32 { kDottedPassage = 1, kPassage = 2, kCommand = 10 };
 
 }  // namespace
 
@@ -66,11 +75,10 @@ void MainWindow::goToPassage(const VerseRef& ref, InterlinearView::Refresh mode,
   }
   if (ctx_.db) ctx_.db->calc().setBks(ref.bks);
   if (!refresh) return;
-  if (!switchPresetFor(ref)) showPassage(mode, true, alsoTranslations);
-  if (deferredRefreshes_ > 0) {
-    deferredRefreshes_ = 0;
-    showPassage(mode, true, alsoTranslations);
-  }
+  // A preset switch shows the place already; the other views and copies still follow.
+  const bool switched = switchPresetFor(ref);
+  showPassage(switched ? InterlinearView::Refresh::CopyImage : mode, true, alsoTranslations);
+  deferredRefreshes_ = 0;
 }
 
 void MainWindow::showPassage(InterlinearView::Refresh mode, bool refreshResults, bool refreshTranslations) {
@@ -81,6 +89,7 @@ void MainWindow::showPassage(InterlinearView::Refresh mode, bool refreshResults,
     if (mode != InterlinearView::Refresh::RebuildOnce) view_->refresh(mode);
   }
   if (refreshResults && panel(Panel::SearchResults)->isVisible()) emit resultsRefreshRequested();
+  sendToOtherCopy(ref);
   emit passageShown(ref);
 }
 
@@ -225,6 +234,90 @@ void MainWindow::setResultListPosition(int index, int count) {
   resultListIndex_ = index;
   resultListCount_ = count;
   updateHistoryButtons();
+}
+
+}  // namespace kov
+
+namespace kov {
+
+void MainWindow::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (key == Qt::Key_Escape) {
+    // Back to the front, for a user who came from another program's passage.
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (view_) view_->setFocus();
+    return;
+  }
+  if (key == Qt::Key_0 && (e->modifiers() & Qt::ControlModifier)) {
+    setZoom(0);
+    return;
+  }
+  static constexpr int kViewKeys[] = {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Up,     Qt::Key_Down,
+                                      Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Return, Qt::Key_Enter,
+                                      Qt::Key_Slash,  Qt::Key_Space};
+  if (view_ && view_->isVisible() &&
+      std::find(std::begin(kViewKeys), std::end(kViewKeys), key) != std::end(kViewKeys)) {
+    view_->setFocus();
+    QCoreApplication::sendEvent(view_, e);
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+void MainWindow::wheelEvent(QWheelEvent* e) {
+  if (view_ && view_->isVisible()) {
+    QCoreApplication::sendEvent(view_, e);
+    e->accept();
+    return;
+  }
+  QMainWindow::wheelEvent(e);
+}
+
+void MainWindow::sendToOtherCopy(const VerseRef& ref) {
+  const AppState& app = theApp();
+  if (ctx_.instanceNo < 2 || !ctx_.settings || !ctx_.settings->synchronize2KOV || ref.bks.empty()) return;
+  // The copy found at this copy's index; any other one found when that one is gone.
+  QString to = app.instanceTable[std::size_t(std::clamp(ctx_.instanceNo - 1, 1, 3))];
+  for (std::size_t i = 1; to.isEmpty() && i < app.instanceTable.size(); ++i) to = app.instanceTable[i];
+  const VerseRef r = refForExport(ref);
+  const QByteArray text = QByteArray::fromStdString(r.bks) + QByteArray::number(r.chapter) + ':' +
+                          QByteArray::number(std::max<int>(r.verse, 1));
+  PeerMessages::send(to, kPassage, text + '\0', kPeerTimeoutMs);
+}
+
+void MainWindow::receivePeerMessage(quint32 identifier, const QByteArray& data) {
+  if (theApp().starting) return;
+  // The texts end in a zero byte as sent; anything after it is not part of them.
+  const QByteArray text = data.left(data.indexOf('\0') < 0 ? data.size() : data.indexOf('\0'));
+  switch (identifier) {
+    case kPassage:
+    case kDottedPassage: {
+      const std::string s = text.toStdString();
+      const auto ref = identifier == kPassage ? refFromText(s) : refFromDottedText(s);
+      if (!ref) return;
+      goToPassage(*ref, InterlinearView::Refresh::RebuildOnce, true, true);
+      if (identifier == kDottedPassage) {
+        if (isMinimized()) showNormal();
+        raise();
+        activateWindow();
+      }
+      return;
+    }
+    case kCommand: {
+      const QString command = QString::fromLatin1(text);
+      const qsizetype blank = command.indexOf(QLatin1Char(' '));
+      if (blank < 0 || command.left(blank).compare(QStringLiteral("-v"), Qt::CaseInsensitive) != 0) return;
+      if (!selector_) return;
+      openPassageSelector(selector_->testamentModeOf({}));
+      selector_->typeReference(command.mid(blank + 1));
+      if (!selector_->go()) selector_->hide();
+      return;
+    }
+    default:
+      return;
+  }
 }
 
 }  // namespace kov

@@ -12,6 +12,7 @@
 #include "core/AppState.h"
 #include "core/FileLookup.h"
 #include "core/InstanceSlots.h"
+#include "core/PeerMessages.h"
 #include "core/ProgramFolder.h"
 #include "core/RegistryStore.h"
 #include "core/StartupSettings.h"
@@ -429,9 +430,11 @@ void Startup::createPassageSelection() {
   if (translations_ && translations_->count() >= 1 && translations_->initialized(1))
     catalog_ = std::make_unique<PassageCatalog>(&translations_->calc(1), &translations_->reader(1));
   else
-    catalog_ = std::make_unique<PassageCatalog>(db_ ? &db_->calc() : nullptr, nullptr);
+    catalog_ = std::make_unique<PassageCatalog>(db_ ? &db_->calc() : nullptr, nullptr, db_);
   bookmarks_ = std::make_unique<BookmarkList>();
   main_->setPassageSelector(new PassageSelector(*catalog_, *bookmarks_, *books_, main_.get()));
+  peers_ = std::make_unique<PeerMessages>(slots_ ? slots_->server() : nullptr);
+  connect(peers_.get(), &PeerMessages::received, main_.get(), &MainWindow::receivePeerMessage);
 }
 
 void Startup::readBookmarks() {

@@ -25,6 +25,7 @@ class ColumnSets;
 class SearchEngine;
 class SearchWindows;
 class PassageCatalog;
+class PeerMessages;
 class BookmarkList;
 struct SublinearSlot;
 
@@ -143,6 +144,7 @@ class Startup : public QObject {
   InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
   std::unique_ptr<PassageCatalog> catalog_;
   std::unique_ptr<BookmarkList> bookmarks_;
+  std::unique_ptr<PeerMessages> peers_;  // passages from the other copies
   bool firstPlacement_ = false;
   QStringList statusLog_;
 };

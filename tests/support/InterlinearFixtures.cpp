@@ -1,5 +1,7 @@
 #include "support/InterlinearFixtures.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 #include <sstream>
@@ -74,7 +76,10 @@ GsContent gsFromText(const InterlinearSpec& desc, std::vector<std::int32_t>* wor
       rec.bks = book;
       rec.bkn = book + " name";
       rec.bka = book.substr(0, 1) + std::string(book.begin() + 1, book.end());
-      rec.testament = desc.oldTestament ? 'A' : 'B';
+      const bool old = desc.oldTestament ||
+                       std::find(desc.oldTestamentBooks.begin(), desc.oldTestamentBooks.end(), book) !=
+                           desc.oldTestamentBooks.end();
+      rec.testament = old ? 'A' : 'B';
       gs.books.books.push_back(rec);
       chapter = 1;
       gs.chapters.push_back({std::uint8_t(gs.books.books.size()), 1, 0, here});

@@ -45,7 +45,8 @@ SublinearSpec sublinear(const QString& fileName, Rings rings = {}, std::string s
 struct InterlinearSpec {
   QString main = QStringLiteral("TST");
   std::string lng = "greek";
-  bool oldTestament = false;  // testament of every book
+  bool oldTestament = false;                   // testament of every book
+  std::vector<std::string> oldTestamentBooks;  // or of these books only
   std::string text;
   std::vector<VariantInfo> variants;
   QString ont = QStringLiteral("NT");

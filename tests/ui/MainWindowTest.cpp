@@ -18,37 +18,11 @@
 #include "ui/HelpBrowser.h"
 #include "ui/InterlinearView.h"
 #include "ui/MainWindow.h"
+#include "ui/StartedProgram.h"
 #include "ui/Startup.h"
 
 namespace kov {
 namespace {
-
-// A preset "p" naming the text, a missing sublinear and a gloss; a preset "q" with other options.
-void writeFactory(const QString& prg) {
-  QDir().mkpath(prg + QStringLiteral("Default.ini"));
-  IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
-  // Only presets the settings name are copied into a new settings store.
-  k.writeString(QStringLiteral("misc"), QStringLiteral("presetName"), QStringLiteral("p"));
-  k.writeString(QStringLiteral("misc"), QStringLiteral("presetOT"), QStringLiteral("p"));
-  k.writeString(QStringLiteral("misc"), QStringLiteral("presetNT"), QStringLiteral("q"));
-  ASSERT_TRUE(k.save());
-  for (const QString& name : {QStringLiteral("p"), QStringLiteral("q")}) {
-    IniFile p(prg + QStringLiteral("Default.ini/") + name + QStringLiteral(".pre"));
-    p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
-    p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 2);
-    p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
-    p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("missing.wl"));
-    p.writeString(QStringLiteral("WL"), QStringLiteral("2Name"), QStringLiteral("gloss.wl"));
-    p.writeBool(QStringLiteral("LineOption"), QStringLiteral("justify"), name == QStringLiteral("q"));
-    for (int v = 1; v <= 2; ++v)
-      p.writeBool(QStringLiteral("LineOption"), QStringLiteral("VariantBool%1").arg(v), true);
-    ASSERT_TRUE(p.save());
-  }
-  QDir().mkpath(prg + QStringLiteral("help"));
-  QFile page(prg + QStringLiteral("help/index.html"));
-  ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-  page.write("<html><head><title>Contents</title></head><body>Contents</body></html>");
-}
 
 // The program started on a small text of Luke with two variant readings.
 class MainWindowTest : public ::testing::Test {
@@ -62,22 +36,12 @@ class MainWindowTest : public ::testing::Test {
         test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}}));
     fx_ = test::buildInterlinear(desc);
     prg_ = fx_->dir.path() + QStringLiteral("/");
-    writeFactory(prg_);
-    qputenv("KOV_HOME", prg_.toUtf8());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
-    Startup::Prompts prompts;
-    prompts.error = [this](const QString& e) { messages_ << e; };
-    prompts.information = [this](const QString& e) { messages_ << e; };
-    startup_ = std::make_unique<Startup>(prompts);
-    ASSERT_TRUE(startup_->start());
+    test::writeFactory(prg_);
+    program_ = std::make_unique<test::StartedProgram>(prg_);
+    ASSERT_TRUE(program_->started);
+    startup_ = program_->startup.get();
     w_ = startup_->mainWindow();
     ASSERT_NE(w_, nullptr);
-  }
-  void TearDown() override {
-    startup_.reset();
-    qunsetenv("KOV_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
   }
   QAction* act(const char* name) {
     QAction* a = w_->action(QString::fromLatin1(name));
@@ -96,9 +60,8 @@ class MainWindowTest : public ::testing::Test {
 
   std::unique_ptr<test::InterlinearFixture> fx_;
   QString prg_;
-  QTemporaryDir config_;
-  QStringList messages_;
-  std::unique_ptr<Startup> startup_;
+  std::unique_ptr<test::StartedProgram> program_;
+  Startup* startup_ = nullptr;
   MainWindow* w_ = nullptr;
 };
 
@@ -215,14 +178,13 @@ TEST_F(MainWindowTest, PresetSwitchAppliesThePresetAgainAndAgain) {
 TEST_F(MainWindowTest, PictureExportWritesAPngNamedAfterThePlace) {
   // Luke's database code is LUC; the picture is named with the exported code.
   EXPECT_EQ(w_->proposedPictureName(), QStringLiteral("LUK1_1.png"));
-  const QString file = config_.filePath(QStringLiteral("shot.png"));
+  const QString file = prg_ + QStringLiteral("shot.png");
   QString error;
   ASSERT_TRUE(w_->exportInterlinearPicture(file, &error)) << error.toStdString();
   QImageReader reader(file);
   EXPECT_EQ(reader.format(), QByteArray("png"));
   EXPECT_EQ(reader.size(), w_->interlinear()->size() + QSize(1, 1));
-  EXPECT_FALSE(
-      w_->exportInterlinearPicture(config_.filePath(QStringLiteral("no/such/folder/x.png")), &error));
+  EXPECT_FALSE(w_->exportInterlinearPicture(prg_ + QStringLiteral("no/such/folder/x.png"), &error));
   EXPECT_FALSE(error.isEmpty());
 }
 

@@ -29,6 +29,7 @@
 #include "ui/SearchDialog.h"
 #include "ui/SearchResultsPanel.h"
 #include "ui/SearchWindows.h"
+#include "ui/StartedProgram.h"
 #include "ui/Startup.h"
 
 namespace kov {
@@ -86,28 +87,13 @@ class SearchWindowsTest : public ::testing::Test {
          testing::wordsVerse("GEN", 1, 3, {"the", "beginning", "of", "the", "beginning"}),
          testing::wordsVerse("GEN", 1, 4, {"And", "God", "said"}),
          testing::wordsVerse("EXO", 1, 1, {"Now", "these"})});
-    qputenv("KOV_HOME", prg_.toUtf8());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
-    Startup::Prompts prompts;
-    prompts.error = [this](const QString& e) { messages_ << e; };
-    prompts.information = [this](const QString& e) { messages_ << e; };
-    prompts.confirm = [this](const QString& e) {
-      messages_ << e;
-      return true;
-    };
-    startup_ = std::make_unique<Startup>(prompts);
-    ASSERT_TRUE(startup_->start());
+    program_ = std::make_unique<test::StartedProgram>(prg_);
+    ASSERT_TRUE(program_->started);
+    startup_ = program_->startup.get();
     windows_ = startup_->searchWindows();
     ASSERT_NE(windows_, nullptr);
     startup_->interlinear()->resize(800, 400);
   }
-  void TearDown() override {
-    startup_.reset();
-    qunsetenv("KOV_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
-  }
-
   SearchEngine& engine() { return *startup_->search(); }
   SearchDialog& dialog() { return *windows_->dialog(); }
   MatchDialog& match() { return *windows_->matchDialog(); }
@@ -148,9 +134,8 @@ class SearchWindowsTest : public ::testing::Test {
 
   std::unique_ptr<test::InterlinearFixture> fx_;
   QString prg_;
-  QTemporaryDir config_;
-  QStringList messages_;
-  std::unique_ptr<Startup> startup_;
+  std::unique_ptr<test::StartedProgram> program_;
+  Startup* startup_ = nullptr;
   SearchWindows* windows_ = nullptr;
 };
 
@@ -314,13 +299,13 @@ TEST_F(SearchWindowsTest, AFullMatchListSaysSoAndKeepsItsFirstEntries) {
   typeInterlinear(kStrong, {QStringLiteral("G*")});
   click(&dialog(), "Bn_AdvSearch");
   EXPECT_EQ(match().matchGrid(0)->rowCount(), 2);
-  ASSERT_FALSE(messages_.isEmpty());
-  EXPECT_EQ(messages_.last(), QStringLiteral("Search word list has reached the limit of 2 items."));
+  ASSERT_FALSE(program_->messages.isEmpty());
+  EXPECT_EQ(program_->messages.last(), QStringLiteral("Search word list has reached the limit of 2 items."));
 
   startup_->mainWindow()->action(QStringLiteral("act_TrnSearch"))->trigger();
   dialog().setQueryLine(QStringLiteral("*e*"));
   click(&dialog(), "Bn_AdvSearch");
-  EXPECT_EQ(messages_.last(), QStringLiteral("Words found >2 search is not completed"));
+  EXPECT_EQ(program_->messages.last(), QStringLiteral("Words found >2 search is not completed"));
   EXPECT_EQ(match().tabs()->tabText(0), QStringLiteral("[2] *e* [2/2]"));
 }
 
