@@ -12,6 +12,7 @@
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
 #include "support/InterlinearFixtures.h"
+#include "support/SearchFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/TranslationReader.h"
 #include "texts/TranslationWriter.h"
@@ -19,44 +20,10 @@
 namespace kov {
 namespace {
 
-// Rows of the fixture: 0 main text, 1 Strong numbers, 2 lemmas, 3 glosses.
-constexpr int kStrong = 1, kLemma = 2, kGloss = 3;
+constexpr int kStrong = test::kSearchStrongRow, kLemma = test::kSearchLemmaRow,
+              kGloss = test::kSearchGlossRow;
 
-// Verses of GEN 1 (word index: text):
-//   1: 0 en  1 arche  2 ho  3 theos
-//   2: 4 theos  5 en  6 arche
-//   3: 7 arche  8 theos  9 logos
-//   4: 10 arche  11 ho  12 logos  13 theou
-//   5: 14 logou  15 thelei  16 theou  17 logos
-// EXO 1:1: 18 arche 19 theos
-test::InterlinearSpec engineText() {
-  test::InterlinearSpec s;
-  s.text =
-      "#GEN 1: en arche ho theos 2: theos en arche 3: arche theos logos 4: arche ho logos theou"
-      " 5: logou thelei theou logos #EXO 1: arche theos";
-  s.sublinears = {
-      test::sublinear(QStringLiteral("strong.wl"), {{"en", {"G1722"}},
-                                                    {"arche", {"G746"}},
-                                                    {"ho", {"G3588"}},
-                                                    {"theos", {"G2316"}},
-                                                    {"theou", {"G2316"}},
-                                                    {"logos", {"G3056", "G3057"}},
-                                                    {"logou", {"G3056"}},
-                                                    {"thelei", {"G2309"}}}),
-      test::sublinear(QStringLiteral("Lemma.wl"), {{"en", {"en"}},
-                                                   {"arche", {"arche"}},
-                                                   {"ho", {"ho"}},
-                                                   {"theos", {"theos"}},
-                                                   {"theou", {"theos"}},
-                                                   {"logos", {"logos"}},
-                                                   {"logou", {"logos"}},
-                                                   {"thelei", {"thelo"}}}),
-      // logos shows its second gloss only at word 12.
-      test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word", "speech"}}},
-                      ". . . . . . . . . . . . 1"),
-  };
-  return s;
-}
+test::InterlinearSpec engineText() { return test::searchFixtureText(); }
 
 struct Engine {
   std::unique_ptr<test::InterlinearFixture> fx;

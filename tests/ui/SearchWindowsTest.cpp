@@ -20,6 +20,7 @@
 #include "db/InterlinearText.h"
 #include "search/SearchEngine.h"
 #include "support/InterlinearFixtures.h"
+#include "support/SearchFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
 #include "ui/InterlinearView.h"
@@ -35,28 +36,8 @@
 namespace kov {
 namespace {
 
-// Grid rows of the fixture: 0 main text, 1 Strong numbers, 2 lemmas.
-constexpr int kMain = 0, kStrong = 1, kLemma = 2;
-
-// Words (index: text) of GEN 1 and EXO 1:
-//   1: 0 en 1 arche 2 ho 3 theos   2: 4 theos 5 en 6 arche   3: 7 arche 8 theos 9 logos
-//   4: 10 arche 11 ho 12 logos 13 theou   EXO 1: 14 arche 15 theos
-test::InterlinearSpec searchText() {
-  test::InterlinearSpec s;
-  s.text =
-      "#GEN 1: en arche ho theos 2: theos en arche 3: arche theos logos 4: arche ho logos theou"
-      " #EXO 1: arche theos";
-  s.sublinears = {
-      test::sublinear(QStringLiteral("strong.wl"), {{"en", {"G1722"}},
-                                                    {"arche", {"G746"}},
-                                                    {"ho", {"G3588"}},
-                                                    {"theos", {"G2316"}},
-                                                    {"theou", {"G2316"}},
-                                                    {"logos", {"G3056"}}}),
-      test::sublinear(QStringLiteral("Lemma.wl"), {{"theos", {"theos"}}, {"theou", {"theos"}}}),
-  };
-  return s;
-}
+// Grid rows of the fixture (test::searchFixtureText, whose comment lists its words).
+constexpr int kMain = 0, kStrong = test::kSearchStrongRow, kLemma = test::kSearchLemmaRow;
 
 void writeFactory(const QString& prg) {
   QDir().mkpath(prg + QStringLiteral("Default.ini"));
@@ -66,10 +47,11 @@ void writeFactory(const QString& prg) {
   ASSERT_TRUE(k.save());
   IniFile p(prg + QStringLiteral("Default.ini/p.pre"));
   p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
-  p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 2);
+  p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 3);
   p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
   p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("strong.wl"));
   p.writeString(QStringLiteral("WL"), QStringLiteral("2Name"), QStringLiteral("Lemma.wl"));
+  p.writeString(QStringLiteral("WL"), QStringLiteral("3Name"), QStringLiteral("gloss.wl"));
   ASSERT_TRUE(p.save());
 }
 
@@ -77,7 +59,7 @@ void writeFactory(const QString& prg) {
 class SearchWindowsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fx_ = test::buildInterlinear(searchText());
+    fx_ = test::buildInterlinear(test::searchFixtureText());
     prg_ = fx_->dir.path() + QStringLiteral("/");
     writeFactory(prg_);
     testing::writeTranslation(
@@ -111,7 +93,7 @@ class SearchWindowsTest : public ::testing::Test {
   void typeInterlinear(int row, const QStringList& columns) {
     startup_->mainWindow()->action(QStringLiteral("act_IntSearch"))->trigger();
     for (int c = 0; c < 10; ++c)
-      for (int r = 0; r < 3; ++r) dialog().setCell(c, r, QString());
+      for (int r = 0; r < 4; ++r) dialog().setCell(c, r, QString());
     for (int c = 0; c < columns.size(); ++c) dialog().setCell(c, row, columns[c]);
   }
   std::vector<std::int32_t> hits() {
@@ -150,8 +132,9 @@ TEST_F(SearchWindowsTest, StrongNumberGoesStraightToTheResultsMarkedInThePanelAn
   EXPECT_FALSE(dialog().isVisible());
   EXPECT_FALSE(match().isVisible());
   EXPECT_TRUE(startup_->mainWindow()->panel(MainWindow::Panel::SearchResults)->isVisible());
-  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(3), word(4), word(8), word(13), word(15)}));
-  EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "GEN 1:4 ", "EXO 1:1 "}));
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(3), word(4), word(8), word(13), word(16), word(19)}));
+  EXPECT_EQ(listRows(),
+            (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "GEN 1:4 ", "GEN 1:5 ", "EXO 1:1 "}));
   EXPECT_EQ(panel().currentRow(), 0);
   // Both matches (theos and theou) ran: every item was selected.
   EXPECT_EQ(match().matchGrid(0)->rowCount(), 2);
@@ -180,22 +163,23 @@ TEST_F(SearchWindowsTest, AdvancedSearchStopsAtTheMatchesAndSearchesOnlyTheChose
   ASSERT_TRUE(match().isVisible());
   EXPECT_EQ(engine().resultCount, 0);
   QTableWidget* grid = match().matchGrid(0);
-  ASSERT_EQ(grid->rowCount(), 6);
-  EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 6);
-  EXPECT_EQ(match().tabs()->tabText(0), QStringLiteral("[6] G*"));
+  // logos has two Strong renderings: one item each.
+  ASSERT_EQ(grid->rowCount(), 9);
+  EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 9);
+  EXPECT_EQ(match().tabs()->tabText(0), QStringLiteral("[9] G*"));
   // Selecting the tab counted each entry's occurrences.
   int theou = -1;
   for (int r = 0; r < grid->rowCount(); ++r)
     if (grid->item(r, 0)->text() == QLatin1String("theou")) theou = r;
   ASSERT_GE(theou, 0);
   EXPECT_EQ(grid->item(theou, 1)->text(), QStringLiteral("G2316"));
-  EXPECT_EQ(grid->item(theou, 2)->text().trimmed(), QStringLiteral("1"));
+  EXPECT_EQ(grid->item(theou, 2)->text().trimmed(), QStringLiteral("2"));
 
   grid->clearSelection();
   grid->selectRow(theou);
   click(&match(), "Bn_SrchText");
-  EXPECT_EQ(hits(), std::vector<std::int32_t>{word(13)});
-  EXPECT_EQ(listRows(), QStringList{"GEN 1:4 "});
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(13), word(16)}));
+  EXPECT_EQ(listRows(), (QStringList{"GEN 1:4 ", "GEN 1:5 "}));
 
   // No row chosen: nothing runs and the results are emptied.
   grid->clearSelection();
@@ -217,7 +201,7 @@ TEST_F(SearchWindowsTest, RangeLimitsTheSearchWhenAllBooksIsOff) {
   EXPECT_TRUE(match().range()->rangeValid());
   child<QCheckBox>(&match(), "CB_allBooks1")->setChecked(false);
   click(&match(), "Bn_SrchText");
-  EXPECT_EQ(hits(), std::vector<std::int32_t>{word(15)});
+  EXPECT_EQ(hits(), std::vector<std::int32_t>{word(19)});
   // The settings keep the range for the next start.
   EXPECT_EQ(startup_->settings()->searchRangeStart.bks, "EXO");
 }
@@ -225,33 +209,33 @@ TEST_F(SearchWindowsTest, RangeLimitsTheSearchWhenAllBooksIsOff) {
 TEST_F(SearchWindowsTest, SecondSearchCombinesByXorAndByAndNot) {
   typeInterlinear(kStrong, {QStringLiteral("G2316")});
   click(&dialog(), "Bn_Next");
-  ASSERT_EQ(hits().size(), 5u);
+  ASSERT_EQ(hits().size(), 6u);
 
   // XOR with the main-text word theos: the positions found twice drop out, theou stays.
   typeInterlinear(kMain, {QStringLiteral("theos")});
   click(&dialog(), "Bn_AdvSearch");
   child<QComboBox>(&match(), "CB_SRMode")->setCurrentIndex(int(SearchCombine::Difference));
   click(&match(), "Bn_SrchText");
-  EXPECT_EQ(hits(), std::vector<std::int32_t>{word(13)});
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(13), word(16)}));
 
   // The combination chosen stays for the next search until it is set back.
   child<QComboBox>(&match(), "CB_SRMode")->setCurrentIndex(int(SearchCombine::Normal));
   typeInterlinear(kStrong, {QStringLiteral("G2316")});
   click(&dialog(), "Bn_Next");
-  ASSERT_EQ(hits().size(), 5u);
+  ASSERT_EQ(hits().size(), 6u);
   typeInterlinear(kMain, {QStringLiteral("theou")});
   click(&dialog(), "Bn_AdvSearch");
   child<QComboBox>(&match(), "CB_SRMode")->setCurrentIndex(int(SearchCombine::Subtract));
   click(&match(), "Bn_SrchText");
-  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(3), word(4), word(8), word(15)}));
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(3), word(4), word(8), word(19)}));
   EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "EXO 1:1 "}));
 
   // "<<" brings back the list before the subtraction, ">>" the subtraction again.
   QAction* back = startup_->mainWindow()->action(QStringLiteral("tb_SR_Back"));
   ASSERT_TRUE(back->isEnabled());
   back->trigger();
-  EXPECT_EQ(hits().size(), 5u);
-  EXPECT_EQ(listRows().size(), 5);
+  EXPECT_EQ(hits().size(), 6u);
+  EXPECT_EQ(listRows().size(), 6);
   startup_->mainWindow()->action(QStringLiteral("tb_SR_Forward"))->trigger();
   EXPECT_EQ(hits().size(), 4u);
 }
@@ -329,7 +313,7 @@ TEST_F(SearchWindowsTest, AssistantComposesTheCellOfARowThatHasAWizard) {
   a.findChild<QAbstractButton*>(QStringLiteral("BnOK"))->click();
   EXPECT_EQ(dialog().typedGrid()[0][kStrong], QStringLiteral("G3056 "));
   click(&dialog(), "Bn_Next");
-  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(9), word(12)}));
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(9), word(12), word(14), word(17)}));
 }
 
 }  // namespace
