@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,6 +46,17 @@ class RowEditorDelegate : public QStyledItemDelegate {
     return w;
   }
 };
+
+// The letters a sublinear's text is made of: the letters among its character table's characters,
+// in table order, at most as many as the table counts.
+QStringList lettersOf(const SublinearSlot& slot) {
+  QStringList letters;
+  for (QChar c : slot.charTableTarget)
+    if (c.isLetter() && !letters.contains(QString(c))) letters << QString(c);
+  if (slot.charTableCount > 0 && letters.size() > slot.charTableCount)
+    letters = letters.mid(0, slot.charTableCount);
+  return letters;
+}
 
 QFont rowFont(const SublinearSlot& slot, double zoom, double dpi) {
   QFont f(slot.fonts[0].fontName.isEmpty() ? QStringLiteral("Arial") : slot.fonts[0].fontName);
@@ -90,9 +102,14 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   for (QWidget* w : std::initializer_list<QWidget*>{switch_, caseSens_, logic_, next_, advanced_, cview_})
     side->addWidget(w);
   side->addStretch(1);
-  auto* top = new QHBoxLayout(this);
-  top->addWidget(tabs_, 1);
-  top->addLayout(side);
+  alphabetBar_ = new QToolBar(QStringLiteral("Alphabet Bar"), this);
+  alphabetBar_->setObjectName(QStringLiteral("AlphabetBar"));
+  auto* body = new QHBoxLayout;
+  body->addWidget(tabs_, 1);
+  body->addLayout(side);
+  auto* top = new QVBoxLayout(this);
+  top->addWidget(alphabetBar_);
+  top->addLayout(body, 1);
 
   connect(next_, &QPushButton::clicked, this, &SearchDialog::searchRequested);
   connect(advanced_, &QPushButton::clicked, this, &SearchDialog::advancedSearchRequested);
@@ -142,6 +159,7 @@ void SearchDialog::buildGrid() {
   for (int c = 1; c <= kQueryColumns; ++c) grid_->setColumnWidth(c, kCellWidth);
   grid_->setItemDelegate(new RowEditorDelegate(grid_));
   connect(grid_, &QTableWidget::currentCellChanged, this, &SearchDialog::placeAssist);
+  connect(grid_, &QTableWidget::currentCellChanged, this, &SearchDialog::showAlphabet);
   // A column widens to its widest text.
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (item->column() == 0) return;
@@ -157,8 +175,10 @@ void SearchDialog::setSublinears(const SublinearTable& table, double zoom) {
   delegate->fonts.clear();
   delegate->rtl.clear();
   grid_->setRowCount(table.slotCount);
+  rowLetters_.clear();
   for (int r = 0; r < table.slotCount; ++r) {
     const SublinearSlot& slot = table.slot(r);
+    rowLetters_.push_back(lettersOf(slot));
     const QFont font = rowFont(slot, zoom, dpi);
     delegate->fonts.push_back(font);
     delegate->rtl.push_back(slot.rtl);
@@ -175,6 +195,30 @@ void SearchDialog::setSublinears(const SublinearTable& table, double zoom) {
     const int h = std::abs(slot.fonts[0].fontHeight) > 0 ? std::abs(slot.fonts[0].fontHeight) : 12;
     grid_->setRowHeight(r, int(std::lround(zoom * h * 1.2 * dpi / 72.0 + 2)));
   }
+  showAlphabet();
+}
+
+// The current row's letters, or the main text's when the row has none of its own.
+void SearchDialog::showAlphabet() {
+  const int row = interlinearTab() ? grid_->currentRow() : 0;
+  QStringList letters;
+  if (row >= 0 && std::size_t(row) < rowLetters_.size()) letters = rowLetters_[std::size_t(row)];
+  if (letters.isEmpty() && !rowLetters_.empty()) letters = rowLetters_.front();
+  if (letters == shownLetters_ && !alphabetBar_->actions().isEmpty()) return;
+  shownLetters_ = letters;
+  alphabetBar_->clear();
+  for (const QString& letter : letters)
+    alphabetBar_->addAction(letter, this, [this, letter] { appendLetter(letter); });
+  alphabetBar_->setVisible(!letters.isEmpty());
+}
+
+void SearchDialog::appendLetter(const QString& letter) {
+  if (!interlinearTab()) {
+    line_->insert(letter);
+    return;
+  }
+  QTableWidgetItem* cell = grid_->currentItem();
+  if (cell && cell->column() > 0) cell->setText(cell->text() + letter);
 }
 
 void SearchDialog::setTranslations(const QStringList& names) {
@@ -235,6 +279,7 @@ void SearchDialog::tabChanged() {
   switch_->setVisible(interlinear && switchOffered_);
   if (!interlinear) assist_->hide();
   placeAssist();
+  showAlphabet();
 }
 
 // "&Assist" floats beside the current cell of a row that has an assistant.

@@ -15,6 +15,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QToolBar;
 class QToolButton;
 
 namespace kov {
@@ -53,6 +54,10 @@ class SearchDialog : public QDialog {
   void setCell(int column, int row, const QString& text);
   int currentRow() const;
   QTableWidget* grid() const { return grid_; }
+  // The letters the alphabet bar offers for the current row (or for the query line).
+  QStringList alphabet() const { return shownLetters_; }
+  // Appends a letter where the user types: the query line, or the current grid cell.
+  void appendLetter(const QString& letter);
 
   // Says whether a row has an assistant; "&Assist" is offered only for those rows.
   std::function<bool(int row)> assistAvailable;
@@ -81,6 +86,7 @@ class SearchDialog : public QDialog {
   void tabChanged();
   void placeAssist();
   void showHistory();
+  void showAlphabet();
 
   QTabWidget* tabs_ = nullptr;
   QLineEdit* line_ = nullptr;
@@ -95,6 +101,9 @@ class SearchDialog : public QDialog {
   QPushButton* advanced_ = nullptr;
   QPushButton* cview_ = nullptr;
   QPushButton* assist_ = nullptr;
+  QToolBar* alphabetBar_ = nullptr;
+  std::vector<QStringList> rowLetters_;  // per grid row; row 0 serves rows without letters
+  QStringList shownLetters_;
   SearchHistory history_;
   SearchHistoryPopup* historyPopup_ = nullptr;
 };

@@ -7,11 +7,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
+#include "db/InterlinearText.h"
 #include "ui/QueryAssistant.h"
 #include "ui/RangePanel.h"
+#include "ui/SearchDialog.h"
 #include "ui/SearchHistory.h"
 #include "ui/WizardFile.h"
 
@@ -105,6 +109,30 @@ TEST(QueryAssistant, ComposesTheCategoryAndTheChosenOptionsInSlotOrder) {
   a.findChild<QAbstractButton*>(QStringLiteral("BnOK"))->click();
   ASSERT_EQ(composed.size(), 1);
   EXPECT_EQ(composed[0][0].toString(), QStringLiteral("N m "));
+}
+
+TEST(SearchDialog, AlphabetBarOffersTheRowsLettersAndAppendsWhereTheUserTypes) {
+  SublinearTable table;
+  table.slotCount = 2;
+  table.slot(0).fileName = QStringLiteral("TST.WL0");
+  // Letters and a vowel point; the table counts three characters.
+  table.slot(0).charTableTarget = QString::fromUtf8("\u05D0\u05B8\u05D1\u05D2\u05D3");
+  table.slot(0).charTableCount = 3;
+  table.slot(1).fileName = QStringLiteral("strong.wl");
+  SearchDialog d;
+  d.setSublinears(table, 1.0);
+  d.showTab(true);
+  d.grid()->setCurrentCell(1, 2);
+  // The Strong row has no letters of its own: the main text's stand in.
+  EXPECT_EQ(d.alphabet(), (QStringList{"\u05D0", "\u05D1", "\u05D2"}));
+  QToolBar* bar = d.findChild<QToolBar*>(QStringLiteral("AlphabetBar"));
+  ASSERT_NE(bar, nullptr);
+  bar->actions()[1]->trigger();
+  bar->actions()[0]->trigger();
+  EXPECT_EQ(d.typedGrid()[1][1], QStringLiteral("\u05D1\u05D0"));
+  d.showTab(false);
+  bar->actions()[2]->trigger();
+  EXPECT_EQ(d.queryLine(), QStringLiteral("\u05D2"));
 }
 
 // Every wizard shipped with the program reads, and each list a category names has options.
