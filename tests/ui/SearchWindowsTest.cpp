@@ -316,5 +316,46 @@ TEST_F(SearchWindowsTest, AssistantComposesTheCellOfARowThatHasAWizard) {
   EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(9), word(12), word(14), word(17)}));
 }
 
+// The shared fixture: Luke with two variant readings shown by the preset.
+TEST(SearchWindowsVariants, PhraseOverShownVariantsWarnsAndCancelKeepsTheResults) {
+  test::InterlinearSpec desc;
+  desc.text = "#LUC 1: logos {v1} kai {v2} theos {e} 2: logos kai 3: kai";
+  desc.variants = {{QStringLiteral("K"), QStringLiteral("ketiv"), {}},
+                   {QStringLiteral("Q"), QStringLiteral("qere"), {}}};
+  desc.sublinears.push_back(
+      test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}}));
+  auto fx = test::buildInterlinear(desc);
+  const QString prg = fx->dir.path() + QStringLiteral("/");
+  test::writeFactory(prg);
+  test::StartedProgram program(prg);
+  ASSERT_TRUE(program.started);
+  SearchWindows& w = *program.startup->searchWindows();
+  SearchEngine& engine = *program.startup->search();
+  QStringList asked;
+  bool answer = false;
+  w.confirm = [&](const QString& text) {
+    asked << text;
+    return answer;
+  };
+  program.window()->action(QStringLiteral("act_IntSearch"))->trigger();
+  w.dialog()->setCell(0, 0, QStringLiteral("kai"));
+  w.dialog()->findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();
+  const std::int32_t before = engine.hitCount;
+  ASSERT_GT(before, 0);
+
+  w.dialog()->setLogicMode(int(SearchLogic::Phrase));
+  w.dialog()->setCell(0, 0, QStringLiteral("logos"));
+  w.dialog()->setCell(1, 0, QStringLiteral("kai"));
+  w.dialog()->findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(
+      asked[0].startsWith(QStringLiteral("Warning: you are using both variants with phrase searching.\r")));
+  EXPECT_EQ(engine.hitCount, before);
+  // OK runs it.
+  answer = true;
+  w.dialog()->findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();
+  EXPECT_NE(engine.hitCount, before);
+}
+
 }  // namespace
 }  // namespace kov
