@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/PassageBar.h"
 #include "ui/SplashWindow.h"
 #include "ui/Startup.h"
 
@@ -33,6 +34,11 @@ void scheduleScreenshot(kov::Startup& startup) {
       w->openPassageSelector(kov::PassageSelector::Mode::Bookmarks);
       selector->grab().save(stem + QStringLiteral("-bookmarks.png"), "PNG");
       selector->hide();
+      // The beamer caption as it covers the band with the mouse below it.
+      w->setBeamerMode(true);
+      if (w->passageBar()->checkShow(w->frameGeometry().bottomLeft() - QPoint(-10, 10)))
+        w->passageBar()->grab().save(stem + QStringLiteral("-beamer.png"), "PNG");
+      w->setBeamerMode(false);
     }
     if (auto* w = startup.mainWindow()) w->grab().save(path, "PNG");
     // The splash with its information log, beside it.
