@@ -217,8 +217,9 @@ TEST_F(NavigationTest, KeyboardAloneTypesGoesBackAndSetsABookmark) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
   go("GEN", 1, 1);
   w_->recordPendingHistory();
-  act("act_NT")->trigger();
+  QTest::keyClick(w_, Qt::Key_N, Qt::AltModifier);  // the NT item of the menu bar
   ASSERT_TRUE(selector_->isVisible());
+  EXPECT_EQ(selector_->mode(), PassageSelector::Mode::NewTestament);
   // A letter typed over the book list starts the reference box; Enter there goes.
   QTest::keyClick(selector_->bookList(), 'M');
   ASSERT_TRUE(selector_->referenceBox()->hasFocus());
