@@ -7,6 +7,7 @@
 #include "core/AppState.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
+#include "ui/PassageBar.h"
 #include "ui/SplashWindow.h"
 #include "ui/Startup.h"
 
@@ -20,8 +21,8 @@ void scheduleScreenshot(kov::Startup& startup) {
   QTimer::singleShot(500, &startup, [&startup, path] {
     QString stem = path;
     if (stem.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) stem.chop(4);
-    // KOV_SCREENSHOT_GO="John 3:16": the passage selector with that reference typed, then the
-    // window after going there.
+    // KOV_SCREENSHOT_GO="John 3:16": the passage selector with that reference typed, the window
+    // after going there, and the bookmark list with that passage set as a bookmark.
     const QString go = qEnvironmentVariable("KOV_SCREENSHOT_GO");
     if (auto* w = startup.mainWindow(); w && !go.isEmpty() && w->passageSelector()) {
       kov::PassageSelector* selector = w->passageSelector();
@@ -29,6 +30,15 @@ void scheduleScreenshot(kov::Startup& startup) {
       selector->typeReference(go);
       selector->grab().save(stem + QStringLiteral("-selector.png"), "PNG");
       selector->go();
+      w->setBookmark();
+      w->openPassageSelector(kov::PassageSelector::Mode::Bookmarks);
+      selector->grab().save(stem + QStringLiteral("-bookmarks.png"), "PNG");
+      selector->hide();
+      // The beamer caption as it covers the band with the mouse below it.
+      w->setBeamerMode(true);
+      if (w->passageBar()->checkShow(w->frameGeometry().bottomLeft() - QPoint(-10, 10)))
+        w->passageBar()->grab().save(stem + QStringLiteral("-beamer.png"), "PNG");
+      w->setBeamerMode(false);
     }
     if (auto* w = startup.mainWindow()) w->grab().save(path, "PNG");
     // The splash with its information log, beside it.

@@ -85,7 +85,10 @@ QString PassageCatalog::verseText(const VerseRef& ref) const {
   reader_->curRef = ref;
   if (!reader_->gotoRef()) return QString::fromLatin1(kNoText);
   reader_->readVerse();
-  return QString::fromLatin1(reader_->verseText().c_str());
+  // The layout's control bytes (italic words, for one) mean nothing in a one-line preview.
+  QString text = QString::fromLatin1(reader_->verseText().c_str());
+  text.removeIf([](QChar c) { return c.unicode() < 0x20; });
+  return text;
 }
 
 }  // namespace kov

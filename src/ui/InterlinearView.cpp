@@ -155,6 +155,8 @@ InterlinearView::~InterlinearView() {
 
 // ---- place ----
 
+void InterlinearView::setScrollBarHidden(bool hidden) { scroll_->setVisible(!hidden); }
+
 bool InterlinearView::showPlace(const VerseRef& ref) {
   ReferencePositions& calc = db_.calc();
   calc.setBks(ref.bks);

@@ -89,6 +89,8 @@ class InterlinearView : public QWidget {
   // ---- place ----
   // Shows the passage from `ref`. False, with the no-interlinear text, when the text lacks the book.
   bool showPlace(const VerseRef& ref);
+  // Beamer mode hides the scroll bar: a projected screen shows the text only.
+  void setScrollBarHidden(bool hidden);
   // Whether the text has the book last asked for (else the no-interlinear text shows).
   bool hasBook() const { return hasBook_; }
   std::int32_t startPosition() const { return start_; }

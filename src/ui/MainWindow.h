@@ -22,6 +22,7 @@ class QToolButton;
 namespace kov {
 
 class AssistantPanel;
+class PassageBar;
 class HelpBrowser;
 class InterlinearText;
 class InterlinearView;
@@ -108,6 +109,11 @@ class MainWindow : public QMainWindow {
   void openPassageSelector(PassageSelector::Mode mode);
   // The bookmark passage goes to the top of the bookmark list (F10, the Bookmark button).
   void setBookmark();
+  // Beamer mode: the passage in large letters over the caption and tool bar while the mouse is
+  // below them, no scroll bars.
+  void setBeamerMode(bool on);
+  bool beamerMode() const { return beamerMode_; }
+  PassageBar* passageBar() const { return bar_; }
   // A message from another copy of the program: 2 a passage ("MAT5:3"), 1 a dotted passage
   // ("JOH.3:16", the program comes to the front too), 10 a command ("-v Gen 1:1" types the
   // reference into the passage selector). Ignored while the program starts.
@@ -207,6 +213,9 @@ class MainWindow : public QMainWindow {
   void stepHistory(bool back);
   // A copy after the first, with "Synchronize second KOV" on, tells the copy it found first.
   void sendToOtherCopy(const VerseRef& ref);
+  // The beamer caption's text: the passage in the translation of the column under the mouse.
+  void updatePassageBar();
+  QRect beamerBand() const;
 
   // Commands (MainWindowCommands.cpp).
   void toggleOption(const DisplayOption& option, bool on);
@@ -253,6 +262,8 @@ class MainWindow : public QMainWindow {
   int resultListIndex_ = 0, resultListCount_ = 0;
   std::function<void(const VerseRef&)> passageReceiver_;
   PassageSelector* selector_ = nullptr;
+  PassageBar* bar_ = nullptr;
+  bool beamerMode_ = false;
   bool zoomShown_ = false;
   bool syncing_ = false;  // check marks being set from the options, not by the user
 };

@@ -2,6 +2,7 @@
 // and search-results mode.
 #include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -15,9 +16,12 @@
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "db/ReferencePositions.h"
+#include "display/ColumnSets.h"
+#include "display/VerseColumn.h"
 #include "search/ProgramTexts.h"
 #include "texts/Translations.h"
 #include "ui/MainWindow.h"
+#include "ui/PassageBar.h"
 
 namespace kov {
 
@@ -47,6 +51,16 @@ void MainWindow::buildNavigation() {
   connect(action(QStringLiteral("tb_SR_Forward")), &QAction::triggered, this,
           [this] { emit resultListStepRequested(1); });
   updateHistoryButtons();
+  bar_ = new PassageBar([this] { return beamerBand(); }, this);
+  connect(bar_, &PassageBar::shown, this, [this] {
+    if (view_) view_->setFocus();
+  });
+  QAction* beamer = addCommand(nullptr, QStringLiteral("act_BeamerMode"), QStringLiteral("Beamer mode"));
+  beamer->setCheckable(true);
+  // On no menu: a projector user switches it with its key.
+  beamer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
+  addAction(beamer);
+  connect(beamer, &QAction::toggled, this, &MainWindow::setBeamerMode);
 }
 
 VerseRef MainWindow::currentPassage() const {
@@ -89,6 +103,7 @@ void MainWindow::showPassage(InterlinearView::Refresh mode, bool refreshResults,
     if (mode != InterlinearView::Refresh::RebuildOnce) view_->refresh(mode);
   }
   if (refreshResults && panel(Panel::SearchResults)->isVisible()) emit resultsRefreshRequested();
+  if (beamerMode_) updatePassageBar();
   sendToOtherCopy(ref);
   emit passageShown(ref);
 }
@@ -240,6 +255,53 @@ void MainWindow::setResultListPosition(int index, int count) {
 
 namespace kov {
 
+void MainWindow::setBeamerMode(bool on) {
+  beamerMode_ = on;
+  QAction* a = action(QStringLiteral("act_BeamerMode"));
+  if (a->isChecked() != on) a->setChecked(on);
+  if (view_) view_->setScrollBarHidden(on);
+  if (on) {
+    updatePassageBar();
+    bar_->start();
+    activateWindow();
+  } else {
+    bar_->stop();
+  }
+  showPassage(InterlinearView::Refresh::RebuildOnce, true, true);
+}
+
+QRect MainWindow::beamerBand() const {
+  // The caption and frame, the tool bar and the interlinear window's header.
+  const QRect frame = frameGeometry();
+  const int bottom = view_ && view_->isVisible()
+                         ? view_->mapToGlobal(QPoint(0, InterlinearView::kHeaderHeight)).y()
+                         : mapToGlobal(QPoint(0, centralWidget()->y())).y();
+  return QRect(frame.left(), frame.top(), frame.width(), std::max(0, bottom - frame.top()));
+}
+
+void MainWindow::updatePassageBar() {
+  const VerseRef ref = currentPassage();
+  QString name = QString::fromStdString(ref.bks), description;
+  if (ctx_.texts) {
+    Translations& translations = ctx_.texts->translations();
+    int slot = 1;
+    if (view_) {
+      const int column = view_->columnAt(view_->mapFromGlobal(QCursor::pos()));
+      const VerseColumn& c = view_->columnSets().column(ColumnSet::InterlinearWindow, std::max(column, 1));
+      if (c.kind == ColumnKind::Translation) slot = c.slot;
+    }
+    if (slot >= 1 && slot <= translations.count() && translations.initialized(slot)) {
+      ReferencePositions& calc = translations.calc(slot);
+      calc.setBks(ref.bks);
+      if (calc.found()) name = QString::fromLatin1(calc.bkn().c_str());
+      description = translations.description(slot);
+    }
+  }
+  const QString place =
+      QStringLiteral("%1 %2:%3").arg(name).arg(int(ref.chapter)).arg(std::max<int>(ref.verse, 1));
+  bar_->setPassage(place, description, view_ ? view_->placeText(view_->startPosition()) : place);
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* e) {
   const int key = e->key();
   if (key == Qt::Key_Escape) {
@@ -248,6 +310,7 @@ void MainWindow::keyPressEvent(QKeyEvent* e) {
     raise();
     activateWindow();
     if (view_) view_->setFocus();
+    if (beamerMode_) bar_->checkShow(QCursor::pos());
     return;
   }
   if (key == Qt::Key_0 && (e->modifiers() & Qt::ControlModifier)) {
@@ -299,6 +362,7 @@ void MainWindow::receivePeerMessage(quint32 identifier, const QByteArray& data) 
       if (!ref) return;
       goToPassage(*ref, InterlinearView::Refresh::RebuildOnce, true, true);
       if (identifier == kDottedPassage) {
+        if (beamerMode_) bar_->checkShow(QCursor::pos());
         if (isMinimized()) showNormal();
         raise();
         activateWindow();

@@ -91,10 +91,14 @@ PassageSelector::PassageSelector(const PassageCatalog& catalog, BookmarkList& bo
   chapterCaption_ = new QLabel(QStringLiteral("Chapter"), this);
   verseCaption_ = new QLabel(QStringLiteral("Verse"), this);
   marksCaption_ = new QLabel(QStringLiteral("BookMarks"), this);
-  const int listHeight = kListRows * books_->gridSize().height() + 6;
+  // A row more than the rows shown: room for the scroll bar when a long list wraps.
+  const int listHeight = (kListRows + 1) * books_->gridSize().height() + 6;
   books_->setFixedSize(2 * kBookColumnWidth + 6, listHeight);
   chapters_->setFixedSize(4 * kNumberColumnWidth + 6, listHeight);
   verses_->setFixedSize(6 * kNumberColumnWidth + 6, listHeight);
+  // The bookmarks cover the area of the three lists.
+  marks_->setMinimumSize(books_->width() + chapters_->width() + verses_->width() + 2 * grid->spacing(),
+                         listHeight);
   grid->addWidget(edit_, 0, 0);
   grid->addWidget(bookName_, 0, 1, 1, 2);
   grid->addWidget(marksCaption_, 1, 0);

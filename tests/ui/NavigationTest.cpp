@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalServer>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include "texts/TranslationWriter.h"
 #include "ui/InterlinearView.h"
 #include "ui/MainWindow.h"
+#include "ui/PassageBar.h"
 #include "ui/PassageSelector.h"
 #include "ui/StartedProgram.h"
 
@@ -215,8 +217,9 @@ TEST_F(NavigationTest, KeyboardAloneTypesGoesBackAndSetsABookmark) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
   go("GEN", 1, 1);
   w_->recordPendingHistory();
-  act("act_NT")->trigger();
+  QTest::keyClick(w_, Qt::Key_N, Qt::AltModifier);  // the NT item of the menu bar
   ASSERT_TRUE(selector_->isVisible());
+  EXPECT_EQ(selector_->mode(), PassageSelector::Mode::NewTestament);
   // A letter typed over the book list starts the reference box; Enter there goes.
   QTest::keyClick(selector_->bookList(), 'M');
   ASSERT_TRUE(selector_->referenceBox()->hasFocus());
@@ -235,6 +238,35 @@ TEST_F(NavigationTest, KeyboardAloneTypesGoesBackAndSetsABookmark) {
   // Page Up reaching the frame moves the passage back.
   QTest::keyClick(w_, Qt::Key_PageUp);
   EXPECT_NE(shown(), "MAT 2:1");
+}
+
+TEST_F(NavigationTest, BeamerCaptionCoversTheBandOnlyWhileTheMouseIsBelowIt) {
+  w_->show();
+  w_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
+  go("JHN", 3, 16);  // a book the text lacks: the caption still names it from the translation
+  act("act_BeamerMode")->trigger();
+  ASSERT_TRUE(w_->beamerMode());
+  PassageBar* bar = w_->passageBar();
+  EXPECT_EQ(bar->passageText(), QStringLiteral("John 3:16"));
+  const QRect frame = w_->frameGeometry();
+  const QPoint inBand(frame.center().x(), frame.top() + 5);
+  const QPoint below(frame.center().x(), frame.bottom() - 5);
+  EXPECT_FALSE(bar->checkShow(inBand));
+  // An open menu stays usable.
+  QMenu menu;
+  menu.addAction(QStringLiteral("x"));
+  menu.popup(inBand);
+  EXPECT_FALSE(bar->checkShow(below));
+  menu.hide();
+  EXPECT_TRUE(bar->checkShow(below));
+  EXPECT_EQ(bar->geometry().top(), frame.top());
+  // A move changes the caption; beamer mode off hides it.
+  go("MAT", 1, 2);
+  EXPECT_EQ(bar->passageText(), QStringLiteral("Matthew 1:2"));
+  act("act_BeamerMode")->trigger();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(bar->running());
 }
 
 TEST_F(NavigationTest, PassagesFromOtherCopiesMoveTheViews) {
