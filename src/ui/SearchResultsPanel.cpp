@@ -119,6 +119,8 @@ void SearchResultsPanel::fill(int slot, const QString& sourceName) {
   scroll_->setRange(0, std::max(0, sources_.engine.resultCount - 1));
   scroll_->setValue(0);
   area_->setResults(&rows_, slot);
+  // The concordant view takes interlinear results only.
+  cv_->setVisible(slot == 0);
   filling_ = false;
   current_ = -1;
   showRow(rows_.empty() ? -1 : 0);
@@ -134,7 +136,7 @@ void SearchResultsPanel::showRow(int row) {
   }
   filling_ = false;
   area_->setFirstRow(std::max(0, row));
-  emit currentHitChanged(row, int(rows_.size()));
+  emit currentHitChanged(row >= 0 ? scroll_->value() : -1);
 }
 
 void SearchResultsPanel::listRowChosen(int row) {
@@ -152,7 +154,7 @@ void SearchResultsPanel::scrolledTo(int record) {
   list_->setCurrentRow(row);
   filling_ = false;
   area_->setFirstRow(row);
-  emit currentHitChanged(row, int(rows_.size()));
+  emit currentHitChanged(record);
 }
 
 void SearchResultsPanel::setColumnSlots(std::vector<int> columnSlots) {

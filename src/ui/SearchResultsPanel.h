@@ -52,7 +52,8 @@ class SearchResultsPanel : public QWidget {
   void goToVerse(const VerseRef& ref);
   void clearRequested();
   void allRenderingsToggled(bool on);
-  void currentHitChanged(int row, int rows);
+  // The hit record shown first (-1 without results), for the hit counter.
+  void currentHitChanged(int record);
 
  private:
   QToolButton* headerButton(const char* name, const char* caption, const char* hint);

@@ -309,7 +309,7 @@ void SearchWindows::clearResults() {
   panel_->fill(0, QString());
   lists_.clear();
   nav_.setResultListPosition(-1, 0);
-  setHitCounter(-1, 0);
+  setHitCounter(-1);
   nav_.refreshViews();
 }
 
@@ -320,11 +320,11 @@ void SearchWindows::setResultsMode(bool on) {
 }
 
 // The title bar of the results panel counts the verse shown.
-void SearchWindows::setHitCounter(int row, int) {
+void SearchWindows::setHitCounter(int record) {
   QWidget* bar = main_.panel(MainWindow::Panel::SearchResults)->titleBarWidget();
   if (!bar) return;
   const QList<QLabel*> labels = bar->findChildren<QLabel*>();
-  if (!labels.isEmpty()) labels.last()->setText(row >= 0 ? QString::number(row + 1) : QString());
+  if (!labels.isEmpty()) labels.last()->setText(record >= 0 ? QString::number(record + 1) : QString());
 }
 
 // Wizards are looked up beside the text's lists, then among the program's own wizards for that

@@ -82,7 +82,7 @@ class SearchWindows : public QObject {
   void switchTestament();
   double viewZoom() const;
   void setResultsMode(bool on);
-  void setHitCounter(int row, int rows);
+  void setHitCounter(int record);
   QString sourceName(int slot) const;
 
   Context ctx_;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -254,6 +255,7 @@ TEST_F(SearchWindowsTest, TranslationPhraseIsMarkedInTheVerseAndKeptInTheHistory
   kjv.readVerse();
   EXPECT_NE(kjv.verseText().find("@beginning@"), std::string::npos) << kjv.verseText();
   EXPECT_EQ(startup_->settings()->searchHistory, QStringList{"trnKJV@the beginning"});
+  EXPECT_TRUE(child<QToolButton>(&panel(), "Bn_CV")->isHidden());
   EXPECT_EQ(startup_->settings()->srchLogicMode, int(SearchLogic::Phrase));
   EXPECT_EQ(panel().listText().section(QLatin1Char('\n'), 0, 0),
             QStringLiteral("Search Results 2 verses - %1 found [KJV]").arg(engine().hitCount));
@@ -276,6 +278,13 @@ TEST_F(SearchWindowsTest, ResultsPanelColumnsStayWithinNoneAndTen) {
   // Moving through the list shows the verse chosen.
   panel().list()->setCurrentRow(2);
   EXPECT_EQ(panel().area()->firstRow(), 2);
+  // The panel's title bar counts the hit shown first.
+  const QList<QLabel*> title = startup_->mainWindow()
+                                   ->panel(MainWindow::Panel::SearchResults)
+                                   ->titleBarWidget()
+                                   ->findChildren<QLabel*>();
+  ASSERT_FALSE(title.isEmpty());
+  EXPECT_EQ(title.last()->text(), QStringLiteral("3"));
 }
 
 TEST_F(SearchWindowsTest, AFullMatchListSaysSoAndKeepsItsFirstEntries) {
