@@ -166,9 +166,7 @@ void SearchResultsPanel::setColumnSlots(std::vector<int> columnSlots) {
 void SearchResultsPanel::changeColumns(int delta) {
   std::vector<int> columnSlots = area_->columnSlots;
   if (delta > 0 && int(columnSlots.size()) < kMaxColumns) {
-    const int next = nextColumnSlot ? nextColumnSlot(columnSlots) : 0;
-    if (next <= 0) return;
-    columnSlots.push_back(next);
+    columnSlots.push_back(nextColumnSlot ? nextColumnSlot(columnSlots) : 0);
   } else if (delta < 0 && !columnSlots.empty()) {
     columnSlots.pop_back();
   }

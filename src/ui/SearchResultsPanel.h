@@ -36,7 +36,7 @@ class SearchResultsPanel : public QWidget {
 
   // Translation columns beside interlinear verses ("+" and "-").
   void setColumnSlots(std::vector<int> columnSlots);
-  // The translation a new column shows: the first not shown yet.
+  // The translation slot a new column shows (0: none), given the columns shown.
   std::function<int(const std::vector<int>& shown)> nextColumnSlot;
   void setAllRenderings(bool on);
   void setBusy(bool busy);

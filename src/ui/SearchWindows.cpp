@@ -9,6 +9,8 @@
 
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
+#include "display/ColumnSets.h"
+#include "display/VerseColumn.h"
 #include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
@@ -105,11 +107,13 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
     if (inform) inform(t);
   };
   match_->confirm = [this](const QString& t) { return !confirm || confirm(t); };
-  panel_->nextColumnSlot = [translations](const std::vector<int>& shown) {
-    for (int slot = 1; slot <= translations->count(); ++slot)
-      if (translations->initialized(slot) && std::find(shown.begin(), shown.end(), slot) == shown.end())
-        return slot;
-    return 0;
+  // The panel's columns show what the search-results column set assigns them; its note columns
+  // are left empty.
+  panel_->nextColumnSlot = [this, translations](const std::vector<int>& shown) {
+    const VerseColumn& c = ctx_.columns.column(ColumnSet::SearchResults, int(shown.size()) + 1);
+    const bool open = c.kind == ColumnKind::Translation && c.slot >= 1 && c.slot <= translations->count() &&
+                      translations->initialized(c.slot);
+    return open ? c.slot : 0;
   };
   // The views mark hits only while results are shown; the engine answers for both kinds.
   for (int slot = 1; slot <= translations->count(); ++slot) translations->reader(slot).setHits(&ctx_.engine);

@@ -10,6 +10,7 @@
 
 namespace kov {
 
+class ColumnSets;
 class MainWindow;
 class MatchDialog;
 class ProgramTexts;
@@ -44,6 +45,7 @@ class SearchWindows : public QObject {
     SearchEngine& engine;
     TextRenderer& render;
     VerseTextLayout& layout;
+    ColumnSets& columns;  // set 3 says what the results panel's translation columns show
   };
 
   SearchWindows(const Context& context, MainWindow& main);

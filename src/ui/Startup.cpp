@@ -404,7 +404,7 @@ void Startup::createSearch() {
   texts_->attachSearch(*search_);
   if (!db_ || db_->lastPosition() <= 0) return;
   searchWindows_ = std::make_unique<SearchWindows>(
-      SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_}, *main_);
+      SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
   if (prompts_.information) searchWindows_->inform = prompts_.information;
   if (prompts_.confirm) searchWindows_->confirm = prompts_.confirm;
 }

@@ -267,14 +267,13 @@ TEST_F(SearchWindowsTest, ResultsPanelColumnsStayWithinNoneAndTen) {
   QToolButton* add = child<QToolButton>(&panel(), "Bn_AddColumn");
   QToolButton* remove = child<QToolButton>(&panel(), "Bn_RemoveColumn");
   EXPECT_FALSE(remove->isEnabled());
-  add->click();
-  EXPECT_EQ(panel().area()->columnSlots, std::vector<int>{1});
-  EXPECT_TRUE(remove->isEnabled());
-  // One translation only: a second column has nothing new to show.
-  add->click();
-  EXPECT_EQ(panel().area()->columnSlots.size(), 1u);
+  // Each column shows what the results column set gives it: here the one translation.
+  for (int i = 0; i < 10; ++i) add->click();
+  EXPECT_EQ(panel().area()->columnSlots, std::vector<int>(10, 1));
+  EXPECT_FALSE(add->isEnabled());
   remove->click();
-  EXPECT_TRUE(panel().area()->columnSlots.empty());
+  EXPECT_EQ(panel().area()->columnSlots.size(), 9u);
+  EXPECT_TRUE(add->isEnabled());
   // Moving through the list shows the verse chosen.
   panel().list()->setCurrentRow(2);
   EXPECT_EQ(panel().area()->firstRow(), 2);
