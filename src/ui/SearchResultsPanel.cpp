@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "search/SearchEngine.h"
 
@@ -17,6 +18,7 @@ namespace kov {
 namespace {
 constexpr int kListWidth = 101;
 constexpr int kHeaderHeight = 22;
+constexpr int kWheelRows = 4;
 const QColor kHeaderColor(0xE8, 0xE8, 0xF0);
 }  // namespace
 
@@ -48,6 +50,8 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   // Thousands of rows: one height for all spares measuring each.
   list_->setUniformItemSizes(true);
+  list_->installEventFilter(this);
+  list_->viewport()->installEventFilter(this);
   QFont listFont(QStringLiteral("Tahoma"));
   listFont.setPixelSize(14);
   list_->setFont(listFont);
@@ -93,6 +97,19 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   connect(allRenderings_, &QCheckBox::toggled, this, &SearchResultsPanel::allRenderingsToggled);
   setBusy(false);
   updateButtons();
+}
+
+// Each wheel step moves the verse list four rows; the list takes the keys when the mouse comes
+// over it while the program is the active one.
+bool SearchResultsPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Wheel) {
+    const int steps = static_cast<QWheelEvent*>(event)->angleDelta().y() / 120;
+    QScrollBar* bar = list_->verticalScrollBar();
+    bar->setValue(bar->value() - steps * kWheelRows);
+    return true;
+  }
+  if (watched == list_ && event->type() == QEvent::Enter && window()->isActiveWindow()) list_->setFocus();
+  return QWidget::eventFilter(watched, event);
 }
 
 QToolButton* SearchResultsPanel::headerButton(const char* name, const char* caption, const char* hint) {

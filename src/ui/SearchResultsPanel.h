@@ -55,6 +55,9 @@ class SearchResultsPanel : public QWidget {
   // The hit record shown first (-1 without results), for the hit counter.
   void currentHitChanged(int record);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QToolButton* headerButton(const char* name, const char* caption, const char* hint);
   void scrolledTo(int record);
