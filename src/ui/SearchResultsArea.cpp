@@ -83,8 +83,8 @@ const QImage& SearchResultsArea::render() {
   const int margin = marginWidth();
   const int width = sz.width();
   const int columns = slot_ == 0 ? int(columnSlots.size()) : 0;
-  const int columnsWidth = columns > 0 ? int(width * look.columnShare) : 0;
-  const int rowsRight = width - columnsWidth;
+  const int rowsRight = columns > 0 ? columnLeft(0) : width;
+  const int columnsWidth = width - rowsRight;
   int y = 0;
   for (int r = firstRow_; r < int(rows_->size()) && y < sz.height(); ++r) {
     const ResultVerse& v = (*rows_)[std::size_t(r)];
@@ -197,6 +197,13 @@ int SearchResultsArea::drawTranslation(QPainter& p, int slot, std::int32_t posit
   l.source = reader.verseText();
   l.layout();
   return std::max(l.bottom, y + l.lineGap);
+}
+
+int SearchResultsArea::columnLeft(int column) const {
+  const int n = int(columnSlots.size());
+  if (n == 0) return width();
+  const int columnsWidth = int(width() * look.columnShare);
+  return width() - columnsWidth + column * (columnsWidth / n);
 }
 
 void SearchResultsArea::setCellStyle(const CellStyle& style) { drawer_->style = style; }

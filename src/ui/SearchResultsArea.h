@@ -60,6 +60,8 @@ class SearchResultsArea : public QWidget {
   int firstRow() const { return firstRow_; }
   // The colours and sizes of the word cells, as the interlinear window draws them.
   void setCellStyle(const CellStyle& style);
+  // Where translation column `column` (from 0) begins; the columns share the width equally.
+  int columnLeft(int column) const;
   // The text's lines or fonts changed: the screen fonts are made again on the next render.
   void fontsChanged() { fontZoom_ = 0; }
   // The verses the last render drew (at most kMaxBlocks are counted).

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "search/SearchEngine.h"
+#include "texts/Translations.h"
 
 namespace kov {
 
@@ -136,6 +138,7 @@ void SearchResultsPanel::fill(int slot, const QString& sourceName) {
   scroll_->setRange(0, std::max(0, sources_.engine.resultCount - 1));
   scroll_->setValue(0);
   area_->setResults(&rows_, slot);
+  placeCaptions();
   // The concordant view takes interlinear results only.
   cv_->setVisible(slot == 0);
   filling_ = false;
@@ -177,6 +180,7 @@ void SearchResultsPanel::scrolledTo(int record) {
 void SearchResultsPanel::setColumnSlots(std::vector<int> columnSlots) {
   area_->columnSlots = std::move(columnSlots);
   updateButtons();
+  placeCaptions();
   area_->setFirstRow(area_->firstRow());
 }
 
@@ -188,6 +192,37 @@ void SearchResultsPanel::changeColumns(int delta) {
     columnSlots.pop_back();
   }
   setColumnSlots(std::move(columnSlots));
+}
+
+// Each translation column's name, centred over the column.
+void SearchResultsPanel::placeCaptions() {
+  const std::vector<int>& shown = area_->columnSlots;
+  while (captions_.size() > shown.size()) {
+    delete captions_.back();
+    captions_.pop_back();
+  }
+  while (captions_.size() < shown.size()) {
+    auto* l = new QLabel(header_);
+    l->setAlignment(Qt::AlignCenter);
+    captions_.push_back(l);
+  }
+  const bool interlinear = slot_ == 0;
+  const int n = int(shown.size());
+  for (int c = 0; c < n; ++c) {
+    QLabel* l = captions_[std::size_t(c)];
+    const int slot = shown[std::size_t(c)];
+    const bool named = sources_.translations && slot >= 1 && slot <= sources_.translations->count();
+    l->setText(named ? sources_.translations->reader(slot).name() : QString());
+    const int left = area_->x() + area_->columnLeft(c);
+    const int right = c + 1 < n ? area_->x() + area_->columnLeft(c + 1) : area_->x() + area_->width();
+    l->setGeometry(left, 0, std::max(1, right - left), kHeaderHeight);
+    l->setVisible(interlinear && named);
+  }
+}
+
+void SearchResultsPanel::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  placeCaptions();
 }
 
 void SearchResultsPanel::updateButtons() {

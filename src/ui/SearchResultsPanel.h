@@ -8,6 +8,7 @@
 #include "ui/SearchResultsArea.h"
 
 class QCheckBox;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QScrollBar;
@@ -57,6 +58,7 @@ class SearchResultsPanel : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   QToolButton* headerButton(const char* name, const char* caption, const char* hint);
@@ -64,6 +66,7 @@ class SearchResultsPanel : public QWidget {
   void listRowChosen(int row);
   void changeColumns(int delta);
   void updateButtons();
+  void placeCaptions();
 
   SearchResultsArea::Sources sources_;
   SearchResultsArea* area_ = nullptr;
@@ -76,6 +79,7 @@ class SearchResultsPanel : public QWidget {
   QToolButton* cv_ = nullptr;
   QCheckBox* allRenderings_ = nullptr;
   QMenu* listMenu_ = nullptr;
+  std::vector<QLabel*> captions_;  // over the translation columns
   std::vector<ResultVerse> rows_;
   QString sourceName_;
   int slot_ = 0;

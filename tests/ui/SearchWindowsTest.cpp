@@ -270,6 +270,10 @@ TEST_F(SearchWindowsTest, ResultsPanelColumnsStayWithinNoneAndTen) {
   // Each column shows what the results column set gives it: here the one translation.
   for (int i = 0; i < 10; ++i) add->click();
   EXPECT_EQ(panel().area()->columnSlots, std::vector<int>(10, 1));
+  int captions = 0;
+  for (const QLabel* l : panel().findChildren<QLabel*>())
+    captions += l->text() == QLatin1String("KJV") ? 1 : 0;
+  EXPECT_EQ(captions, 10);
   EXPECT_FALSE(add->isEnabled());
   remove->click();
   EXPECT_EQ(panel().area()->columnSlots.size(), 9u);
