@@ -80,6 +80,7 @@ bool TranslationReader::init() {
                                              std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 3]) << 24));
   wgp_.assign(c.constData(), std::size_t(c.size()));
 
+  sizes_ = {a.size(), b.size(), c.size(), gd_.size()};
   records_ = static_cast<std::int32_t>(std::min<qint64>(gd_.size() / 2, INT32_MAX));
   lastRecord_ = records_ - 1;
   raiseMaxStreamPos(lastRecord_);

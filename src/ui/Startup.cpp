@@ -199,8 +199,14 @@ bool Startup::openDatabase() {
     if (prompts_.information) prompts_.information(f.message());
   const SublinearTable& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
+  for (const QString& notice : opening.notices()) {
+    setStatus(notice);
+    logProblem(notice);
+  }
   return true;
 }
+
+void Startup::logProblem(const QString& text) { splash_->appendLogLine(text, QColor(176, 32, 32)); }
 
 void Startup::logTranslations(const QStringList& names) {
   const QColor grey(128, 128, 128);
@@ -275,8 +281,10 @@ bool Startup::start() {
   step(S::CreatePassageSelection);
   // The opening messages go to the hidden status line, as the step names do.
   for (const QString& line : texts_->openTranslations()) setStatus(line);
-  for (const QString& failure : translations_->failures())
+  for (const QString& failure : translations_->failures()) {
+    logProblem(failure);
     if (prompts_.information) prompts_.information(failure);
+  }
   settings_->applySettings();
   if (db_) db_->applyPending();
   // The sources a verse column can show, and the columns of the three views.
