@@ -4,7 +4,12 @@
 
 namespace kov {
 
-QString keptSettingsText(const QString& copy) {
+QString keptSettingsText(const QString& copy, bool readableKeysKept) {
+  if (readableKeysKept)
+    return QStringLiteral(
+               "The settings file was damaged. What could still be read of it is kept; the rest was reset to "
+               "the factory settings. The previous settings file is kept as\n%1")
+        .arg(copy);
   return QStringLiteral(
              "The settings were reset to the factory settings. The previous settings file is kept as\n%1")
       .arg(copy);
@@ -31,9 +36,14 @@ StartupSettingsResult selectStartupSettings(Settings& settings, AppState& app, c
   QString error;
   if (!settings.writeStartUpMode(1, &error)) r.errors << error;
   error.clear();
-  if (!settings.selectSettings(app.resetSettings, desktop, &r.copiedPresets, &error, &r.factoryTaken))
+  SettingsReset resetBy = SettingsReset::None;
+  if (app.resetSettings)
+    resetBy = decideStartUp(app.startUpMode) == StartUpDecision::AskUser ? SettingsReset::Chosen
+                                                                         : SettingsReset::Forced;
+  if (!settings.selectSettings(resetBy, desktop, &r.copiedPresets, &error, &r.factoryTaken))
     r.errors << error;
   r.keptCopy = settings.keptCopy();
+  r.keptReadableKeys = settings.keptReadableKeys();
   return r;
 }
 

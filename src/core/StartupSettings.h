@@ -9,15 +9,17 @@ namespace kov {
 
 struct AppState;
 
-// What the start decided about the stored settings.
-// The message shown when a reset kept the previous settings file.
-QString keptSettingsText(const QString& copy);
+// The message shown when a reset kept the previous settings file (and, after damage, the keys
+// that could still be read).
+QString keptSettingsText(const QString& copy, bool readableKeysKept);
 
+// What the start decided about the stored settings.
 struct StartupSettingsResult {
-  bool factoryTaken = false;  // the factory settings replaced the stored ones
-  QStringList copiedPresets;  // presets copied from the factory files
-  QStringList errors;         // stores that could not be read or written
-  QString keptCopy;           // the previous settings file, kept when the settings were reset
+  bool factoryTaken = false;      // the factory settings replaced the stored ones
+  QStringList copiedPresets;      // presets copied from the factory files
+  QStringList errors;             // stores that could not be read or written
+  QString keptCopy;               // the previous settings file, kept when the settings were reset
+  bool keptReadableKeys = false;  // a damaged file's readable keys were kept in the new settings
 };
 
 // Chooses between the stored and the factory settings at start-up: reads "StartUpMode",
