@@ -21,9 +21,14 @@ char markOf(std::uint16_t flags) {
   return c == 0 ? ' ' : c;
 }
 
-bool readWhole(const QString& path, QByteArray& out) {
+// The whole file, or false with what is wrong with it in `error`.
+bool readWhole(const QString& path, QByteArray& out, QString& error) {
   QFile f(path);
-  if (!openForReading(f)) return false;
+  QString why;
+  if (!openForReading(f, &why)) {
+    error = path + QStringLiteral(" - ") + why;
+    return false;
+  }
   out = f.readAll();
   return true;
 }
@@ -60,15 +65,15 @@ bool TranslationReader::init() {
     return false;
   }
   QByteArray a, b, c;
-  if (!readWhole(wi1, a) || !readWhole(wi2, b) || !readWhole(wgp, c)) {
-    error_ = dir_ + name_ + QStringLiteral(": word table files unreadable");
-    return false;
-  }
+  if (!readWhole(wi1, a, error_) || !readWhole(wi2, b, error_) || !readWhole(wgp, c, error_)) return false;
   if (gd_.isOpen()) toggleOpen();
   gd_.setFileName(findNoCase(dir_, name_ + QStringLiteral(".GD")));
   toggleOpen();
   if (!gd_.isOpen()) {
-    error_ = gd_.fileName() + QStringLiteral(" - ") + gd_.errorString();
+    QFile probe(gd_.fileName());
+    QString why;
+    openForReading(probe, &why);
+    error_ = gd_.fileName() + QStringLiteral(" - ") + why;
     return false;
   }
 
