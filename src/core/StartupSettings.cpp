@@ -44,6 +44,8 @@ StartupSettingsResult selectStartupSettings(Settings& settings, AppState& app, c
     r.errors << error;
   r.keptCopy = settings.keptCopy();
   r.keptReadableKeys = settings.keptReadableKeys();
+  // One store that cannot be read fails every step that uses it: say it once.
+  r.errors.removeDuplicates();
   return r;
 }
 

@@ -141,7 +141,10 @@ InterlinearOpening ProgramTexts::openInterlinear(const InterlinearRequest& reque
   SublinearTable& table = db_.pendingTable();
   if (request.lists) {
     const QString folder = db_.mainFolder();
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.wl")}, QDir::Files, QDir::Name);
+    // Whatever stands under a list's name counts, so that a damaged list fails to load by name
+    // instead of being taken for one the text does not have.
+    const QStringList files = QDir(folder).entryList(
+        {QStringLiteral("*.wl")}, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     PresetSublinearTable named;
     named.entries.resize(1);
     for (const QString& name : *request.lists) {
