@@ -22,21 +22,10 @@ namespace {
 enum class Damage { Half, Empty, Flipped, Folder, Fifo, HeaderMangled };
 
 const char* nameOf(Damage d) {
-  switch (d) {
-    case Damage::Half:
-      return "truncated to half";
-    case Damage::Empty:
-      return "emptied";
-    case Damage::Flipped:
-      return "bytes flipped";
-    case Damage::Folder:
-      return "a folder in its place";
-    case Damage::Fifo:
-      return "a pipe in its place";
-    case Damage::HeaderMangled:
-      return "its first section header mangled";
-  }
-  return "";
+  static const char* const names[] = {"truncated to half",   "emptied",
+                                      "bytes flipped",       "a folder in its place",
+                                      "a pipe in its place", "its first section header mangled"};
+  return names[int(d)];
 }
 
 // Damages one file the way a failing disk, an interrupted copy or a careless hand would.
