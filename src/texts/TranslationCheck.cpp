@@ -158,6 +158,7 @@ QStringList indexProblems(const ReferencePositions& index, const StreamScan& ver
 QStringList translationProblems(TranslationReader& reader, const ReferencePositions& index) {
   const QString file = reader.name();
   QStringList out = wordTableProblems(reader, file);
+  const bool wordTableOk = out.isEmpty();
   const qint64 gdSize = reader.fileSizes().gd;
   if (gdSize % 2 != 0)
     out << file + QStringLiteral(".GD: size %1 is not a whole number of 2-byte records").arg(gdSize);
@@ -166,10 +167,18 @@ QStringList translationProblems(TranslationReader& reader, const ReferencePositi
     out << file + QStringLiteral(".GD holds no verses (%1 bytes)").arg(gdSize);
     return out;
   }
+  // Positions beyond the index's reach: no translation is that long, and a scan would take long.
+  if (reader.lastRecord() >= ReferencePositions::kSentinelPosition) {
+    out << file + QStringLiteral(".GD holds %1 records, at most %2 are allowed")
+                      .arg(qint64(reader.lastRecord()) + 1)
+                      .arg(ReferencePositions::kSentinelPosition);
+    return out;
+  }
   const StreamScan verses = scanStream(reader);
   if (!verses.closed)
     out << file + QStringLiteral(".GD does not end with the closing verse marker: it is cut short");
-  if (verses.badCodes > 0)
+  // With a damaged word table every code may look wrong: that is said already.
+  if (verses.badCodes > 0 && wordTableOk)
     out << file + QStringLiteral(".GD: %1 codes name no word of the %2 in the word table")
                       .arg(verses.badCodes)
                       .arg(reader.wordCount());

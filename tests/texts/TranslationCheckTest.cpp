@@ -41,6 +41,9 @@ TEST(TranslationCheck, SoundFilesPassAndEachDamageIsNamed) {
       {".GD", [](QByteArray& b) { b.truncate(b.size() / 2); },
        "TST.GD does not end with the closing verse marker"},
       {".GD", [](QByteArray& b) { b.chop(1); }, "not a whole number of 2-byte records"},
+      // Longer than any index can reach: not scanned.
+      {".GD", [](QByteArray& b) { b.resize(2 * 10000001, '\0'); },
+       "TST.GD holds 10000001 records, at most 10000000"},
       // A word code in the middle of the text, turned into one beyond the word table.
       {".GD", [](QByteArray& b) { putLE16(b, 8, 60000); }, "1 codes name no word"},
       // A verse marker turned into a word: its chapter counts one verse less.
