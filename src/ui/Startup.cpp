@@ -135,8 +135,9 @@ void Startup::selectSettings() {
   const StartupSettingsResult r = selectStartupSettings(*settings_, app, desktop(), [this] {
     return prompts_.confirm && prompts_.confirm(resetQuestionText());
   });
-  // Settings made from the factory ones have no window place of the user's.
-  firstPlacement_ = r.factoryTaken || app.resetSettings;
+  // Settings made from the factory ones have no window place of the user's, unless a damaged
+  // file's readable keys brought it along.
+  firstPlacement_ = (r.factoryTaken || app.resetSettings) && !r.keptReadableKeys;
   for (const QString& e : r.errors)
     if (prompts_.error) prompts_.error(e);
   if (!r.keptCopy.isEmpty() && prompts_.information)

@@ -260,5 +260,38 @@ TEST(E2eDamagedFolder, AShortSelectionFileIsInTheStartupLog) {
       << q.why();
 }
 
+// A settings file whose first section is mangled keeps the window's place and the passage it
+// still holds: the program comes back where the user left it.
+TEST(E2eDamagedFolder, ADamagedSettingsFileKeepsTheWindowAndThePassage) {
+  ProgramFolder f;
+  ASSERT_TRUE(startProgram(f).cameUp);
+  IniFile stored(f.path(QStringLiteral("KOV.ini")));
+  ASSERT_TRUE(stored.load());
+  const QString place = QStringLiteral("Form Coordinates");
+  stored.writeInteger(place, QStringLiteral("F0.l"), 30);
+  stored.writeInteger(place, QStringLiteral("F0.t"), 40);
+  stored.writeInteger(place, QStringLiteral("F0.w"), 640);
+  stored.writeInteger(place, QStringLiteral("F0.h"), 480);
+  stored.writeString(QStringLiteral("Passage"), QStringLiteral("cr0"), QStringLiteral("2"));
+  ASSERT_TRUE(stored.save());
+  damage(f.path(QStringLiteral("KOV.ini")), Damage::HeaderMangled);
+
+  qputenv("KOV_HOME", f.home.toUtf8());
+  qputenv("XDG_CONFIG_HOME", f.config.path().toUtf8());
+  theApp() = AppState{};
+  QStringList messages;
+  Startup::Prompts prompts;
+  prompts.information = [&](const QString& m) { messages << m; };
+  prompts.error = prompts.information;
+  Startup s(prompts);
+  ASSERT_TRUE(s.start());
+  EXPECT_EQ(s.mainWindow()->geometry(), QRect(30, 40, 640, 480));
+  EXPECT_EQ(s.settings()->passages[0].chapter, 2);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("What could still be read of it is kept")));
+  qunsetenv("KOV_HOME");
+  qunsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace
 }  // namespace kov
