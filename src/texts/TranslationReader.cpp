@@ -88,7 +88,9 @@ bool TranslationReader::init() {
   sizes_ = {a.size(), b.size(), c.size(), gd_.size()};
   records_ = static_cast<std::int32_t>(std::min<qint64>(gd_.size() / 2, INT32_MAX));
   lastRecord_ = records_ - 1;
-  raiseMaxStreamPos(lastRecord_);
+  // No index reaches beyond the sentinel position; a damaged file claiming more would only make
+  // every hit map that much larger.
+  raiseMaxStreamPos(std::min(lastRecord_, ReferencePositions::kSentinelPosition));
   header_ = records_ > 0 ? recordAt(0) : 0;
   position_ = 0;
   buildPunctWords();

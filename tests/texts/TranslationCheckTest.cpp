@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "db/StreamLimits.h"
 #include "support/TranslationFixtures.h"
 #include "texts/TranslationCheck.h"
 #include "texts/Translations.h"
@@ -42,8 +43,8 @@ TEST(TranslationCheck, SoundFilesPassAndEachDamageIsNamed) {
        "TST.GD does not end with the closing verse marker"},
       {".GD", [](QByteArray& b) { b.chop(1); }, "not a whole number of 2-byte records"},
       // Longer than any index can reach: not scanned.
-      {".GD", [](QByteArray& b) { b.resize(2 * 10000001, '\0'); },
-       "TST.GD holds 10000001 records, at most 10000000"},
+      {".GD", [](QByteArray& b) { b.resize(2 * 10001000, '\0'); },
+       "TST.GD holds 10001000 records, at most 10000000"},
       // A word code in the middle of the text, turned into one beyond the word table.
       {".GD", [](QByteArray& b) { putLE16(b, 8, 60000); }, "1 codes name no word"},
       // A verse marker turned into a word: its chapter counts one verse less.
@@ -84,6 +85,8 @@ TEST(TranslationCheck, SoundFilesPassAndEachDamageIsNamed) {
     EXPECT_TRUE(log.contains(t.failure(1)));
     EXPECT_FALSE(log.contains(QStringLiteral("TST initialized.")));
   }
+  // The overlong stream did not size the hit maps after itself.
+  EXPECT_LE(maxStreamPos(), ReferencePositions::kSentinelPosition);
 }
 
 TEST(TranslationCheck, ManyDamagedChaptersAreSummed) {
