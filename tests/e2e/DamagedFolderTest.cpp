@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <functional>
 
 #include "core/AppState.h"
 #include "core/IniFile.h"
@@ -102,8 +103,9 @@ struct Start {
   QString log;                   // the information log and the status lines
 };
 
-// Starts the program in this process on the folder, answering every question with No.
-Start startProgram(const ProgramFolder& f) {
+// Starts the program in this process on the folder, answering every question with No; `look` sees
+// the program once it has come up.
+Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}) {
   qputenv("KOV_HOME", f.home.toUtf8());
   qputenv("XDG_CONFIG_HOME", f.config.path().toUtf8());
   qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
@@ -126,6 +128,7 @@ Start startProgram(const ProgramFolder& f) {
     }
     if (s.splash()) result.log = s.splash()->logText();
     result.log += QLatin1Char('\n') + s.statusLog().join(QLatin1Char('\n'));
+    if (result.cameUp && look) look(s);
     if (result.cameUp) s.shutdown();
   }
   qunsetenv("KOV_HOME");
@@ -276,21 +279,13 @@ TEST(E2eDamagedFolder, ADamagedSettingsFileKeepsTheWindowAndThePassage) {
   ASSERT_TRUE(stored.save());
   damage(f.path(QStringLiteral("KOV.ini")), Damage::HeaderMangled);
 
-  qputenv("KOV_HOME", f.home.toUtf8());
-  qputenv("XDG_CONFIG_HOME", f.config.path().toUtf8());
-  theApp() = AppState{};
-  QStringList messages;
-  Startup::Prompts prompts;
-  prompts.information = [&](const QString& m) { messages << m; };
-  prompts.error = prompts.information;
-  Startup s(prompts);
-  ASSERT_TRUE(s.start());
-  EXPECT_EQ(s.mainWindow()->geometry(), QRect(30, 40, 640, 480));
-  EXPECT_EQ(s.settings()->passages[0].chapter, 2);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("What could still be read of it is kept")));
-  qunsetenv("KOV_HOME");
-  qunsetenv("XDG_CONFIG_HOME");
+  const Start s = startProgram(f, [](Startup& program) {
+    EXPECT_EQ(program.mainWindow()->geometry(), QRect(30, 40, 640, 480));
+    EXPECT_EQ(program.settings()->passages[0].chapter, 2);
+  });
+  ASSERT_TRUE(s.cameUp);
+  ASSERT_EQ(s.messages.size(), 1);
+  EXPECT_TRUE(s.messages[0].contains(QStringLiteral("What could still be read of it is kept")));
 }
 
 }  // namespace
