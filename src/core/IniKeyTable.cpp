@@ -23,11 +23,11 @@ QStringList copyReadableKeys(const IniFile& from, IniFile& to, const IniKeyTable
     if (!k.read) continue;
     const std::optional<QString> value = from.value(k.section, k.key);
     if (!value) continue;
-    bool readable = !value->trimmed().isEmpty();
-    if (readable && k.kind == IniKind::Integer) {
+    bool readable = true;  // any text reads as it stands
+    if (k.kind == IniKind::Integer) {
       const std::optional<qint32> n = IniFile::parseInteger(*value);
       readable = n && *n >= k.min && *n <= k.max;
-    } else if (readable && k.kind == IniKind::Boolean) {
+    } else if (k.kind == IniKind::Boolean) {
       readable = IniFile::parseBool(*value).has_value();
     }
     if (readable)

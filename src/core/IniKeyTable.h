@@ -50,8 +50,8 @@ void readKeys(const IniFile& store, const IniKeyTable& table);
 void writeKeys(IniFile& store, const IniKeyTable& table);
 void appendKeys(IniKeyTable& to, IniKeyTable from);
 // Sets in `to` the value of every key of `table` that `from` holds in a form its reader takes
-// as it is: an integer within the key's limits, a yes or no, a text that is not empty. Keys that
-// are only written are left alone. Returns the keys left out, as "section/key".
+// as it is: an integer within the key's limits, a yes or no, any text. Keys that are only written
+// are left alone. Returns the keys left out, as "section/key".
 QStringList copyReadableKeys(const IniFile& from, IniFile& to, const IniKeyTable& table);
 
 // A key seen through functions, for fields kept in another form than the store's:

@@ -532,6 +532,10 @@ bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QS
     if (openSettings(true, error)) {
       // Only in memory: the factory file is never saved from here.
       if (damaged) {
+        // An empty preset name is the damage itself: the factory's name stands.
+        for (const char* key : {"presetName", "presetNT", "presetOT"})
+          if (previous.readString(kMiscLow, QLatin1String(key), {}).isEmpty())
+            previous.deleteKey(kMiscLow, QLatin1String(key));
         copyReadableKeys(previous, *settings_, keyTable());
         keptReadableKeys_ = true;
       }

@@ -26,7 +26,7 @@ struct StartupFixture {
     paths.defaultDir = paths.prgDir + QStringLiteral("Default.ini/");
     paths.registryRoot = tmp.path() + QStringLiteral("/reg/");
     writeFile(paths.defaultDir + QStringLiteral("KOV.ini"),
-              "[misc]\npresetName=main\npresetNT=greek\npresetOT=hebrew\n");
+              "[misc]\npresetName=main\npresetNT=greek\npresetOT=hebrew\n[Bookmarks]\n2bks=MAT\n");
     for (const char* p : {"main", "greek", "hebrew"})
       writeFile(paths.defaultDir + QString::fromLatin1(p) + QStringLiteral(".pre"),
                 "[LineOption]\nJustify=1\n[WL]\nmax=1\nOrgTxt=WLC\n");
@@ -181,6 +181,7 @@ TEST(StartupSettings, ADamagedFileKeepsWhatCanStillBeRead) {
     EXPECT_EQ(s.passages[1].chapter, 1);
     EXPECT_EQ(s.gndMode, c.kept ? 7 : 1);
     EXPECT_TRUE(s.menuFlag);
+    // The user's empty second slot stays empty: the factory's bookmark does not slip in.
     ASSERT_EQ(s.bookmarks.size(), c.kept ? 1u : 0u);
     if (c.kept) {
       EXPECT_EQ(s.bookmarks[0], (StoredRef{"GEN", 3, 1}));
