@@ -517,6 +517,7 @@ bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QS
   // A reset never loses the user's file: the old one stays beside the new one.
   keptCopy_.clear();
   keptReadableKeys_ = false;
+  unreadableKeys_.clear();
   if (reset && holdsSettings) {
     const QString from = registry_.filePath(settingsKey());
     const QString base = from + QStringLiteral(".damaged-") +
@@ -536,7 +537,7 @@ bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QS
         for (const char* key : {"presetName", "presetNT", "presetOT"})
           if (previous.readString(kMiscLow, QLatin1String(key), {}).isEmpty())
             previous.deleteKey(kMiscLow, QLatin1String(key));
-        copyReadableKeys(previous, *settings_, keyTable());
+        unreadableKeys_ = copyReadableKeys(previous, *settings_, keyTable());
         keptReadableKeys_ = true;
       }
       readSettings(desktop);

@@ -136,6 +136,8 @@ class Settings : public PresetValues {
   const QString& keptCopy() const { return keptCopy_; }
   // The last `selectSettings` found the stored file damaged and kept the keys it could still read.
   bool keptReadableKeys() const { return keptReadableKeys_; }
+  // The keys of that file left out as unreadable ("section/key").
+  const QStringList& unreadableKeys() const { return unreadableKeys_; }
   // The start's choice between the stored and the factory settings. `reset` comes from
   // "StartUpMode" (and the user's answer); it is also forced when a preset name is missing.
   // Unless the user chose it, a reset of a file that holds settings keeps the keys it can still
@@ -219,6 +221,7 @@ class Settings : public PresetValues {
   double zoom_ = 1.0;
   QString keptCopy_;
   bool keptReadableKeys_ = false;
+  QStringList unreadableKeys_;
 };
 
 }  // namespace kov

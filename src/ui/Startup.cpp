@@ -140,8 +140,7 @@ void Startup::selectSettings() {
   firstPlacement_ = (r.factoryTaken || app.resetSettings) && !r.keptReadableKeys;
   for (const QString& e : r.errors)
     if (prompts_.error) prompts_.error(e);
-  if (!r.keptCopy.isEmpty() && prompts_.information)
-    prompts_.information(keptSettingsText(r.keptCopy, r.keptReadableKeys));
+  if (!r.keptCopy.isEmpty() && prompts_.information) prompts_.information(keptSettingsText(r));
   books_ = std::make_unique<BookNames>();
   QString error;
   if (!books_->load(app.prgDir, &error) && prompts_.error) prompts_.error(error);

@@ -110,7 +110,7 @@ TEST(StartupSettings, AResetKeepsThePreviousFileBesideTheNewOne) {
   const QByteArray copy = kept.readAll();
   EXPECT_TRUE(copy.contains("mine=GEN 3:9")) << copy.toStdString();
   EXPECT_TRUE(copy.contains("presetName=main")) << copy.toStdString();
-  EXPECT_TRUE(keptSettingsText(r.keptCopy, r.keptReadableKeys).contains(r.keptCopy));
+  EXPECT_TRUE(keptSettingsText(r).contains(r.keptCopy));
   // A start that keeps the settings keeps no copy.
   AppState again;
   EXPECT_TRUE(f.start(0, &asked, again).keptCopy.isEmpty());
@@ -168,9 +168,15 @@ TEST(StartupSettings, ADamagedFileKeepsWhatCanStillBeRead) {
     EXPECT_TRUE(r.factoryTaken);
     EXPECT_FALSE(r.keptCopy.isEmpty());
     EXPECT_EQ(r.keptReadableKeys, c.kept);
-    EXPECT_EQ(
-        keptSettingsText(r.keptCopy, r.keptReadableKeys).contains(QStringLiteral("could still be read")),
-        c.kept);
+    EXPECT_EQ(keptSettingsText(r).contains(QStringLiteral("could still be read")), c.kept);
+    // The three damaged values are named; the user's readable ones are not.
+    const QStringList unreadable = {QStringLiteral("Booleans/MenuFlag"), QStringLiteral("Passage/cr1"),
+                                    QStringLiteral("Bookmarks/1vs")};
+    EXPECT_EQ(r.unreadableKeys, c.kept ? unreadable : QStringList{});
+    if (c.kept) {
+      EXPECT_TRUE(
+          keptSettingsText(r).contains(QStringLiteral("Not readable: Booleans/MenuFlag, Passage/cr1")));
+    }
 
     Settings s(f.paths);
     ASSERT_TRUE(s.openSettings(false));
