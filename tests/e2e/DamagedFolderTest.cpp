@@ -100,7 +100,8 @@ struct Start {
   bool cameUp = false;
   bool translationOpen = false;  // the translation's columns show it
   QStringList messages;          // errors and information, in order
-  QString log;                   // the information log and the status lines
+  QString log;                   // the information log (the About box shows it again)
+  QStringList status;            // the status lines of the start
 };
 
 // Starts the program in this process on the folder, answering every question with No; `look` sees
@@ -127,7 +128,7 @@ Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& 
       result.messages << QString::fromUtf8(e.what());
     }
     if (s.splash()) result.log = s.splash()->logText();
-    result.log += QLatin1Char('\n') + s.statusLog().join(QLatin1Char('\n'));
+    result.status = s.statusLog();
     if (result.cameUp && look) look(s);
     if (result.cameUp) s.shutdown();
   }
@@ -233,9 +234,10 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       EXPECT_TRUE(s.messages.join('\n').contains(shown)) << s.messages.join('\n').toStdString();
     }
     if (file.startsWith(QStringLiteral("TRN."))) {
-      // A damaged translation is in the start-up log too, and its columns stay empty.
-      EXPECT_TRUE(s.log.contains(shown.isEmpty() ? QStringLiteral("TRN initialized.") : shown))
-          << s.log.toStdString();
+      // A damaged translation is in the information log too, and its columns stay empty.
+      const QString opening = shown.isEmpty() ? QStringLiteral("TRN initialized.") : shown;
+      EXPECT_EQ(s.log.contains(opening), !shown.isEmpty()) << s.log.toStdString();
+      EXPECT_TRUE(s.status.join('\n').contains(opening)) << s.status.join('\n').toStdString();
       EXPECT_EQ(s.translationOpen, shown.isEmpty());
     }
 
@@ -253,9 +255,10 @@ TEST(E2eDamagedFolder, AShortSelectionFileIsInTheStartupLog) {
   const Start s = startProgram(f);
   EXPECT_TRUE(s.cameUp);
   EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('\n').toStdString();
-  EXPECT_TRUE(s.log.contains(QStringLiteral(
-      "TST/gloss.wl: its selections end before the word stream; the words after them show no rendering")))
-      << s.log.toStdString();
+  const QString notice = QStringLiteral(
+      "TST/gloss.wl: its selections end before the word stream; the words after them show no rendering");
+  EXPECT_TRUE(s.log.contains(notice)) << s.log.toStdString();
+  EXPECT_TRUE(s.status.contains(notice)) << s.status.join('\n').toStdString();
   const test::Query q = test::runQuery(QStringLiteral(KOV_QUERY), f.home,
                                        queryFor(QStringLiteral("gloss.wl")), f.config.path());
   EXPECT_EQ(q.code, 0) << q.why();
