@@ -1,4 +1,5 @@
 #include "core/IniFile.h"
+#include "core/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,11 +108,12 @@ IniFile::Section* IniFile::findSection(const QString& name) {
 bool IniFile::load(QString* error) {
   sections_.clear();
   changes_.clear();
-  const QFileInfo info(path_);
-  if (!info.exists()) return true;
+  if (!QFileInfo(path_).exists()) return true;
+  // Only a regular file is read: a pipe in its place would block the start.
   QFile f(path_);
-  if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
-    if (error) *error = path_ + QStringLiteral(": cannot be read");
+  QString why;
+  if (!openForReading(f, &why)) {
+    if (error) *error = path_ + QStringLiteral(": cannot be read, ") + why;
     return false;
   }
   parse(f.readAll());
@@ -178,7 +180,10 @@ bool IniFile::save(QString* error) {
 
   IniFile fresh(path_);
   QString why;
-  if (!fresh.load(&why)) return fail(QStringLiteral("cannot be read"));
+  if (!fresh.load(&why)) {
+    if (error) *error = why;
+    return false;
+  }
   for (const Change& c : changes_) fresh.apply(c);
   if (!writeFileAtomic(path_, fresh.serialize(), &why)) {
     if (error) *error = why;

@@ -17,6 +17,27 @@ void appendKeys(IniKeyTable& to, IniKeyTable from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
+QStringList copyReadableKeys(const IniFile& from, IniFile& to, const IniKeyTable& table) {
+  QStringList leftOut;
+  for (const IniKey& k : table) {
+    if (!k.read) continue;
+    const std::optional<QString> value = from.value(k.section, k.key);
+    if (!value) continue;
+    bool readable = true;  // any text reads as it stands
+    if (k.kind == IniKind::Integer) {
+      const std::optional<qint32> n = IniFile::parseInteger(*value);
+      readable = n && *n >= k.min && *n <= k.max;
+    } else if (k.kind == IniKind::Boolean) {
+      readable = IniFile::parseBool(*value).has_value();
+    }
+    if (readable)
+      to.setValue(k.section, k.key, *value);
+    else
+      leftOut << k.section + QLatin1Char('/') + k.key;
+  }
+  return leftOut;
+}
+
 IniKey integerKey(QString section, QString key, IniDefault<qint32> def, IniSetter<qint32> set,
                   IniGetter<qint32> get) {
   IniKey k{std::move(section), std::move(key), IniKind::Integer};

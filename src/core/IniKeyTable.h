@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <limits>
@@ -48,6 +49,10 @@ using IniKeyTable = std::vector<IniKey>;
 void readKeys(const IniFile& store, const IniKeyTable& table);
 void writeKeys(IniFile& store, const IniKeyTable& table);
 void appendKeys(IniKeyTable& to, IniKeyTable from);
+// Sets in `to` the value of every key of `table` that `from` holds in a form its reader takes
+// as it is: an integer within the key's limits, a yes or no, any text. Keys that are only written
+// are left alone. Returns the keys left out, as "section/key".
+QStringList copyReadableKeys(const IniFile& from, IniFile& to, const IniKeyTable& table);
 
 // A key seen through functions, for fields kept in another form than the store's:
 // `def` gives what a missing value reads as, `set` takes the value read, `get` gives the

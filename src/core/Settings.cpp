@@ -498,22 +498,26 @@ bool Settings::saveAsFactoryState(QString* error) {
   return closeSettings(error);
 }
 
-bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* copiedPresets, QString* error,
-                              bool* factoryTaken) {
-  bool holdsSettings = false;  // more than the start-up mark this start wrote
-  {
-    IniFile s;
-    registry_.open(settingsKey(), s);
-    const QString name = s.readString(kMiscLow, QStringLiteral("presetName"), QStringLiteral("default"));
-    const QString nt = s.readString(kMiscLow, QStringLiteral("presetNT"), {});
-    const QString ot = s.readString(kMiscLow, QStringLiteral("presetOT"), {});
-    if (name.isEmpty() || nt.isEmpty() || ot.isEmpty()) reset = true;
-    int keys = 0;
-    for (const QString& section : s.sections()) keys += int(s.keys(section).size());
-    holdsSettings = keys > 1;
-  }
+bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QStringList* copiedPresets,
+                              QString* error, bool* factoryTaken) {
+  IniFile previous;  // the stored file as this start found it
+  registry_.open(settingsKey(), previous);
+  const QString name = previous.readString(kMiscLow, QStringLiteral("presetName"), QStringLiteral("default"));
+  const QString nt = previous.readString(kMiscLow, QStringLiteral("presetNT"), {});
+  const QString ot = previous.readString(kMiscLow, QStringLiteral("presetOT"), {});
+  int keys = 0;
+  for (const QString& section : previous.sections()) keys += int(previous.keys(section).size());
+  const bool holdsSettings = keys > 1;  // more than the start-up mark this start wrote
+  const bool namesMissing = name.isEmpty() || nt.isEmpty() || ot.isEmpty();
+  const bool reset = resetBy != SettingsReset::None || namesMissing;
+  // A file that holds settings but names no presets or lost its start-up mark is damaged: the
+  // factory settings take over, but what the file still says is kept, unless the user asked
+  // for the reset.
+  const bool damaged = holdsSettings && resetBy != SettingsReset::Chosen && reset;
   // A reset never loses the user's file: the old one stays beside the new one.
   keptCopy_.clear();
+  keptReadableKeys_ = false;
+  unreadableKeys_.clear();
   if (reset && holdsSettings) {
     const QString from = registry_.filePath(settingsKey());
     const QString base = from + QStringLiteral(".damaged-") +
@@ -526,10 +530,20 @@ bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* 
   if (factoryTaken) *factoryTaken = useFactory;
   bool ok = true;
   if (useFactory) {
-    if (openSettings(true, error))
+    if (openSettings(true, error)) {
+      // Only in memory: the factory file is never saved from here.
+      if (damaged) {
+        // An empty preset name is the damage itself: the factory's name stands.
+        for (const char* key : {"presetName", "presetNT", "presetOT"})
+          if (previous.readString(kMiscLow, QLatin1String(key), {}).isEmpty())
+            previous.deleteKey(kMiscLow, QLatin1String(key));
+        unreadableKeys_ = copyReadableKeys(previous, *settings_, keyTable());
+        keptReadableKeys_ = true;
+      }
       readSettings(desktop);
-    else
+    } else {
       ok = false;
+    }
     settings_.reset();
     applySettings();
     ok = writeSettings(false, error) && ok;
@@ -541,11 +555,12 @@ bool Settings::selectSettings(bool reset, const WorkArea& desktop, QStringList* 
   } else {
     ok = false;
   }
-  for (const QString& name : {presetName, presetNT, presetOT}) {
-    if (name.isEmpty()) continue;
-    if (!reset && presets_.exists(name)) continue;
-    ok = copyFactoryPreset(name, error) && ok;
-    if (copiedPresets) *copiedPresets << name;
+  for (const QString& preset : {presetName, presetNT, presetOT}) {
+    if (preset.isEmpty()) continue;
+    // The user's presets outlive a damaged settings file; only a reset the user chose replaces them.
+    if ((!reset || damaged) && presets_.exists(preset)) continue;
+    ok = copyFactoryPreset(preset, error) && ok;
+    if (copiedPresets) *copiedPresets << preset;
   }
   return ok;
 }

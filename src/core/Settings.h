@@ -66,6 +66,10 @@ using Colors = std::array<StoredColor, kColorCount>;
 
 // What the start should do with the stored settings given "StartUpMode".
 enum class StartUpDecision { Keep, Reset, AskUser };
+
+// Whether the stored settings give way to the factory ones, and why: the start-up mark says the
+// settings never finished a start (`Forced`), or the user answered the reset question (`Chosen`).
+enum class SettingsReset { None, Forced, Chosen };
 StartUpDecision decideStartUp(int startUpMode);
 
 // Where the stores are.
@@ -127,14 +131,19 @@ class Settings : public PresetValues {
   bool writeUpdateDays(int value, QString* error = nullptr);
   static QString updateSection();
 
-  // The start's choice between the stored and the factory settings. `reset` comes
-  // from "StartUpMode" (and the user's answer); it is also forced when a preset
-  // name is missing. Returns false when a store could not be read or written; the names of
-  // the presets copied from the factory files go to *copiedPresets.
   // Where the previous settings file was kept when the last `selectSettings` reset it; empty when
   // it did not reset or there was no file.
   const QString& keptCopy() const { return keptCopy_; }
-  bool selectSettings(bool reset, const WorkArea& desktop, QStringList* copiedPresets = nullptr,
+  // The last `selectSettings` found the stored file damaged and kept the keys it could still read.
+  bool keptReadableKeys() const { return keptReadableKeys_; }
+  // The keys of that file left out as unreadable ("section/key").
+  const QStringList& unreadableKeys() const { return unreadableKeys_; }
+  // The start's choice between the stored and the factory settings. `reset` comes from
+  // "StartUpMode" (and the user's answer); it is also forced when a preset name is missing.
+  // Unless the user chose it, a reset of a file that holds settings keeps the keys it can still
+  // read and the user's presets. Returns false when a store could not be read or written; the
+  // names of the presets copied from the factory files go to *copiedPresets.
+  bool selectSettings(SettingsReset reset, const WorkArea& desktop, QStringList* copiedPresets = nullptr,
                       QString* error = nullptr, bool* factoryTaken = nullptr);
 
   // --- presets -------------------------------------------------------------
@@ -211,6 +220,8 @@ class Settings : public PresetValues {
   std::optional<IniFile> preset_;
   double zoom_ = 1.0;
   QString keptCopy_;
+  bool keptReadableKeys_ = false;
+  QStringList unreadableKeys_;
 };
 
 }  // namespace kov

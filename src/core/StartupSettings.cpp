@@ -4,10 +4,24 @@
 
 namespace kov {
 
-QString keptSettingsText(const QString& copy) {
-  return QStringLiteral(
-             "The settings were reset to the factory settings. The previous settings file is kept as\n%1")
-      .arg(copy);
+QString keptSettingsText(const StartupSettingsResult& r) {
+  if (!r.keptReadableKeys)
+    return QStringLiteral(
+               "The settings were reset to the factory settings. The previous settings file is kept as\n%1")
+        .arg(r.keptCopy);
+  QString text =
+      QStringLiteral(
+          "The settings file was damaged. What could still be read of it is kept; the rest was reset "
+          "to the factory settings. The previous settings file is kept as\n%1")
+          .arg(r.keptCopy);
+  // A few names say what to look at; a long list would only hide the message.
+  constexpr qsizetype kShown = 8;
+  if (!r.unreadableKeys.isEmpty())
+    text += QStringLiteral("\nNot readable: ") + r.unreadableKeys.mid(0, kShown).join(QStringLiteral(", ")) +
+            (r.unreadableKeys.size() > kShown
+                 ? QStringLiteral(" and %1 more").arg(r.unreadableKeys.size() - kShown)
+                 : QString());
+  return text;
 }
 
 QString resetQuestionText() {
@@ -31,9 +45,17 @@ StartupSettingsResult selectStartupSettings(Settings& settings, AppState& app, c
   QString error;
   if (!settings.writeStartUpMode(1, &error)) r.errors << error;
   error.clear();
-  if (!settings.selectSettings(app.resetSettings, desktop, &r.copiedPresets, &error, &r.factoryTaken))
+  SettingsReset resetBy = SettingsReset::None;
+  if (app.resetSettings)
+    resetBy = decideStartUp(app.startUpMode) == StartUpDecision::AskUser ? SettingsReset::Chosen
+                                                                         : SettingsReset::Forced;
+  if (!settings.selectSettings(resetBy, desktop, &r.copiedPresets, &error, &r.factoryTaken))
     r.errors << error;
   r.keptCopy = settings.keptCopy();
+  r.keptReadableKeys = settings.keptReadableKeys();
+  r.unreadableKeys = settings.unreadableKeys();
+  // One store that cannot be read fails every step that uses it: say it once.
+  r.errors.removeDuplicates();
   return r;
 }
 

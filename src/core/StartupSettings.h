@@ -10,15 +10,18 @@ namespace kov {
 struct AppState;
 
 // What the start decided about the stored settings.
-// The message shown when a reset kept the previous settings file.
-QString keptSettingsText(const QString& copy);
-
 struct StartupSettingsResult {
-  bool factoryTaken = false;  // the factory settings replaced the stored ones
-  QStringList copiedPresets;  // presets copied from the factory files
-  QStringList errors;         // stores that could not be read or written
-  QString keptCopy;           // the previous settings file, kept when the settings were reset
+  bool factoryTaken = false;      // the factory settings replaced the stored ones
+  QStringList copiedPresets;      // presets copied from the factory files
+  QStringList errors;             // stores that could not be read or written
+  QString keptCopy;               // the previous settings file, kept when the settings were reset
+  bool keptReadableKeys = false;  // a damaged file's readable keys were kept in the new settings
+  QStringList unreadableKeys;     // the keys of that file that could not be read ("section/key")
 };
+
+// The message shown when a reset kept the previous settings file: where it is and, after damage,
+// that the readable keys were kept and which were not.
+QString keptSettingsText(const StartupSettingsResult& r);
 
 // Chooses between the stored and the factory settings at start-up: reads "StartUpMode",
 // asks `askReset` ("Last KOV startup failed. ...") when the last start did not finish, marks

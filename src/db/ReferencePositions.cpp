@@ -264,8 +264,9 @@ int ReferencePositions::init(std::vector<ReferencePositionsError>* errors) {
       report(ReferencePositionsError::Kind::NotFound, path, path + QStringLiteral(" - not found!"));
       return false;
     }
-    if (!openForReading(f)) {
-      report(ReferencePositionsError::Kind::Unreadable, path, path + QStringLiteral(" - ") + f.errorString());
+    QString why;
+    if (!openForReading(f, &why)) {
+      report(ReferencePositionsError::Kind::Unreadable, path, path + QStringLiteral(" - ") + why);
       return false;
     }
     data = f.readAll();

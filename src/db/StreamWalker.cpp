@@ -15,8 +15,11 @@ void StreamWalker::setStream(const std::vector<std::uint16_t>* cells) {
 bool StreamWalker::setFile(const QString& path, QString* error) {
   if (path == fileName_ && cells_ == &fileCells_) return true;
   QFile f(path);
-  if (!openForReading(f)) {
-    if (error) *error = path + QStringLiteral(" - not found!");
+  QString why;
+  if (!openForReading(f, &why)) {
+    // A missing file keeps its old message; anything else says what is wrong.
+    if (error)
+      *error = path + (why == QLatin1String("not found") ? QStringLiteral(" - not found!") : " - " + why);
     return false;
   }
   const QByteArray bytes = f.readAll();

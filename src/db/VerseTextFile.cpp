@@ -56,8 +56,11 @@ bool VerseTextFile::open(const QString& folder, const QString& file, QString* er
   open_ = false;
   const QString path = findNoCase(folder, file);
   QFile f(path);
-  if (!openForReading(f)) {
-    if (error) *error = path + QStringLiteral(" - not found!");
+  QString why;
+  if (!openForReading(f, &why)) {
+    // A missing file keeps its old message; anything else says what is wrong.
+    if (error)
+      *error = path + (why == QLatin1String("not found") ? QStringLiteral(" - not found!") : " - " + why);
     return false;
   }
   if (!openBytes(f.readAll(), error)) {

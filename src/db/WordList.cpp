@@ -390,8 +390,9 @@ WlLoadResult parseListChunks(QByteArrayView bytes, const QString& fileName, Subl
 
 std::optional<QByteArray> readWholeFile(const QString& path, QString* error) {
   QFile f(path);
-  if (!openForReading(f)) {
-    if (error) *error = path + QStringLiteral(": ") + f.errorString();
+  QString why;
+  if (!openForReading(f, &why)) {
+    if (error) *error = path + QStringLiteral(": ") + why;
     return std::nullopt;
   }
   return f.readAll();

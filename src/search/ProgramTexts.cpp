@@ -82,6 +82,16 @@ QStringList InterlinearOpening::failures() const {
   return out;
 }
 
+QStringList InterlinearOpening::notices() const {
+  QStringList out;
+  if (noWords) out << text + QStringLiteral(".gs holds no words: the text shows nothing");
+  for (const QString& list : load.shortSelections)
+    out << text + QStringLiteral("/") + list +
+               QStringLiteral(
+                   ": its selections end before the word stream; the words after them show no rendering");
+  return out;
+}
+
 ProgramTexts::ProgramTexts(const QString& prgDir)
     : prgDir_(withTrailingSlash(prgDir)), translationNames_(Translations::find(prgDir_)) {
   refs_.setCalculator(0, &db_.calc());
@@ -131,7 +141,10 @@ InterlinearOpening ProgramTexts::openInterlinear(const InterlinearRequest& reque
   SublinearTable& table = db_.pendingTable();
   if (request.lists) {
     const QString folder = db_.mainFolder();
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.wl")}, QDir::Files, QDir::Name);
+    // Whatever stands under a list's name counts, so that a damaged list fails to load by name
+    // instead of being taken for one the text does not have.
+    const QStringList files = QDir(folder).entryList(
+        {QStringLiteral("*.wl")}, QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     PresetSublinearTable named;
     named.entries.resize(1);
     for (const QString& name : *request.lists) {
@@ -161,6 +174,8 @@ InterlinearOpening ProgramTexts::openInterlinear(const InterlinearRequest& reque
   db_.pendingOptions() = options;
 
   opening.load = db_.loadAll(request.registry);
+  opening.noWords =
+      opening.gs.valid && opening.load.main == LoadReport::Main::Loaded && db_.lastPosition() < 1;
   if (db_.pendingOptions().flag(LineOptions::Hebrew))
     db_.pendingOptions().setFlag(LineOptions::Right2Left, true);
   db_.applyPending();
@@ -185,27 +200,10 @@ int ProgramTexts::openTranslation(const QString& name, QString* error) {
 }
 
 bool ProgramTexts::openTranslationSlot(int slot, QString* error) {
-  // As the opening of all translations does it for each slot.
-  const QString& name = translationNames_[slot - 1];
-  const QString dir = prgDir_ + name + QStringLiteral(".t/");
-  ReferencePositions& calc = translations_.calc(slot);
-  calc.setDir(dir);
-  calc.setName(name);
-  std::vector<ReferencePositionsError> calcErrors;
-  calc.init(&calcErrors);
-  TranslationReader& reader = translations_.reader(slot);
-  reader.setDir(dir);
-  reader.setName(name);
-  reader.setPositionCalculator(&calc);
-  if (calc.bookCount() > 0) reader.curRef.bks = calc.book(1).bks;
-  const bool ok = reader.init() && calcErrors.empty();
+  QStringList log;
+  const bool ok = translations_.openSlot(prgDir_, slot, translationNames_[slot - 1], log);
   open_[std::size_t(slot - 1)] = ok;
-  if (!ok && error) {
-    QStringList why;
-    for (const ReferencePositionsError& e : calcErrors) why << e.text;
-    if (!reader.error().isEmpty()) why << reader.error();
-    *error = name + QStringLiteral(" could not be opened: ") + why.join(QStringLiteral("; "));
-  }
+  if (!ok && error) *error = translations_.failure(slot);
   return ok;
 }
 

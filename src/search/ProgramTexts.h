@@ -44,6 +44,11 @@ struct InterlinearOpening {
   GsReadResult gs;
   LoadReport load;
   QStringList unknownLists;  // lists asked for by name that the text does not have
+  bool noWords = false;      // the text loaded, but its word stream holds no words
+
+  // What loaded but does not fit the text, one line each: a word stream without words, selection
+  // files that end before the stream does. The text opens; these are worth telling.
+  QStringList notices() const;
 
   // What failed to load, one line each: the book table and word stream, the main list, every
   // list that exists but did not load. Empty when the text opened whole.

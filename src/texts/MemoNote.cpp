@@ -158,8 +158,9 @@ bool MemoNote::saveMemo(int key) {
   QStringList old;
   if (QFileInfo::exists(path)) {
     QFile f(path);
-    if (!openForReading(f)) {
-      error_ = path + QStringLiteral(": ") + f.errorString();
+    QString why;
+    if (!openForReading(f, &why)) {
+      error_ = path + QStringLiteral(": ") + why;
       return false;
     }
     old = splitNoteLines(decodeNoteFile(f.readAll()));

@@ -28,8 +28,9 @@ bool allDigits(const QString& s, qsizetype from, qsizetype count) {
 
 bool readLines(const QString& path, QStringList& lines, QString* error) {
   QFile f(path);
-  if (!openForReading(f)) {
-    if (error) *error = path + QStringLiteral(": ") + f.errorString();
+  QString why;
+  if (!openForReading(f, &why)) {
+    if (error) *error = path + QStringLiteral(": ") + why;
     return false;
   }
   lines = splitNoteLines(decodeNoteFile(f.readAll()));

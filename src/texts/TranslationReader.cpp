@@ -21,9 +21,14 @@ char markOf(std::uint16_t flags) {
   return c == 0 ? ' ' : c;
 }
 
-bool readWhole(const QString& path, QByteArray& out) {
+// The whole file, or false with what is wrong with it in `error`.
+bool readWhole(const QString& path, QByteArray& out, QString& error) {
   QFile f(path);
-  if (!openForReading(f)) return false;
+  QString why;
+  if (!openForReading(f, &why)) {
+    error = path + QStringLiteral(" - ") + why;
+    return false;
+  }
   out = f.readAll();
   return true;
 }
@@ -60,15 +65,15 @@ bool TranslationReader::init() {
     return false;
   }
   QByteArray a, b, c;
-  if (!readWhole(wi1, a) || !readWhole(wi2, b) || !readWhole(wgp, c)) {
-    error_ = dir_ + name_ + QStringLiteral(": word table files unreadable");
-    return false;
-  }
+  if (!readWhole(wi1, a, error_) || !readWhole(wi2, b, error_) || !readWhole(wgp, c, error_)) return false;
   if (gd_.isOpen()) toggleOpen();
   gd_.setFileName(findNoCase(dir_, name_ + QStringLiteral(".GD")));
   toggleOpen();
   if (!gd_.isOpen()) {
-    error_ = gd_.fileName() + QStringLiteral(" - ") + gd_.errorString();
+    QFile probe(gd_.fileName());
+    QString why;
+    openForReading(probe, &why);
+    error_ = gd_.fileName() + QStringLiteral(" - ") + why;
     return false;
   }
 
@@ -80,9 +85,12 @@ bool TranslationReader::init() {
                                              std::uint32_t(p[i + 2]) << 16 | std::uint32_t(p[i + 3]) << 24));
   wgp_.assign(c.constData(), std::size_t(c.size()));
 
+  sizes_ = {a.size(), b.size(), c.size(), gd_.size()};
   records_ = static_cast<std::int32_t>(std::min<qint64>(gd_.size() / 2, INT32_MAX));
   lastRecord_ = records_ - 1;
-  raiseMaxStreamPos(lastRecord_);
+  // No index reaches beyond the sentinel position; a damaged file claiming more would only make
+  // every hit map that much larger.
+  raiseMaxStreamPos(std::min(lastRecord_, ReferencePositions::kSentinelPosition));
   header_ = records_ > 0 ? recordAt(0) : 0;
   position_ = 0;
   buildPunctWords();

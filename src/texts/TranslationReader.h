@@ -74,12 +74,24 @@ class TranslationReader {
   void toggleOpen();
 
   int wordCount() const { return static_cast<int>(wi1_.size()); }
+  // The word table as read, for checks of its consistency.
+  const std::vector<std::uint8_t>& wordLengths() const { return wi1_; }
+  const std::vector<std::int32_t>& checkpoints() const { return wi2_; }
+  std::size_t wordTextSize() const { return wgp_.size(); }
+  // The sizes of the files at the last successful init, in bytes (the tables above may hold less).
+  struct FileSizes {
+    qint64 wi1 = 0, wi2 = 0, wgp = 0, gd = 0;
+  };
+  const FileSizes& fileSizes() const { return sizes_; }
   std::int32_t lastRecord() const { return lastRecord_; }
   std::uint16_t headerWord() const { return header_; }
   // Text of word n; empty for numbers outside the table or a damaged table.
   std::string getWord(int n) const;
   // 1-based character position of word n in the .wgp text (0 when it has none).
   std::int32_t wordOffset(int n) const;
+
+  // Reads up to `count` records from `from`; fewer at the end of the stream.
+  int readRecords(std::int32_t from, int count, std::vector<std::uint16_t>& out);
 
   bool gotoRef();
   // Reads the verse at Position and moves to the next one. True at the end of the text.
@@ -119,8 +131,6 @@ class TranslationReader {
   static bool isOpening(unsigned char c);
 
  private:
-  // Reads up to `count` records from `from`; fewer at the end of the stream.
-  int readRecords(std::int32_t from, int count, std::vector<std::uint16_t>& out);
   std::uint16_t recordAt(std::int32_t pos);
   void buildPunctWords();
   void buildVerseText();
@@ -135,6 +145,7 @@ class TranslationReader {
   std::vector<std::int32_t> wi2_;
   std::string wgp_;
   QFile gd_;
+  FileSizes sizes_;
   std::int32_t records_ = 0;
   std::int32_t lastRecord_ = -1;
   std::uint16_t header_ = 0;

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/ProgramFolder.h"
+#include "texts/TranslationCheck.h"
 
 namespace kov {
 
@@ -29,29 +30,48 @@ QStringList Translations::open(const QString& prgDir) {
   names_ = find(prgDir);
   failures_.clear();
   ready_.fill(false);
-  for (int slot = 1; slot <= count(); ++slot) {
-    const QString& name = names_[slot - 1];
-    const QString dir = withTrailingSlash(prgDir) + name + QStringLiteral(".t/");
-    ReferencePositions& c = calc(slot);
-    c.setDir(dir);
-    c.setName(name);
-    const int failures = c.init();
-    if (failures != 0) log << QStringLiteral("init calcpos error: %1").arg(failures);
-    TranslationReader& r = reader(slot);
-    r.setDir(dir);
-    r.setName(name);
-    r.setPositionCalculator(&c);
-    if (c.bookCount() > 0) r.curRef.bks = c.book(1).bks;
-    // A translation that does not fit the reader's tables is left out; the others open.
-    try {
-      ready_[std::size_t(slot - 1)] = r.init();
-    } catch (const std::exception& e) {
-      failures_ << name + QStringLiteral(" could not be opened: ") + QString::fromUtf8(e.what());
-      log << failures_.back();
-    }
-    if (ready_[std::size_t(slot - 1)]) log << name + QStringLiteral(" initialized.");
-  }
+  for (QString& f : failure_) f.clear();
+  for (int slot = 1; slot <= count(); ++slot) openSlot(prgDir, slot, names_[slot - 1], log);
   return log;
+}
+
+bool Translations::openSlot(const QString& prgDir, int slot, const QString& name, QStringList& log) {
+  const std::size_t i = std::size_t(slot - 1);
+  const QString dir = withTrailingSlash(prgDir) + name + QStringLiteral(".t/");
+  ReferencePositions& c = calc(slot);
+  c.setDir(dir);
+  c.setName(name);
+  std::vector<ReferencePositionsError> indexErrors;
+  const int indexFailures = c.init(&indexErrors);
+  if (indexFailures != 0) log << QStringLiteral("init calcpos error: %1").arg(indexFailures);
+  TranslationReader& r = reader(slot);
+  r.setDir(dir);
+  r.setName(name);
+  r.setPositionCalculator(&c);
+  if (c.bookCount() > 0) r.curRef.bks = c.book(1).bks;
+  QStringList why;
+  for (const ReferencePositionsError& e : indexErrors) why << e.text;
+  // A translation that does not fit the reader's tables is left out; the others open.
+  try {
+    if (!r.init())
+      why << r.error();
+    else
+      why << translationProblems(r, c);
+  } catch (const std::exception& e) {
+    why << QString::fromUtf8(e.what());
+  }
+  ready_[i] = why.isEmpty();
+  failure_[i].clear();
+  if (ready_[i]) {
+    log << name + QStringLiteral(" initialized.");
+    return true;
+  }
+  // Its columns stay empty rather than showing what a damaged stream would make of them.
+  if (r.isOpen()) r.toggleOpen();
+  failure_[i] = name + QStringLiteral(" could not be opened: ") + why.join(QStringLiteral("; "));
+  failures_ << failure_[i];
+  log << failure_[i];
+  return false;
 }
 
 QString Translations::description(int slot) const {

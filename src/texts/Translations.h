@@ -22,17 +22,23 @@ class Translations {
   static QStringList find(const QString& prgDir);
 
   // Finds the translations and opens each. Returns the log lines of the opening
-  // ("init calcpos error: n", "<name> initialized.").
+  // ("init calcpos error: n", "<name> initialized.", "<name> could not be opened: ...").
   QStringList open(const QString& prgDir);
+  // Opens translation `name` of the program folder into `slot` and checks its files against each
+  // other. A translation whose files are missing, damaged or do not fit together is not
+  // initialised and its reader is closed, so its columns stay empty. Appends the log lines.
+  bool openSlot(const QString& prgDir, int slot, const QString& name, QStringList& log);
 
   const QStringList& names() const { return names_; }
-  // Why translations could not be opened at the last `open`, one line each.
+  // Why translations could not be opened at the last `open` or `openSlot`, one line each.
   const QStringList& failures() const { return failures_; }
   int count() const { return int(names_.size()); }
   // Slot 1..10; the objects of empty slots exist too.
   ReferencePositions& calc(int slot) { return *calcs_.at(std::size_t(slot - 1)); }
   TranslationReader& reader(int slot) { return *readers_.at(std::size_t(slot - 1)); }
   bool initialized(int slot) const { return ready_.at(std::size_t(slot - 1)); }
+  // Why the translation of `slot` could not be opened; empty when it opened.
+  const QString& failure(int slot) const { return failure_.at(std::size_t(slot - 1)); }
   // The description of a translation: the first line of its book table file.
   QString description(int slot) const;
 
@@ -42,6 +48,7 @@ class Translations {
   std::array<std::unique_ptr<ReferencePositions>, kSlots> calcs_;
   std::array<std::unique_ptr<TranslationReader>, kSlots> readers_;
   std::array<bool, kSlots> ready_{};
+  std::array<QString, kSlots> failure_;
 };
 
 }  // namespace kov

@@ -142,11 +142,12 @@ void Startup::selectSettings() {
   const StartupSettingsResult r = selectStartupSettings(*settings_, app, desktop(), [this] {
     return prompts_.confirm && prompts_.confirm(resetQuestionText());
   });
-  // Settings made from the factory ones have no window place of the user's.
-  firstPlacement_ = r.factoryTaken || app.resetSettings;
+  // Settings made from the factory ones have no window place of the user's, unless a damaged
+  // file's readable keys brought it along.
+  firstPlacement_ = (r.factoryTaken || app.resetSettings) && !r.keptReadableKeys;
   for (const QString& e : r.errors)
     if (prompts_.error) prompts_.error(e);
-  if (!r.keptCopy.isEmpty() && prompts_.information) prompts_.information(keptSettingsText(r.keptCopy));
+  if (!r.keptCopy.isEmpty() && prompts_.information) prompts_.information(keptSettingsText(r));
   books_ = std::make_unique<BookNames>();
   QString error;
   if (!books_->load(app.prgDir, &error) && prompts_.error) prompts_.error(error);
@@ -206,8 +207,14 @@ bool Startup::openDatabase() {
     if (prompts_.information) prompts_.information(f.message());
   const SublinearTable& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
+  for (const QString& notice : opening.notices()) {
+    setStatus(notice);
+    logProblem(notice);
+  }
   return true;
 }
+
+void Startup::logProblem(const QString& text) { splash_->appendLogLine(text, QColor(176, 32, 32)); }
 
 void Startup::logTranslations(const QStringList& names) {
   const QColor grey(128, 128, 128);
@@ -282,8 +289,10 @@ bool Startup::start() {
   step(S::CreatePassageSelection);
   // The opening messages go to the hidden status line, as the step names do.
   for (const QString& line : texts_->openTranslations()) setStatus(line);
-  for (const QString& failure : translations_->failures())
+  for (const QString& failure : translations_->failures()) {
+    logProblem(failure);
     if (prompts_.information) prompts_.information(failure);
+  }
   settings_->applySettings();
   if (db_) db_->applyPending();
   // The sources a verse column can show, and the columns of the three views.

@@ -112,6 +112,9 @@ class Startup : public QObject {
   bool openDatabase();
   void logListLine(const SublinearSlot& slot);
   void logTranslations(const QStringList& names);
+  // A file that is damaged or does not fit the text, in the information log (the About box
+  // shows it again later).
+  void logProblem(const QString& text);
   void checkLanguageSupport();
   void showLanguageNotice();
   void updateReminder();

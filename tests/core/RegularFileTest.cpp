@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/IniFile.h"
 #include "core/RegularFile.h"
 #include "support/TestFiles.h"
 
@@ -39,6 +40,26 @@ TEST(RegularFile, OnlyReadableRegularFilesOpenAndEveryOtherCauseIsNamed) {
     QString why;
     EXPECT_EQ(openForReading(f, &why), c.why.isEmpty()) << c.path.toStdString();
     EXPECT_EQ(why, c.why) << c.path.toStdString();
+  }
+}
+
+// A settings store read or saved with a pipe or a folder in its place says why, and never waits.
+TEST(RegularFile, AStoreInPlaceOfAPipeOrFolderIsNotRead) {
+  QTemporaryDir dir;
+  const QString pipe = dir.filePath(QStringLiteral("KOV.ini"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  const QString folder = dir.filePath(QStringLiteral("p.pre"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  for (const auto& [path, why] : {std::pair{pipe, QStringLiteral("is not a regular file")},
+                                  std::pair{folder, QStringLiteral("is a directory")}}) {
+    IniFile store(path);
+    QString error;
+    EXPECT_FALSE(store.load(&error));
+    EXPECT_EQ(error, path + QStringLiteral(": cannot be read, ") + why);
+    store.writeInteger(QStringLiteral("Misc"), QStringLiteral("StartUpMode"), 1);
+    error.clear();
+    EXPECT_FALSE(store.save(&error));
+    EXPECT_TRUE(error.endsWith(why)) << error.toStdString();
   }
 }
 

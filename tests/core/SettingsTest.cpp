@@ -63,16 +63,20 @@ TEST_F(SettingsFixture, StartChoosesBetweenStoredAndFactorySettings) {
     const char* name;
     const char* storedSettings;  // nullptr: no settings key
     QStringList storedPresets;
-    bool reset;
+    SettingsReset reset;
     int zoomIdx;
     QStringList copied;
   };
+  const SettingsReset none = SettingsReset::None;
   const Case cases[] = {
-      {"first start", nullptr, {}, false, 5, {"std", "nt", "ot"}},
-      {"stored kept", stored.constData(), {"std", "nt", "ot"}, false, 2, {}},
-      {"missing preset key", stored.constData(), {"std", "ot"}, false, 2, {"nt"}},
-      {"missing preset name", noNT.constData(), {"std", "nt", "ot"}, false, 5, {"std", "nt", "ot"}},
-      {"reset asked", stored.constData(), {"std", "nt", "ot"}, true, 5, {"std", "nt", "ot"}},
+      {"first start", nullptr, {}, none, 5, {"std", "nt", "ot"}},
+      {"first start, no mark", nullptr, {}, SettingsReset::Forced, 5, {"std", "nt", "ot"}},
+      {"stored kept", stored.constData(), {"std", "nt", "ot"}, none, 2, {}},
+      {"missing preset key", stored.constData(), {"std", "ot"}, none, 2, {"nt"}},
+      // A damaged file: the factory settings with what it still says, the user's presets kept.
+      {"missing preset name", noNT.constData(), {"std", "nt", "ot"}, none, 2, {}},
+      {"mark lost", stored.constData(), {"std", "nt", "ot"}, SettingsReset::Forced, 2, {}},
+      {"reset asked", stored.constData(), {"std", "nt", "ot"}, SettingsReset::Chosen, 5, {"std", "nt", "ot"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

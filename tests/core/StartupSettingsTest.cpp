@@ -26,7 +26,7 @@ struct StartupFixture {
     paths.defaultDir = paths.prgDir + QStringLiteral("Default.ini/");
     paths.registryRoot = tmp.path() + QStringLiteral("/reg/");
     writeFile(paths.defaultDir + QStringLiteral("KOV.ini"),
-              "[misc]\npresetName=main\npresetNT=greek\npresetOT=hebrew\n");
+              "[misc]\npresetName=main\npresetNT=greek\npresetOT=hebrew\n[Bookmarks]\n2bks=MAT\n");
     for (const char* p : {"main", "greek", "hebrew"})
       writeFile(paths.defaultDir + QString::fromLatin1(p) + QStringLiteral(".pre"),
                 "[LineOption]\nJustify=1\n[WL]\nmax=1\nOrgTxt=WLC\n");
@@ -110,10 +110,93 @@ TEST(StartupSettings, AResetKeepsThePreviousFileBesideTheNewOne) {
   const QByteArray copy = kept.readAll();
   EXPECT_TRUE(copy.contains("mine=GEN 3:9")) << copy.toStdString();
   EXPECT_TRUE(copy.contains("presetName=main")) << copy.toStdString();
-  EXPECT_TRUE(keptSettingsText(r.keptCopy).contains(r.keptCopy));
+  EXPECT_TRUE(keptSettingsText(r).contains(r.keptCopy));
   // A start that keeps the settings keeps no copy.
   AppState again;
   EXPECT_TRUE(f.start(0, &asked, again).keptCopy.isEmpty());
+}
+
+// The user's own values in a file whose preset names are then damaged in `how`.
+TEST(StartupSettings, ADamagedFileKeepsWhatCanStillBeRead) {
+  struct Case {
+    const char* damage;
+    const char* from;
+    const char* to;
+    int answer;  // 1: the user asked for the reset
+    bool kept;
+  };
+  const Case cases[] = {
+      {"emptied preset name", "presetNT=greek", "presetNT=", 0, true},
+      {"mangled section header", "[Misc]", "[M\x01sc", 0, true},
+      {"reset chosen by the user", "StartUpMode=2", "StartUpMode=1", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    StartupFixture f;
+    AppState first;
+    int asked = 0;
+    f.start(0, &asked, first);
+    {
+      Settings mine(f.paths);
+      ASSERT_TRUE(mine.writeStartUpMode(2));
+      IniFile s(mine.registry().filePath(QStringLiteral("KOV.ini")));
+      ASSERT_TRUE(s.load());
+      s.writeString(QStringLiteral("Passage"), QStringLiteral("bks0"), QStringLiteral("JOH"));
+      s.writeString(QStringLiteral("Passage"), QStringLiteral("cr0"), QStringLiteral("3"));
+      s.writeString(QStringLiteral("Passage"), QStringLiteral("vs0"), QStringLiteral("16"));
+      s.writeString(QStringLiteral("Bookmarks"), QStringLiteral("1bks"), QStringLiteral("GEN"));
+      s.writeString(QStringLiteral("Bookmarks"), QStringLiteral("1cr"), QStringLiteral("3"));
+      s.writeString(QStringLiteral("modes"), QStringLiteral("Gndmode"), QStringLiteral("7"));
+      // Damaged values: not a number, out of its limits, not a yes or no.
+      s.writeString(QStringLiteral("Bookmarks"), QStringLiteral("1vs"), QStringLiteral("9x"));
+      s.writeString(QStringLiteral("Passage"), QStringLiteral("cr1"), QStringLiteral("900"));
+      s.writeString(QStringLiteral("Booleans"), QStringLiteral("MenuFlag"), QStringLiteral("perhaps"));
+      ASSERT_TRUE(s.save());
+      IniFile preset(mine.registry().filePath(QStringLiteral("greek.pre")));
+      ASSERT_TRUE(preset.load());
+      preset.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("MINE"));
+      ASSERT_TRUE(preset.save());
+      QFile file(s.path());
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      QByteArray bytes = file.readAll();
+      file.close();
+      ASSERT_TRUE(bytes.contains(c.from));
+      ASSERT_TRUE(writeFile(s.path(), bytes.replace(c.from, c.to)));
+    }
+    AppState app;
+    const StartupSettingsResult r = f.start(c.answer, &asked, app);
+    EXPECT_TRUE(r.factoryTaken);
+    EXPECT_FALSE(r.keptCopy.isEmpty());
+    EXPECT_EQ(r.keptReadableKeys, c.kept);
+    EXPECT_EQ(keptSettingsText(r).contains(QStringLiteral("could still be read")), c.kept);
+    // The three damaged values are named; the user's readable ones are not.
+    const QStringList unreadable = {QStringLiteral("Booleans/MenuFlag"), QStringLiteral("Passage/cr1"),
+                                    QStringLiteral("Bookmarks/1vs")};
+    EXPECT_EQ(r.unreadableKeys, c.kept ? unreadable : QStringList{});
+    if (c.kept) {
+      EXPECT_TRUE(
+          keptSettingsText(r).contains(QStringLiteral("Not readable: Booleans/MenuFlag, Passage/cr1")));
+    }
+
+    Settings s(f.paths);
+    ASSERT_TRUE(s.openSettings(false));
+    s.readSettings(f.desk);
+    EXPECT_EQ(s.pendingPresetNT, QStringLiteral("greek"));
+    const StoredRef readable = c.kept ? StoredRef{"JOH", 3, 16} : StoredRef{"MAT"};
+    EXPECT_EQ(s.passages[0], readable);
+    EXPECT_EQ(s.passages[1].chapter, 1);
+    EXPECT_EQ(s.gndMode, c.kept ? 7 : 1);
+    EXPECT_TRUE(s.menuFlag);
+    // The user's empty second slot stays empty: the factory's bookmark does not slip in.
+    ASSERT_EQ(s.bookmarks.size(), c.kept ? 1u : 0u);
+    if (c.kept) {
+      EXPECT_EQ(s.bookmarks[0], (StoredRef{"GEN", 3, 1}));
+    }
+    // The user's preset survives damage; a reset the user chose takes the factory one.
+    ASSERT_TRUE(s.openPreset(QStringLiteral("greek"), false));
+    s.readPreset(false);
+    EXPECT_EQ(s.pendingMainText, c.kept ? QStringLiteral("MINE") : QString());
+  }
 }
 
 }  // namespace

@@ -5,11 +5,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "support/InterlinearFixtures.h"
+#include "support/QueryProcess.h"
 #include "support/TranslationFixtures.h"
 
 // Failure messages show texts, not their bytes.
@@ -18,27 +18,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace kov {
 namespace {
 
-struct Query {
-  int code = -1;
-  QString out, err;
-  std::string why() const { return (out + err).toStdString(); }
-};
+using test::Query;
 
-// Runs kov-query with its own (empty) settings folder, so the user's presets stay out of it.
 Query runQuery(const QString& home, const QStringList& args, const QString& config) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-  env.remove(QStringLiteral("KOV_HOME"));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(KOV_QUERY),
-          home.isEmpty() ? args : QStringList{QStringLiteral("--home"), home} + args);
-  Query q;
-  if (!p.waitForFinished(60000)) return q;
-  q.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-  q.out = QString::fromUtf8(p.readAllStandardOutput());
-  q.err = QString::fromUtf8(p.readAllStandardError());
-  return q;
+  return test::runQuery(QStringLiteral(KOV_QUERY), home, args, config);
 }
 
 // A program folder: the text TST (Genesis 1 of four verses, Genesis 2, Exodus 1) whose verse 3

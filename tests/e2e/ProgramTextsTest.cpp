@@ -123,6 +123,25 @@ TEST(E2eProgramTexts, NamedListsAloneAreOpenedAndWhatFailsIsTold) {
       << opening.failures().join('\n').toStdString();
 }
 
+TEST(E2eProgramTexts, WhatLoadsButDoesNotFitTheTextIsANotice) {
+  test::InterlinearSpec d;
+  d.text = "#MAT 1: a b 2: c";
+  d.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"a", {"one"}}})};
+  d.sublinears[0].selectionLength = 2;
+  auto fx = test::buildInterlinear(d);
+  InterlinearOpening opening;
+  test::openFixtureFolder(*fx, {}, &opening);
+  EXPECT_TRUE(opening.ok());
+  EXPECT_EQ(opening.notices(), QStringList{QStringLiteral("TST/gloss.wl: its selections end before the word "
+                                                          "stream; the words after them show no rendering")});
+
+  d.text.clear();
+  d.sublinears.clear();
+  auto empty = test::buildInterlinear(d);
+  test::openFixtureFolder(*empty, {}, &opening);
+  EXPECT_EQ(opening.notices(), QStringList{QStringLiteral("TST.gs holds no words: the text shows nothing")});
+}
+
 TEST(E2eProgramTexts, ReferencesAndTheEngineReachTheTextAndEveryTranslation) {
   test::InterlinearSpec d;
   d.text = "#GEN 1: logos kai 2: theos logos 3: kai";

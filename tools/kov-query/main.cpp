@@ -107,6 +107,8 @@ int openInterlinear(Search& s) {
   const InterlinearOpening opening = texts.openInterlinear(request);
   if (!opening.failures().isEmpty())
     return loadFailed(QStringLiteral("The text ") + opening.text, opening.failures());
+  // The search runs; what it finds may not be all the text holds.
+  for (const QString& notice : opening.notices()) err << "kov-query: " << notice << Qt::endl;
   const SublinearTable& table = texts.interlinear().appliedTable();
   for (const QString& name : opening.unknownLists)
     if (slotNamed(table, name) < 0)  // the main line may be named by its id

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <functional>
+
+#include "core/AppState.h"
+#include "core/IniFile.h"
+#include "support/InterlinearFixtures.h"
+#include "support/QueryProcess.h"
+#include "support/TranslationFixtures.h"
+#include "texts/Translations.h"
+#include "ui/MainWindow.h"
+#include "ui/SplashWindow.h"
+#include "ui/Startup.h"
+
+namespace kov {
+namespace {
+
+enum class Damage { Half, Empty, Flipped, Folder, Fifo, HeaderMangled };
+
+const char* nameOf(Damage d) {
+  static const char* const names[] = {"truncated to half",   "emptied",
+                                      "bytes flipped",       "a folder in its place",
+                                      "a pipe in its place", "its first section header mangled"};
+  return names[int(d)];
+}
+
+// Damages one file the way a failing disk, an interrupted copy or a careless hand would.
+void damage(const QString& path, Damage d) {
+  if (d == Damage::Folder || d == Damage::Fifo) {
+    ASSERT_TRUE(QFile::remove(path)) << path.toStdString();
+    if (d == Damage::Folder)
+      ASSERT_TRUE(QDir().mkdir(path));
+    else
+      ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return;
+  }
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
+  QByteArray bytes = f.readAll();
+  if (d == Damage::Half) bytes.truncate(bytes.size() / 2);
+  if (d == Damage::Empty) bytes.clear();
+  // Four bytes from the middle inverted: every bit of them wrong.
+  if (d == Damage::Flipped)
+    for (qsizetype i = bytes.size() / 2; i < std::min(bytes.size(), bytes.size() / 2 + 4); ++i)
+      bytes[i] = char(~bytes[i]);
+  if (d == Damage::HeaderMangled) bytes.replace(bytes.indexOf('['), 2, "[\x01");
+  f.resize(0);
+  f.seek(0);
+  f.write(bytes);
+}
+
+// The small program folder: the text TST with its gloss line, the translation TRN, the book
+// names and the factory settings, with a settings folder of its own.
+struct ProgramFolder {
+  std::unique_ptr<test::InterlinearFixture> fx;
+  QTemporaryDir config;
+  QString home;
+
+  // `selections`: bytes of the gloss line's selection file (-1: one per position).
+  explicit ProgramFolder(int selections = -1) {
+    test::InterlinearSpec d;
+    d.text = "#MAT 1: logos kai 2: logos @2 1: kai logos";
+    d.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}})};
+    d.sublinears[0].selectionLength = selections;
+    fx = test::buildInterlinear(d);
+    home = fx->dir.path() + QStringLiteral("/");
+    QFile::copy(QStringLiteral(KOV_DATA_DIR "/books.ini"), home + QStringLiteral("books.ini"));
+    QDir().mkpath(home + QStringLiteral("Default.ini"));
+    IniFile k(home + QStringLiteral("Default.ini/KOV.ini"));
+    for (const char* key : {"presetName", "presetNT", "presetOT"})
+      k.writeString(QStringLiteral("misc"), QString::fromLatin1(key), QStringLiteral("p"));
+    k.save();
+    IniFile p(home + QStringLiteral("Default.ini/p.pre"));
+    p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
+    p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 1);
+    p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
+    p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("gloss.wl"));
+    p.save();
+    testing::writeTranslation(home + QStringLiteral("TRN.t/"), QStringLiteral("TRN"),
+                              {testing::wordsVerse("MAT", 1, 1, {"In", "the", "beginning"}),
+                               testing::wordsVerse("MAT", 1, 2, {"the", "word", ","}),
+                               testing::wordsVerse("MAT", 2, 1, {"and", "the", "word"})});
+  }
+
+  // Where a file of the table lies: the translation's in its folder, the settings in the
+  // settings folder, the rest in the text's folder.
+  QString path(const QString& file) const {
+    if (file.startsWith(QStringLiteral("TRN."))) return home + QStringLiteral("TRN.t/") + file;
+    if (file == QStringLiteral("KOV.ini")) return config.path() + QStringLiteral("/KOV2/KOV.ini");
+    return fx->folder + file;
+  }
+};
+
+struct Start {
+  bool cameUp = false;
+  bool translationOpen = false;  // the translation's columns show it
+  QStringList messages;          // errors and information, in order
+  QString log;                   // the information log (the About box shows it again)
+  QStringList status;            // the status lines of the start
+};
+
+// Starts the program in this process on the folder, answering every question with No; `look` sees
+// the program once it has come up.
+Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}) {
+  qputenv("KOV_HOME", f.home.toUtf8());
+  qputenv("XDG_CONFIG_HOME", f.config.path().toUtf8());
+  qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
+  theApp() = AppState{};
+  Start result;
+  Startup::Prompts prompts;
+  prompts.confirm = [&](const QString& q) {
+    result.messages << q;
+    return false;
+  };
+  prompts.error = [&](const QString& e) { result.messages << e; };
+  prompts.information = [&](const QString& e) { result.messages << e; };
+  {
+    Startup s(prompts);
+    try {
+      result.cameUp = s.start() && s.mainWindow();
+      result.translationOpen = s.translations() && s.translations()->initialized(1);
+    } catch (const std::exception& e) {
+      result.messages << QString::fromUtf8(e.what());
+    }
+    if (s.splash()) result.log = s.splash()->logText();
+    result.status = s.statusLog();
+    if (result.cameUp && look) look(s);
+    if (result.cameUp) s.shutdown();
+  }
+  qunsetenv("KOV_HOME");
+  qunsetenv("XDG_CONFIG_HOME");
+  return result;
+}
+
+QStringList queryFor(const QString& file) {
+  if (file.startsWith(QStringLiteral("TRN.")))
+    return {QStringLiteral("--translation"), QStringLiteral("TRN"), QStringLiteral("--line"),
+            QStringLiteral("word")};
+  return {QStringLiteral("--col"), QStringLiteral("gloss=word")};
+}
+
+// Each file of the folder damaged in each way: what the program says (a key part of it), whether
+// it comes up, and the exit status of a search that needs the file.
+TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
+  using D = Damage;
+  struct Case {
+    const char* file;
+    Damage damage;
+    const char* shown;  // empty: nothing is said
+    int queryExit;
+    bool comesUp = true;
+  };
+  const char* const sublinear = "gloss.wl Could not load the Sublinear";
+  const char* const mainText = "TST.WL0  Could not load the Main text";
+  const Case cases[] = {
+      {"TRN.GD", D::Half, "TRN.GD does not end with the closing verse marker", 1},
+      {"TRN.GD", D::Empty, "TRN.GD holds no verses", 1},
+      {"TRN.GD", D::Flipped, "TRN.gdi: MAT 1 has 2 verses, the stream 3", 1},
+      {"TRN.GD", D::Folder, "TRN.GD - is a directory", 1},
+      {"TRN.GD", D::Fifo, "TRN.GD - is not a regular file", 1},
+      {"TRN.gdi", D::Half, "TRN.gdi: MAT 1 has 2 verses, the stream 3", 1},
+      {"TRN.gdi", D::Empty, "TRN.gdi holds no chapters, the stream holds 3 verses", 1},
+      {"TRN.gdi", D::Flipped, "TRN.gdi - record 1: book number 254 out of range", 1},
+      {"TRN.gdi", D::Folder, "TRN.gdi - is a directory", 1},
+      {"TRN.gdi", D::Fifo, "TRN.gdi - is not a regular file", 1},
+      {"TRN.WI1", D::Half, "TRN.wgp holds 22 bytes, the word lengths add up to 5", 1},
+      {"TRN.WI1", D::Empty, "TRN.WI1 holds no words", 1},
+      {"TRN.WI1", D::Flipped, "the word lengths add up to 1008", 1},
+      {"TRN.WI1", D::Folder, "TRN.WI1 - is a directory", 1},
+      {"TRN.WI1", D::Fifo, "TRN.WI1 - is not a regular file", 1},
+      {"TRN.WI2", D::Half, "TRN.WI2: size 2 is not a whole number of 4-byte checkpoints", 1},
+      {"TRN.WI2", D::Empty, "TRN.WI2 holds 0 checkpoints, 7 words need 1", 1},
+      {"TRN.WI2", D::Flipped, "TRN.WI2: checkpoint 0 says -65535, word 0 starts at 1", 1},
+      {"TRN.WI2", D::Folder, "TRN.WI2 - is a directory", 1},
+      {"TRN.WI2", D::Fifo, "TRN.WI2 - is not a regular file", 1},
+      {"TRN.wgp", D::Half, "TRN.wgp holds 11 bytes", 1},
+      {"TRN.wgp", D::Empty, "TRN.wgp holds 0 bytes", 1},
+      {"TRN.wgp", D::Flipped, "", 0},  // other letters in a word: nothing to tell them by
+      {"TRN.wgp", D::Folder, "TRN.wgp - is a directory", 1},
+      {"TRN.wgp", D::Fifo, "TRN.wgp - is not a regular file", 1},
+      {"TRN.bk", D::Half, "TRN.bk - file ends early", 1},
+      {"TRN.bk", D::Empty, "TRN.bk - file ends early, header record incomplete", 1},
+      {"TRN.bk", D::Flipped, "", 0},  // a book name misspelt
+      {"TRN.bk", D::Folder, "TRN.bk - is a directory", 1},
+      {"TRN.bk", D::Fifo, "TRN.bk - is not a regular file", 1},
+      {"TST.gs", D::Half, "TST.gs: chunk 1100 at offset 12", 1},
+      {"TST.gs", D::Empty, "TST.gs: not a .gs file", 1},
+      {"TST.gs", D::Flipped, "TST.gs: book table XML does not parse", 1},
+      {"TST.gs", D::Folder, "TST.gs - is a directory", 1},
+      {"TST.gs", D::Fifo, "TST.gs - is not a regular file", 1},
+      // Without its main text the program ends, as it always has.
+      {"TST.WL0", D::Half, mainText, 1, false},
+      {"TST.WL0", D::Empty, mainText, 1, false},
+      {"TST.WL0", D::Flipped, "", 0},
+      {"TST.WL0", D::Folder, mainText, 1, false},
+      {"TST.WL0", D::Fifo, mainText, 1, false},
+      {"gloss.wl", D::Half, sublinear, 1},
+      {"gloss.wl", D::Empty, sublinear, 1},
+      {"gloss.wl", D::Flipped, "", 0},
+      {"gloss.wl", D::Folder, sublinear, 1},
+      {"gloss.wl", D::Fifo, sublinear, 1},
+      {"gloss.wlx", D::Half, sublinear, 1},
+      {"gloss.wlx", D::Empty, sublinear, 1},
+      {"gloss.wlx", D::Flipped, sublinear, 1},
+      {"gloss.wlx", D::Folder, sublinear, 1},
+      {"gloss.wlx", D::Fifo, sublinear, 1},
+      // The settings: the preset names stand in the first half, the middle is a window's place.
+      {"KOV.ini", D::Half, "", 0},
+      {"KOV.ini", D::Empty, "", 0},
+      {"KOV.ini", D::Flipped, "", 0},
+      {"KOV.ini", D::Folder, "KOV.ini: cannot be read, is a directory", 0},
+      {"KOV.ini", D::Fifo, "KOV.ini: cannot be read, is not a regular file", 0},
+      {"KOV.ini", D::HeaderMangled, "The settings file was damaged. What could still be read of it is kept",
+       0},
+  };
+  for (const Case& c : cases) {
+    const QString file = QString::fromLatin1(c.file);
+    const QString shown = QString::fromLatin1(c.shown);
+    SCOPED_TRACE(std::string(c.file) + ", " + nameOf(c.damage));
+    ProgramFolder f;
+    if (file == QStringLiteral("KOV.ini")) startProgram(f);  // the settings a first start writes
+    damage(f.path(file), c.damage);
+
+    const Start s = startProgram(f);
+    EXPECT_EQ(s.cameUp, c.comesUp);
+    if (shown.isEmpty()) {
+      EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('\n').toStdString();
+    } else {
+      EXPECT_TRUE(s.messages.join('\n').contains(shown)) << s.messages.join('\n').toStdString();
+    }
+    if (file.startsWith(QStringLiteral("TRN."))) {
+      // A damaged translation is in the information log too, and its columns stay empty.
+      const QString opening = shown.isEmpty() ? QStringLiteral("TRN initialized.") : shown;
+      EXPECT_EQ(s.log.contains(opening), !shown.isEmpty()) << s.log.toStdString();
+      EXPECT_TRUE(s.status.join('\n').contains(opening)) << s.status.join('\n').toStdString();
+      EXPECT_EQ(s.translationOpen, shown.isEmpty());
+    }
+
+    const test::Query q = test::runQuery(QStringLiteral(KOV_QUERY), f.home, queryFor(file), f.config.path());
+    EXPECT_EQ(q.code, c.queryExit) << q.why();
+    if (c.queryExit != 0) {
+      EXPECT_TRUE(q.err.contains(shown)) << q.why();
+    }
+  }
+}
+
+// A line whose selections end before the text does loads; the start-up log says so.
+TEST(E2eDamagedFolder, AShortSelectionFileIsInTheStartupLog) {
+  ProgramFolder f(3);
+  const Start s = startProgram(f);
+  EXPECT_TRUE(s.cameUp);
+  EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('\n').toStdString();
+  const QString notice = QStringLiteral(
+      "TST/gloss.wl: its selections end before the word stream; the words after them show no rendering");
+  EXPECT_TRUE(s.log.contains(notice)) << s.log.toStdString();
+  EXPECT_TRUE(s.status.contains(notice)) << s.status.join('\n').toStdString();
+  const test::Query q = test::runQuery(QStringLiteral(KOV_QUERY), f.home,
+                                       queryFor(QStringLiteral("gloss.wl")), f.config.path());
+  EXPECT_EQ(q.code, 0) << q.why();
+  EXPECT_TRUE(q.err.contains(QStringLiteral("gloss.wl: its selections end before the word stream")))
+      << q.why();
+}
+
+// A settings file whose first section is mangled keeps the window's place and the passage it
+// still holds: the program comes back where the user left it.
+TEST(E2eDamagedFolder, ADamagedSettingsFileKeepsTheWindowAndThePassage) {
+  ProgramFolder f;
+  ASSERT_TRUE(startProgram(f).cameUp);
+  IniFile stored(f.path(QStringLiteral("KOV.ini")));
+  ASSERT_TRUE(stored.load());
+  const QString place = QStringLiteral("Form Coordinates");
+  stored.writeInteger(place, QStringLiteral("F0.l"), 30);
+  stored.writeInteger(place, QStringLiteral("F0.t"), 40);
+  stored.writeInteger(place, QStringLiteral("F0.w"), 640);
+  stored.writeInteger(place, QStringLiteral("F0.h"), 480);
+  stored.writeString(QStringLiteral("Passage"), QStringLiteral("cr0"), QStringLiteral("2"));
+  ASSERT_TRUE(stored.save());
+  damage(f.path(QStringLiteral("KOV.ini")), Damage::HeaderMangled);
+
+  const Start s = startProgram(f, [](Startup& program) {
+    EXPECT_EQ(program.mainWindow()->geometry(), QRect(30, 40, 640, 480));
+    EXPECT_EQ(program.settings()->passages[0].chapter, 2);
+  });
+  ASSERT_TRUE(s.cameUp);
+  ASSERT_EQ(s.messages.size(), 1);
+  EXPECT_TRUE(s.messages[0].contains(QStringLiteral("What could still be read of it is kept")));
+}
+
+}  // namespace
+}  // namespace kov
