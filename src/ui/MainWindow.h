@@ -145,6 +145,10 @@ class MainWindow : public QMainWindow {
   // ---- help ----
   // Shows a page of the help folder in the help browser; false when the page is missing.
   bool openHelpTopic(const QString& topic);
+  // What the start found wrong with the texts (damaged or short files); the database
+  // information page shows it above its own text.
+  void setDatabaseNotices(const QStringList& notices) { databaseNotices_ = notices; }
+  static constexpr const char* kDatabaseInfoPage = "DatabaseInfo/DataBaseInfo.html";
   HelpBrowser* helpBrowser() const;
   AssistantPanel* assistant() const { return assistant_; }
 
@@ -264,6 +268,7 @@ class MainWindow : public QMainWindow {
   PassageSelector* selector_ = nullptr;
   PassageBar* bar_ = nullptr;
   bool beamerMode_ = false;
+  QStringList databaseNotices_;
   bool zoomShown_ = false;
   bool syncing_ = false;  // check marks being set from the options, not by the user
 };

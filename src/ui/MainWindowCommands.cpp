@@ -13,6 +13,8 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QTextBrowser>
+#include <QTextCursor>
 
 #include <QPainter>
 
@@ -307,6 +309,14 @@ bool MainWindow::openHelpTopic(const QString& topic) {
   }
   if (!help_) help_ = new HelpBrowser(this);
   help_->openPage(file);
+  if (topic == QLatin1String(kDatabaseInfoPage) && !databaseNotices_.isEmpty()) {
+    QString html =
+        QStringLiteral("<p style=\"color:#b02020\"><b>Found when the texts were opened:</b></p><ul>");
+    for (const QString& n : databaseNotices_) html += QStringLiteral("<li>%1</li>").arg(n.toHtmlEscaped());
+    QTextCursor top(help_->browser()->document());
+    top.movePosition(QTextCursor::Start);
+    top.insertHtml(html + QStringLiteral("</ul><hr>"));
+  }
   help_->show();
   help_->raise();
   return true;

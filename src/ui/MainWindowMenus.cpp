@@ -318,8 +318,7 @@ void MainWindow::buildHelpMenu() {
   connect(addCommand(help, QStringLiteral("act_HelpContents"), QStringLiteral("Contents")),
           &QAction::triggered, this, [this] { openHelpTopic(QStringLiteral("index.html")); });
   connect(addCommand(help, QStringLiteral("act_DataBaseInfo"), QStringLiteral("Database info")),
-          &QAction::triggered, this,
-          [this] { openHelpTopic(QStringLiteral("DatabaseInfo/DataBaseInfo.html")); });
+          &QAction::triggered, this, [this] { openHelpTopic(QString::fromLatin1(kDatabaseInfoPage)); });
   QAction* assistant = addCommand(help, QStringLiteral("act_ShowAssistant"), QStringLiteral("Assistant"));
   assistant->setCheckable(true);
   connect(assistant, &QAction::toggled, this, [this](bool on) {

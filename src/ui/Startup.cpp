@@ -214,7 +214,10 @@ bool Startup::openDatabase() {
   return true;
 }
 
-void Startup::logProblem(const QString& text) { splash_->appendLogLine(text, QColor(176, 32, 32)); }
+void Startup::logProblem(const QString& text) {
+  problems_ << text;
+  splash_->appendLogLine(text, QColor(176, 32, 32));
+}
 
 void Startup::logTranslations(const QStringList& names) {
   const QColor grey(128, 128, 128);
@@ -307,6 +310,7 @@ bool Startup::start() {
   step(S::CreatePrintForm);
   main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
   createPassageSelection();
+  main_->setDatabaseNotices(problems_);
   if (interlinear_) {
     const StoredRef& stored = settings_->passages[0];
     VerseRef place;

@@ -150,6 +150,7 @@ class Startup : public QObject {
   std::unique_ptr<PeerMessages> peers_;  // passages from the other copies
   bool firstPlacement_ = false;
   QStringList statusLog_;
+  QStringList problems_;  // what the start found wrong with the texts
 };
 
 // Whether pointed Hebrew takes extra width for its points in the interface font: the

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QUuid>
 
 #include "core/IniFile.h"
@@ -193,6 +194,18 @@ TEST_F(MainWindowTest, HelpOpensPagesOfTheHelpFolder) {
   ASSERT_NE(w_->helpBrowser(), nullptr);
   EXPECT_TRUE(w_->helpBrowser()->currentPage().endsWith(QStringLiteral("help/index.html")));
   EXPECT_TRUE(w_->helpBrowser()->isVisible());
+  // The database information leads with what the start found wrong with the texts.
+  QDir().mkpath(prg_ + QStringLiteral("help/DatabaseInfo"));
+  QFile info(prg_ + QStringLiteral("help/DatabaseInfo/DataBaseInfo.html"));
+  ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+  info.write("<html><body><p>Sources</p></body></html>");
+  info.close();
+  w_->setDatabaseNotices({QStringLiteral("gloss.wlx ends before the stream")});
+  act("act_DataBaseInfo")->trigger();
+  const QString shown = w_->helpBrowser()->browser()->toPlainText();
+  EXPECT_LT(shown.indexOf(QStringLiteral("gloss.wlx ends before the stream")),
+            shown.indexOf(QStringLiteral("Sources")));
+  EXPECT_GE(shown.indexOf(QStringLiteral("gloss.wlx ends before the stream")), 0);
 }
 
 TEST_F(MainWindowTest, NonInterlinearModeHidesTheInterlinearCommands) {
