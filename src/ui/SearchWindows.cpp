@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 
 #include "core/Settings.h"
@@ -145,6 +146,9 @@ void SearchWindows::wireCommands() {
   enable("act_IntSearch", true);
   enable("act_TrnSearch", false);
   enable("tb_Search", true);
+  // F3 brings the query window to the front from anywhere in the main window.
+  connect(new QShortcut(QKeySequence(Qt::Key_F3), &main_), &QShortcut::activated, this,
+          [this] { openDialog(true); });
   connect(dialog_, &SearchDialog::searchRequested, this, [this] { runSearch(false); });
   connect(dialog_, &SearchDialog::advancedSearchRequested, this, [this] { runSearch(true); });
   connect(dialog_, &SearchDialog::logicModeChanged, this,

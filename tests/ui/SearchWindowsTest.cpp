@@ -122,6 +122,20 @@ class SearchWindowsTest : public ::testing::Test {
   SearchWindows* windows_ = nullptr;
 };
 
+TEST_F(SearchWindowsTest, CtrlFAndF3OpenTheQueryWindow) {
+  MainWindow* w = startup_->mainWindow();
+  w->show();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(dialog().isVisible());
+  dialog().hide();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  QTest::keyClick(w, Qt::Key_F3);
+  EXPECT_TRUE(dialog().isVisible());
+}
+
 TEST_F(SearchWindowsTest, StrongNumberGoesStraightToTheResultsMarkedInThePanelAndTheWindow) {
   InterlinearView& view = *startup_->interlinear();
   const QImage before = view.render().copy();
