@@ -41,19 +41,8 @@ namespace {
 constexpr int kMain = 0, kStrong = test::kSearchStrongRow, kLemma = test::kSearchLemmaRow;
 
 void writeFactory(const QString& prg) {
-  QDir().mkpath(prg + QStringLiteral("Default.ini"));
-  IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
-  for (const char* key : {"presetName", "presetNT", "presetOT"})
-    k.writeString(QStringLiteral("misc"), QString::fromLatin1(key), QStringLiteral("p"));
-  ASSERT_TRUE(k.save());
-  IniFile p(prg + QStringLiteral("Default.ini/p.pre"));
-  p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
-  p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 3);
-  p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
-  p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("strong.wl"));
-  p.writeString(QStringLiteral("WL"), QStringLiteral("2Name"), QStringLiteral("Lemma.wl"));
-  p.writeString(QStringLiteral("WL"), QStringLiteral("3Name"), QStringLiteral("gloss.wl"));
-  ASSERT_TRUE(p.save());
+  test::writeSinglePresetFactory(
+      prg, {QStringLiteral("strong.wl"), QStringLiteral("Lemma.wl"), QStringLiteral("gloss.wl")});
 }
 
 // The program started on the fixture text and a translation "KJV" of the same verses.

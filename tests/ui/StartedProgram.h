@@ -42,6 +42,22 @@ inline void writeFactory(const QString& prg) {
   page.write("<html><head><title>Contents</title></head><body>Contents</body></html>");
 }
 
+// One preset "p" for both testaments, naming the text TST and these sublinear files in order.
+inline void writeSinglePresetFactory(const QString& prg, const QStringList& sublinears) {
+  QDir().mkpath(prg + QStringLiteral("Default.ini"));
+  IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
+  for (const char* key : {"presetName", "presetNT", "presetOT"})
+    k.writeString(QStringLiteral("misc"), QString::fromLatin1(key), QStringLiteral("p"));
+  ASSERT_TRUE(k.save());
+  IniFile p(prg + QStringLiteral("Default.ini/p.pre"));
+  p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
+  p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), int(sublinears.size()));
+  p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
+  for (int n = 0; n < sublinears.size(); ++n)
+    p.writeString(QStringLiteral("WL"), QStringLiteral("%1Name").arg(n + 1), sublinears[n]);
+  ASSERT_TRUE(p.save());
+}
+
 // Starts the program on a program folder with its own settings folder and running-copy names.
 class StartedProgram {
  public:

@@ -10,6 +10,7 @@
 #include "search/SearchEngine.h"
 #include "support/InterlinearFixtures.h"
 #include "ui/SplashWindow.h"
+#include "ui/StartedProgram.h"
 #include "ui/Startup.h"
 
 namespace kov {
@@ -17,19 +18,7 @@ namespace {
 
 // A preset naming the text and two sublinears, one of which is not there.
 void writeFactory(const QString& prg) {
-  QDir().mkpath(prg + QStringLiteral("Default.ini"));
-  IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
-  k.writeString(QStringLiteral("misc"), QStringLiteral("presetName"), QStringLiteral("p"));
-  k.writeString(QStringLiteral("misc"), QStringLiteral("presetNT"), QStringLiteral("p"));
-  k.writeString(QStringLiteral("misc"), QStringLiteral("presetOT"), QStringLiteral("p"));
-  ASSERT_TRUE(k.save());
-  IniFile p(prg + QStringLiteral("Default.ini/p.pre"));
-  p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
-  p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 2);
-  p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
-  p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("missing.wl"));
-  p.writeString(QStringLiteral("WL"), QStringLiteral("2Name"), QStringLiteral("gloss.wl"));
-  ASSERT_TRUE(p.save());
+  test::writeSinglePresetFactory(prg, {QStringLiteral("missing.wl"), QStringLiteral("gloss.wl")});
 }
 
 TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
