@@ -13,14 +13,17 @@ namespace kov {
 
 // ---- Lists ----
 
-void SearchList::allocate(int capacity, bool withCounters) {
-  items.assign(std::size_t(capacity) + 1, SearchItem{});
+void SearchList::allocate(bool counting) {
+  items.assign(1, SearchItem{});
   itemCount = 0;
-  if (withCounters)
-    counters.assign(std::size_t(capacity) + 1, {0u, 0u});
-  else
-    counters.clear();
+  withCounters = counting;
+  counters.clear();
   index.assign(kSrchIndexSize, 0);
+}
+
+SearchItem& SearchList::itemForWrite(std::int32_t n) {
+  if (std::size_t(n) >= items.size()) items.resize(std::max(std::size_t(n) + 1, items.size() * 2));
+  return items[std::size_t(n)];
 }
 
 SearchList& WordListResults::ensure(int column, bool withCounters) {
@@ -28,7 +31,7 @@ SearchList& WordListResults::ensure(int column, bool withCounters) {
   auto& slot = lists[std::size_t(column)];
   if (!slot) {
     slot = std::make_unique<SearchList>();
-    slot->allocate(kMaxSrchItems, withCounters);
+    slot->allocate(withCounters);
   }
   return *slot;
 }
@@ -73,7 +76,7 @@ QString limitText(const char* before, int limit, const char* after) {
 // A word-list stage's list is complete: counters cleared, sorted and indexed.
 void SearchEngine::finishList(SearchList& list, WordListStageResult& result) {
   list.itemCount = matchCount;
-  std::fill(list.counters.begin(), list.counters.end(), std::array<std::uint32_t, 2>{0u, 0u});
+  if (list.withCounters) list.counters.assign(std::size_t(matchCount) + 1, {0u, 0u});
   sortList(list);
   buildIndex(list);
   result.items = matchCount;
@@ -158,7 +161,7 @@ bool SearchEngine::appendCombinations(SearchList& list, std::int32_t w, const st
   std::vector<std::size_t> pick(rows.size(), 0);
   for (;;) {
     if (matchCount >= limit) return false;
-    SearchItem& item = list.items[std::size_t(++matchCount)];
+    SearchItem& item = list.itemForWrite(++matchCount);
     item.key = std::uint16_t(w);
     item.sel.fill(0);
     item.count = counts;
@@ -219,7 +222,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
       if (matchCount >= limit) break;
       const std::string word = reader->getWord(n);
       if (!matcher.matchText(dropSwitchBytes(word, scratch), false)) continue;
-      SearchItem& item = list.items[std::size_t(++matchCount)];
+      SearchItem& item = list.itemForWrite(++matchCount);
       item = SearchItem{};
       item.key = std::uint16_t(n);
       item.count.fill(255);
@@ -286,7 +289,7 @@ QString SearchEngine::selectItems(const std::vector<std::vector<bool>>& selected
     SearchList& run = runLists.ensure(out, false);
     run.itemCount = 0;
     for (std::int32_t i = 1; i <= m->itemCount && std::size_t(i) < sel.size(); ++i)
-      if (sel[std::size_t(i)]) run.items[std::size_t(++run.itemCount)] = m->items[std::size_t(i)];
+      if (sel[std::size_t(i)]) run.itemForWrite(++run.itemCount) = m->items[std::size_t(i)];
     if (run.itemCount == 0) continue;
     run.rowConstraints = m->rowConstraints;
     run.keyRow = m->keyRow;
@@ -575,8 +578,8 @@ void SearchEngine::showStatus() {
 
 void SearchEngine::countOccurrences(int column) {
   SearchList* list = matchLists.list(column);
-  if (!list || list->counters.empty()) return;
-  std::fill(list->counters.begin(), list->counters.end(), std::array<std::uint32_t, 2>{0u, 0u});
+  if (!list || !list->withCounters) return;
+  list->counters.assign(std::size_t(list->itemCount) + 1, {0u, 0u});
   setRange();
   // The row selections of this list's constrained rows.
   const auto saved = runLists.rowConstraints;

@@ -46,8 +46,13 @@ struct SearchList {
   std::array<std::uint8_t, kMaxQueryRows> rowConstraints{};
   std::uint8_t keyRow = 0;
 
-  // Room for `capacity` items (plus entry 0), counters when `withCounters`, and the index.
-  void allocate(int capacity, bool withCounters);
+  bool withCounters = false;  // the match lists count their items' occurrences
+
+  // An empty list (entry 0 only), counting when `withCounters`, with its index. Items grow as
+  // they are written: a search that finds a few words touches little memory.
+  void allocate(bool withCounters);
+  // Item n (from 1) to be written; the list grows to hold it.
+  SearchItem& itemForWrite(std::int32_t n);
   const SearchItem& item(int n) const { return items[std::size_t(n)]; }
 };
 
