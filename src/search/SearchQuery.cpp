@@ -72,6 +72,17 @@ std::string normalizeQueryText(const std::string& text, bool removeTagsToo) {
   return cleanSearchText(text, removeTagsToo);
 }
 
+namespace {
+
+char byteOf(char16_t code, const StoredCharMap* charMap) {
+  if (charMap != nullptr)
+    for (int b = 0; b < 256; ++b)
+      if ((*charMap)[static_cast<std::size_t>(b)].target == code) return static_cast<char>(b);
+  return kUnmappable;
+}
+
+}  // namespace
+
 std::string queryTextTo8Bit(const QString& text, const StoredCharMap* charMap) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
@@ -81,13 +92,15 @@ std::string queryTextTo8Bit(const QString& text, const StoredCharMap* charMap) {
       out.push_back(static_cast<char>(code));
       continue;
     }
-    char byte = kUnmappable;
-    if (charMap != nullptr) {
-      for (int b = 0; b < 256; ++b) {
-        if ((*charMap)[static_cast<std::size_t>(b)].target == code) {
-          byte = static_cast<char>(b);
-          break;
-        }
+    const char byte = byteOf(code, charMap);
+    if (byte == kUnmappable && charMap != nullptr) {
+      // A letter typed with its accents (tonos or oxia alike) is stored as the letter and a byte
+      // per mark; a final sigma as sigma, the display makes the final form.
+      const QString parts =
+          code == u'\u03C2' ? QStringLiteral("\u03C3") : QString(ch).normalized(QString::NormalizationForm_D);
+      if (parts != QString(ch)) {
+        for (const QChar part : parts) out.push_back(byteOf(part.unicode(), charMap));
+        continue;
       }
     }
     out.push_back(byte);

@@ -114,6 +114,16 @@ TEST(SearchQueryCells, CharacterTableAndReversal) {
   EXPECT_EQ(queryTextTo8Bit(QString::fromUtf16(u"\u05D0"), &map), "\x7F");
   EXPECT_EQ(queryTextTo8Bit(QString::fromUtf16(u"\u03B1"), nullptr), "\x7F");
   EXPECT_EQ(queryTextTo8Bit(QString::fromLatin1("\xE9"), nullptr), "\xE9");
+  // Greek typed with its accents finds the decomposed text: omicron with tonos or with oxia is
+  // omicron and the acute's byte; a final sigma is a sigma.
+  StoredCharMap decomposed = map;
+  decomposed[static_cast<unsigned char>('o')].target = 0x03BF;
+  decomposed[static_cast<unsigned char>('s')].target = 0x03C3;
+  decomposed[0x81].target = 0x0301;
+  for (const char16_t* typed : {u"\u03CC\u03C2", u"\u1F79\u03C2", u"\u03BF\u0301\u03C3"})
+    EXPECT_EQ(queryTextTo8Bit(QString::fromUtf16(typed), &decomposed), "o\x81s");
+  // Without the mark's byte the letter still cannot match something else.
+  EXPECT_EQ(queryTextTo8Bit(QString::fromUtf16(u"\u03CC"), &map), std::string("\x7F\x7F"));
 
   // A table character that lands on a comma byte stays a letter: normalising comes first.
   EXPECT_EQ(prepareInterlinearCell(QString::fromUtf16(u"\u03B1\u0387\u03B2, a"), greek, false), "a,b a");
