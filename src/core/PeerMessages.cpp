@@ -2,6 +2,7 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 #include <QtEndian>
 
 namespace kov {
@@ -20,6 +21,8 @@ PeerMessages::PeerMessages(QLocalServer* server, QObject* parent) : QObject(pare
       s->setParent(this);
       connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
       connect(s, &QLocalSocket::readyRead, this, [this, s] { readMessage(s); });
+      // A sender that never finishes its message does not keep the connection open.
+      QTimer::singleShot(kMessageTimeoutMs, s, [s] { s->abort(); });
       // The bytes may have come with the connection, before anyone listened for them.
       readMessage(s);
     }

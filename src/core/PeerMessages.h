@@ -15,6 +15,7 @@ class PeerMessages : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMaxData = 4096;  // a passage needs a few bytes; more is not a message of ours
+  static constexpr int kMessageTimeoutMs = 2000;
 
   // Listens on the copy's own server (not owned; may be null: nothing arrives).
   explicit PeerMessages(QLocalServer* server, QObject* parent = nullptr);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -300,6 +301,18 @@ TEST(PeerMessages, AMessageArrivesWholeAndForeignBytesAreDropped) {
   ASSERT_TRUE(got.wait(5000));
   EXPECT_EQ(got.at(0).at(0).toUInt(), 2u);
   EXPECT_EQ(got.at(0).at(1).toByteArray(), QByteArray("JHN3:16\0", 8));
+  // Bytes that are not a message of ours are dropped at once; half a message after a while.
+  for (const QByteArray& bytes :
+       {QByteArray("GET / HTTP/1.0\r\n\r\n"), PeerMessages::frame(2, "MAT1:1").left(14)}) {
+    QLocalSocket foreign;
+    foreign.connectToServer(name);
+    ASSERT_TRUE(foreign.waitForConnected(1000));
+    foreign.write(bytes);
+    foreign.flush();
+    QSignalSpy closed(&foreign, &QLocalSocket::disconnected);
+    EXPECT_TRUE(closed.wait(3 * PeerMessages::kMessageTimeoutMs)) << bytes.toStdString();
+  }
+  EXPECT_EQ(got.size(), 1);
   // Nobody listening: the sender is told and carries on.
   EXPECT_FALSE(PeerMessages::send(name + QStringLiteral("-none"), 2, "GEN1:1", 100));
   EXPECT_FALSE(PeerMessages::send(name, 2, QByteArray(PeerMessages::kMaxData + 1, 'x'), 100));
