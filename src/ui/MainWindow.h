@@ -23,6 +23,7 @@ namespace kov {
 
 class AssistantPanel;
 class PassageBar;
+class ReferencePositions;
 class HelpBrowser;
 class InterlinearText;
 class InterlinearView;
@@ -214,6 +215,11 @@ class MainWindow : public QMainWindow {
   void updateHistoryButtons();
   // Loads the Old or New Testament preset the passage needs; true when one was loaded.
   bool switchPresetFor(const VerseRef& ref);
+  // What follows a passage shown: the results panel, the beamer caption, the other copy.
+  void announcePassage(bool refreshResults);
+  // The book table that has the book, selected on it: the first translation's (every book),
+  // else the text's own; nullptr when neither has it.
+  ReferencePositions* tableWithBook(const std::string& bks);
   void stepHistory(bool back);
   // A copy after the first, with "Synchronize second KOV" on, tells the copy it found first.
   void sendToOtherCopy(const VerseRef& ref);

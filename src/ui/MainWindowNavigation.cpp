@@ -90,37 +90,49 @@ void MainWindow::goToPassage(const VerseRef& ref, InterlinearView::Refresh mode,
   if (ctx_.db) ctx_.db->calc().setBks(ref.bks);
   if (!refresh) return;
   // A preset switch shows the place already; the other views and copies still follow.
-  const bool switched = switchPresetFor(ref);
-  showPassage(switched ? InterlinearView::Refresh::CopyImage : mode, true, alsoTranslations);
+  if (switchPresetFor(ref))
+    announcePassage(true);
+  else
+    showPassage(mode, true, alsoTranslations);
   deferredRefreshes_ = 0;
 }
 
 void MainWindow::showPassage(InterlinearView::Refresh mode, bool refreshResults, bool refreshTranslations) {
+  Q_UNUSED(mode);                 // a new place is always composed afresh
   Q_UNUSED(refreshTranslations);  // the translations window comes in a later version
+  if (view_) view_->showPlace(currentPassage());
+  announcePassage(refreshResults);
+}
+
+void MainWindow::announcePassage(bool refreshResults) {
   const VerseRef ref = currentPassage();
-  if (view_) {
-    view_->showPlace(ref);
-    if (mode != InterlinearView::Refresh::RebuildOnce) view_->refresh(mode);
-  }
   if (refreshResults && panel(Panel::SearchResults)->isVisible()) emit resultsRefreshRequested();
   if (beamerMode_) updatePassageBar();
   sendToOtherCopy(ref);
   emit passageShown(ref);
 }
 
+ReferencePositions* MainWindow::tableWithBook(const std::string& bks) {
+  if (ctx_.texts) {
+    Translations& translations = ctx_.texts->translations();
+    if (translations.count() >= 1 && translations.initialized(1)) {
+      ReferencePositions& calc = translations.calc(1);
+      calc.setBks(bks);
+      if (calc.found()) return &calc;
+    }
+  }
+  if (!ctx_.db) return nullptr;
+  ReferencePositions& calc = ctx_.db->calc();
+  calc.setBks(bks);
+  return calc.found() ? &calc : nullptr;
+}
+
 bool MainWindow::switchPresetFor(const VerseRef& ref) {
   if (!ctx_.settings || !ctx_.settings->autoPresetLoad || !ctx_.texts) return false;
   // The testament comes from the first translation, which has every book; the text itself
   // may hold one testament only.
-  ReferencePositions* calc = nullptr;
-  Translations& translations = ctx_.texts->translations();
-  if (translations.count() >= 1 && translations.initialized(1)) calc = &translations.calc(1);
-  if (calc) calc->setBks(ref.bks);
-  if (!calc || !calc->found()) {
-    calc = ctx_.db ? &ctx_.db->calc() : nullptr;
-    if (calc) calc->setBks(ref.bks);
-    if (!calc || !calc->found()) return false;
-  }
+  const ReferencePositions* calc = tableWithBook(ref.bks);
+  if (!calc) return false;
   const Settings& s = *ctx_.settings;
   const QString wanted = calc->ntFlag() ? s.presetNT : s.presetOT;
   if (wanted.isEmpty() || wanted.compare(s.presetName, Qt::CaseInsensitive) == 0) return false;
@@ -137,17 +149,8 @@ void MainWindow::recordPendingHistory() {
   if (pendingHistory_.bks.empty()) return;
   VerseRef ref = pendingHistory_;
   // The entry shows the abbreviation of the text that has the book.
-  if (ref.bka.empty() && ctx_.texts) {
-    Translations& translations = ctx_.texts->translations();
-    ReferencePositions* calc = nullptr;
-    if (translations.count() >= 1 && translations.initialized(1)) calc = &translations.calc(1);
-    if (calc) calc->setBks(ref.bks);
-    if ((!calc || !calc->found()) && ctx_.db) {
-      calc = &ctx_.db->calc();
-      calc->setBks(ref.bks);
-    }
-    if (calc && calc->found()) ref.bka = calc->bka();
-  }
+  if (ref.bka.empty())
+    if (const ReferencePositions* calc = tableWithBook(ref.bks)) ref.bka = calc->bka();
   if (ref.bka.empty()) ref.bka = ref.bks;
   history_.add(ref);
   pendingHistory_ = {};

@@ -213,9 +213,7 @@ TEST_F(NavigationTest, BookmarksAreSetChosenAndTenAreStored) {
 }
 
 TEST_F(NavigationTest, KeyboardAloneTypesGoesBackAndSetsABookmark) {
-  w_->show();
-  w_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
+  ASSERT_TRUE(test::showActive(w_));
   go("GEN", 1, 1);
   w_->recordPendingHistory();
   QTest::keyClick(w_, Qt::Key_N, Qt::AltModifier);  // the NT item of the menu bar
@@ -242,9 +240,7 @@ TEST_F(NavigationTest, KeyboardAloneTypesGoesBackAndSetsABookmark) {
 }
 
 TEST_F(NavigationTest, BeamerCaptionCoversTheBandOnlyWhileTheMouseIsBelowIt) {
-  w_->show();
-  w_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w_));
+  ASSERT_TRUE(test::showActive(w_));
   go("JHN", 3, 16);  // a book the text lacks: the caption still names it from the translation
   act("act_BeamerMode")->trigger();
   ASSERT_TRUE(w_->beamerMode());

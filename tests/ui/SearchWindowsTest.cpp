@@ -113,14 +113,11 @@ class SearchWindowsTest : public ::testing::Test {
 
 TEST_F(SearchWindowsTest, CtrlFAndF3OpenTheQueryWindow) {
   MainWindow* w = startup_->mainWindow();
-  w->show();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(test::showActive(w));
   QTest::keyClick(w, Qt::Key_F, Qt::ControlModifier);
   EXPECT_TRUE(dialog().isVisible());
   dialog().hide();
-  w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(test::showActive(w));
   QTest::keyClick(w, Qt::Key_F3);
   EXPECT_TRUE(dialog().isVisible());
 }

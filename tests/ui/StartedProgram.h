@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 #include <memory>
 
@@ -56,6 +57,13 @@ inline void writeSinglePresetFactory(const QString& prg, const QStringList& subl
   for (int n = 0; n < sublinears.size(); ++n)
     p.writeString(QStringLiteral("WL"), QStringLiteral("%1Name").arg(n + 1), sublinears[n]);
   ASSERT_TRUE(p.save());
+}
+
+// Shows a window and waits until it is the active one, so that its shortcuts take keys.
+inline bool showActive(QWidget* w) {
+  w->show();
+  w->activateWindow();
+  return QTest::qWaitForWindowActive(w);
 }
 
 // Starts the program on a program folder with its own settings folder and running-copy names.
