@@ -12,6 +12,7 @@
 #include "QueryOptions.h"
 #include "RangeReferences.h"
 #include "core/AppVersion.h"
+#include "core/LargeHeap.h"
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
 #include "db/StreamWalker.h"
@@ -294,6 +295,7 @@ int run(const QueryOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  prepareLargeHeap();
   QCoreApplication app(argc, argv);
   QString error;
   const std::optional<QueryOptions> options =

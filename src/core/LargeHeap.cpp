@@ -1,0 +1,52 @@
+#include "core/LargeHeap.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#define KOV_LARGE_HEAP 1
+#endif
+
+namespace kov {
+
+#ifdef KOV_LARGE_HEAP
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Room the first growth takes: the whole Hebrew Bible with its lines fits with margin.
+constexpr std::size_t kFirstGrowth = std::size_t(32) << 20;
+constexpr std::size_t kTopPad = std::size_t(32) << 20;
+// Blocks above this still get their own mapping (and go back to the system when freed).
+constexpr int kOwnMappingFrom = 64 << 20;
+
+}  // namespace
+
+void prepareLargeHeap() {
+  // Large blocks from the heap rather than from mappings of their own, so they can lie in the
+  // marked range and be reused; freed room at the top is kept rather than trimmed away.
+  if (mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom) == 0) return;
+  mallopt(M_TRIM_THRESHOLD, 2 * kOwnMappingFrom);
+  mallopt(M_TOP_PAD, int(kTopPad));
+  auto* const before = static_cast<char*>(sbrk(0));
+  void* const block = std::malloc(kFirstGrowth);
+  auto* const after = static_cast<char*>(sbrk(0));
+  // Only when the heap grew for the block (another allocator may serve it from elsewhere).
+  auto* const start = static_cast<char*>(block);
+  if (block && after > before && start < after && std::size_t(after - start) >= kFirstGrowth) {
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = reinterpret_cast<std::uintptr_t>(after);
+    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  }
+  std::free(block);
+}
+
+#else
+
+void prepareLargeHeap() {}
+
+#endif
+
+}  // namespace kov
