@@ -3,10 +3,17 @@
 namespace kov {
 
 QString sublinearText(const SublinearSlot& slot, const std::string& text8) {
-  QString out;
-  out.reserve(qsizetype(text8.size()));
-  for (unsigned char b : text8)
-    out += slot.hasCharMap && slot.charMap[b].target ? QChar(slot.charMap[b].target) : QChar(b);
+  QString out(qsizetype(text8.size()), Qt::Uninitialized);
+  QChar* to = out.data();
+  char16_t highest = 0;
+  for (unsigned char b : text8) {
+    const char16_t c = slot.hasCharMap && slot.charMap[b].target ? slot.charMap[b].target : char16_t(b);
+    highest = std::max(highest, c);
+    *to++ = QChar(c);
+  }
+  // Below the combining marks every character is its own composed form.
+  constexpr char16_t kFirstCombining = 0x0300;
+  if (highest < kFirstCombining) return out;
   return out.normalized(QString::NormalizationForm_C);
 }
 

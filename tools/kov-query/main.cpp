@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "HitOutput.h"
+#include "MainWords.h"
 #include "QueryOptions.h"
 #include "RangeReferences.h"
 #include "core/AppVersion.h"
@@ -16,7 +17,6 @@
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
 #include "db/StreamWalker.h"
-#include "db/SublinearText.h"
 #include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
@@ -182,9 +182,8 @@ int setRange(Search& s) {
 }
 
 // The interlinear verse at `marker` as the program shows it, the words found marked.
-HitVerse interlinearVerse(Search& s, StreamWalker& walker, std::int32_t marker) {
+HitVerse interlinearVerse(Search& s, StreamWalker& walker, MainWords& words, std::int32_t marker) {
   InterlinearText& db = s.texts.interlinear();
-  const SublinearSlot& main = db.appliedTable().slot(0);
   HitVerse v;
   v.ref = s.texts.references().positionToRef(0, marker);
   walker.first = marker;
@@ -193,7 +192,7 @@ HitVerse interlinearVerse(Search& s, StreamWalker& walker, std::int32_t marker) 
   while (walker.next() && walker.markerPosition() == marker) {
     const std::int32_t p = walker.valuePosition();
     if (s.engine.isHit(p)) v.hits.push_back(int(v.words.size()));
-    v.words << sublinearText(main, db.cellText(0, p));
+    v.words << words.at(p);
   }
   return v;
 }
@@ -258,13 +257,14 @@ void writeResults(Search& s) {
   e.resultsShown = true;
   StreamWalker walker;
   walker.setStream(&s.texts.interlinear().stream());
+  MainWords words(s.texts.interlinear());
   output.begin(figures);
   std::int32_t lastMarker = -1;
   for (int r = 0; r < e.resultCount; ++r) {
     const HitRecord& hit = e.results[std::size_t(r)];
     if (hit.markerPosition == lastMarker) continue;  // one line a verse
     lastMarker = hit.markerPosition;
-    output.verse(s.slot == 0 ? interlinearVerse(s, walker, hit.markerPosition) : translationVerse(s, hit));
+    output.verse(s.slot == 0 ? interlinearVerse(s, walker, words, hit.markerPosition) : translationVerse(s, hit));
   }
   output.end(figures);
 }
