@@ -73,6 +73,17 @@ bool StreamWalker::isSteppedOver(std::uint16_t c) const {
 }
 
 bool StreamWalker::next() {
+  // Most cells are words that stand outside any marker: taken without the marker machinery.
+  if (!end_ && cells_ && index_ >= 0 && std::size_t(index_) < cells_->size()) {
+    const std::uint16_t c = (*cells_)[std::size_t(index_)];
+    if (cell::isWord(c) && (stepOver.empty() || !isSteppedOver(c))) {
+      variant_ = -1;
+      value_ = c;
+      valuePos_ = index_;
+      moveOn();
+      return true;
+    }
+  }
   enum class Hide { None, Shown, Hidden };
   while (!end_) {
     std::uint16_t c = cellAt(index_);

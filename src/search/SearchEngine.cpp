@@ -543,7 +543,9 @@ void SearchEngine::verseStage(bool useIndex) {
   while (walker_.next()) {
     const std::int32_t p = walker_.valuePosition();
     const std::uint16_t w = walker_.value();
-    if (satisfies(first, p, w, useIndex)) {
+    // Through the index most words are no key of the list at all.
+    const bool candidate = !useIndex || (w < first.index.size() && first.index[w] >= 1);
+    if (candidate && satisfies(first, p, w, useIndex)) {
       hitWords.clear();
       hitWords.push_back(p);
       if (lists == 1) {
