@@ -59,31 +59,13 @@ void StreamWalker::start(const LineOptions& applied) {
   verseCounters_ = counters;
 }
 
-void StreamWalker::moveOn() {
-  if (index_ < last)
-    ++index_;
-  else
-    end_ = true;
-}
-
 bool StreamWalker::isSteppedOver(std::uint16_t c) const {
   const auto n = std::min<std::size_t>(kMaxStepOver, stepOver.size());
   return std::find(stepOver.begin(), stepOver.begin() + std::ptrdiff_t(n), c) !=
          stepOver.begin() + std::ptrdiff_t(n);
 }
 
-bool StreamWalker::next() {
-  // Most cells are words that stand outside any marker: taken without the marker machinery.
-  if (!end_ && cells_ && index_ >= 0 && std::size_t(index_) < cells_->size()) {
-    const std::uint16_t c = (*cells_)[std::size_t(index_)];
-    if (cell::isWord(c) && (stepOver.empty() || !isSteppedOver(c))) {
-      variant_ = -1;
-      value_ = c;
-      valuePos_ = index_;
-      moveOn();
-      return true;
-    }
-  }
+bool StreamWalker::nextPastMarkers() {
   enum class Hide { None, Shown, Hidden };
   while (!end_) {
     std::uint16_t c = cellAt(index_);

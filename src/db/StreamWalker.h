@@ -43,7 +43,20 @@ class StreamWalker {
 
   void start(const LineOptions& applied);
   // Returns the next shown word; false at the end.
-  bool next();
+  bool next() {
+    // Most cells are words outside any marker: taken here, inline in the callers' loops.
+    if (!end_ && cells_ && index_ >= 0 && std::size_t(index_) < cells_->size() && stepOver.empty()) {
+      const std::uint16_t c = (*cells_)[std::size_t(index_)];
+      if (cell::isWord(c)) {
+        variant_ = -1;
+        value_ = c;
+        valuePos_ = index_;
+        moveOn();
+        return true;
+      }
+    }
+    return nextPastMarkers();
+  }
   void backToVerseStart();
 
   bool vsMode() const { return vsMode_; }
@@ -68,7 +81,13 @@ class StreamWalker {
 
  private:
   std::uint16_t cellAt(int i) const;
-  void moveOn();
+  bool nextPastMarkers();
+  void moveOn() {
+    if (index_ < last)
+      ++index_;
+    else
+      end_ = true;
+  }
   bool isSteppedOver(std::uint16_t c) const;
 
   const std::vector<std::uint16_t>* cells_ = nullptr;

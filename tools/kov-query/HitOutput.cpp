@@ -43,7 +43,10 @@ bool isOpening(const QString& word) {
 }  // namespace
 
 QString HitVerse::text(bool marked) const {
+  qsizetype length = words.size() + 2 * qsizetype(hits.size());
+  for (const QString& w : words) length += w.size();
   QString out;
+  out.reserve(length);
   std::size_t nextHit = 0;
   for (int w = 0; w < words.size(); ++w) {
     // No blank before a closing mark or after an opening one, as the translations are shown.
@@ -51,10 +54,9 @@ QString HitVerse::text(bool marked) const {
       out += QLatin1Char(' ');
     const bool hit = nextHit < hits.size() && hits[nextHit] == w;
     if (hit) ++nextHit;
-    if (hit && marked)
-      out += QLatin1Char('[') + words[w] + QLatin1Char(']');
-    else
-      out += words[w];
+    if (hit && marked) out += QLatin1Char('[');
+    out += words[w];
+    if (hit && marked) out += QLatin1Char(']');
   }
   return out;
 }

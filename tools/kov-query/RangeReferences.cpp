@@ -92,7 +92,13 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
 }
 
 QString referenceText(const VerseRef& ref) {
-  QString text = QStringLiteral("%1 %2:%3").arg(latin1(ref.bks)).arg(ref.chapter).arg(ref.verse);
+  // Written once a verse found: built directly rather than through arg().
+  QString text = latin1(ref.bks);
+  text.reserve(text.size() + 12);
+  text += QLatin1Char(' ');
+  text += QString::number(ref.chapter);
+  text += QLatin1Char(':');
+  text += QString::number(ref.verse);
   if (ref.verseMark != ' ' && ref.verseMark != 0) text += QLatin1Char(ref.verseMark);
   return text;
 }
