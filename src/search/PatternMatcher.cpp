@@ -132,6 +132,7 @@ CompiledCell compileWords(std::vector<ParsedWord> words, bool caseSens) {
     q.literalCounts.push_back(static_cast<int32_t>(std::count_if(
         w.text.begin(), w.text.end(), [](char c) { return c != '*' && c != '<' && c != '>'; })));
     q.wordLens.push_back(static_cast<int32_t>(w.text.size()));
+    q.plainWords.push_back(!w.text.empty() && w.text.find_first_of("*#<>") == std::string::npos ? 1 : 0);
     q.upperWords.push_back(std::move(upper));
     q.lowerWords.push_back(std::move(lower));
     q.wordOpts.push_back(w.opts);
@@ -376,6 +377,27 @@ bool PatternMatcher::matchWord(std::string_view text, int word, int firstStart, 
   return findWord(viewFor(q.wordOpts[static_cast<std::size_t>(word)]), word, firstStart, lastStart, extend);
 }
 
+// A text without markup holds every plain word of a row it matches as it stands (each
+// character in either case): most texts of a list fail this far cheaper test.
+bool PatternMatcher::mayMatch(const CompiledCell& q, std::string_view text) const {
+  for (const char c : text)
+    if (kMarkup[static_cast<unsigned char>(c)]) return true;
+  for (std::size_t w = 0; w < q.plainWords.size(); ++w) {
+    if (!q.plainWords[w]) continue;
+    const std::string& up = q.upperWords[w];
+    const std::string& lo = q.lowerWords[w];
+    const std::size_t m = up.size();
+    bool found = false;
+    for (std::size_t i = 0; !found && i + m <= text.size(); ++i) {
+      std::size_t j = 0;
+      while (j < m && (text[i + j] == up[j] || text[i + j] == lo[j])) ++j;
+      found = j == m;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 bool PatternMatcher::matchText(bool extend) { return matchText(subject, extend); }
 
 bool PatternMatcher::matchText(std::string_view text, bool extend) {
@@ -386,6 +408,7 @@ bool PatternMatcher::matchText(std::string_view text, bool extend) {
   const auto length = static_cast<int32_t>(text.size());
   if (q.wordCount == 0 || length == 0 || length < q.literalCounts[0]) return false;
   if (mode == MatchMode::SingleWord && q.wordCount > 1) return false;
+  if (!mayMatch(q, text)) return false;
   prepare(text);
   int32_t firstStart = 1;
   for (int32_t w = 0; w < q.wordCount; ++w) {

@@ -45,6 +45,7 @@ struct CompiledCell {
   std::vector<WordOptions> wordOpts;
   std::vector<int32_t> wordLens;       // characters kept per word
   std::vector<int32_t> literalCounts;  // characters other than '*', '<' and '>' per word
+  std::vector<uint8_t> plainWords;     // 1 for a word of literal characters only (no '*', '#' or tag)
   int32_t wordCount = 0;
 };
 
@@ -127,6 +128,7 @@ class PatternMatcher {
   };
 
   static bool sepFrom(const View& v, int32_t k);  // a separator at index k or later
+  bool mayMatch(const CompiledCell& q, std::string_view text) const;
   void prepare(std::string_view text);
   void buildVisibleView(const unsigned char* bytes, int32_t n);
   const View& viewFor(const WordOptions& opts);
