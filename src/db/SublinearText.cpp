@@ -1,6 +1,34 @@
 #include "db/SublinearText.h"
 
+#include <algorithm>
+
 namespace kov {
+
+namespace {
+
+constexpr char16_t kFirstCombining = 0x0300;
+
+// ASCII and the Hebrew block hold no character that decomposes and no pair that composes, so
+// their composed form is the canonical order of the marks after each letter: a stable sort of
+// each run of marks by combining class. Far cheaper than general composition, which the pointed
+// Hebrew text would otherwise go through word by word. False (and `s` untouched) for text with
+// any other character.
+bool orderHebrewMarks(QString& s) {
+  const auto simple = [](char16_t c) { return c < 0x80 || (c >= 0x0591 && c <= 0x05F4); };
+  if (!std::all_of(s.cbegin(), s.cend(), [&](QChar c) { return simple(c.unicode()); })) return false;
+  QChar* d = s.data();
+  for (qsizetype i = 1; i < s.size(); ++i) {
+    const QChar c = d[i];
+    const int cc = c.combiningClass();
+    if (cc == 0) continue;
+    qsizetype j = i;
+    for (; j > 0 && d[j - 1].combiningClass() > cc; --j) d[j] = d[j - 1];
+    d[j] = c;
+  }
+  return true;
+}
+
+}  // namespace
 
 QString sublinearText(const SublinearSlot& slot, const std::string& text8) {
   QString out(qsizetype(text8.size()), Qt::Uninitialized);
@@ -12,8 +40,7 @@ QString sublinearText(const SublinearSlot& slot, const std::string& text8) {
     *to++ = QChar(c);
   }
   // Below the combining marks every character is its own composed form.
-  constexpr char16_t kFirstCombining = 0x0300;
-  if (highest < kFirstCombining) return out;
+  if (highest < kFirstCombining || orderHebrewMarks(out)) return out;
   return out.normalized(QString::NormalizationForm_C);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "db/SublinearText.h"
 
 namespace kov {
@@ -32,6 +34,33 @@ TEST(SublinearText, MapsBytesAndComposes) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(sublinearText(c.slot, c.bytes), QString::fromStdU16String(c.expected)) << c.bytes;
+}
+
+// Pointed Hebrew takes a shorter way to its composed form: it must end where full composition
+// ends, for every mark in every order after a letter.
+TEST(SublinearText, PointedHebrewComposesLikeUnicode) {
+  SublinearSlot identity;
+  identity.hasCharMap = true;
+  std::vector<char16_t> marks;
+  for (char16_t c = 0x0591; c <= 0x05C7; ++c)
+    if (QChar(c).combiningClass() != 0) marks.push_back(c);
+  ASSERT_GT(marks.size(), 40u);
+  int checked = 0;
+  for (std::size_t a = 0; a < marks.size(); ++a) {
+    for (std::size_t b = 0; b < marks.size(); ++b) {
+      // letter, two marks, a letter without marks, a third mark, an ASCII separator
+      const std::u16string text = {0x05D1, marks[a], marks[b], 0x05E8, marks[(a + b) % marks.size()], u'-'};
+      std::string bytes;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        identity.charMap[i + 1].target = text[i];
+        bytes.push_back(char(i + 1));
+      }
+      const QString expected = QString::fromStdU16String(text).normalized(QString::NormalizationForm_C);
+      ASSERT_EQ(sublinearText(identity, bytes), expected) << int(marks[a]) << " " << int(marks[b]);
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, int(marks.size() * marks.size()));
 }
 
 }  // namespace
