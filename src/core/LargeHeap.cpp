@@ -35,12 +35,28 @@ void prepareLargeHeap() {
   auto* const after = static_cast<char*>(sbrk(0));
   // Only when the heap grew for the block (another allocator may serve it from elsewhere).
   auto* const start = static_cast<char*>(block);
-  if (block && after > before && start < after && std::size_t(after - start) >= kFirstGrowth) {
-    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(after);
-    if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  if (!block || after <= before || start >= after || std::size_t(after - start) < kFirstGrowth) {
+    std::free(block);
+    return;
+  }
+  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(after);
+  if (from >= to || madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) {
+    std::free(block);
+    return;
   }
   std::free(block);
+  // The room below the first huge page would be handed out first, in small pages. A block
+  // that is never freed and never touched takes it; the heap's next block starts at the boundary.
+  constexpr std::size_t kChunkHeader = 16;
+  const std::size_t gap = from - reinterpret_cast<std::uintptr_t>(start);
+  if (gap <= 4 * kChunkHeader) return;
+  static void* below = nullptr;
+  below = std::malloc(gap - kChunkHeader);
+  if (below != block) {  // served from elsewhere: it would only waste room
+    std::free(below);
+    below = nullptr;
+  }
 }
 
 #else

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 
 #include "HitOutput.h"
 #include "MainWords.h"
@@ -272,7 +273,9 @@ void writeResults(Search& s) {
 int run(const QueryOptions& o) {
   if (!QFileInfo(o.home).isDir())
     return loadFailed(QStringLiteral("The program folder"), {o.home + QStringLiteral(" is not a folder")});
-  Search s(o);
+  // On the heap, where large blocks lie in huge pages; the text tables are big for a stack.
+  const auto search = std::make_unique<Search>(o);
+  Search& s = *search;
   if (const int code = o.translationSearch() ? openTranslation(s) : openInterlinear(s)) return code;
   s.texts.attachSearch(s.engine);
   try {
