@@ -42,32 +42,60 @@ bool isOpening(const QString& word) {
 
 }  // namespace
 
-QString HitVerse::text(bool marked) const {
-  qsizetype length = words.size() + 2 * qsizetype(hits.size());
+bool HitVerse::blankBefore(int w) const {
+  // No blank before a closing mark or after an opening one, as the translations are shown.
+  return w > 0 && !(joinPunctuation && (isClosing(words[w]) || isOpening(words[w - 1])));
+}
+
+qsizetype HitVerse::textLength(bool marked) const {
+  qsizetype length = words.size() + (marked ? 2 * qsizetype(hits.size()) : 0);
   for (const QString& w : words) length += w.size();
+  return length;
+}
+
+QString HitVerse::text(bool marked) const {
   QString out;
-  out.reserve(length);
-  std::size_t nextHit = 0;
-  for (int w = 0; w < words.size(); ++w) {
-    // No blank before a closing mark or after an opening one, as the translations are shown.
-    if (w > 0 && !(joinPunctuation && (isClosing(words[w]) || isOpening(words[w - 1]))))
-      out += QLatin1Char(' ');
-    const bool hit = nextHit < hits.size() && hits[nextHit] == w;
-    if (hit) ++nextHit;
-    if (hit && marked) out += QLatin1Char('[');
-    out += words[w];
-    if (hit && marked) out += QLatin1Char(']');
-  }
+  out.reserve(textLength(marked));
+  textPieces(marked, [&](QStringView piece) { out += piece; });
   return out;
 }
 
+void HitOutput::put(QStringView text) {
+  const qsizetype at = buffer_.size();
+  buffer_.resize(at + utf8_.requiredSpace(text.size()));
+  char* end = utf8_.appendToBuffer(buffer_.data() + at, text);
+  buffer_.truncate(end - buffer_.constData());
+}
+
+// The verse's line encoded in one step, without building its text first: the usual output
+// of thousands of verses.
+void HitOutput::putText(const HitVerse& v) {
+  const qsizetype at = buffer_.size();
+  buffer_.resize(at + utf8_.requiredSpace(v.textLength(true)));
+  char* to = buffer_.data() + at;
+  v.textPieces(true, [&](QStringView piece) { to = utf8_.appendToBuffer(to, piece); });
+  buffer_.truncate(to - buffer_.constData());
+}
+
+void HitOutput::flushWhenFull() {
+  constexpr qsizetype kBlock = 64 * 1024;
+  if (buffer_.size() >= kBlock) flush();
+}
+
+void HitOutput::flush() {
+  if (buffer_.isEmpty()) return;
+  out_.write(buffer_);
+  buffer_.clear();
+}
+
 void HitOutput::begin(const HitFigures& f) {
-  if (format_ == OutputFormat::Tsv) out_ << "reference\tbook\tchapter\tverse\ttext\n";
+  if (format_ == OutputFormat::Tsv) put(QByteArrayView("reference\tbook\tchapter\tverse\ttext\n"));
   if (format_ == OutputFormat::Json) {
     // The figures first, then the verses; the object is closed by end().
     QByteArray head = compact(figuresObject(f));
     head.chop(1);
-    out_ << head << ",\"results\":[";
+    put(head);
+    put(QByteArrayView(",\"results\":["));
   }
 }
 
@@ -75,11 +103,22 @@ void HitOutput::verse(const HitVerse& v) {
   const QString reference = referenceText(v.ref);
   switch (format_) {
     case OutputFormat::Text:
-      out_ << reference << '\t' << v.text(true) << '\n';
+      put(reference);
+      put('\t');
+      putText(v);
+      put('\n');
       break;
     case OutputFormat::Tsv:
-      out_ << reference << '\t' << QString::fromStdString(v.ref.bks) << '\t' << v.ref.chapter << '\t'
-           << v.ref.verse << '\t' << tsvField(v.text(true)) << '\n';
+      put(reference);
+      put('\t');
+      put(QByteArrayView(v.ref.bks.data(), qsizetype(v.ref.bks.size())));
+      put('\t');
+      put(v.ref.chapter);
+      put('\t');
+      put(v.ref.verse);
+      put('\t');
+      put(tsvField(v.text(true)));
+      put('\n');
       break;
     case OutputFormat::Json: {
       QJsonObject o;
@@ -92,39 +131,49 @@ void HitOutput::verse(const HitVerse& v) {
       QJsonArray hits;
       for (int h : v.hits) hits.append(h);
       o.insert(QStringLiteral("hits"), hits);
-      out_ << (written_ == 0 ? "\n" : ",\n") << compact(o);
+      put(QByteArrayView(written_ == 0 ? "\n" : ",\n"));
+      put(compact(o));
       break;
     }
   }
   ++written_;
+  flushWhenFull();
 }
 
 void HitOutput::end(const HitFigures& f) {
   switch (format_) {
     case OutputFormat::Text:
-      out_ << f.status << Qt::endl;
+      put(f.status);
+      put('\n');
       break;
     case OutputFormat::Tsv:
-      out_.flush();
       break;
     case OutputFormat::Json:
-      out_ << "\n]}" << Qt::endl;
+      put(QByteArrayView("\n]}\n"));
       break;
   }
+  flush();
 }
 
 void HitOutput::figures(const HitFigures& f) {
   switch (format_) {
     case OutputFormat::Text:
-      out_ << f.status << Qt::endl;
+      put(f.status);
+      put('\n');
       break;
     case OutputFormat::Tsv:
-      out_ << "hits\tverses\n" << f.hits << '\t' << f.verses << Qt::endl;
+      put(QByteArrayView("hits\tverses\n"));
+      put(f.hits);
+      put('\t');
+      put(f.verses);
+      put('\n');
       break;
     case OutputFormat::Json:
-      out_ << compact(figuresObject(f)) << Qt::endl;
+      put(compact(figuresObject(f)));
+      put('\n');
       break;
   }
+  flush();
 }
 
 }  // namespace kov::query

@@ -1,7 +1,9 @@
 #pragma once
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
-#include <QTextStream>
 
 #include <vector>
 
@@ -21,6 +23,14 @@ struct HitVerse {
 
   // The words joined, the hit words in [brackets] when `marked`.
   QString text(bool marked) const;
+  // The same text as pieces handed to `sink` in order (words, blanks, brackets); the number of
+  // characters they come to is textLength(marked).
+  template <typename Sink>
+  void textPieces(bool marked, Sink&& sink) const;
+  qsizetype textLength(bool marked) const;
+
+ private:
+  bool blankBefore(int w) const;
 };
 
 // The figures of the status line.
@@ -30,11 +40,12 @@ struct HitFigures {
   QString status;  // "12 found in 10 verses", as the program's status line says it
 };
 
-// Writes the verses in one format: begin, each verse, end. The search has run before: the
-// figures lead the JSON object.
+// Writes the verses in one format, as UTF-8: begin, each verse, end. The search has run
+// before: the figures lead the JSON object. Bytes are gathered and written in large blocks.
 class HitOutput {
  public:
-  HitOutput(QTextStream& out, OutputFormat format) : out_(out), format_(format) {}
+  HitOutput(QIODevice& out, OutputFormat format) : out_(out), format_(format) {}
+  ~HitOutput() { flush(); }
   void begin(const HitFigures& figures);
   void verse(const HitVerse& v);
   void end(const HitFigures& figures);
@@ -42,9 +53,32 @@ class HitOutput {
   void figures(const HitFigures& figures);
 
  private:
-  QTextStream& out_;
+  void put(QStringView text);
+  void put(QByteArrayView bytes) { buffer_.append(bytes); }
+  void put(char c) { buffer_.append(c); }
+  void put(int n) { buffer_.append(QByteArray::number(n)); }
+  void putText(const HitVerse& v);
+  void flushWhenFull();
+  void flush();
+
+  QIODevice& out_;
   OutputFormat format_;
+  QStringEncoder utf8_{QStringEncoder::Utf8};
+  QByteArray buffer_;
   int written_ = 0;
 };
+
+template <typename Sink>
+void HitVerse::textPieces(bool marked, Sink&& sink) const {
+  std::size_t nextHit = 0;
+  for (int w = 0; w < words.size(); ++w) {
+    if (blankBefore(w)) sink(QStringView(u" "));
+    const bool hit = nextHit < hits.size() && hits[nextHit] == w;
+    if (hit) ++nextHit;
+    if (hit && marked) sink(QStringView(u"["));
+    sink(QStringView(words[w]));
+    if (hit && marked) sink(QStringView(u"]"));
+  }
+}
 
 }  // namespace kov::query

@@ -3,6 +3,7 @@
 // folder did not load (with what failed), 2 for a bad query (with what is wrong).
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -186,6 +187,7 @@ int setRange(Search& s) {
 HitVerse interlinearVerse(Search& s, StreamWalker& walker, MainWords& words, std::int32_t marker) {
   InterlinearText& db = s.texts.interlinear();
   HitVerse v;
+  v.words.reserve(32);
   v.ref = s.texts.references().positionToRef(0, marker);
   walker.first = marker;
   walker.last = db.lastPosition();
@@ -247,7 +249,8 @@ HitVerse translationVerse(Search& s, const HitRecord& hit) {
 
 // Writes the verses found in the chosen format.
 void writeResults(Search& s) {
-  QTextStream out(stdout);
+  QFile out;
+  if (!out.open(stdout, QIODevice::WriteOnly)) return;
   SearchEngine& e = s.engine;
   HitOutput output(out, s.options.format);
   const HitFigures figures{e.hitCount, e.verseCount, e.statusText()};
