@@ -1,6 +1,7 @@
 #include "db/SublinearText.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kov {
 
@@ -14,16 +15,26 @@ constexpr char16_t kFirstCombining = 0x0300;
 // Hebrew text would otherwise go through word by word. False (and `s` untouched) for text with
 // any other character.
 bool orderHebrewMarks(QString& s) {
-  const auto simple = [](char16_t c) { return c < 0x80 || (c >= 0x0591 && c <= 0x05F4); };
-  if (!std::all_of(s.cbegin(), s.cend(), [&](QChar c) { return simple(c.unicode()); })) return false;
+  constexpr qsizetype kLongest = 256;  // longer texts take the general way
+  if (s.size() > kLongest) return false;
+  std::uint8_t classes[kLongest];
   QChar* d = s.data();
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    const char16_t c = d[i].unicode();
+    if (c >= 0x80 && (c < 0x0591 || c > 0x05F4)) return false;
+    classes[i] = c < 0x80 ? 0 : std::uint8_t(QChar::combiningClass(c));
+  }
   for (qsizetype i = 1; i < s.size(); ++i) {
+    const std::uint8_t cc = classes[i];
+    if (cc == 0 || classes[i - 1] <= cc) continue;
     const QChar c = d[i];
-    const int cc = c.combiningClass();
-    if (cc == 0) continue;
     qsizetype j = i;
-    for (; j > 0 && d[j - 1].combiningClass() > cc; --j) d[j] = d[j - 1];
+    for (; j > 0 && classes[j - 1] > cc; --j) {
+      d[j] = d[j - 1];
+      classes[j] = classes[j - 1];
+    }
     d[j] = c;
+    classes[j] = cc;
   }
   return true;
 }

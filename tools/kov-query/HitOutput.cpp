@@ -73,7 +73,13 @@ void HitOutput::putText(const HitVerse& v) {
   const qsizetype at = buffer_.size();
   buffer_.resize(at + utf8_.requiredSpace(v.textLength(true)));
   char* to = buffer_.data() + at;
-  v.textPieces(true, [&](QStringView piece) { to = utf8_.appendToBuffer(to, piece); });
+  v.textPieces(true, [&](QStringView piece) {
+    // Blanks and brackets need no encoder.
+    if (piece.size() == 1 && piece.front().unicode() < 0x80)
+      *to++ = char(piece.front().unicode());
+    else
+      to = utf8_.appendToBuffer(to, piece);
+  });
   buffer_.truncate(to - buffer_.constData());
 }
 

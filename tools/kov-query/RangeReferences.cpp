@@ -1,6 +1,7 @@
 #include "RangeReferences.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/IniFile.h"
 
@@ -92,15 +93,21 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
 }
 
 QString referenceText(const VerseRef& ref) {
-  // Written once a verse found: built directly rather than through arg().
-  QString text = latin1(ref.bks);
-  text.reserve(text.size() + 12);
-  text += QLatin1Char(' ');
-  text += QString::number(ref.chapter);
-  text += QLatin1Char(':');
-  text += QString::number(ref.verse);
-  if (ref.verseMark != ' ' && ref.verseMark != 0) text += QLatin1Char(ref.verseMark);
-  return text;
+  // Written once a verse found: composed in place, with one allocation.
+  char16_t buffer[64];
+  std::size_t n = 0;
+  const auto putNumber = [&](int value) {
+    char digits[12];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    for (const char* d = digits; d < end && ec == std::errc(); ++d) buffer[n++] = char16_t(*d);
+  };
+  for (std::size_t i = 0; i < ref.bks.size() && i < 32; ++i) buffer[n++] = char16_t(std::uint8_t(ref.bks[i]));
+  buffer[n++] = u' ';
+  putNumber(ref.chapter);
+  buffer[n++] = u':';
+  putNumber(ref.verse);
+  if (ref.verseMark != ' ' && ref.verseMark != 0) buffer[n++] = char16_t(std::uint8_t(ref.verseMark));
+  return QString(reinterpret_cast<const QChar*>(buffer), qsizetype(n));
 }
 
 }  // namespace kov::query
