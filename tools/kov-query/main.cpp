@@ -1,7 +1,6 @@
 // kov-query: one search over the database of a program folder, from the command line.
 // `kov-query --help` lists the options. Exit status 0 when the search ran, 1 when the program
 // folder did not load (with what failed), 2 for a bad query (with what is wrong).
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -302,10 +301,13 @@ int run(const QueryOptions& o) {
 
 int main(int argc, char** argv) {
   prepareLargeHeap();
-  QCoreApplication app(argc, argv);
+  // No application object: nothing here runs an event loop, and setting one up is a share of a
+  // search that a script running many of them would notice. Arguments are read as Qt reads them.
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QString error;
   const std::optional<QueryOptions> options =
-      parseQueryOptions(app.arguments().mid(1), qEnvironmentVariable("KOV_HOME"), &error);
+      parseQueryOptions(arguments, qEnvironmentVariable("KOV_HOME"), &error);
   if (!options) return fail(kBadQuery, error + QStringLiteral(" (kov-query --help lists the options)"));
   QTextStream out(stdout);
   if (options->help) {
