@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/AppState.h"
+#include "core/LargeHeap.h"
 #include "ui/Application.h"
 #include "ui/MainWindow.h"
 #include "ui/PassageBar.h"
@@ -68,6 +69,7 @@ void scheduleScreenshot(kov::Startup& startup) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kov::prepareLargeHeap();
   kov::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KOV"));
 
