@@ -39,7 +39,8 @@ void prepareLargeHeap() {
     std::free(block);
     return;
   }
-  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto at = reinterpret_cast<std::uintptr_t>(start);
+  const auto from = (at + kHugePage - 1) & ~(kHugePage - 1);
   const auto to = reinterpret_cast<std::uintptr_t>(after);
   if (from >= to || madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) {
     std::free(block);
@@ -49,11 +50,11 @@ void prepareLargeHeap() {
   // The room below the first huge page would be handed out first, in small pages. A block
   // that is never freed and never touched takes it; the heap's next block starts at the boundary.
   constexpr std::size_t kChunkHeader = 16;
-  const std::size_t gap = from - reinterpret_cast<std::uintptr_t>(start);
+  const std::size_t gap = from - at;
   if (gap <= 4 * kChunkHeader) return;
   static void* below = nullptr;
   below = std::malloc(gap - kChunkHeader);
-  if (below != block) {  // served from elsewhere: it would only waste room
+  if (reinterpret_cast<std::uintptr_t>(below) != at) {  // served from elsewhere: it would only waste room
     std::free(below);
     below = nullptr;
   }

@@ -26,10 +26,10 @@ TEST(SublinearText, MapsBytesAndComposes) {
   };
   const Case cases[] = {
       {plain, "abc", u"abc"},
-      {plain, "\xE9t\xE9", u"\u00E9t\u00E9"},           // Latin-1 as it stands
-      {mapped, "xa", u"x\u05D0"},                        // a byte without an entry is itself
-      {mapped, "acb", u"\u05D0\u05B8\u05BC"},            // marks put in canonical order
-      {mapped, "e'", u"\u00E9"},                         // letter and accent composed
+      {plain, "\xE9t\xE9", u"\u00E9t\u00E9"},  // Latin-1 as it stands
+      {mapped, "xa", u"x\u05D0"},              // a byte without an entry is itself
+      {mapped, "acb", u"\u05D0\u05B8\u05BC"},  // marks put in canonical order
+      {mapped, "e'", u"\u00E9"},               // letter and accent composed
       {mapped, "", u""},
   };
   for (const Case& c : cases)

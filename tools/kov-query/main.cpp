@@ -267,7 +267,8 @@ void writeResults(Search& s) {
     const HitRecord& hit = e.results[std::size_t(r)];
     if (hit.markerPosition == lastMarker) continue;  // one line a verse
     lastMarker = hit.markerPosition;
-    output.verse(s.slot == 0 ? interlinearVerse(s, walker, words, hit.markerPosition) : translationVerse(s, hit));
+    output.verse(s.slot == 0 ? interlinearVerse(s, walker, words, hit.markerPosition)
+                             : translationVerse(s, hit));
   }
   output.end(figures);
 }
