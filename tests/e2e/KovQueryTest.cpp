@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -356,6 +357,29 @@ TEST(E2eKovQuery, ADamagedFolderIsALoadFailure) {
   const Query q = runQuery(empty.path(), strong, f.config.path());
   EXPECT_EQ(q.code, 1);
   EXPECT_TRUE(q.err.contains(QStringLiteral("no text"))) << q.why();
+}
+
+// Results that cannot be written are no answer: a full disk ends the run with its own status
+// and says so, in every format and with the figures alone.
+TEST(E2eKovQuery, ResultsThatCannotBeWrittenAreAFailure) {
+  if (!QFile::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "no /dev/full here";
+  QueryFolder f;
+  const QStringList strong{QStringLiteral("--col"), QStringLiteral("strong=G3056")};
+  for (const QStringList& extra :
+       {QStringList{}, QStringList{QStringLiteral("--format"), QStringLiteral("json")},
+        QStringList{QStringLiteral("--count")}}) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), f.config.path());
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(QStringLiteral("/dev/full"));
+    p.start(QStringLiteral(KOV_QUERY), QStringList{QStringLiteral("--home"), f.home} + strong + extra);
+    ASSERT_TRUE(p.waitForFinished(60000)) << extra.join(' ').toStdString();
+    EXPECT_EQ(p.exitCode(), 3) << extra.join(' ').toStdString();
+    EXPECT_TRUE(p.readAllStandardError().contains("could not be written")) << extra.join(' ').toStdString();
+  }
+  // The same query written where it can be is a success.
+  EXPECT_EQ(f.run(strong).code, 0);
 }
 
 // The default database, where scripts/build-database.sh put it; empty when it is not there.

@@ -90,7 +90,7 @@ void HitOutput::flushWhenFull() {
 
 void HitOutput::flush() {
   if (buffer_.isEmpty()) return;
-  out_.write(buffer_);
+  if (out_.write(buffer_) != buffer_.size()) failed_ = true;
   buffer_.clear();
 }
 

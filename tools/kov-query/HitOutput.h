@@ -41,7 +41,8 @@ struct HitFigures {
 };
 
 // Writes the verses in one format, as UTF-8: begin, each verse, end. The search has run
-// before: the figures lead the JSON object. Bytes are gathered and written in large blocks.
+// before: the figures lead the JSON object. Bytes are gathered and written in large blocks to a
+// device that does not buffer them again, so that a failed write shows at once.
 class HitOutput {
  public:
   HitOutput(QIODevice& out, OutputFormat format) : out_(out), format_(format) {}
@@ -51,6 +52,8 @@ class HitOutput {
   void end(const HitFigures& figures);
   // --count: the figures alone.
   void figures(const HitFigures& figures);
+  // Whether some of the output could not be written (a full disk, a closed pipe).
+  bool failed() const { return failed_; }
 
  private:
   void put(QStringView text);
@@ -66,6 +69,7 @@ class HitOutput {
   QStringEncoder utf8_{QStringEncoder::Utf8};
   QByteArray buffer_;
   int written_ = 0;
+  bool failed_ = false;
 };
 
 template <typename Sink>

@@ -1,5 +1,7 @@
 #include "MainWords.h"
 
+#include <algorithm>
+
 #include "db/InterlinearText.h"
 #include "db/StreamWalker.h"
 #include "db/SublinearText.h"
@@ -12,8 +14,10 @@ const QString& MainWords::at(std::int32_t position) {
   const std::uint16_t c = db_.stream()[std::size_t(position)];
   if (!cell::isWord(c)) return none;
   if (c >= forms_.size()) {
-    forms_.resize(std::size_t(c) + 1);
-    done_.resize(std::size_t(c) + 1);
+    // Room for every form of the list at once; a value past its end (a damaged stream) still fits.
+    const std::size_t size = std::max(std::size_t(c) + 1, db_.list(0).entries.size());
+    forms_.resize(size);
+    done_.resize(size);
   }
   if (!done_[c]) {
     forms_[c] = sublinearText(db_.appliedTable().slot(0), db_.cellText(0, position));

@@ -1,6 +1,7 @@
 // kov-query: one search over the database of a program folder, from the command line.
 // `kov-query --help` lists the options. Exit status 0 when the search ran, 1 when the program
-// folder did not load (with what failed), 2 for a bad query (with what is wrong).
+// folder did not load (with what failed), 2 for a bad query (with what is wrong), 3 when the
+// results could not be written.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <memory>
+
+#include <unistd.h>
 
 #include "HitOutput.h"
 #include "MainWords.h"
@@ -30,6 +33,7 @@ namespace {
 
 constexpr int kLoadFailed = 1;
 constexpr int kBadQuery = 2;
+constexpr int kWriteFailed = 3;
 
 QTextStream err(stderr);
 
@@ -246,16 +250,16 @@ HitVerse translationVerse(Search& s, const HitRecord& hit) {
   return v;
 }
 
-// Writes the verses found in the chosen format.
-void writeResults(Search& s) {
+// Writes the verses found in the chosen format. False when the output could not be written.
+bool writeResults(Search& s) {
   QFile out;
-  if (!out.open(stdout, QIODevice::WriteOnly)) return;
+  if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   SearchEngine& e = s.engine;
   HitOutput output(out, s.options.format);
   const HitFigures figures{e.hitCount, e.verseCount, e.statusText()};
   if (s.options.countOnly) {
     output.figures(figures);
-    return;
+    return !output.failed();
   }
   e.resultsShown = true;
   StreamWalker walker;
@@ -269,8 +273,10 @@ void writeResults(Search& s) {
     lastMarker = hit.markerPosition;
     output.verse(s.slot == 0 ? interlinearVerse(s, walker, words, hit.markerPosition)
                              : translationVerse(s, hit));
+    if (output.failed()) return false;  // nobody reads the rest
   }
   output.end(figures);
+  return !output.failed();
 }
 
 int run(const QueryOptions& o) {
@@ -289,7 +295,7 @@ int run(const QueryOptions& o) {
     const QString selection = s.engine.selectAll();
     if (!selection.isEmpty()) return fail(kBadQuery, selection);
     s.engine.verseStage(true);
-    writeResults(s);
+    if (!writeResults(s)) return fail(kWriteFailed, QStringLiteral("the results could not be written"));
   } catch (const SearchRangeError& e) {
     return fail(kBadQuery, QString::fromUtf8(e.what()));
   } catch (const TextRangeError& e) {
