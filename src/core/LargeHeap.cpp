@@ -19,6 +19,7 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // Room the first growth takes: the whole Hebrew Bible with its lines fits with margin.
 constexpr std::size_t kFirstGrowth = std::size_t(32) << 20;
 constexpr std::size_t kTopPad = std::size_t(32) << 20;
+constexpr int kUsualTopPad = 128 * 1024;  // the C library's own
 // Blocks above this still get their own mapping (and go back to the system when freed).
 constexpr int kOwnMappingFrom = 64 << 20;
 
@@ -33,6 +34,8 @@ void prepareLargeHeap() {
   auto* const before = static_cast<char*>(sbrk(0));
   void* const block = std::malloc(kFirstGrowth);
   auto* const after = static_cast<char*>(sbrk(0));
+  // Later growth (and the heaps of other threads) in the usual steps again.
+  mallopt(M_TOP_PAD, kUsualTopPad);
   // Only when the heap grew for the block (another allocator may serve it from elsewhere).
   auto* const start = static_cast<char*>(block);
   if (!block || after <= before || start >= after || std::size_t(after - start) < kFirstGrowth) {

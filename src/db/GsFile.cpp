@@ -126,8 +126,9 @@ GsReadResult parseGs(QByteArrayView bytes, GsContent& out) {
           wrongSize(2);
           break;
         }
-        // Room for the end marker the database appends, so that the stream is not copied for it.
-        out.stream.reserve(std::size_t(h.count) + 1);
+        // Room for the end marker and its flags that the database appends, so that the stream
+        // is not copied for them.
+        out.stream.reserve(std::size_t(h.count) + 2);
         out.stream.resize(std::size_t(h.count));
         const char* p = c.payload.data();
         for (int32_t k = 0; k < h.count; ++k, p += 2) out.stream[std::size_t(k)] = le::u16(p);

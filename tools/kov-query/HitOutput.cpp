@@ -117,7 +117,7 @@ void HitOutput::verse(const HitVerse& v) {
     case OutputFormat::Tsv:
       put(reference);
       put('\t');
-      put(QByteArrayView(v.ref.bks.data(), qsizetype(v.ref.bks.size())));
+      put(QString::fromStdString(v.ref.bks));
       put('\t');
       put(v.ref.chapter);
       put('\t');

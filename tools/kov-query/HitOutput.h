@@ -52,7 +52,7 @@ class HitOutput {
   void end(const HitFigures& figures);
   // --count: the figures alone.
   void figures(const HitFigures& figures);
-  // Whether some of the output could not be written (a full disk, a closed pipe).
+  // Whether some of the output could not be written (a full disk, say).
   bool failed() const { return failed_; }
 
  private:
@@ -66,7 +66,9 @@ class HitOutput {
 
   QIODevice& out_;
   OutputFormat format_;
-  QStringEncoder utf8_{QStringEncoder::Utf8};
+  // Stateless: a word ending in half a surrogate pair is written where it stands, not held back
+  // until after the blank or bracket that follows it.
+  QStringEncoder utf8_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
   QByteArray buffer_;
   int written_ = 0;
   bool failed_ = false;

@@ -94,20 +94,19 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
 
 QString referenceText(const VerseRef& ref) {
   // Written once a verse found: composed in place, with one allocation.
-  char16_t buffer[64];
-  std::size_t n = 0;
-  const auto putNumber = [&](int value) {
-    char digits[12];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    for (const char* d = digits; d < end && ec == std::errc(); ++d) buffer[n++] = char16_t(*d);
-  };
-  for (std::size_t i = 0; i < ref.bks.size() && i < 32; ++i) buffer[n++] = char16_t(std::uint8_t(ref.bks[i]));
-  buffer[n++] = u' ';
-  putNumber(ref.chapter);
-  buffer[n++] = u':';
-  putNumber(ref.verse);
-  if (ref.verseMark != ' ' && ref.verseMark != 0) buffer[n++] = char16_t(std::uint8_t(ref.verseMark));
-  return QString(reinterpret_cast<const QChar*>(buffer), qsizetype(n));
+  char numbers[32];
+  char* end = numbers;
+  end = std::to_chars(end, numbers + 12, int(ref.chapter)).ptr;
+  *end++ = ':';
+  end = std::to_chars(end, end + 12, int(ref.verse)).ptr;
+  if (ref.verseMark != ' ' && ref.verseMark != 0) *end++ = ref.verseMark;
+  const auto bks = qsizetype(ref.bks.size());
+  QString text(bks + 1 + (end - numbers), Qt::Uninitialized);
+  QChar* to = text.data();
+  for (const char c : ref.bks) *to++ = QChar(char16_t(std::uint8_t(c)));
+  *to++ = QLatin1Char(' ');
+  for (const char* c = numbers; c < end; ++c) *to++ = QChar(char16_t(std::uint8_t(*c)));
+  return text;
 }
 
 }  // namespace kov::query

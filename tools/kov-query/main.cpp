@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <clocale>
 #include <memory>
 
 #include <unistd.h>
@@ -309,7 +310,9 @@ int run(const QueryOptions& o) {
 int main(int argc, char** argv) {
   prepareLargeHeap();
   // No application object: nothing here runs an event loop, and setting one up is a share of a
-  // search that a script running many of them would notice. Arguments are read as Qt reads them.
+  // search that a script running many of them would notice. Arguments are read as Qt reads them,
+  // and letters fold by the user's locale as they do in the program.
+  std::setlocale(LC_ALL, "");
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QString error;
