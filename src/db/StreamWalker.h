@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -56,6 +57,29 @@ class StreamWalker {
       }
     }
     return nextPastMarkers();
+  }
+  // Like next(), but passes over the plain words that `wanted(value)` refuses without stopping at
+  // them: a search for a few word values runs through the stream in a tight loop. Words after a
+  // marker are returned by next() and then asked.
+  template <typename Wanted>
+  bool nextWhere(Wanted wanted) {
+    for (;;) {
+      if (!end_ && cells_ && index_ >= 0 && stepOver.empty()) {
+        const std::uint16_t* cells = cells_->data();
+        const std::int64_t stop = std::min<std::int64_t>(last, std::int64_t(cells_->size()) - 1);
+        std::int64_t i = index_;
+        while (i <= stop && cell::isWord(cells[i]) && !wanted(cells[i])) ++i;
+        if (i > last) {  // every word to the end refused: the walk is over
+          index_ = last;
+          end_ = true;
+          value_ = 0;
+          return false;
+        }
+        index_ = int(i);
+      }
+      if (!next()) return false;
+      if (wanted(value_)) return true;
+    }
   }
   void backToVerseStart();
 

@@ -540,12 +540,14 @@ void SearchEngine::verseStage(bool useIndex) {
   const bool combine = q.sRMode != SearchCombine::Normal;
   hitWords.reserve(kMaxHitWords);
 
-  while (walker_.next()) {
+  // Through the index most words are no key of the list at all; unless a combination with the
+  // last results asks about every word, the walk passes over them without stopping.
+  const auto isKey = [&first](std::uint16_t w) { return w < first.index.size() && first.index[w] >= 1; };
+  const bool skipNonKeys = useIndex && !combine;
+  while (skipNonKeys ? walker_.nextWhere(isKey) : walker_.next()) {
     const std::int32_t p = walker_.valuePosition();
     const std::uint16_t w = walker_.value();
-    // Through the index most words are no key of the list at all.
-    const bool candidate = !useIndex || (w < first.index.size() && first.index[w] >= 1);
-    if (candidate && satisfies(first, p, w, useIndex)) {
+    if ((!useIndex || isKey(w)) && satisfies(first, p, w, useIndex)) {
       hitWords.clear();
       hitWords.push_back(p);
       if (lists == 1) {
