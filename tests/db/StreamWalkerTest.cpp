@@ -135,5 +135,61 @@ TEST(StreamWalker, EndsCleanly) {
   EXPECT_EQ(n, 2);
 }
 
+// nextWhere passes over refused words without stopping, and must stop exactly where next()
+// followed by the same test would: same words, positions, verses and variants, and the same end,
+// over variants, toggles, brackets, step-over, a marker at the end and ranges past the source.
+TEST(StreamWalker, NextWhereStopsWhereNextWould) {
+  struct Case {
+    Cells cells;
+    LineOptions options;
+    std::vector<std::uint16_t> stepOver;
+    int last;  // -1: the last cell
+  };
+  const int v2 = LineOptions::VariantBool1 + 1;
+  const Case cases[] = {
+      {{0, V(1), 0, 10, Var(1), Var(2), 21, Var(2), 31, 64012, 41, V(2), 0, 10, 21},
+       lineOptions({v2}),
+       {},
+       -1},
+      {{0, V(1), 0, 64110, 11, 64113, 12, 64010, 13, 64011, 14, 64001, 15},
+       lineOptions({LineOptions::Toggles}),
+       {},
+       -1},
+      {{0, V(1), 0, 11, 13, 15, 11, V(2), 0, 13}, LineOptions{}, {13}, -1},
+      {{0, V(1), 0, 5, 11, V(2)}, LineOptions{}, {}, -1},
+      {{0, V(1), 0, 11, 4, 11, 6}, LineOptions{}, {}, 1000},
+      {{0, V(1), 0, 11, 4, 11, 6}, LineOptions{}, {}, 4},
+  };
+  const auto wanted = [](std::uint16_t w) { return w % 2 == 1; };  // odd values only
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    StreamWalker a, b;
+    for (StreamWalker* w : {&a, &b}) {
+      w->setStream(&c.cells);
+      w->first = 1;
+      w->last = c.last < 0 ? int(c.cells.size()) - 1 : c.last;
+      w->stepOver = c.stepOver;
+      w->start(c.options);
+    }
+    int found = 0;
+    for (;;) {
+      bool more = a.next();
+      while (more && !wanted(a.value())) more = a.next();
+      const bool got = b.nextWhere(wanted);
+      ASSERT_EQ(got, more) << "case " << i << " after " << found << " words";
+      if (!got) break;
+      ++found;
+      EXPECT_EQ(b.value(), a.value()) << "case " << i;
+      EXPECT_EQ(b.valuePosition(), a.valuePosition()) << "case " << i;
+      EXPECT_EQ(b.verse(), a.verse()) << "case " << i;
+      EXPECT_EQ(b.variant(), a.variant()) << "case " << i;
+      EXPECT_EQ(b.inBracket(), a.inBracket()) << "case " << i;
+    }
+    EXPECT_TRUE(b.atEnd()) << "case " << i;
+    EXPECT_EQ(b.value(), a.value()) << "case " << i;
+    EXPECT_GT(found, 0) << "case " << i;
+  }
+}
+
 }  // namespace
 }  // namespace kov
