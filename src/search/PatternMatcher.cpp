@@ -380,8 +380,6 @@ bool PatternMatcher::matchWord(std::string_view text, int word, int firstStart, 
 // A text without markup holds every plain word of a row it matches as it stands (each
 // character in either case): most texts of a list fail this far cheaper test.
 bool PatternMatcher::mayMatch(const CompiledCell& q, std::string_view text) const {
-  for (const char c : text)
-    if (kMarkup[static_cast<unsigned char>(c)]) return true;
   for (std::size_t w = 0; w < q.plainWords.size(); ++w) {
     if (!q.plainWords[w]) continue;
     const std::string& up = q.upperWords[w];
@@ -408,8 +406,8 @@ bool PatternMatcher::matchText(std::string_view text, bool extend) {
   const auto length = static_cast<int32_t>(text.size());
   if (q.wordCount == 0 || length == 0 || length < q.literalCounts[0]) return false;
   if (mode == MatchMode::SingleWord && q.wordCount > 1) return false;
-  if (!mayMatch(q, text)) return false;
   prepare(text);
+  if (!hasMarkup_ && !mayMatch(q, text)) return false;
   int32_t firstStart = 1;
   for (int32_t w = 0; w < q.wordCount; ++w) {
     const auto wi = static_cast<std::size_t>(w);

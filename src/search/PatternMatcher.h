@@ -128,6 +128,7 @@ class PatternMatcher {
   };
 
   static bool sepFrom(const View& v, int32_t k);  // a separator at index k or later
+  // For a text without markup only.
   bool mayMatch(const CompiledCell& q, std::string_view text) const;
   void prepare(std::string_view text);
   void buildVisibleView(const unsigned char* bytes, int32_t n);
