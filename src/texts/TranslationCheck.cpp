@@ -11,12 +11,9 @@ namespace kov {
 
 namespace {
 
-constexpr int kWordsPerCheckpoint = 100;
+constexpr int kWordsPerCheckpoint = TranslationReader::kWordsPerCheckpoint;
 // Enough lines to show what kind of damage it is without burying the message.
 constexpr int kMaxChapterLines = 3;
-
-bool isMarker(std::uint16_t code) { return code >= TranslationReader::kMarkerCode; }
-int verseOf(std::uint16_t code) { return code - TranslationReader::kMarkerCode; }
 
 QStringList wordTableProblems(const TranslationReader& reader, const QString& file) {
   QStringList out;
@@ -81,9 +78,9 @@ StreamScan scanStream(TranslationReader& reader) {
         flagsNext = false;
         continue;
       }
-      if (isMarker(code)) {
+      if (TranslationReader::isMarker(code)) {
         flagsNext = true;
-        if (verseOf(code) > 0)
+        if (TranslationReader::verseOf(code) > 0)
           s.markers.push_back(from + i);
         else if (closing < 0)
           closing = from + i;

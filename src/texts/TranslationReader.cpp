@@ -12,10 +12,6 @@ namespace kov {
 
 namespace {
 
-bool isMarker(std::uint16_t code) { return code >= TranslationReader::kMarkerCode; }
-std::int16_t verseOf(std::uint16_t code) {
-  return isMarker(code) ? static_cast<std::int16_t>(code - TranslationReader::kMarkerCode) : -1;
-}
 char markOf(std::uint16_t flags) {
   const char c = static_cast<char>(flags & 0xFF);
   return c == 0 ? ' ' : c;
@@ -109,10 +105,10 @@ void TranslationReader::toggleOpen() {
 
 std::int32_t TranslationReader::wordOffset(int n) const {
   if (n < 0 || n >= wordCount()) return 0;
-  const std::size_t k = std::size_t(n / 100);
+  const std::size_t k = std::size_t(n / kWordsPerCheckpoint);
   if (k >= wi2_.size()) return 0;
   std::int64_t off = wi2_[k];
-  for (int i = int(k) * 100; i < n; ++i) off += wi1_[std::size_t(i)];
+  for (int i = int(k) * kWordsPerCheckpoint; i < n; ++i) off += wi1_[std::size_t(i)];
   return off < 1 || off > INT32_MAX ? 0 : static_cast<std::int32_t>(off);
 }
 

@@ -44,6 +44,14 @@ class TranslationReader {
   static constexpr int kMaxPunctWords = 51;
   static constexpr std::uint16_t kLayoutCode = 64000;
   static constexpr std::uint16_t kMarkerCode = 65000;
+  // The word table keeps the offset of every hundredth word's text.
+  static constexpr int kWordsPerCheckpoint = 100;
+  // A code of the code stream: a verse marker (the verse number above kMarkerCode) or a word.
+  static bool isMarker(std::uint16_t code) { return code >= kMarkerCode; }
+  // The verse of a marker; -1 for a word.
+  static std::int16_t verseOf(std::uint16_t code) {
+    return isMarker(code) ? static_cast<std::int16_t>(code - kMarkerCode) : -1;
+  }
   static constexpr std::uint16_t kNewBookFlag = 1u << 14;
   static constexpr std::uint16_t kNewChapterFlag = 1u << 13;
 
@@ -77,7 +85,6 @@ class TranslationReader {
   // The word table as read, for checks of its consistency.
   const std::vector<std::uint8_t>& wordLengths() const { return wi1_; }
   const std::vector<std::int32_t>& checkpoints() const { return wi2_; }
-  std::size_t wordTextSize() const { return wgp_.size(); }
   // The sizes of the files at the last successful init, in bytes (the tables above may hold less).
   struct FileSizes {
     qint64 wi1 = 0, wi2 = 0, wgp = 0, gd = 0;

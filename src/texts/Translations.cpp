@@ -28,7 +28,6 @@ QStringList Translations::find(const QString& prgDir) {
 QStringList Translations::open(const QString& prgDir) {
   QStringList log;
   names_ = find(prgDir);
-  failures_.clear();
   ready_.fill(false);
   for (QString& f : failure_) f.clear();
   for (int slot = 1; slot <= count(); ++slot) openSlot(prgDir, slot, names_[slot - 1], log);
@@ -69,9 +68,15 @@ bool Translations::openSlot(const QString& prgDir, int slot, const QString& name
   // Its columns stay empty rather than showing what a damaged stream would make of them.
   if (r.isOpen()) r.toggleOpen();
   failure_[i] = name + QStringLiteral(" could not be opened: ") + why.join(QStringLiteral("; "));
-  failures_ << failure_[i];
   log << failure_[i];
   return false;
+}
+
+QStringList Translations::failures() const {
+  QStringList out;
+  for (const QString& f : failure_)
+    if (!f.isEmpty()) out << f;
+  return out;
 }
 
 QString Translations::description(int slot) const {

@@ -30,8 +30,8 @@ class Translations {
   bool openSlot(const QString& prgDir, int slot, const QString& name, QStringList& log);
 
   const QStringList& names() const { return names_; }
-  // Why translations could not be opened at the last `open` or `openSlot`, one line each.
-  const QStringList& failures() const { return failures_; }
+  // Why translations could not be opened, one line a slot that failed at its last opening.
+  QStringList failures() const;
   int count() const { return int(names_.size()); }
   // Slot 1..10; the objects of empty slots exist too.
   ReferencePositions& calc(int slot) { return *calcs_.at(std::size_t(slot - 1)); }
@@ -44,7 +44,6 @@ class Translations {
 
  private:
   QStringList names_;
-  QStringList failures_;
   std::array<std::unique_ptr<ReferencePositions>, kSlots> calcs_;
   std::array<std::unique_ptr<TranslationReader>, kSlots> readers_;
   std::array<bool, kSlots> ready_{};

@@ -95,11 +95,9 @@ MatchDialog::MatchDialog(SearchEngine& engine, InterlinearText& db, Translations
 }
 
 bool MatchDialog::allBooks() const { return allBooks_->isChecked(); }
-void MatchDialog::setAllBooks(bool on) { allBooks_->setChecked(on); }
 bool MatchDialog::allRenderings() const { return allRenderings_->isChecked(); }
 void MatchDialog::setAllRenderings(bool on) { allRenderings_->setChecked(on); }
 SearchCombine MatchDialog::combineMode() const { return SearchCombine(combine_->currentIndex()); }
-void MatchDialog::setCombineMode(SearchCombine mode) { combine_->setCurrentIndex(int(mode)); }
 
 void MatchDialog::setInterlinearQuery(bool interlinear) {
   allRenderings_->setEnabled(interlinear);

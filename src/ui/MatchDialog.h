@@ -43,11 +43,9 @@ class MatchDialog : public QDialog {
 
   RangePanel* range() const { return range_; }
   bool allBooks() const;
-  void setAllBooks(bool on);
   bool allRenderings() const;
   void setAllRenderings(bool on);
   SearchCombine combineMode() const;
-  void setCombineMode(SearchCombine mode);
   // "All renderings" and "C.View" make sense for interlinear queries only.
   void setInterlinearQuery(bool interlinear);
 

@@ -58,7 +58,6 @@ const WizardFile* QueryAssistant::wizardFor(const QString& listFileName) {
   for (const QString& folder : {textFolder_, fallbackFolder_}) {
     if (folder.isEmpty()) continue;
     const QString path = findNoCase(folder, name);
-    if (path.isEmpty()) continue;
     auto it = loaded_.find(path);
     if (it == loaded_.end()) it = loaded_.emplace(path, WizardFile::read(path)).first;
     if (it->second) return &*it->second;

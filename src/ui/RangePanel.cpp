@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 
 namespace kov {
@@ -58,11 +57,6 @@ void RangePanel::setActive(End end) {
   showState();
 }
 
-void RangePanel::setHorizontal(bool on) {
-  horizontal_ = on;
-  layOut();
-}
-
 void RangePanel::setFontName(const QString& name) {
   QFont f(name);
   f.setPixelSize(kTextHeight);
@@ -70,17 +64,6 @@ void RangePanel::setFontName(const QString& name) {
 }
 
 void RangePanel::layOut() {
-  delete layout();
-  if (horizontal_) {
-    auto* row = new QHBoxLayout(this);
-    row->setSpacing(5);
-    row->addWidget(captions_[0]);
-    row->addWidget(texts_[0], 1);
-    row->addSpacing(5);
-    row->addWidget(captions_[1]);
-    row->addWidget(texts_[1], 1);
-    return;
-  }
   auto* grid = new QGridLayout(this);
   for (int i = 0; i < 2; ++i) {
     grid->addWidget(captions_[std::size_t(i)], i, 0);

@@ -31,10 +31,6 @@ class RangePanel : public QGroupBox {
   // Decides rangeValid after every change; without one a range is valid when both ends are set.
   std::function<bool(const VerseRef& start, const VerseRef& end)> testValid;
 
-  // Side by side instead of one above the other.
-  void setHorizontal(bool on);
-  void setFontName(const QString& name);
-
   // " GEN 1 : 1": a blank, the abbreviation, the chapter and the verse.
   static QString refText(const VerseRef& ref);
 
@@ -48,13 +44,13 @@ class RangePanel : public QGroupBox {
  private:
   void showState();
   void layOut();
+  void setFontName(const QString& name);
 
   std::array<VerseRef, 2> refs_{};
   std::array<QLabel*, 2> texts_{};
   std::array<QLabel*, 2> captions_{};
   End active_ = Start;
   bool valid_ = false;
-  bool horizontal_ = false;
 };
 
 }  // namespace kov

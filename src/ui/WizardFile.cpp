@@ -1,7 +1,9 @@
 #include "ui/WizardFile.h"
 
 #include <QFile>
-#include <QStringDecoder>
+
+#include "core/RegularFile.h"
+#include "texts/NoteText.h"
 
 namespace kov {
 
@@ -11,13 +13,9 @@ const WizardFile::Entries kNoEntries;
 
 std::optional<WizardFile> WizardFile::read(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = f.readAll();
-  // Hand-written files are UTF-8 or, from older editors, Latin-1.
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  QString text = utf8.decode(bytes);
-  if (utf8.hasError()) text = QString::fromLatin1(bytes);
-  return parse(text);
+  if (!openForReading(f)) return std::nullopt;
+  // Hand-written files are UTF-8 or, from older editors, Latin-1, as notes are.
+  return parse(decodeNoteFile(f.readAll()));
 }
 
 std::optional<WizardFile> WizardFile::parse(const QString& text) {
