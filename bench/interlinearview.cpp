@@ -10,7 +10,7 @@
 #include "display/VerseTextLayout.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
-#include "ui/InterlinearView.h"
+#include "ui/interlinear/InterlinearView.h"
 
 namespace {
 

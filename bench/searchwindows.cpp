@@ -15,11 +15,11 @@
 #include "DefaultHebrew.h"
 #include "core/IniFile.h"
 #include "search/SearchEngine.h"
-#include "ui/MainWindow.h"
-#include "ui/SearchDialog.h"
-#include "ui/SearchResultsPanel.h"
-#include "ui/SearchWindows.h"
-#include "ui/Startup.h"
+#include "ui/app/MainWindow.h"
+#include "ui/search/SearchDialog.h"
+#include "ui/search/SearchResultsPanel.h"
+#include "ui/search/SearchWindows.h"
+#include "ui/app/Startup.h"
 
 namespace {
 

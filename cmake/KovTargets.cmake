@@ -3,9 +3,10 @@ function(kov_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# One static library per layer folder, named kov_<folder>; the link graph enforces the layering.
+# One static library per layer folder (with its feature subfolders), named kov_<folder>; the link
+# graph enforces the layering.
 function(kov_layer name)
-  file(GLOB _src CONFIGURE_DEPENDS
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/src/${name}/*.cpp ${PROJECT_SOURCE_DIR}/src/${name}/*.h)
   add_library(kov_${name} STATIC ${_src} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   target_include_directories(kov_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -16,7 +17,7 @@ endfunction()
 # A GoogleTest executable for one test folder, registered with CTest under a label. Its entry
 # point creates the Qt application object `app` names (core, gui or widgets; tests/main).
 function(kov_test_folder folder label app)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT _src)
     return()
   endif()

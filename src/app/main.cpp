@@ -6,11 +6,11 @@
 
 #include "core/AppState.h"
 #include "core/LargeHeap.h"
-#include "ui/Application.h"
-#include "ui/MainWindow.h"
-#include "ui/PassageBar.h"
-#include "ui/SplashWindow.h"
-#include "ui/Startup.h"
+#include "ui/app/Application.h"
+#include "ui/app/MainWindow.h"
+#include "ui/passage/PassageBar.h"
+#include "ui/app/SplashWindow.h"
+#include "ui/app/Startup.h"
 
 namespace {
 

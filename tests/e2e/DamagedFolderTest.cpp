@@ -13,9 +13,9 @@
 #include "support/QueryProcess.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
-#include "ui/MainWindow.h"
-#include "ui/SplashWindow.h"
-#include "ui/Startup.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/SplashWindow.h"
+#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {

@@ -12,9 +12,9 @@
 #include "support/InterlinearFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
-#include "ui/ErrorBoundary.h"
-#include "ui/InterlinearView.h"
-#include "ui/Startup.h"
+#include "ui/app/ErrorBoundary.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {

@@ -8,8 +8,8 @@
 #include "display/VerseTextLayout.h"
 #include "support/ColumnSetsFixtures.h"
 #include "support/InterlinearFixtures.h"
-#include "ui/InterlinearSettings.h"
-#include "ui/InterlinearView.h"
+#include "ui/interlinear/InterlinearSettings.h"
+#include "ui/interlinear/InterlinearView.h"
 
 namespace kov {
 namespace {

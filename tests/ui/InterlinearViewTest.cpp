@@ -21,8 +21,8 @@
 #include "support/InterlinearFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
-#include "ui/InterlinearView.h"
-#include "ui/WordInfoPopup.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/interlinear/WordInfoPopup.h"
 
 namespace kov {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTextEdit>
 
 #include "core/Settings.h"
-#include "ui/LanguageNoticeDialog.h"
+#include "ui/app/LanguageNoticeDialog.h"
 
 namespace kov {
 namespace {

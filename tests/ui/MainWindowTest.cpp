@@ -15,12 +15,12 @@
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "support/InterlinearFixtures.h"
-#include "ui/DisplayOptions.h"
-#include "ui/HelpBrowser.h"
-#include "ui/InterlinearView.h"
-#include "ui/MainWindow.h"
+#include "ui/app/DisplayOptions.h"
+#include "ui/widgets/HelpBrowser.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/app/MainWindow.h"
 #include "ui/StartedProgram.h"
-#include "ui/Startup.h"
+#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {

@@ -20,10 +20,10 @@
 #include "support/RefsFixtures.h"
 #include "texts/BookmarkList.h"
 #include "texts/TranslationWriter.h"
-#include "ui/InterlinearView.h"
-#include "ui/MainWindow.h"
-#include "ui/PassageBar.h"
-#include "ui/PassageSelector.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/app/MainWindow.h"
+#include "ui/passage/PassageBar.h"
+#include "ui/passage/PassageSelector.h"
 #include "ui/StartedProgram.h"
 
 namespace kov {

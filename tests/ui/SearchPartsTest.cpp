@@ -13,11 +13,11 @@
 #include <QToolBar>
 
 #include "db/InterlinearText.h"
-#include "ui/QueryAssistant.h"
-#include "ui/RangePanel.h"
-#include "ui/SearchDialog.h"
-#include "ui/SearchHistory.h"
-#include "ui/WizardFile.h"
+#include "ui/search/QueryAssistant.h"
+#include "ui/widgets/RangePanel.h"
+#include "ui/search/SearchDialog.h"
+#include "ui/search/SearchHistory.h"
+#include "search/WizardFile.h"
 
 namespace kov {
 namespace {

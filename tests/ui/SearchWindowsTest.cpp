@@ -24,15 +24,15 @@
 #include "support/SearchFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
-#include "ui/InterlinearView.h"
-#include "ui/MainWindow.h"
-#include "ui/MatchDialog.h"
-#include "ui/QueryAssistant.h"
-#include "ui/SearchDialog.h"
-#include "ui/SearchResultsPanel.h"
-#include "ui/SearchWindows.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/app/MainWindow.h"
+#include "ui/search/MatchDialog.h"
+#include "ui/search/QueryAssistant.h"
+#include "ui/search/SearchDialog.h"
+#include "ui/search/SearchResultsPanel.h"
+#include "ui/search/SearchWindows.h"
 #include "ui/StartedProgram.h"
-#include "ui/Startup.h"
+#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "ui/SplashWindow.h"
+#include "ui/app/SplashWindow.h"
 
 namespace kov {
 namespace {

@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "core/IniFile.h"
-#include "ui/MainWindow.h"
-#include "ui/Startup.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Startup.h"
 
 namespace kov::test {
 

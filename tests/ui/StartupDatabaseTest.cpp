@@ -9,9 +9,9 @@
 #include "db/InterlinearText.h"
 #include "search/SearchEngine.h"
 #include "support/InterlinearFixtures.h"
-#include "ui/SplashWindow.h"
+#include "ui/app/SplashWindow.h"
 #include "ui/StartedProgram.h"
-#include "ui/Startup.h"
+#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {

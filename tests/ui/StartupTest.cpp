@@ -6,8 +6,8 @@
 #include <QUuid>
 
 #include "core/AppState.h"
-#include "ui/MainWindow.h"
-#include "ui/Startup.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {

@@ -6,7 +6,7 @@
 #include "db/ParsingDecoder.h"
 #include "display/TextRenderer.h"
 #include "support/InterlinearFixtures.h"
-#include "ui/WordInfoPopup.h"
+#include "ui/interlinear/WordInfoPopup.h"
 
 namespace kov {
 namespace {

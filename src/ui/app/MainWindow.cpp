@@ -1,0 +1,178 @@
+#include "ui/app/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSplitter>
+
+#include <algorithm>
+
+#include "core/AppState.h"
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "texts/SourceList.h"
+#include "ui/widgets/AssistantPanel.h"
+#include "ui/widgets/HelpBrowser.h"
+#include "ui/interlinear/InterlinearView.h"
+
+namespace kov {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("FrmKOVMain"));
+  setFont(QFont(QStringLiteral("Arial"), 8));
+  buildPanels();
+  buildMenus();
+  buildToolButtons();
+  buildPopupMenus();
+  buildNavigation();
+  assistant_ = new AssistantPanel(this);
+  connect(assistant_, &AssistantPanel::helpRequested, this,
+          [this] { openHelpTopic(QStringLiteral("main.html")); });
+  translationMenu_ = new QMenu(this);
+  setWindowTitle(captionText());
+  resize(1024, 700);
+}
+
+MainWindow::~MainWindow() = default;
+
+HelpBrowser* MainWindow::helpBrowser() const { return help_; }
+
+void MainWindow::attach(const Context& context) {
+  ctx_ = context;
+  rebuildPresetMenu();
+  rebuildInterlinearMenu();
+  syncOptionChecks();
+  showLoadedTextCaption();
+  if (ctx_.settings) {
+    assistant_->setVisible(ctx_.settings->helpform);
+    syncing_ = true;
+    action(QStringLiteral("act_ShowAssistant"))->setChecked(ctx_.settings->helpform);
+    syncing_ = false;
+    setNonInterlinearMode(ctx_.settings->nonInterlinearMode);
+  }
+  setWindowTitle(captionText());
+}
+
+void MainWindow::setInterlinear(InterlinearView* view) {
+  view_ = view;
+  panel(Panel::Interlinear)->setWidget(view);
+  // The keys scroll the passage from the start.
+  view->setFocus();
+  connect(view, &InterlinearView::popupRequested, this,
+          [this](InterlinearView::Popup kind, const QPoint& at) {
+            switch (kind) {
+              case InterlinearView::Popup::Word:
+                wordMenu_->popup(at);
+                break;
+              case InterlinearView::Popup::Sublinear:
+                sublinearMenu_->popup(at);
+                break;
+              case InterlinearView::Popup::Margin:
+                // Its only item is hidden: nothing to offer.
+                break;
+              case InterlinearView::Popup::TranslationSource:
+              case InterlinearView::Popup::None:
+                break;
+            }
+          });
+  // Scrolling moves the current passage too; a book the text lacks keeps the one gone to.
+  connect(view, &InterlinearView::placeChanged, this, [this, view](const VerseRef& ref) {
+    if (view->hasBook() && !ref.bks.empty()) current_ = ref;
+  });
+  assistant_->watch(view, [view] { return interlinearAssistantRows(view->shared().overColumn); });
+}
+
+QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
+
+QMenu* MainWindow::menu(const QString& path) const {
+  const auto it = menus_.find(path);
+  return it == menus_.end() ? nullptr : it->second;
+}
+
+QString MainWindow::captionText() const {
+  QString caption = theApp().productName;
+  if (ctx_.instanceNo >= 2) caption = QStringLiteral("  [%1]  ").arg(ctx_.instanceNo) + caption;
+  if (zoomShown_) caption += QStringLiteral("  zoom : ") + QString::number(1.0 + zoomIndex() / 16.0, 'f', 2);
+  return caption;
+}
+
+QString MainWindow::loadedTextCaption() const {
+  if (!ctx_.db) return {};
+  const SublinearTable& table = ctx_.db->appliedTable();
+  QStringList names;
+  for (int n = 1; n < table.slotCount; ++n) {
+    const SublinearSlot& s = table.slot(n);
+    if (!s.visible) continue;
+    const int dot = s.fileName.lastIndexOf(QLatin1Char('.'));
+    names << (dot > 0 ? s.fileName.left(dot) : s.fileName);
+  }
+  return (ctx_.db->appliedMainName() + QStringLiteral(" : ") + names.join(QStringLiteral(" / ")))
+      .left(kMaxCaption);
+}
+
+int MainWindow::zoomIndex() const {
+  if (view_) return view_->zoomIndex;
+  return ctx_.settings ? ctx_.settings->zoomIdx : 0;
+}
+
+void MainWindow::setZoom(int index) {
+  index = std::clamp(index, 0, kMaxZoomIndex);
+  QWidget* focused = QApplication::focusWidget();
+  if (ctx_.settings) ctx_.settings->setZoomIndex(index);
+  if (view_) {
+    view_->focus().keyboardOff();
+    view_->zoomIndex = index;
+    view_->refresh(InterlinearView::Refresh::Rebuild);
+  }
+  zoomShown_ = true;
+  setWindowTitle(captionText());
+  if (focused) focused->setFocus();
+}
+
+void MainWindow::placeForFirstStart() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen) setGeometry(screen->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void MainWindow::setSources(const SourceList& sources) {
+  translationMenu_->clear();
+  for (int n = 1; n <= sources.count(); ++n) {
+    const SourceEntry& e = sources.entry(n);
+    if (e.kind == ColumnKind::Empty) {
+      translationMenu_->addSeparator();
+      continue;
+    }
+    QAction* a = translationMenu_->addAction(e.caption);
+    a->setCheckable(true);
+    a->setData(n);
+    connect(a, &QAction::triggered, this, [this, n] { emit sourceChosen(n); });
+  }
+}
+
+void MainWindow::popupSources(const QPoint& globalPos, int checkedEntry) {
+  for (QAction* a : translationMenu_->actions())
+    a->setChecked(a->data().toInt() == checkedEntry && checkedEntry > 0);
+  translationMenu_->popup(globalPos);
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  // A close while a preset loads would save half-applied settings.
+  if (presetLoading_) {
+    e->ignore();
+    return;
+  }
+  assistant_->hide();
+  if (help_) help_->close();
+  emit closing();
+  QMainWindow::closeEvent(e);
+}
+
+}  // namespace kov

@@ -1,0 +1,342 @@
+// The main window's commands: display options, variant and sublinear toggles, the original
+// text's font, presets, picture export, help, modes and themes.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTextBrowser>
+#include <QTextCursor>
+
+#include <QPainter>
+
+#include "core/AppState.h"
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "db/References.h"
+#include "search/ProgramTexts.h"
+#include "ui/app/DisplayOptions.h"
+#include "ui/widgets/HelpBrowser.h"
+#include "ui/interlinear/InterlinearSettings.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/app/MainWindow.h"
+
+namespace kov {
+
+namespace {
+
+const QString kLineOption = QStringLiteral("LineOption");
+
+}  // namespace
+
+void MainWindow::showMessage(const QString& text) const {
+  if (text.isEmpty()) return;
+  QMessageBox::information(const_cast<MainWindow*>(this), theApp().productName, text);
+}
+
+void MainWindow::refreshViews(InterlinearView::Refresh mode) {
+  if (view_) view_->refresh(mode);
+}
+
+void MainWindow::syncOptionChecks() {
+  if (!ctx_.db) return;
+  syncing_ = true;
+  const LineOptions& o = ctx_.db->appliedOptions();
+  for (const DisplayOption& d : displayOptions())
+    if (QAction* a = action(QString::fromLatin1(d.name))) a->setChecked(o.flag(d.offset));
+  const QList<QAction*> modes = variantModeGroup_->actions();
+  const int mode = o.showVarMode();
+  if (mode >= 0 && mode < modes.size()) modes[mode]->setChecked(true);
+  const bool hebrew = o.flag(LineOptions::Hebrew);
+  action(QStringLiteral("Act_UncialKoineFont"))->setEnabled(!hebrew);
+  action(QStringLiteral("Act_ModernGreekFont"))->setEnabled(!hebrew);
+  action(QStringLiteral("Act_ModernGreekFont"))->setChecked(o.flag(LineOptions::ModernGreek));
+  if (ctx_.settings) {
+    action(QStringLiteral("act_FloatingCVbox"))->setChecked(ctx_.settings->floatingCVbox);
+    action(QStringLiteral("act_Synchronize2KOV"))->setChecked(ctx_.settings->synchronize2KOV);
+    action(QStringLiteral("Act_AutoOrganize"))->setChecked(ctx_.settings->autoOrganize);
+    action(QStringLiteral("Act_NonInterlinearMode"))->setChecked(ctx_.settings->nonInterlinearMode);
+    if (QAction* theme = action(QStringLiteral("theme_") + ctx_.settings->tbxTheme)) theme->setChecked(true);
+  }
+  syncing_ = false;
+}
+
+void MainWindow::applyDisplayOptions(bool refreshSearchDialog, bool refreshConcordantView) {
+  // The search dialog and the concordant view come in later versions; they will refresh here.
+  Q_UNUSED(refreshSearchDialog);
+  Q_UNUSED(refreshConcordantView);
+  if (!ctx_.db) return;
+  ctx_.db->pendingTable() = ctx_.db->appliedTable();
+  showLoadedTextCaption();
+  refreshViews(InterlinearView::Refresh::Rebuild);
+}
+
+void MainWindow::showLoadedTextCaption() {
+  const QString caption = loadedTextCaption();
+  if (ctx_.settings) ctx_.settings->caption = ctx_.settings->pendingCaption = caption;
+  status_->setText(caption);
+}
+
+void MainWindow::storeOption(int offset) {
+  const DisplayOption* d = findDisplayOption(offset);
+  if (!ctx_.settings || !ctx_.db || !d || !*d->presetKey) return;
+  QString error;
+  if (!ctx_.settings->writePresetValue(kLineOption, QString::fromLatin1(d->presetKey),
+                                       ctx_.db->appliedOptions().flag(offset), &error))
+    statusBar()->showMessage(error, 5000);
+}
+
+void MainWindow::toggleOption(const DisplayOption& option, bool on) {
+  if (!ctx_.db) return;
+  LineOptions& o = ctx_.db->appliedOptions();
+  std::vector<int> changed{option.offset};
+  if (option.offset == LineOptions::BlankIfSameUp || option.offset == LineOptions::BlankIfSameDn) {
+    setBlankIfSame(o, option.offset, on);
+    changed = {LineOptions::BlankIfSameUp, LineOptions::BlankIfSameDn};
+    syncOptionChecks();
+  } else {
+    o.setFlag(option.offset, on);
+  }
+  switch (option.refresh) {
+    case OptionRefresh::None:
+      break;
+    case OptionRefresh::View:
+      applyDisplayOptions(false, false);
+      break;
+    case OptionRefresh::ViewAndSearchDialog:
+      applyDisplayOptions(true, false);
+      break;
+    case OptionRefresh::ViewSearchDialogAndConcordance:
+      applyDisplayOptions(true, true);
+      break;
+  }
+  for (int offset : changed) storeOption(offset);
+}
+
+void MainWindow::setVariantMode(int mode) {
+  if (!ctx_.db) return;
+  ctx_.db->appliedOptions().setShowVarMode(mode);
+  applyDisplayOptions(false, false);
+  QString error;
+  if (ctx_.settings &&
+      !ctx_.settings->writePresetValue(kLineOption, QStringLiteral("ShowVarMode"), qint32(mode), &error))
+    statusBar()->showMessage(error, 5000);
+}
+
+void MainWindow::toggleVariant(int index) {
+  if (!ctx_.db) return;
+  const int count = std::min<int>(int(ctx_.db->variants().size()), 5);
+  std::vector<bool> checked;
+  for (int i = 0; i < count; ++i)
+    checked.push_back(action(QStringLiteral("variant%1").arg(i + 1))->isChecked());
+  keepOneVariant(checked, index);
+  LineOptions& o = ctx_.db->appliedOptions();
+  for (int i = 0; i < count; ++i) {
+    action(QStringLiteral("variant%1").arg(i + 1))->setChecked(checked[std::size_t(i)]);
+    o.setFlag(LineOptions::VariantBool1 + i, checked[std::size_t(i)]);
+  }
+  applyDisplayOptions(false, false);
+  if (!ctx_.settings) return;
+  QString error;
+  for (int i = 0; i < 5; ++i)
+    if (!ctx_.settings->writePresetValue(kLineOption, QStringLiteral("VariantBool%1").arg(i + 1),
+                                         o.flag(LineOptions::VariantBool1 + i), &error))
+      statusBar()->showMessage(error, 5000);
+}
+
+void MainWindow::toggleSublinear(int slot) {
+  if (!ctx_.db) return;
+  SublinearTable& table = ctx_.db->appliedTable();
+  if (slot >= table.slotCount) return;
+  // The original text always stays visible.
+  const bool on = slot == 0 || action(QStringLiteral("sublinear%1").arg(slot))->isChecked();
+  table.slot(slot).visible = on;
+  action(QStringLiteral("sublinear%1").arg(slot))->setChecked(on);
+  if (view_) view_->invalidateFonts();
+  applyDisplayOptions(false, false);
+}
+
+void MainWindow::chooseOriginalFont(const QString& command) {
+  if (!ctx_.db) return;
+  struct Face {
+    const char* command;
+    const char* face;
+    int height;
+    bool modernGreek;
+  };
+  static const Face faces[] = {{"Act_UncialKoineFont", "koine KOV", -13, false},
+                               {"Act_HebrewFont", "Hebrew KOV", -12, false},
+                               {"Act_ModernGreekFont", "symbol", -16, true}};
+  for (const Face& f : faces) {
+    if (command != QLatin1String(f.command)) continue;
+    LineOptions& o = ctx_.db->appliedOptions();
+    o.setFlag(LineOptions::Translit, false);
+    o.setFlag(LineOptions::ModernGreek, f.modernGreek);
+    SublinearFont& font = ctx_.db->appliedTable().slot(0).fonts[0];
+    if (font.fontName.compare(QLatin1String(f.face), Qt::CaseInsensitive) != 0) {
+      font.fontName = QString::fromLatin1(f.face);
+      font.fontHeight = f.height;
+    }
+    if (QAction* a = action(command)) a->setChecked(true);
+    if (view_) view_->invalidateFonts();
+    applyDisplayOptions(true, true);
+    if (ctx_.settings) {
+      ctx_.settings->writePresetValue(kLineOption, QStringLiteral("Translit"), false);
+      ctx_.settings->writePresetValue(kLineOption, QStringLiteral("ModernGreek"), f.modernGreek);
+    }
+  }
+}
+
+void MainWindow::reloadDatabase() {
+  if (!ctx_.texts) return;
+  const Settings& s = *ctx_.settings;
+  ProgramTexts::InterlinearRequest request;
+  request.text = s.mainText.isEmpty() ? ctx_.db->appliedMainName() : s.mainText;
+  request.preset = TextPreset{s.presetName, s.mainText, s.table, s.lineOptions};
+  request.settings = s.paths();
+  request.registry = &ctx_.settings->registry();
+  const InterlinearOpening opening = ctx_.texts->openInterlinear(request);
+  const QStringList failures = opening.failures();
+  if (!failures.isEmpty()) statusBar()->showMessage(failures.join(QStringLiteral("; ")), 8000);
+}
+
+bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString* error) {
+  if (presetLoading_ || !ctx_.settings || !ctx_.db) return false;
+  Settings& s = *ctx_.settings;
+  QString found;
+  for (const QString& n : s.presetNames())
+    if (n.compare(name, Qt::CaseInsensitive) == 0) found = n;
+  if (found.isEmpty()) {
+    if (error) *error = QStringLiteral("No preset named \"%1\".").arg(name);
+    return false;
+  }
+  presetLoading_ = true;
+  QDockWidget* intPanel = panel(Panel::Interlinear);
+  intPanel->setWindowTitle(QStringLiteral("interlinear loading..."));
+  if (view_) view_->focus().keyboardOff();
+  // What the menu commands changed stands in the text's options; the settings start from there.
+  takeTextOptions(*ctx_.db, s);
+  s.discardSettings();
+  QString why;
+  const bool opened = s.openPreset(found, false, &why);
+  if (opened) {
+    s.readPreset(true);
+    s.readPresetMetrics();
+    s.readPresetFonts();
+    s.closePreset();
+    s.pendingPresetName = found;
+    s.applySettings();
+    const VerseRef place = currentPassage();
+    reloadDatabase();
+    if (view_) {
+      view_->invalidateFonts();
+      view_->showPlace(place);
+    }
+    for (QAction* a : presetGroup_->actions())
+      a->setChecked(a->text().compare(found, Qt::CaseInsensitive) == 0);
+    rebuildInterlinearMenu();
+    syncOptionChecks();
+    applyDisplayOptions(true, true);
+  } else if (error) {
+    *error = why.isEmpty() ? QStringLiteral("The preset \"%1\" cannot be read.").arg(found) : why;
+  }
+  intPanel->setWindowTitle(QStringLiteral("interlinear"));
+  presetLoading_ = false;
+  if (opened) emit presetApplied(found);
+  // Moves made while the preset loaded are shown now.
+  if (deferredRefreshes_ > 0) {
+    deferredRefreshes_ = 0;
+    showPassage(InterlinearView::Refresh::RebuildOnce, true, alsoTranslations);
+  }
+  return opened;
+}
+
+QString MainWindow::proposedPictureName() const {
+  if (!view_) return QStringLiteral("KOV.png");
+  const VerseRef r = refForExport(view_->currentRef());
+  return QStringLiteral("%1%2_%3.png")
+      .arg(QString::fromStdString(r.bks))
+      .arg(int(r.chapter))
+      .arg(std::max<int>(r.verse, 1));
+}
+
+bool MainWindow::exportInterlinearPicture(const QString& fileName, QString* error) {
+  if (!view_) {
+    if (error) *error = QStringLiteral("There is no interlinear window to export.");
+    return false;
+  }
+  // A copy of the window as it paints itself now, one pixel larger each way as on screen.
+  const QImage& shown = view_->render();
+  QImage picture(shown.width() + 1, shown.height() + 1, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter p(&picture);
+    p.drawImage(0, 0, shown);
+  }
+  view_->refresh(InterlinearView::Refresh::CopyImage);
+  QImageWriter writer(fileName, "png");
+  if (!writer.write(picture)) {
+    if (error)
+      *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(fileName), writer.errorString());
+    return false;
+  }
+  return true;
+}
+
+void MainWindow::exportPictureWithDialog() {
+  const QString file =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Interlinear as .PNG image"), proposedPictureName(),
+                                   QStringLiteral("PNG image (*.png)"));
+  // A cancelled dialog saves nothing.
+  if (file.isEmpty()) return;
+  QString error;
+  if (!exportInterlinearPicture(file, &error)) showMessage(error);
+}
+
+bool MainWindow::openHelpTopic(const QString& topic) {
+  const QString file = QDir(ctx_.programFolder + QStringLiteral("help")).filePath(topic);
+  if (!QFileInfo(file).isFile()) {
+    showMessage(QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(file)));
+    return false;
+  }
+  if (!help_) help_ = new HelpBrowser(this);
+  help_->openPage(file);
+  if (topic == QLatin1String(kDatabaseInfoPage) && !databaseNotices_.isEmpty()) {
+    QString html =
+        QStringLiteral("<p style=\"color:#b02020\"><b>Found when the texts were opened:</b></p><ul>");
+    for (const QString& n : databaseNotices_) html += QStringLiteral("<li>%1</li>").arg(n.toHtmlEscaped());
+    QTextCursor top(help_->browser()->document());
+    top.movePosition(QTextCursor::Start);
+    top.insertHtml(html + QStringLiteral("</ul><hr>"));
+  }
+  help_->show();
+  help_->raise();
+  return true;
+}
+
+void MainWindow::setNonInterlinearMode(bool on) {
+  if (ctx_.settings) ctx_.settings->nonInterlinearMode = on;
+  for (const char* name :
+       {"act_IntSearch", "act_TrnSearch", "Act_ExportIntWlOrText", "act_ExportIntAsPNG", "act_Print"})
+    action(QString::fromLatin1(name))->setVisible(!on);
+  for (const char* path : {"&Preset", "&Interlinear", "&File/Preferences", "&Window"})
+    menu(QString::fromLatin1(path))->menuAction()->setVisible(!on);
+  syncing_ = true;
+  action(QStringLiteral("Act_NonInterlinearMode"))->setChecked(on);
+  syncing_ = false;
+}
+
+void MainWindow::chooseTheme(const QString& name) {
+  if (QStyle* style = QStyleFactory::create(name)) QApplication::setStyle(style);
+  if (ctx_.settings) ctx_.settings->tbxTheme = name;
+}
+
+}  // namespace kov

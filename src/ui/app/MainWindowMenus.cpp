@@ -1,0 +1,442 @@
+// Building the main window's panels, menus, tool buttons and popup menus.
+#include <QAction>
+#include <QActionGroup>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QToolBar>
+
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "texts/SourceList.h"
+#include "ui/widgets/AssistantPanel.h"
+#include "ui/app/DisplayOptions.h"
+#include "ui/widgets/HelpBrowser.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/app/MainWindow.h"
+
+namespace kov {
+
+namespace {
+
+// A note beside a disabled command saying why it is not there yet.
+const char* const kLaterTip = "Comes in a later version";
+
+QString plain(QString caption) { return caption.remove(QLatin1Char('&')).trimmed(); }
+
+}  // namespace
+
+QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString& caption) {
+  auto* a = new QAction(caption, this);
+  a->setObjectName(name);
+  if (menu) menu->addAction(a);
+  return a;
+}
+
+QAction* MainWindow::addLater(QMenu* menu, const QString& name, const QString& caption) {
+  QAction* a = addCommand(menu, name, caption);
+  a->setEnabled(false);
+  a->setToolTip(QString::fromLatin1(kLaterTip));
+  a->setStatusTip(QString::fromLatin1(kLaterTip));
+  return a;
+}
+
+QAction* MainWindow::addHidden(QMenu*, QAction* action) {
+  action->setVisible(false);
+  return action;
+}
+
+QAction* MainWindow::addOption(QMenu* menu, const DisplayOption& option) {
+  QAction* a = addCommand(menu, QString::fromLatin1(option.name), QString::fromLatin1(option.caption));
+  a->setCheckable(true);
+  connect(a, &QAction::toggled, this, [this, &option](bool on) {
+    if (!syncing_) toggleOption(option, on);
+  });
+  return a;
+}
+
+void MainWindow::buildPanels() {
+  // The client area stacks its panels one above the other; the edges are the window's docks.
+  client_ = new QSplitter(Qt::Vertical, this);
+  client_->setChildrenCollapsible(false);
+  setCentralWidget(client_);
+  const std::array<const char*, 4> titles = {"interlinear", "concordant view", "search results",
+                                             "translations"};
+  for (std::size_t i = 0; i < panels_.size(); ++i) {
+    auto* d = new QDockWidget(QString::fromLatin1(titles[i]), this);
+    d->setObjectName(QStringLiteral("DPanel%1").arg(i + 1));
+    d->setProperty("tag", int(i + 1));
+    d->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    panels_[i] = d;
+  }
+  // The concordant view alone may float.
+  panel(Panel::ConcordantView)
+      ->setFeatures(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
+  panel(Panel::Translations)->setMinimumWidth(50);
+  client_->addWidget(panel(Panel::Interlinear));
+  addDockWidget(Qt::RightDockWidgetArea, panel(Panel::Translations));
+  addDockWidget(Qt::BottomDockWidgetArea, panel(Panel::SearchResults));
+  addDockWidget(Qt::BottomDockWidgetArea, panel(Panel::ConcordantView));
+  for (Panel p : {Panel::ConcordantView, Panel::SearchResults, Panel::Translations}) {
+    panel(p)->setWidget(new QWidget(panel(p)));
+    panel(p)->hide();
+  }
+  // The results panel's title bar carries the count of results shown.
+  auto* bar = new QWidget(panel(Panel::SearchResults));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 2, 4, 2);
+  row->addWidget(new QLabel(panel(Panel::SearchResults)->windowTitle(), bar), 1);
+  resultsLabel_ = new QLabel(QStringLiteral(" - "), bar);
+  QFont bold(QStringLiteral("Arial"));
+  bold.setBold(true);
+  resultsLabel_->setFont(bold);
+  resultsLabel_->setFixedWidth(50);
+  resultsLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  row->addWidget(resultsLabel_);
+  panel(Panel::SearchResults)->setTitleBarWidget(bar);
+
+  status_ = new QLabel(this);
+  statusBar()->addWidget(status_, 1);
+}
+
+void MainWindow::buildMenus() {
+  QMenuBar* bar = menuBar();
+  for (const char* caption : {"&File", " &OT ", " &NT ", "&BookMarks", "&Search", "&Preset", "&Interlinear",
+                              "&View", "&Window", "&Help", "Extra"}) {
+    const QString c = QString::fromLatin1(caption);
+    // The three passage items open the passage selector straight from the bar.
+    if (c == QLatin1String(" &OT ") || c == QLatin1String(" &NT ") || c == QLatin1String("&BookMarks")) {
+      const QString name = c == QLatin1String(" &OT ")   ? QStringLiteral("act_OT")
+                           : c == QLatin1String(" &NT ") ? QStringLiteral("act_NT")
+                                                         : QStringLiteral("act_BookMarks");
+      bar->addAction(addLater(nullptr, name, c));
+      continue;
+    }
+    QMenu* m = bar->addMenu(c);
+    m->setObjectName(plain(c));
+    menus_[c] = m;
+  }
+  buildFileMenu();
+  QMenu* search = menus_[QStringLiteral("&Search")];
+  addLater(search, QStringLiteral("act_TrnSearch"), QStringLiteral("Translation"));
+  addLater(search, QStringLiteral("act_IntSearch"), QStringLiteral("Interlinear"))
+      ->setShortcut(QKeySequence::Find);
+  presetMenu_ = menus_[QStringLiteral("&Preset")];
+  presetGroup_ = new QActionGroup(this);
+  interlinearMenu_ = menus_[QStringLiteral("&Interlinear")];
+  buildViewMenu();
+  buildWindowMenu();
+  buildHelpMenu();
+  QMenu* extra = menus_[QStringLiteral("Extra")];
+  addLater(extra, QStringLiteral("act_TranslationLinking"), QStringLiteral("Translation Linking"));
+  addLater(extra, QStringLiteral("act_LogView"), QStringLiteral("Log View"));
+}
+
+void MainWindow::buildFileMenu() {
+  QMenu* file = menus_[QStringLiteral("&File")];
+  addLater(file, QStringLiteral("act_SettingsTexts"), QStringLiteral("Interlinear texts..."));
+  addLater(file, QStringLiteral("act_SettingsNotes"), QStringLiteral("Comments / Notes..."));
+  QAction* nonInt = addHidden(file, addCommand(file, QStringLiteral("Act_NonInterlinearMode"),
+                                               QStringLiteral("Non interlinear mode")));
+  nonInt->setCheckable(true);
+  connect(nonInt, &QAction::toggled, this, [this](bool on) {
+    if (!syncing_) setNonInterlinearMode(on);
+  });
+  QMenu* exp = file->addMenu(QStringLiteral("Export"));
+  menus_[QStringLiteral("&File/Export")] = exp;
+  addLater(exp, QStringLiteral("act_ExportTrnNote"), QStringLiteral("Translations or Notes"));
+  addLater(exp, QStringLiteral("Act_ExportIntWlOrText"), QStringLiteral("Interlinear WordList or Text"));
+  addHidden(exp, addLater(exp, QStringLiteral("act_ExportSearchResults"), QStringLiteral("Search results")));
+  connect(addCommand(exp, QStringLiteral("act_ExportIntAsPNG"), QStringLiteral("Interlinear as .PNG image")),
+          &QAction::triggered, this, &MainWindow::exportPictureWithDialog);
+  addLater(exp, QStringLiteral("act_ExportCVAsPNG"), QStringLiteral("Concordant View as .PNG image"));
+  addLater(file, QStringLiteral("act_Import"), QStringLiteral("Import"));
+  QMenu* prefs = file->addMenu(QStringLiteral("Preferences"));
+  menus_[QStringLiteral("&File/Preferences")] = prefs;
+  addHidden(prefs, addOption(prefs, *findDisplayOption(LineOptions::TxtCmsSrch)));
+  QAction* floating = addCommand(prefs, QStringLiteral("act_FloatingCVbox"),
+                                 QStringLiteral("Floating chapter/verse box at passage selection"));
+  floating->setCheckable(true);
+  connect(floating, &QAction::toggled, this, [this](bool on) {
+    if (ctx_.settings && !syncing_) ctx_.settings->floatingCVbox = on;
+  });
+  QAction* sync =
+      addCommand(prefs, QStringLiteral("act_Synchronize2KOV"), QStringLiteral("Synchronize second KOV"));
+  sync->setCheckable(true);
+  connect(sync, &QAction::toggled, this, [this](bool on) {
+    if (ctx_.settings && !syncing_) ctx_.settings->synchronize2KOV = on;
+  });
+  addLater(file, QStringLiteral("act_Print"), QStringLiteral("Print"))->setShortcut(QKeySequence::Print);
+  addLater(file, QStringLiteral("act_Backup"), QStringLiteral("Backup"));
+  QAction* exit = addCommand(file, QStringLiteral("act_Exit"), QStringLiteral("Exit"));
+  exit->setShortcut(QKeySequence::Quit);
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::buildViewMenu() {
+  QMenu* view = menus_[QStringLiteral("&View")];
+  QMenu* layout = view->addMenu(QStringLiteral("Layout"));
+  menus_[QStringLiteral("&View/Layout")] = layout;
+  layoutGroup_ = new QActionGroup(this);
+  const std::array<std::pair<const char*, const char*>, 5> layouts = {
+      {{"miLM_STD", "\"Standard\"  [Std]"},
+       {"miLM_TRN", "\"Translations\"  [Trn]"},
+       {"miLM_INT", "\"Interlinear\"  [Int]"},
+       {"miLM_CV", "\"Concordant View\"  [CV]"},
+       {"miLM_SR", "\"Search Results\"  [SR]"}}};
+  for (const auto& [name, caption] : layouts) {
+    QAction* a = addLater(layout, QString::fromLatin1(name), QString::fromLatin1(caption));
+    a->setCheckable(true);
+    layoutGroup_->addAction(a);
+  }
+  addLater(layout, QStringLiteral("act_SaveLayout"),
+           QStringLiteral("Save layout changes under selected layout  [S]"));
+  addLater(layout, QStringLiteral("act_ResetLayout"),
+           QStringLiteral("Reset selected layout to default  [R]"));
+
+  QMenu* zoom = view->addMenu(QStringLiteral("Zoom"));
+  menus_[QStringLiteral("&View/Zoom")] = zoom;
+  connect(addCommand(zoom, QStringLiteral("Act_FontZoomPlus1"), QStringLiteral("Zoom In     Ctrl +")),
+          &QAction::triggered, this, [this] { setZoom(zoomIndex() + 2); });
+  connect(addCommand(zoom, QStringLiteral("Act_FontZoomMin1"), QStringLiteral("Zoom Out   Ctrl -")),
+          &QAction::triggered, this, [this] { setZoom(zoomIndex() - 2); });
+  connect(addCommand(zoom, QStringLiteral("Act_FontZoomDefault"), QStringLiteral("Default")),
+          &QAction::triggered, this, [this] { setZoom(kStartZoomIndex); });
+  // The captions already name the keys, so the keys are window shortcuts of their own.
+  for (const auto& [keys, step] :
+       std::initializer_list<std::pair<QKeySequence, int>>{{QKeySequence(Qt::CTRL | Qt::Key_Plus), 2},
+                                                           {QKeySequence(Qt::CTRL | Qt::Key_Equal), 2},
+                                                           {QKeySequence(Qt::CTRL | Qt::Key_Minus), -2}}) {
+    const int s = step;
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, s] { setZoom(zoomIndex() + s); });
+  }
+  // Steps of four, on no menu.
+  for (const auto& [name, step] : {std::pair{"Act_FontZoomPlus4", 4}, std::pair{"Act_FontZoomMin4", -4}}) {
+    QAction* a = addCommand(nullptr, QString::fromLatin1(name),
+                            step > 0 ? QStringLiteral("+4") : QStringLiteral("-4"));
+    const int s = step;
+    connect(a, &QAction::triggered, this, [this, s] { setZoom(zoomIndex() + s); });
+    addAction(a);
+  }
+
+  addLater(view, QStringLiteral("act_Fonts"), QStringLiteral("Fonts..."));
+  fontGroup_ = new QActionGroup(this);
+  for (const auto& [name, caption] : {std::pair{"Act_UncialKoineFont", "Uncial Koine Greek font"},
+                                      std::pair{"Act_ModernGreekFont", "Modern Greek font (with end Sigma)"},
+                                      std::pair{"Act_HebrewFont", "Hebrew font"}}) {
+    QAction* a = addCommand(view, QString::fromLatin1(name), QString::fromLatin1(caption));
+    a->setCheckable(true);
+    fontGroup_->addAction(a);
+    const QString command = QString::fromLatin1(name);
+    connect(a, &QAction::triggered, this, [this, command] { chooseOriginalFont(command); });
+  }
+  addHidden(view, action(QStringLiteral("Act_HebrewFont")));
+  addOption(view, *findDisplayOption(LineOptions::Right2Left));
+  addOption(view, *findDisplayOption(LineOptions::Nvnl));
+
+  QMenu* variants = view->addMenu(QStringLiteral("Show Variants"));
+  menus_[QStringLiteral("&View/Show Variants")] = variants;
+  variantModeGroup_ = new QActionGroup(this);
+  const std::array<std::pair<const char*, const char*>, 3> modes = {
+      {{"SpTBXItem_VarHor", "Horizontal"},
+       {"SpTBXItem_VarVM1", "Vertical mode 1"},
+       {"SpTBXItem_VarVM2", "Vertical mode 2"}}};
+  for (int m = 0; m < 3; ++m) {
+    QAction* a =
+        addCommand(variants, QString::fromLatin1(modes[m].first), QString::fromLatin1(modes[m].second));
+    a->setCheckable(true);
+    variantModeGroup_->addAction(a);
+    connect(a, &QAction::triggered, this, [this, m] { setVariantMode(m); });
+  }
+  addOption(view, *findDisplayOption(LineOptions::ShowWordsConnect));
+  addOption(view, *findDisplayOption(LineOptions::Justify));
+  addOption(view, *findDisplayOption(LineOptions::CenterWord));
+  addHidden(view, addOption(view, *findDisplayOption(LineOptions::FlipWord)));
+  const auto addGroup = [&](const QString& caption, std::initializer_list<int> offsets) {
+    QMenu* m = view->addMenu(caption);
+    menus_[QStringLiteral("&View/") + caption] = m;
+    for (int o : offsets) addOption(m, *findDisplayOption(o));
+  };
+  addGroup(QStringLiteral("Text options"),
+           {LineOptions::TxtCmsShow, LineOptions::VariantSigns, LineOptions::ColorFill, LineOptions::Toggles,
+            LineOptions::ShowNonEntries, LineOptions::ShowCompleteFields});
+  addGroup(QStringLiteral("If Same Rendering Blank"),
+           {LineOptions::BlankIfSameUp, LineOptions::BlankIfSameDn});
+  addGroup(QStringLiteral("Search tag"),
+           {LineOptions::STRedLine, LineOptions::STBold, LineOptions::STYellowBG});
+  addLater(view, QStringLiteral("act_Colors"), QStringLiteral("Colors..."));
+  QMenu* theme = view->addMenu(QStringLiteral("Theme"));
+  menus_[QStringLiteral("&View/Theme")] = theme;
+  auto* themes = new QActionGroup(this);
+  for (const QString& style : QStyleFactory::keys()) {
+    QAction* a = addCommand(theme, QStringLiteral("theme_") + style, style);
+    a->setCheckable(true);
+    themes->addAction(a);
+    connect(a, &QAction::triggered, this, [this, style] { chooseTheme(style); });
+  }
+}
+
+void MainWindow::buildWindowMenu() {
+  QMenu* window = menus_[QStringLiteral("&Window")];
+  QMenu* division = window->addMenu(QStringLiteral("Division %"));
+  menus_[QStringLiteral("&Window/Division %")] = division;
+  division->menuAction()->setVisible(false);
+  for (int p = 0; p <= 100; p += 10) {
+    const QString caption = p == 0     ? QStringLiteral("0%")
+                            : p == 100 ? QStringLiteral("100%")
+                                       : QString::number(p);
+    // The percentage is not used: the window lays itself out again.
+    connect(addCommand(division, QStringLiteral("Act_Arrange%1").arg(p, 3, 10, QLatin1Char('0')), caption),
+            &QAction::triggered, this, [this] { refreshViews(InterlinearView::Refresh::RebuildOnce); });
+  }
+  QAction* organize = addHidden(
+      window, addCommand(window, QStringLiteral("Act_AutoOrganize"), QStringLiteral("Auto organize")));
+  organize->setCheckable(true);
+  connect(organize, &QAction::toggled, this, [this](bool on) {
+    if (ctx_.settings && !syncing_) ctx_.settings->autoOrganize = on;
+  });
+  addLater(window, QStringLiteral("act_ShowMemoWindow"), QStringLiteral("Memo"))->setShortcut(Qt::Key_F7);
+  addLater(window, QStringLiteral("act_ShowMemo"), QStringLiteral("Strong note"))->setShortcut(Qt::Key_F8);
+  connect(addHidden(window,
+                    addCommand(window, QStringLiteral("act_ShowSResults"), QStringLiteral("Search results"))),
+          &QAction::triggered, this, [this] { panel(Panel::SearchResults)->show(); });
+  addLater(window, QStringLiteral("act_ShowAllCellView"), QStringLiteral("All cell view"))
+      ->setCheckable(true);
+  addHidden(window,
+            addLater(window, QStringLiteral("act_ShowConcCheck"), QStringLiteral("Concordant check")));
+}
+
+void MainWindow::buildHelpMenu() {
+  QMenu* help = menus_[QStringLiteral("&Help")];
+  connect(addCommand(help, QStringLiteral("act_HelpContents"), QStringLiteral("Contents")),
+          &QAction::triggered, this, [this] { openHelpTopic(QStringLiteral("index.html")); });
+  connect(addCommand(help, QStringLiteral("act_DataBaseInfo"), QStringLiteral("Database info")),
+          &QAction::triggered, this, [this] { openHelpTopic(QString::fromLatin1(kDatabaseInfoPage)); });
+  QAction* assistant = addCommand(help, QStringLiteral("act_ShowAssistant"), QStringLiteral("Assistant"));
+  assistant->setCheckable(true);
+  connect(assistant, &QAction::toggled, this, [this](bool on) {
+    assistant_->setVisible(on);
+    if (ctx_.settings && !syncing_) ctx_.settings->helpform = on;
+    activateWindow();
+  });
+  // The program has no update page of its own to open yet.
+  addLater(help, QStringLiteral("act_DelvoraUpdates"), QStringLiteral("Vantrelle updates"));
+  connect(addCommand(help, QStringLiteral("act_ShowAbout"), QStringLiteral("About")), &QAction::triggered,
+          this, &MainWindow::aboutRequested);
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+  connect(f1, &QShortcut::activated, this, [this] { openHelpTopic(QStringLiteral("main.html")); });
+}
+
+void MainWindow::buildToolButtons() {
+  auto* bar = addToolBar(QStringLiteral("KOV Toolbar Menu"));
+  bar->setObjectName(QStringLiteral("TBXToolbar1"));
+  bar->setMovable(false);
+  const auto button = [&](const QString& name, const QString& text, const QString& hint) {
+    QAction* a = addLater(nullptr, name, text);
+    a->setToolTip(hint);
+    bar->addAction(a);
+    return a;
+  };
+  button(QStringLiteral("tb_Back"), QStringLiteral("Back"), QStringLiteral("Back"))
+      ->setShortcut(QKeySequence::Back);
+  button(QStringLiteral("tb_Forward"), QStringLiteral("Forward"), QStringLiteral("Forward"))
+      ->setShortcut(QKeySequence::Forward);
+  button(QStringLiteral("tb_SR_Back"), QStringLiteral("<<"), QStringLiteral("Back Search Results List"))
+      ->setVisible(false);
+  button(QStringLiteral("tb_SR_Forward"), QStringLiteral(">>"), QStringLiteral("Forward Search Results List"))
+      ->setVisible(false);
+  button(QStringLiteral("tb_Bookmark"), QStringLiteral("Bookmark"), QStringLiteral("Set bookmark"));
+  button(QStringLiteral("tb_Search"), QStringLiteral("Search"), QStringLiteral("Search"));
+  bar->addSeparator();
+  const std::array<std::tuple<const char*, const char*, const char*>, 5> layouts = {{
+      {"sbtn_STD", "Std", "\"Standard\" layout"},
+      {"sbtn_TRN", "Trn", "\"Translations\" layout"},
+      {"sbtn_INT", "Int", "\"Interlinear\" layout"},
+      {"sbtn_CV", "CV", "\"Concordant View\" layout"},
+      {"sbtn_SR", "SR", "\"Search Results\" layout"},
+  }};
+  for (const auto& [name, text, hint] : layouts)
+    button(QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(hint))
+        ->setCheckable(true);
+  button(QStringLiteral("sbtn_Save"), QStringLiteral("S"),
+         QStringLiteral("Save layout changes under selected layout"));
+  button(QStringLiteral("sbtn_Reset"), QStringLiteral("R"),
+         QStringLiteral("Reset selected layout to default"));
+}
+
+void MainWindow::buildPopupMenus() {
+  wordMenu_ = new QMenu(this);
+  for (const auto& [name, caption] :
+       {std::pair{"gnd_ConcordantView", "Concordant View"}, std::pair{"gnd_Search", "&Search"},
+        std::pair{"gnd_SearchPlus", "Search +"}, std::pair{"gnd_StrongNotes", "Strong&Notes"},
+        std::pair{"gnd_WordList", "&WordList"}})
+    addLater(wordMenu_, QString::fromLatin1(name), QString::fromLatin1(caption))->setCheckable(true);
+  action(QStringLiteral("gnd_SearchPlus"))->setVisible(false);
+  action(QStringLiteral("gnd_WordList"))->setVisible(false);
+  sublinearMenu_ = new QMenu(this);
+  for (const auto& [name, caption] :
+       {std::pair{"int_Edit", "Interlinear &Edit"}, std::pair{"int_Search", "&Search"},
+        std::pair{"int_SearchPlus", "Search +"}})
+    addLater(sublinearMenu_, QString::fromLatin1(name), QString::fromLatin1(caption))->setCheckable(true);
+  marginMenu_ = new QMenu(this);
+  addHidden(marginMenu_,
+            addLater(marginMenu_, QStringLiteral("margin_Copy"), QStringLiteral("Copy to Clipboard")));
+}
+
+void MainWindow::rebuildPresetMenu() {
+  for (QAction* a : presetGroup_->actions()) {
+    presetGroup_->removeAction(a);
+    delete a;
+  }
+  if (!ctx_.settings) return;
+  for (const QString& name : ctx_.settings->presetNames()) {
+    QAction* a = addCommand(presetMenu_, QStringLiteral("preset_") + name, name);
+    a->setCheckable(true);
+    a->setChecked(name.compare(ctx_.settings->presetName, Qt::CaseInsensitive) == 0);
+    presetGroup_->addAction(a);
+    connect(a, &QAction::triggered, this, [this, a] {
+      QString error;
+      if (!loadPreset(plain(a->text()), true, &error)) showMessage(error);
+    });
+  }
+}
+
+void MainWindow::rebuildInterlinearMenu() {
+  interlinearMenu_->clear();
+  if (!ctx_.db) return;
+  const auto& variants = ctx_.db->variants();
+  const LineOptions& o = ctx_.db->appliedOptions();
+  for (int i = 0; i < 5; ++i) {
+    const bool named = i < int(variants.size());
+    QAction* a = addCommand(interlinearMenu_, QStringLiteral("variant%1").arg(i + 1),
+                            named ? variants[std::size_t(i)].nameLine() : QString());
+    a->setCheckable(true);
+    a->setVisible(named);
+    a->setChecked(o.flag(LineOptions::VariantBool1 + i));
+    connect(a, &QAction::triggered, this, [this, i] { toggleVariant(i); });
+  }
+  interlinearMenu_->addSeparator();
+  const SublinearTable& table = ctx_.db->appliedTable();
+  for (int n = 0; n < 20; ++n) {
+    const bool used = n < table.slotCount;
+    const SublinearSlot& s = table.slot(n);
+    QAction* a = addCommand(interlinearMenu_, QStringLiteral("sublinear%1").arg(n), used ? s.id : QString());
+    if (used && a->text().isEmpty()) a->setText(s.fileName);
+    a->setToolTip(s.desS);
+    a->setStatusTip(s.desS);
+    a->setCheckable(true);
+    a->setVisible(used);
+    a->setChecked(used && s.visible);
+    connect(a, &QAction::triggered, this, [this, n] { toggleSublinear(n); });
+  }
+  interlinearMenu_->setToolTipsVisible(true);
+}
+
+}  // namespace kov

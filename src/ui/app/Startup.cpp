@@ -1,0 +1,495 @@
+#include "ui/app/Startup.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTextStream>
+
+#include "core/AppState.h"
+#include "core/FileLookup.h"
+#include "core/InstanceSlots.h"
+#include "core/PeerMessages.h"
+#include "core/ProgramFolder.h"
+#include "core/RegistryStore.h"
+#include "core/StartupSettings.h"
+#include "db/BookNames.h"
+#include "db/InterlinearText.h"
+#include "db/ParsingDecoder.h"
+#include "db/RenderingEditor.h"
+#include "display/ColumnSets.h"
+#include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
+#include "search/ProgramTexts.h"
+#include "search/SearchEngine.h"
+#include "texts/BookmarkList.h"
+#include "texts/NoteSources.h"
+#include "texts/PassageCatalog.h"
+#include "texts/SourceList.h"
+#include "texts/Translations.h"
+#include "ui/interlinear/InterlinearSettings.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/app/LanguageNoticeDialog.h"
+#include "ui/app/MainWindow.h"
+#include "ui/passage/PassageSelector.h"
+#include "ui/search/SearchWindows.h"
+#include "ui/app/SplashWindow.h"
+#include "ui/interlinear/WordInfoPopup.h"
+
+namespace kov {
+
+namespace {
+
+// Steps 1..30; index 0 is unused so that the index is the step number.
+const std::vector<StartupStep> kSteps = {
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"Check registry", -1},
+    {"Load registry", 12},
+    {"Create Main Form", -1},
+    {"Create Settings Form", 25},
+    {"Load Preset", -1},
+    {"Load interlinear stream", -1},
+    {"Init Translations", -1},
+    {"Create main objects", -1},
+    {"Create passage selection form", 37},
+    {"Create print form", -1},
+    {"Init menus", -1},
+    {"Create history form", -1},
+    {"Create search form", 50},
+    {"Create adv. search form", -1},
+    {"Create search results panel", 63},
+    {"Create CView panel", 75},
+    {"Create StrongNote form", 87},
+    {"Read bookmarks", 100},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+    {"", -1},
+};
+
+constexpr int kUpdateAgeDays = 300;
+
+}  // namespace
+
+const std::vector<StartupStep>& startupSteps() { return kSteps; }
+
+bool languageSupportMissing() {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(12);
+  const QFontMetricsF fm(f);
+  const QString pointed =
+      QString::fromUtf16(u"\u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA");
+  const QString letters = QString::fromUtf16(u"\u05D1\u05E8\u05D0\u05E9\u05D9\u05EA");
+  return fm.horizontalAdvance(letters) + 3 < fm.horizontalAdvance(pointed);
+}
+
+Startup::Startup(Prompts prompts, QObject* parent) : QObject(parent), prompts_(std::move(prompts)) {}
+
+Startup::~Startup() {
+  // The windows go first: they draw with the database and the renderer held here.
+  searchWindows_.reset();
+  wordInfo_.reset();
+  main_.reset();
+}
+
+void Startup::setStatus(const QString& text) {
+  statusLog_ << text;
+  // The steps are not shown; a trace helps to see where a start stopped.
+  if (qEnvironmentVariableIsSet("KOV_TRACE_STARTUP")) {
+    QTextStream(stdout) << "startup: " << text << Qt::endl;
+  }
+}
+
+void Startup::progress(StartupStepNo step) {
+  const StartupStep& s = kSteps[std::size_t(step)];
+  if (s.progress >= 0 && splash_) splash_->setProgress(s.progress);
+}
+
+WorkArea Startup::desktop() const {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  const QRect r = s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+void Startup::countRunningCopies() {
+  AppState& app = theApp();
+  slots_ = std::make_unique<InstanceSlots>();
+  app.instanceNo = slots_->claim();
+  app.instanceTable = slots_->others();
+  app.iniSuffix = AppState::iniSuffixFor(app.instanceNo);
+}
+
+void Startup::selectSettings() {
+  AppState& app = theApp();
+  app.setProgramFolder(programFolder());
+  SettingsPaths paths;
+  paths.registryRoot = RegistryStore::defaultRoot();
+  paths.defaultDir = app.defaultDir;
+  paths.prgDir = app.prgDir;
+  paths.iniSuffix = app.iniSuffix;
+  settings_ = std::make_unique<Settings>(paths);
+  const StartupSettingsResult r = selectStartupSettings(*settings_, app, desktop(), [this] {
+    return prompts_.confirm && prompts_.confirm(resetQuestionText());
+  });
+  // Settings made from the factory ones have no window place of the user's, unless a damaged
+  // file's readable keys brought it along.
+  firstPlacement_ = (r.factoryTaken || app.resetSettings) && !r.keptReadableKeys;
+  for (const QString& e : r.errors)
+    if (prompts_.error) prompts_.error(e);
+  if (!r.keptCopy.isEmpty() && prompts_.information) prompts_.information(keptSettingsText(r));
+  books_ = std::make_unique<BookNames>();
+  QString error;
+  if (!books_->load(app.prgDir, &error) && prompts_.error) prompts_.error(error);
+}
+
+void Startup::logListLine(const SublinearSlot& slot) {
+  if (slot.id.isEmpty()) return;
+  const QColor grey(128, 128, 128), light(170, 170, 170);
+  QVector<SplashWindow::Run> runs{{slot.id, grey}, {QStringLiteral("\t\u25CF "), light}, {slot.desS, grey}};
+  if (!slot.rights.isEmpty()) {
+    runs.push_back({QStringLiteral(" \u25CF "), light});
+    runs.push_back({slot.rights, grey});
+  }
+  splash_->appendLog(runs);
+  splash_->appendLog({});
+}
+
+bool Startup::openDatabase() {
+  AppState& app = theApp();
+  texts_ = std::make_unique<ProgramTexts>(app.prgDir);
+  const QString root = texts_->interlinearRoot();
+  const QStringList texts = texts_->interlinearTexts();
+  if (texts.isEmpty()) {
+    if (prompts_.error) prompts_.error(QStringLiteral("No original text available. Program will terminate."));
+    return false;
+  }
+  QString mainText = texts_->findText(settings_->pendingMainText);
+  if (mainText.isEmpty()) {
+    // The preset names no text that is here: take the first, with the slots the preset lists.
+    mainText = texts.first();
+    settings_->pendingAutoPresetLoad = false;
+  }
+  db_ = &texts_->interlinear();
+  translations_ = &texts_->translations();
+
+  splash_->appendLog({});
+  splash_->appendLog({});
+  splash_->appendLogLine(QStringLiteral("Interlinear"), QColor(204, 204, 204));
+
+  ProgramTexts::InterlinearRequest request;
+  request.text = mainText;
+  request.preset =
+      TextPreset{settings_->presetName, mainText, settings_->pendingTable, settings_->pendingLineOptions};
+  request.registry = &settings_->registry();
+  const InterlinearOpening opening = texts_->openInterlinear(request);
+  const LoadReport& report = opening.load;
+  // A folder without its main text stays an empty database; a damaged book table of a
+  // text that is there is worth telling.
+  if (report.main != LoadReport::Main::Missing)
+    for (const QString& e : opening.gs.errors)
+      if (prompts_.information) prompts_.information(e);
+  if (report.main == LoadReport::Main::Failed) {
+    if (prompts_.error) prompts_.error(report.mainMessage());
+    return false;
+  }
+  for (const auto& f : report.failed)
+    if (prompts_.information) prompts_.information(f.message());
+  const SublinearTable& table = db_->pendingTable();
+  for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
+  for (const QString& notice : opening.notices()) {
+    setStatus(notice);
+    logProblem(notice);
+  }
+  return true;
+}
+
+void Startup::logProblem(const QString& text) {
+  problems_ << text;
+  splash_->appendLogLine(text, QColor(176, 32, 32));
+}
+
+void Startup::logTranslations(const QStringList& names) {
+  const QColor grey(128, 128, 128);
+  splash_->appendLog({});
+  splash_->appendLogLine(QStringLiteral("Translations"), QColor(204, 204, 204));
+  splash_->appendLog({});
+  splash_->appendLog({{QString::number(names.size()) + QStringLiteral(" translations loaded - "), grey},
+                      {names.join(QStringLiteral(" \u25CF ")), QColor(Qt::black)},
+                      {QStringLiteral(" - for more info see Help - Database info"), grey}});
+}
+
+void Startup::checkLanguageSupport() { theApp().languageSupportMissing = languageSupportMissing(); }
+
+bool Startup::start() {
+  AppState& app = theApp();
+  // 1-4: identity, splash, running copies.
+  setStatus({});
+  app.starting = true;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  splash_ = std::make_unique<SplashWindow>();
+  countRunningCopies();
+  splash_->setWindowOpacity(0.0);
+  splash_->show();
+  QCoreApplication::processEvents();
+  splash_->setWindowOpacity(1.0);
+
+  const auto step = [this](StartupStepNo n) {
+    setStatus(QString::fromLatin1(kSteps[std::size_t(n)].status));
+    progress(n);
+  };
+  using S = StartupStepNo;
+  const auto fail = [this, &app] {
+    QGuiApplication::restoreOverrideCursor();
+    app.starting = false;
+    splash_->hide();
+    return false;
+  };
+
+  step(S::CheckRegistry);
+  selectSettings();
+  step(S::LoadRegistry);
+  settings_->openSettings(false);
+  step(S::CreateMainForm);
+  main_ = std::make_unique<MainWindow>();
+  connect(this, &Startup::helpTopicRequested, main_.get(), &MainWindow::openHelpTopic);
+  connect(main_.get(), &MainWindow::aboutRequested, this, [this] {
+    if (splash_) splash_->showAbout();
+  });
+  settings_->readFormCoordinates(desktop());
+  const WindowRect& r = settings_->windows[0];
+  // No stored place (a first start or a reset): the whole work area.
+  firstPlacement_ = firstPlacement_ || r.width <= 0 || r.height <= 0;
+  if (!firstPlacement_) main_->setGeometry(r.left, r.top, r.width, r.height);
+  step(S::CreateSettingsForm);
+  step(S::LoadPreset);
+  if (settings_->openPreset(settings_->presetName, false)) {
+    settings_->readPreset(true);
+    settings_->readPresetMetrics();
+    settings_->readPresetFonts();
+    settings_->closePreset();
+  }
+  step(S::LoadInterlinearStream);
+  if (!openDatabase()) return fail();
+  step(S::InitTranslations);
+  app.translations = Translations::find(app.prgDir);
+  logTranslations(app.translations);
+  step(S::CreateMainObjects);
+  // The long-lived drawing objects every view shares.
+  render_ = std::make_unique<TextRenderer>();
+  textLayout_ = std::make_unique<VerseTextLayout>(*render_);
+  parsing_ = std::make_unique<ParsingDecoder>();
+  step(S::CreatePassageSelection);
+  // The opening messages go to the hidden status line, as the step names do.
+  for (const QString& line : texts_->openTranslations()) setStatus(line);
+  for (const QString& failure : translations_->failures()) {
+    logProblem(failure);
+    if (prompts_.information) prompts_.information(failure);
+  }
+  settings_->applySettings();
+  if (db_) db_->applyPending();
+  // The sources a verse column can show, and the columns of the three views.
+  sources_ = std::make_unique<SourceList>();
+  sources_->build(*translations_, scanNoteSources(app.prgDir, settings_->olbDir()));
+  // Verse-block notes are filed by serial verse numbers, counted over the translation slots.
+  columnSets_ = std::make_unique<ColumnSets>(*textLayout_, *render_, translations_, app.prgDir,
+                                             settings_->olbDir(), &texts_->references());
+  columnSets_->assignByNames(settings_->columnNames, *sources_);
+  main_->setSources(*sources_);
+  if (db_ && db_->lastPosition() > 0) createInterlinearWindow();
+  step(S::CreatePrintForm);
+  main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
+  createPassageSelection();
+  main_->setDatabaseNotices(problems_);
+  if (interlinear_) {
+    const StoredRef& stored = settings_->passages[0];
+    VerseRef place;
+    place.bks = stored.bks;
+    place.chapter = std::uint8_t(stored.chapter);
+    place.verse = std::int16_t(stored.verse);
+    // A stored book the text does not have: its first book.
+    if (!interlinear_->showPlace(place) && db_->calc().bookCount() > 0) {
+      place.bks = db_->calc().book(1).bks;
+      place.chapter = 1;
+      place.verse = 1;
+      interlinear_->showPlace(place);
+    }
+  }
+  for (S n : {S::InitMenus, S::CreateHistoryForm, S::CreateSearchForm, S::CreateAdvancedSearchForm,
+              S::CreateSearchResultsPanel, S::CreateConcordantViewPanel, S::CreateStrongNoteForm,
+              S::ReadBookmarks}) {
+    step(n);
+    if (n == S::CreateSearchForm) createSearch();
+  }
+  readBookmarks();
+  step(S::ShowMainWindow);
+  checkLanguageSupport();
+  const int state = Settings::restoreState(settings_->windowStates[0]);
+  if (firstPlacement_) {
+    main_->placeForFirstStart();
+    main_->show();
+  } else if (state == 3)
+    main_->showMaximized();
+  else
+    main_->show();
+  step(S::FinishStart);
+  app.starting = false;
+  settings_->closeSettings();
+  splash_->startFade();
+  for (S n : {S::CreateHelpWindows, S::LoadCursors, S::EnableMainWindow}) step(n);
+  QGuiApplication::restoreOverrideCursor();
+  step(S::StoreStartUpMode);
+  QString error;
+  if (!settings_->writeStartUpMode(2, &error) && prompts_.error) prompts_.error(error);
+  step(S::LanguageNotice);
+  if (app.languageSupportMissing && settings_->readSkipLngMsg() <= 0) showLanguageNotice();
+  return true;
+}
+
+void Startup::showLanguageNotice() {
+  // Not modal: the program is usable while the notice stands beside it.
+  auto* notice = new LanguageNoticeDialog(*settings_, main_.get());
+  notice->setAttribute(Qt::WA_DeleteOnClose);
+  notice->reportError = prompts_.error;
+  connect(notice, &LanguageNoticeDialog::helpRequested, this, &Startup::helpTopicRequested);
+  notice->adjustSize();
+  notice->move(main_->geometry().center() - notice->rect().center());
+  notice->show();
+}
+
+void Startup::createInterlinearWindow() {
+  interlinear_ = new InterlinearView(*db_, *render_, *textLayout_, translations_, *columnSets_);
+  interlinear_->zoomIndex = settings_->zoomIdx;
+  interlinear_->translationShare = settings_->ttline[0][0];
+  for (std::size_t i = 0; i < interlinear_->margins.x.size(); ++i)
+    interlinear_->margins.x[i] = settings_->metrics[i][0];
+  InterlinearColors c;
+  const auto color = [&](const char* key) {
+    for (std::size_t i = 0; i < colorTable().size(); ++i)
+      if (qstrcmp(colorTable()[i].key, key) == 0) return StoredColor(settings_->colors[i]);
+    return StoredColor(0);
+  };
+  c.clBgInt = color("clBgInt");
+  c.clBgIntHdr = color("clBgIntHdr");
+  c.clHorRule = color("clHorRule");
+  c.clBgTN = color("clBgTN");
+  c.clMoveFoc = color("clMoveFoc");
+  c.clKeyBFoc = color("clKeyBFoc");
+  c.clMsdnFoc = color("clMsdnFoc");
+  interlinear_->setColors(c);
+  const auto columnFont = [](const FontSpec& f) {
+    return ColumnFont{f.name, f.height, f.color, f.lineSpace};
+  };
+  interlinear_->setColumnFonts(columnFont(settings_->fonts.tran[0]), columnFont(settings_->fonts.note[0]));
+  interlinear_->setCellStyle(cellStyleFromSettings(*settings_));
+  restoreInterlinearLayout(*interlinear_, *settings_);
+  wordInfo_ = std::make_unique<WordInfoPopup>(*db_, *parsing_, *render_);
+  interlinear_->setWordInfo(wordInfo_.get());
+  main_->setInterlinear(interlinear_);
+  // The source menu of a translation column: the chosen entry goes to the column under the mouse.
+  connect(interlinear_, &InterlinearView::popupRequested, this,
+          [this](InterlinearView::Popup kind, const QPoint& at) {
+            const int column = interlinear_->shared().column;
+            if (kind == InterlinearView::Popup::TranslationSource && column > 0)
+              main_->popupSources(at, columnSets_->column(ColumnSet::InterlinearWindow, column).entry);
+          });
+  connect(main_.get(), &MainWindow::sourceChosen, this, [this](int entry) {
+    const int column = interlinear_->shared().column;
+    if (column < 1) return;
+    columnSets_->assign(ColumnSet::InterlinearWindow, column, entry, *sources_);
+    interlinear_->refresh(InterlinearView::Refresh::Rebuild);
+  });
+}
+
+// The one search engine: it searches what the folder opened and keeps the hits the views mark.
+void Startup::createSearch() {
+  search_ = std::make_unique<SearchEngine>();
+  texts_->attachSearch(*search_);
+  if (!db_ || db_->lastPosition() <= 0) return;
+  searchWindows_ = std::make_unique<SearchWindows>(
+      SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
+  if (prompts_.information) searchWindows_->inform = prompts_.information;
+  if (prompts_.confirm) searchWindows_->confirm = prompts_.confirm;
+}
+
+void Startup::updateReminder() {
+  const QFileInfo exe(QCoreApplication::applicationFilePath());
+  const qint64 age = exe.lastModified().daysTo(QDateTime::currentDateTime());
+  if (age <= kUpdateAgeDays) return;
+  const int days = settings_->readUpdateDays();
+  if (days < 0) {
+    settings_->writeUpdateDays(int(QRandomGenerator::global()->bounded(30)));
+    return;
+  }
+  if (age > kUpdateAgeDays + days && prompts_.information) {
+    if (main_) main_->showMinimized();
+    prompts_.information(QStringLiteral("This KOV version is old.\n\nLook for new updates at :\n\n%1")
+                             .arg(QStringLiteral("the project's release page")));
+  }
+}
+
+void Startup::createPassageSelection() {
+  // The first translation has every book; a folder without one chooses from the text itself.
+  if (translations_ && translations_->count() >= 1 && translations_->initialized(1))
+    catalog_ = std::make_unique<PassageCatalog>(&translations_->calc(1), &translations_->reader(1));
+  else
+    catalog_ = std::make_unique<PassageCatalog>(db_ ? &db_->calc() : nullptr, nullptr, db_);
+  bookmarks_ = std::make_unique<BookmarkList>();
+  main_->setPassageSelector(new PassageSelector(*catalog_, *bookmarks_, *books_, main_.get()));
+  peers_ = std::make_unique<PeerMessages>(slots_ ? slots_->server() : nullptr);
+  connect(peers_.get(), &PeerMessages::received, main_.get(), &MainWindow::receivePeerMessage);
+}
+
+void Startup::readBookmarks() {
+  if (!bookmarks_ || !catalog_) return;
+  bookmarks_->load(settings_->bookmarks, *catalog_);
+  if (main_->passageSelector()) main_->passageSelector()->refreshBookmarks();
+}
+
+void Startup::shutdown() {
+  AppState& app = theApp();
+  if (settings_) {
+    QString error;
+    // The preset keeps what the text applied, not slots that were dropped at load.
+    if (db_) takeTextOptions(*db_, *settings_);
+    if (settings_->openPreset(settings_->presetName, false, &error)) {
+      settings_->writePreset(true);
+      settings_->closePreset(&error);
+    }
+    if (interlinear_) {
+      const VerseRef r = interlinear_->currentRef();
+      settings_->passages[0] =
+          StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
+      settings_->zoomIdx = interlinear_->zoomIndex;
+      settings_->ttline[0][0] = interlinear_->translationShare;
+      storeInterlinearLayout(*interlinear_, *settings_);
+    }
+    if (columnSets_) settings_->columnNames = columnSets_->names();
+    if (searchWindows_) searchWindows_->storeSettings();
+    if (bookmarks_) settings_->bookmarks = bookmarks_->toStored();
+    if (main_) {
+      const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
+      settings_->windows[0] = {g.left(), g.top(), g.width(), g.height()};
+      settings_->windowStates[0] = main_->isMaximized() ? 3 : main_->isMinimized() ? 1 : 2;
+    }
+    if (!settings_->writeSettings(false, &error) && prompts_.error) prompts_.error(error);
+    if (db_) {
+      RenderingEditor edits(*db_);
+      if (!edits.saveEditInfo(settings_->registry()) && prompts_.error) prompts_.error(edits.error());
+    }
+    updateReminder();
+  }
+  app.closing = true;
+}
+
+}  // namespace kov

@@ -1,0 +1,229 @@
+#include "ui/search/SearchResultsArea.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+#include "db/InterlinearText.h"
+#include "db/References.h"
+#include "db/StreamWalker.h"
+#include "display/CellDrawer.h"
+#include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
+#include "texts/Translations.h"
+
+namespace kov {
+
+namespace {
+const QColor kNavy(0, 0, 0x80);
+constexpr int kWideMargin = 60, kNarrowMargin = 30;
+constexpr int kBlockGap = 4;
+constexpr int kTranslationFontSlot = 20;
+}  // namespace
+
+SearchResultsArea::SearchResultsArea(const Sources& sources, QWidget* parent)
+    : QWidget(parent),
+      src_(sources),
+      hits_(sources.engine),
+      drawer_(std::make_unique<CellDrawer>(sources.db, sources.render)) {
+  setObjectName(QStringLiteral("ResultsArea"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumHeight(40);
+}
+
+SearchResultsArea::~SearchResultsArea() = default;
+
+void SearchResultsArea::setResults(const std::vector<ResultVerse>* rows, int slot) {
+  rows_ = rows;
+  slot_ = slot;
+  firstRow_ = 0;
+}
+
+void SearchResultsArea::setFirstRow(int row) {
+  firstRow_ = std::max(0, row);
+  render();
+  update();
+}
+
+// Two sublinears or translation results leave room for the reference on one line.
+int SearchResultsArea::marginWidth() const {
+  return slot_ != 0 || src_.db.appliedTable().slotCount == 2 ? kWideMargin : kNarrowMargin;
+}
+
+// The renderer's screen fonts are the interlinear window's at the same zoom; they are made
+// again only when the zoom changed.
+void SearchResultsArea::prepareFonts() {
+  if (fontZoom_ == zoom) return;
+  PresentationFonts fonts =
+      CellDrawer::fontsOf(src_.db.appliedTable(), Presentation::Screen, drawer_->style.verseNumberHeight[0]);
+  fonts.translation = look.translationFont;
+  fonts.notes = look.noteFont;
+  src_.render.buildFontSet(0, fonts, zoom);
+  drawer_->fontsChanged();
+  fontZoom_ = zoom;
+}
+
+std::int32_t SearchResultsArea::verseEnd(std::int32_t marker) const {
+  const std::int32_t last = src_.db.lastPosition();
+  std::int32_t p = marker + 1;
+  while (p <= last && !cell::isVerse(src_.db.cellAt(p))) ++p;
+  return p - 1;
+}
+
+const QImage& SearchResultsArea::render() {
+  const QSize sz = size().expandedTo(QSize(1, 1));
+  if (image_.size() != sz) image_ = QImage(sz, QImage::Format_RGB32);
+  image_.fill(toQColor(look.background));
+  blockBottoms_.clear();
+  if (!rows_ || rows_->empty()) return image_;
+  QPainter p(&image_);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  prepareFonts();
+  const int margin = marginWidth();
+  const int width = sz.width();
+  const int columns = slot_ == 0 ? int(columnSlots.size()) : 0;
+  const int rowsRight = columns > 0 ? columnLeft(0) : width;
+  const int columnsWidth = width - rowsRight;
+  int y = 0;
+  for (int r = firstRow_; r < int(rows_->size()) && y < sz.height(); ++r) {
+    const ResultVerse& v = (*rows_)[std::size_t(r)];
+    const int top = y;
+    int bottom;
+    if (slot_ == 0) {
+      bottom = drawInterlinear(p, v, top, margin + 2, rowsRight - 2);
+      const int w = columns > 0 ? columnsWidth / columns : 0;
+      for (int c = 0; c < columns; ++c) {
+        const int slot = columnSlots[std::size_t(c)];
+        const std::int32_t at = src_.refs.refToPosition(slot, v.ref);
+        if (at >= 0)
+          bottom = std::max(
+              bottom, drawTranslation(p, slot, at, top, rowsRight + c * w + 4, rowsRight + (c + 1) * w - 4));
+      }
+    } else {
+      bottom = drawTranslation(p, slot_, v.marker, top, margin + 4, width - 4);
+    }
+    bottom = std::max(bottom, drawMargin(p, v, top, bottom));
+    p.fillRect(QRect(0, bottom, width, 1), QColor(0xC0, 0xC0, 0xC0));
+    y = bottom + kBlockGap;
+    if (int(blockBottoms_.size()) < kMaxBlocks) blockBottoms_.push_back(y);
+  }
+  return image_;
+}
+
+int SearchResultsArea::drawMargin(QPainter& p, const ResultVerse& v, int y, int bottom) {
+  const int w = marginWidth();
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(std::max(8, int(11 * zoom)));
+  p.setFont(f);
+  const QFontMetrics fm(f);
+  const QString book = QString::fromStdString(v.ref.bka.empty() ? v.ref.bks : v.ref.bka);
+  QStringList lines;
+  if (w == kWideMargin) {
+    lines << QStringLiteral("%1 %2:%3%4")
+                 .arg(book)
+                 .arg(v.ref.chapter)
+                 .arg(v.ref.verse)
+                 .arg(QLatin1Char(v.ref.verseMark));
+  } else {
+    lines << fm.elidedText(book, Qt::ElideNone, w)
+                 .left(std::max(1, int(w / std::max(1, fm.averageCharWidth()))))
+          << QStringLiteral("%1:").arg(v.ref.chapter)
+          << QStringLiteral("%1%2").arg(v.ref.verse).arg(QLatin1Char(v.ref.verseMark));
+  }
+  const int height = std::max(bottom - y, int(lines.size()) * fm.height() + 4);
+  p.fillRect(QRect(0, y, w, height), toQColor(look.margin));
+  p.setPen(kNavy);
+  for (int i = 0; i < lines.size(); ++i)
+    p.drawText(QPoint(2, y + 2 + fm.ascent() + i * fm.height()), lines[i]);
+  return y + height;
+}
+
+// The verse's cells, one verse a row and unjustified, the hits marked.
+int SearchResultsArea::drawInterlinear(QPainter& p, const ResultVerse& v, int y, int left, int right) {
+  CellView view;
+  view.view = ViewKind::SearchResults;
+  view.canvas = &p;
+  view.zoom = zoom;
+  view.rebuild = true;
+  view.markHits = true;
+  view.hits = &hits_;
+  view.verseLabels = VerseLabelMode::NarrowMarkers;
+  view.headingRows = false;
+  view.forceNvnl = true;
+  view.forceJustify = false;
+  view.areaLeft = left;
+  view.areaRight = right;
+  view.areaTop = y;
+  view.areaBottom = height();
+  drawer_->resetView(view, v.marker, verseEnd(v.marker));
+  drawer_->layoutLines(Presentation::Screen, src_.db.appliedTable().slotCount);
+  const int rh = std::max(1, drawer_->lines().rowHeight);
+  while (!drawer_->endOfPassage() && y < height()) {
+    drawer_->drawRow(left, right, y);
+    if (drawer_->rowCellCount() == 0) {
+      if (!drawer_->headingPending()) break;
+      drawer_->headingDrawn();
+      continue;
+    }
+    y += rh;
+  }
+  return y;
+}
+
+// A translation verse through the text layout; the reader marks the hit words for it.
+int SearchResultsArea::drawTranslation(QPainter& p, int slot, std::int32_t position, int y, int left,
+                                       int right) {
+  if (!src_.translations || slot < 1 || slot > src_.translations->count() ||
+      !src_.translations->initialized(slot))
+    return y;
+  TranslationReader& reader = src_.translations->reader(slot);
+  reader.setHits(&src_.engine);
+  reader.setPosition(position);
+  reader.readVerse();
+  VerseTextLayout& l = src_.layout;
+  l.canvas = &p;
+  l.left = l.areaLeft = l.activeLeft = left;
+  l.right = l.areaRight = l.activeRight = right;
+  l.top = y;
+  l.filledDownTo = y;
+  l.bottom = height();
+  l.indent = 0;
+  l.fontSlot = kTranslationFontSlot;
+  l.fontColor = 0;
+  l.areaColor = look.background;
+  l.lineGap = QFontMetrics(src_.render.font(0, kTranslationFontSlot, 0)).lineSpacing();
+  l.firstLineToDraw = 0;
+  l.source = reader.verseText();
+  l.layout();
+  return std::max(l.bottom, y + l.lineGap);
+}
+
+int SearchResultsArea::columnLeft(int column) const {
+  const int n = int(columnSlots.size());
+  if (n == 0) return width();
+  const int columnsWidth = int(width() * look.columnShare);
+  return width() - columnsWidth + column * (columnsWidth / n);
+}
+
+void SearchResultsArea::setCellStyle(const CellStyle& style) { drawer_->style = style; }
+
+int SearchResultsArea::rowAt(int y) const {
+  for (std::size_t i = 0; i < blockBottoms_.size(); ++i)
+    if (y < blockBottoms_[i]) return firstRow_ + int(i);
+  return -1;
+}
+
+void SearchResultsArea::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(0, 0, image_);
+}
+
+void SearchResultsArea::resizeEvent(QResizeEvent*) { render(); }
+
+void SearchResultsArea::mousePressEvent(QMouseEvent* e) {
+  const int row = rowAt(int(e->position().y()));
+  if (row >= 0 && e->position().x() < marginWidth()) emit marginClicked(row);
+}
+
+}  // namespace kov

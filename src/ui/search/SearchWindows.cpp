@@ -1,0 +1,363 @@
+#include "ui/search/SearchWindows.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+
+#include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "display/ColumnSets.h"
+#include "display/VerseColumn.h"
+#include "search/ProgramTexts.h"
+#include "search/SearchEngine.h"
+#include "search/SearchErrors.h"
+#include "texts/Translations.h"
+#include "ui/interlinear/InterlinearSettings.h"
+#include "ui/app/MainWindow.h"
+#include "ui/search/MatchDialog.h"
+#include "ui/search/QueryAssistant.h"
+#include "ui/search/SearchDialog.h"
+#include "ui/search/SearchResultsPanel.h"
+
+namespace kov {
+
+namespace {
+
+VerseRef toVerseRef(const StoredRef& s, References& refs) {
+  VerseRef r;
+  r.bks = s.bks;
+  r.chapter = std::uint8_t(s.chapter);
+  r.verse = std::int16_t(s.verse);
+  if (ReferencePositions* calc = refs.calculator(0); calc && !s.bks.empty()) {
+    calc->setBks(s.bks);
+    // A book the text does not have (the New Testament range over a Hebrew text) keeps its code.
+    if (calc->found()) r.bka = calc->bka();
+  }
+  return r;
+}
+
+StoredColor settingsColor(const Settings& settings, const char* key) {
+  for (std::size_t i = 0; i < colorTable().size(); ++i)
+    if (qstrcmp(colorTable()[i].key, key) == 0) return StoredColor(settings.colors[i]);
+  return 0xFFFFFF;
+}
+
+StoredRef toStoredRef(const VerseRef& r) {
+  return StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
+}
+
+}  // namespace
+
+SearchNavigation navigationOf(MainWindow& main) {
+  SearchNavigation nav;
+  nav.goToPassage = [&main](const VerseRef& ref) {
+    main.goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
+    main.raise();
+  };
+  nav.setResultsMode = [&main](bool on) { main.setSearchResultsMode(on); };
+  nav.choosePassage = [&main](std::function<void(const VerseRef&)> receiver) {
+    main.choosePassageFor(std::move(receiver));
+  };
+  nav.setResultListPosition = [&main](int index, int count) { main.setResultListPosition(index, count); };
+  nav.refreshViews = [&main] {
+    if (main.interlinear()) main.interlinear()->refresh(InterlinearView::Refresh::Rebuild);
+  };
+  return nav;
+}
+
+SearchWindows::SearchWindows(const Context& context, MainWindow& main)
+    : ctx_(context), main_(main), nav_(navigationOf(main)), cellHits_(context.engine) {
+  InterlinearText& db = ctx_.texts.interlinear();
+  Translations* translations = &ctx_.texts.translations();
+  dialog_ = new SearchDialog(&main);
+  match_ = new MatchDialog(ctx_.engine, db, translations, ctx_.texts.references(), &main);
+  panel_ = new SearchResultsPanel(SearchResultsArea::Sources{
+      db, ctx_.render, ctx_.layout, ctx_.texts.references(), translations, ctx_.engine});
+  assistant_ = new QueryAssistant(db.mainFolder(), &main);
+  main.panel(MainWindow::Panel::SearchResults)->setWidget(panel_);
+  SearchResultsArea::Look& look = panel_->area()->look;
+  look.background = settingsColor(ctx_.settings, "clBgSrchRes");
+  look.margin = settingsColor(ctx_.settings, "clSrchResMargin");
+  look.translationFont = {ctx_.settings.fonts.tran[0].name, ctx_.settings.fonts.tran[0].height};
+  look.noteFont = {ctx_.settings.fonts.note[0].name, ctx_.settings.fonts.note[0].height};
+  look.columnShare = ctx_.settings.ttline[0][0];
+  panel_->area()->setCellStyle(cellStyleFromSettings(ctx_.settings));
+
+  dialog_->setSublinears(db.appliedTable(), viewZoom());
+  QStringList names;
+  for (int slot = 1; slot <= translations->count(); ++slot) names << translations->reader(slot).name();
+  dialog_->setTranslations(names);
+  dialog_->setLogicMode(ctx_.settings.srchLogicMode);
+  dialog_->history().load(ctx_.settings.searchHistory);
+  if (!dialog_->history().entries().empty())
+    dialog_->selectTranslation(dialog_->history().entries().front().name);
+  dialog_->assistAvailable = [this](int row) {
+    const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+    pointAssistantAtText();
+    return row >= 0 && row < table.slotCount && assistant_->available(table.slot(row).fileName);
+  };
+  match_->range()->setRef(RangePanel::Start,
+                          toVerseRef(ctx_.settings.searchRangeStart, ctx_.texts.references()));
+  match_->range()->setRef(RangePanel::Finish,
+                          toVerseRef(ctx_.settings.searchRangeEnd, ctx_.texts.references()));
+  match_->inform = [this](const QString& t) {
+    if (inform) inform(t);
+  };
+  match_->confirm = [this](const QString& t) { return !confirm || confirm(t); };
+  // The panel's columns show what the search-results column set assigns them; its note columns
+  // are left empty.
+  panel_->nextColumnSlot = [this, translations](const std::vector<int>& shown) {
+    const VerseColumn& c = ctx_.columns.column(ColumnSet::SearchResults, int(shown.size()) + 1);
+    const bool open = c.kind == ColumnKind::Translation && c.slot >= 1 && c.slot <= translations->count() &&
+                      translations->initialized(c.slot);
+    return open ? c.slot : 0;
+  };
+  // The views mark hits only while results are shown; the engine answers for both kinds.
+  for (int slot = 1; slot <= translations->count(); ++slot) translations->reader(slot).setHits(&ctx_.engine);
+  if (main.interlinear()) main.interlinear()->setHitSource(&cellHits_);
+  ctx_.engine.onStatus = [&main](const QString& text) { main.statusBar()->showMessage(text); };
+  inform = [&main](const QString& t) { QMessageBox::information(&main, QStringLiteral("KOV"), t); };
+  confirm = [&main](const QString& t) {
+    return QMessageBox::information(&main, QStringLiteral("KOV"), t, QMessageBox::Ok | QMessageBox::Cancel) ==
+           QMessageBox::Ok;
+  };
+  wireCommands();
+}
+
+SearchWindows::~SearchWindows() {
+  if (main_.interlinear()) main_.interlinear()->setHitSource(nullptr);
+  ctx_.engine.onStatus = nullptr;
+  delete panel_;
+}
+
+void SearchWindows::wireCommands() {
+  const auto enable = [this](const char* name, bool interlinear) {
+    QAction* a = main_.action(QString::fromLatin1(name));
+    if (!a) return;
+    a->setEnabled(true);
+    a->setToolTip(a->text().remove(QLatin1Char('&')));
+    a->setStatusTip(QString());
+    connect(a, &QAction::triggered, this, [this, interlinear] { openDialog(interlinear); });
+  };
+  enable("act_IntSearch", true);
+  enable("act_TrnSearch", false);
+  enable("tb_Search", true);
+  // F3 brings the query window to the front from anywhere in the main window.
+  connect(new QShortcut(QKeySequence(Qt::Key_F3), &main_), &QShortcut::activated, this,
+          [this] { openDialog(true); });
+  connect(dialog_, &SearchDialog::searchRequested, this, [this] { runSearch(false); });
+  connect(dialog_, &SearchDialog::advancedSearchRequested, this, [this] { runSearch(true); });
+  connect(dialog_, &SearchDialog::logicModeChanged, this,
+          [this](int mode) { ctx_.settings.srchLogicMode = mode; });
+  connect(dialog_, &SearchDialog::helpRequested, &main_, &MainWindow::openHelpTopic);
+  connect(dialog_, &SearchDialog::assistRequested, this, &SearchWindows::openAssistant);
+  connect(match_, &MatchDialog::searchRequested, this,
+          [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
+  connect(match_, &MatchDialog::resultsReady, this, [this] { showResults(true); });
+  connect(match_, &MatchDialog::rangeTextClicked, this, [this](RangePanel::End end) {
+    nav_.choosePassage([this, end](const VerseRef& ref) {
+      match_->range()->setRef(end, ref);
+      storeSettings();
+    });
+  });
+  connect(match_->range(), &RangePanel::changed, this, &SearchWindows::storeSettings);
+  connect(panel_, &SearchResultsPanel::goToVerse, this,
+          [this](const VerseRef& ref) { nav_.goToPassage(ref); });
+  connect(panel_, &SearchResultsPanel::clearRequested, this, &SearchWindows::clearResults);
+  connect(panel_, &SearchResultsPanel::allRenderingsToggled, this, &SearchWindows::rerunWithAllRenderings);
+  connect(panel_, &SearchResultsPanel::currentHitChanged, this, &SearchWindows::setHitCounter);
+  connect(assistant_, &QueryAssistant::composed, dialog_, &SearchDialog::insertComposed);
+  connect(&main_, &MainWindow::resultListStepRequested, this, &SearchWindows::stepResultList);
+  connect(&main_, &MainWindow::presetApplied, this, &SearchWindows::textReloaded);
+  connect(dialog_, &SearchDialog::switchRequested, this, &SearchWindows::switchTestament);
+  connect(&main_, &MainWindow::resultsRefreshRequested, this, [this] {
+    if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
+  });
+}
+
+// "<<" and ">>": an earlier or later result list comes back into the engine and the panel.
+void SearchWindows::stepResultList(int delta) {
+  if (!lists_.restore(lists_.current() + delta, ctx_.engine)) return;
+  showResults(false);
+}
+
+// A preset may open another text or other lines: hits of the old text mean nothing in it.
+void SearchWindows::textReloaded() {
+  panel_->area()->fontsChanged();
+  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
+  if (panel_->hasResults() && panel_->slot() == 0 &&
+      searchedText_ != ctx_.texts.interlinear().appliedMainName())
+    clearResults();
+  showSwitch();
+}
+
+double SearchWindows::viewZoom() const {
+  return main_.interlinear() ? main_.interlinear()->shared().zoom : ctx_.settings.zoom();
+}
+
+// "switch" is offered when the two testaments are shown by different texts.
+void SearchWindows::showSwitch() {
+  const SettingsPaths paths = ctx_.texts.settingsPaths();
+  const QString ot = presetForTestament(paths, QStringLiteral("OT")).mainText;
+  const QString nt = presetForTestament(paths, QStringLiteral("NT")).mainText;
+  const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
+  dialog_->setSwitch(ot.compare(nt, Qt::CaseInsensitive) != 0 && !ot.isEmpty() && !nt.isEmpty(),
+                     showingOt ? QStringLiteral("switch to NT") : QStringLiteral("switch to OT"));
+}
+
+void SearchWindows::switchTestament() {
+  const SettingsPaths paths = ctx_.texts.settingsPaths();
+  const QString ot = presetForTestament(paths, QStringLiteral("OT")).mainText;
+  const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
+  QString error;
+  if (!main_.loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error) && inform)
+    inform(error);
+}
+
+void SearchWindows::openDialog(bool interlinear) {
+  showSwitch();
+  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
+  dialog_->showTab(interlinear);
+  dialog_->show();
+  dialog_->raise();
+  dialog_->activateWindow();
+}
+
+QString SearchWindows::sourceName(int slot) const {
+  if (slot == 0) return ctx_.texts.interlinear().appliedMainName();
+  return ctx_.texts.translations().reader(slot).name();
+}
+
+void SearchWindows::runSearch(bool advanced) {
+  SearchQuery& q = match_->query();
+  SearchEngine& engine = ctx_.engine;
+  const bool interlinear = dialog_->interlinearTab();
+  q.interlinear = interlinear ? 1 : 0;
+  q.trnSlot = interlinear ? 0 : std::uint8_t(dialog_->translationSlot());
+  q.keySource = q.trnSlot;
+  q.caseSens = dialog_->caseSensitive() ? 1 : 0;
+  q.logicMode = SearchLogic(dialog_->logicMode());
+  engine.Query = &q;
+  match_->setInterlinearQuery(interlinear);
+  match_->clearMatches();
+  if (advanced) {
+    match_->show();
+    match_->raise();
+    match_->findChild<QPushButton*>(QStringLiteral("Bn_SrchText"))->setFocus();
+  }
+  try {
+    if (interlinear) {
+      const InterlinearText& db = ctx_.texts.interlinear();
+      buildInterlinearQuery(q, dialog_->typedGrid(), querySetupOf(db.appliedTable()), false);
+      q.skipPunct = 1;
+    } else {
+      if (dialog_->translationName().isEmpty()) return;
+      dialog_->history().add(dialog_->translationName(), dialog_->queryLine());
+      storeSettings();
+      buildTranslationQuery(q, dialog_->queryLine(), q.trnSlot);
+    }
+    if (q.columnCount == 0) return;
+    match_->storeRange();
+    const WordListStageResult stage = engine.wordListStage();
+    if (!stage.limitMessage.isEmpty() && inform) inform(stage.limitMessage);
+  } catch (const SearchRangeError& e) {
+    if (inform) inform(QString::fromUtf8(e.what()));
+    return;
+  }
+  match_->showMatches();
+  if (advanced) return;
+  dialog_->hide();
+  match_->setAllRenderings(false);
+  match_->runVerseStage(q.logicMode, SearchOrigin::SearchDialog);
+  match_->hide();
+}
+
+void SearchWindows::showResults(bool newList) {
+  if (newList) lists_.keep(ctx_.engine);
+  nav_.setResultListPosition(lists_.current(), lists_.count());
+  const SearchQuery& q = *ctx_.engine.Query;
+  const int slot = ctx_.engine.lastSlot;
+  panel_->setBusy(true);
+  panel_->setAllRenderings(q.allRenderings != 0 && q.interlinear);
+  panel_->setZoom(viewZoom());
+  if (slot == 0) searchedText_ = ctx_.texts.interlinear().appliedMainName();
+  setResultsMode(true);
+  main_.panel(MainWindow::Panel::SearchResults)->show();
+  panel_->fill(slot, sourceName(slot));
+  panel_->setBusy(false);
+  main_.statusBar()->showMessage(ctx_.engine.statusText());
+}
+
+void SearchWindows::rerunWithAllRenderings(bool on) {
+  SearchEngine& engine = ctx_.engine;
+  SearchQuery& q = match_->query();
+  if (!q.interlinear) return;
+  q.allRenderings = on ? 1 : 0;
+  for (int c = 0; c < engine.runLists.listCount; ++c)
+    if (SearchList* list = engine.runLists.list(c)) list->allRenderings = q.allRenderings;
+  engine.Query = &q;
+  panel_->setBusy(true);
+  engine.verseStage(true);
+  showResults(true);
+}
+
+void SearchWindows::clearResults() {
+  SearchEngine& engine = ctx_.engine;
+  main_.panel(MainWindow::Panel::SearchResults)->hide();
+  match_->setAllRenderings(match_->query().allRenderings != 0);
+  main_.statusBar()->clearMessage();
+  setResultsMode(false);
+  engine.clearHitMap();
+  engine.resultCount = engine.hitCount = engine.verseCount = 0;
+  engine.results.clear();
+  panel_->fill(0, QString());
+  lists_.clear();
+  nav_.setResultListPosition(-1, 0);
+  setHitCounter(-1);
+  nav_.refreshViews();
+}
+
+void SearchWindows::setResultsMode(bool on) {
+  ctx_.engine.resultsShown = on;
+  nav_.setResultsMode(on);
+  nav_.refreshViews();
+}
+
+// The title bar of the results panel counts the verse shown.
+void SearchWindows::setHitCounter(int record) {
+  QWidget* bar = main_.panel(MainWindow::Panel::SearchResults)->titleBarWidget();
+  if (!bar) return;
+  const QList<QLabel*> labels = bar->findChildren<QLabel*>();
+  if (!labels.isEmpty()) labels.last()->setText(record >= 0 ? QString::number(record + 1) : QString());
+}
+
+// Wizards are looked up beside the text's lists, then among the program's own wizards for that
+// text; the text changes with the preset.
+void SearchWindows::pointAssistantAtText() {
+  const InterlinearText& db = ctx_.texts.interlinear();
+  assistant_->setTextFolder(db.mainFolder());
+  assistant_->setFallbackFolder(ctx_.texts.prgDir() + QStringLiteral("/wizards/") + db.appliedMainName() +
+                                QLatin1Char('/'));
+}
+
+void SearchWindows::openAssistant(int row) {
+  const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+  if (row < 0 || row >= table.slotCount) return;
+  pointAssistantAtText();
+  assistant_->openFor(table.slot(row).fileName);
+}
+
+void SearchWindows::storeSettings() {
+  ctx_.settings.searchHistory = dialog_->history().stored();
+  ctx_.settings.srchLogicMode = dialog_->logicMode();
+  if (!match_->range()->ref(RangePanel::Start).bks.empty())
+    ctx_.settings.searchRangeStart = toStoredRef(match_->range()->ref(RangePanel::Start));
+  if (!match_->range()->ref(RangePanel::Finish).bks.empty())
+    ctx_.settings.searchRangeEnd = toStoredRef(match_->range()->ref(RangePanel::Finish));
+}
+
+}  // namespace kov
