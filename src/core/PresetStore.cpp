@@ -220,28 +220,34 @@ IniKeyTable PresetValues::metricKeys() {
   return t;
 }
 
+void appendFontKeys(IniKeyTable& t, const QString& sec, int index, StoredFontFields f,
+                    const std::function<StoredFontValues()>& written) {
+  const QString n = QString::number(index);
+  t.push_back(stringKey(
+      sec, n + "_FontName", [f] { return f.name; },
+      [f](const QString& name) {
+        if (!name.isEmpty()) f.name = name.left(kMaxFontName);
+      },
+      [written] { return written().name; }));
+  t.push_back(integerKey(
+      sec, n + "_Fontheight", [f] { return f.height; },
+      [f](qint32 h) {
+        if (h != 0) f.height = h;
+      },
+      [written] { return written().height; }));
+  t.push_back(integerKey(
+      sec, n + "_FontColor", [f] { return static_cast<qint32>(f.color); },
+      [f](qint32 c) { f.color = static_cast<StoredColor>(c); },
+      [written] { return static_cast<qint32>(written().color); }));
+}
+
 IniKeyTable PresetValues::slotFontKeys(PresetSublinear& slot) {
   IniKeyTable t;
   const QString& sec = slot.fileName;
   for (int m = 0; m < kPresentations; ++m) {
     SlotFont& f = slot.fonts[m];
-    // A value missing, an empty name or a height of 0 keep what the slot has.
-    t.push_back(stringKey(
-        sec, num(m) + "_FontName", [&f] { return f.name; },
-        [&f](QString name) {
-          if (!name.isEmpty()) f.name = std::move(name);
-        },
-        [&f] { return f.name; }));
-    t.push_back(integerKey(
-        sec, num(m) + "_Fontheight", [&f] { return f.height; },
-        [&f](qint32 h) {
-          if (h != 0) f.height = h;
-        },
-        [&f] { return f.height; }));
-    t.push_back(integerKey(
-        sec, num(m) + "_FontColor", [&f] { return static_cast<qint32>(f.color); },
-        [&f](qint32 c) { f.color = static_cast<StoredColor>(c); },
-        [&f] { return static_cast<qint32>(f.color); }));
+    const StoredFontFields fields{f.name, f.height, f.color};
+    appendFontKeys(t, sec, m, fields, [&f] { return StoredFontValues{f.name, f.height, f.color}; });
     t.push_back(fieldKey(sec, num(m) + "_WL_dyH", f.dyH));
     t.push_back(fieldKey(sec, num(m) + "_WL_dyL", f.dyL));
   }

@@ -10,6 +10,27 @@
 
 namespace kov {
 
+// A stored font: "<n>_FontName", "<n>_Fontheight" and "<n>_FontColor" of a section. The keys
+// read into `target`; a missing value, an empty name or a height of 0 keep what `target` has,
+// and a name is cut to the longest the settings keep. `written` gives what a write stores.
+struct StoredFontFields {
+  QString& name;
+  qint32& height;
+  StoredColor& color;
+};
+struct StoredFontValues {
+  QString name;
+  qint32 height = 0;
+  StoredColor color = 0;
+};
+constexpr int kMaxFontName = 50;
+void appendFontKeys(IniKeyTable& table, const QString& section, int index, StoredFontFields target,
+                    const std::function<StoredFontValues()>& written);
+
+}  // namespace kov
+
+namespace kov {
+
 constexpr int kMetricRows = 22;
 constexpr int kItemHeights = 11;
 using LayoutMetrics = std::array<std::array<qint32, kPresentations>, kMetricRows>;

@@ -9,6 +9,7 @@
 #include "core/AppVersion.h"
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
+#include "core/Zoom.h"
 
 namespace kov {
 
@@ -120,10 +121,10 @@ Settings::Settings(SettingsPaths paths)
 
 QString Settings::olbDir() const { return paths_.prgDir + QStringLiteral("olb/"); }
 
-int Settings::restoreState(int stateCode) {
-  if (stateCode == 1) return 1;
-  if (stateCode == 3) return 3;
-  return 2;
+WindowShowState Settings::restoreState(int stateCode) {
+  if (stateCode == int(WindowShowState::Minimised)) return WindowShowState::Minimised;
+  if (stateCode == int(WindowShowState::Maximised)) return WindowShowState::Maximised;
+  return WindowShowState::Normal;
 }
 
 // ---------------------------------------------------------------------------
@@ -316,22 +317,8 @@ IniKeyTable Settings::keyTable() {
     for (int i = 0; i < kPresentations; ++i) {
       FontSpec& p = pending[i];
       const FontSpec& a = applied[i];
-      t.push_back(stringKey(
-          sec, num(i) + "_FontName", [&p] { return p.name; },
-          [&p](QString name) {
-            if (!name.isEmpty()) p.name = name.left(50);
-          },
-          [&a] { return a.name; }));
-      t.push_back(integerKey(
-          sec, num(i) + "_Fontheight", [&p] { return p.height; },
-          [&p](qint32 h) {
-            if (h != 0) p.height = h;
-          },
-          [&a] { return a.height; }));
-      t.push_back(integerKey(
-          sec, num(i) + "_FontColor", [&p] { return static_cast<qint32>(p.color); },
-          [&p](qint32 c) { p.color = static_cast<StoredColor>(c); },
-          [&a] { return static_cast<qint32>(a.color); }));
+      appendFontKeys(t, sec, i, {p.name, p.height, p.color},
+                     [&a] { return StoredFontValues{a.name, a.height, a.color}; });
       t.push_back(pendingKey(sec, num(i) + "_linespace", p.lineSpace, a.lineSpace, std::nullopt));
     }
   };
@@ -391,30 +378,37 @@ IniKeyTable Settings::colorKeys() {
 
 void Settings::setDefaultWindows(const WorkArea& d) {
   const int L = d.left, T = d.top, R = d.right, B = d.bottom, W = d.width(), H = d.height();
-  auto& w = windows;
-  auto set = [&](int n, int l, int t, int wd, int ht) { w[n] = WindowRect{l, t, wd, ht}; };
-  // In table order: a default that uses another window takes its value as it stands.
-  set(0, L, T, std::min(W, 1024), H);
-  set(2, L, T + 100, 500, 400);
-  set(4, W - 550, T, 550, 300);
-  set(6, w[3].left + w[3].width, w[3].top, 485, 210);
-  set(7, W - 556, w[3].top, 556, 450);
-  set(8, R - 216, w[3].top, 216, 10);
-  set(10, L, T + 300, w[0].width, H - (T + 300));
-  set(11, R - W / 2, w[3].top, W / 2, B - w[3].top);
-  set(12, 0, 0, 600, 400);
-  set(13, (R + L - 214) / 2, (B + T - 224) / 2, 214, 224);
-  set(14, L, T, 550, 300);
-  set(15, R, T, W, H);
-  set(16, (R + L - w[16].width) / 2, (B + T - w[16].height) / 2, 550, 400);
-  set(17, R - w[18].width, B - w[18].height, 400, 200);
-  set(18, R - 235, B - 165, 235, 165);
-  set(19, R - 235, B - 330, 235, 165);
-  set(20, R - 737, B - 240, 737, 240);
-  set(21, R - 800, B - 600, 800, 600);
-  set(22, R - 700, B - 500, 700, 500);
-  set(23, R - 800, B - 400, 800, 400);
-  set(24, R - 800, B - 400, 800, 400);
+  using S = WindowSlot;
+  auto set = [&](S n, int l, int t, int wd, int ht) { window(n) = WindowRect{l, t, wd, ht}; };
+  // In table order: a default that uses another window takes its value as it stands. The
+  // passage selector has no default of its own; the windows placed beside it start from the
+  // work area's corner until it has a stored place.
+  const WindowRect& selector = window(S::PassageSelector);
+  const bool selectorPlaced = selector.width > 0 && selector.height > 0;
+  const int selectorRight = selectorPlaced ? selector.left + selector.width : L;
+  const int selectorTop = selectorPlaced ? selector.top : T;
+  set(S::Main, L, T, std::min(W, 1024), H);
+  set(S::StrongNote, L, T + 100, 500, 400);
+  set(S::TranslationSearch, W - 550, T, 550, 300);
+  set(S::Print, selectorRight, selectorTop, 485, 210);
+  set(S::SettingsDialog, W - 556, selectorTop, 556, 450);
+  set(S::EditDialog, R - 216, selectorTop, 216, 10);
+  set(S::Reserved10, L, T + 300, window(S::Main).width, H - (T + 300));
+  set(S::Reserved11, R - W / 2, selectorTop, W / 2, B - selectorTop);
+  set(S::ExportImport, 0, 0, 600, 400);
+  set(S::CountRange, (R + L - 214) / 2, (B + T - 224) / 2, 214, 224);
+  set(S::InterlinearSearch, L, T, 550, 300);
+  set(S::PrintPreview, R, T, W, H);
+  set(S::RichTextEditor, (R + L - window(S::RichTextEditor).width) / 2,
+      (B + T - window(S::RichTextEditor).height) / 2, 550, 400);
+  set(S::ConcordantFindReplace, R - window(S::Assistant).width, B - window(S::Assistant).height, 400, 200);
+  set(S::Assistant, R - 235, B - 165, 235, 165);
+  set(S::Reserved19, R - 235, B - 330, 235, 165);
+  set(S::Reserved20, R - 737, B - 240, 737, 240);
+  set(S::Reserved21, R - 800, B - 600, 800, 600);
+  set(S::Reserved22, R - 700, B - 500, 700, 500);
+  set(S::QueryAssistant, R - 800, B - 400, 800, 400);
+  set(S::TranslationLinkEditor, R - 800, B - 400, 800, 400);
 }
 
 void Settings::keepWindowsOnDesktop(const WorkArea& d) {
@@ -428,7 +422,9 @@ void Settings::keepWindowsOnDesktop(const WorkArea& d) {
     r.left = std::max(r.left, d.left);
     r.top = std::max(r.top, d.top);
   }
-  if (windowStates[0] == 1) windowStates[0] = 2;  // the main window never starts minimised
+  // The main window never starts minimised.
+  if (windowState(WindowSlot::Main) == WindowShowState::Minimised)
+    setWindowState(WindowSlot::Main, WindowShowState::Normal);
 }
 
 void Settings::readFormCoordinates(const WorkArea& desktop) {
@@ -651,8 +647,8 @@ void Settings::setZoom(double z) {
 }
 
 void Settings::setZoomIndex(int index) {
-  zoomIdx = std::clamp(index, 0, 32);
-  setZoom(1.0 + zoomIdx / 16.0);
+  zoomIdx = clampZoomIndex(index);
+  setZoom(zoomOfIndex(zoomIdx));
 }
 
 void Settings::rescaleMetrics(int presentation) {

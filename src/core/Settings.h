@@ -28,6 +28,39 @@ struct WindowRect {
   bool operator==(const WindowRect&) const = default;
 };
 
+// The stored window places ("Form Coordinates" F0..F24) by their windows; the numbers are the
+// stored ones, and the reserved ones belong to windows that may come.
+enum class WindowSlot {
+  Main = 0,
+  Reserved1 = 1,
+  StrongNote = 2,
+  PassageSelector = 3,
+  TranslationSearch = 4,
+  Reserved5 = 5,
+  Print = 6,
+  SettingsDialog = 7,
+  EditDialog = 8,
+  Reserved9 = 9,
+  Reserved10 = 10,
+  Reserved11 = 11,
+  ExportImport = 12,
+  CountRange = 13,
+  InterlinearSearch = 14,
+  PrintPreview = 15,
+  RichTextEditor = 16,
+  ConcordantFindReplace = 17,
+  Assistant = 18,
+  Reserved19 = 19,
+  Reserved20 = 20,
+  Reserved21 = 21,
+  Reserved22 = 22,
+  QueryAssistant = 23,
+  TranslationLinkEditor = 24,
+};
+
+// How a window was shown when it was stored ("Form Status"); the numbers are the stored ones.
+enum class WindowShowState { NotShown = 0, Minimised = 1, Normal = 2, Maximised = 3 };
+
 // A stored passage: book code, chapter, verse and verse mark.
 struct StoredRef {
   std::string bks;
@@ -61,6 +94,29 @@ struct ColorInfo {
   StoredColor factory;
 };
 constexpr int kColorCount = 20;
+// The colours by what they paint, in the order of the table (and of the stored keys).
+enum class ColorRole {
+  InterlinearBackground,       // clBgInt
+  InterlinearHeader,           // clBgIntHdr
+  InterlinearRule,             // clHorRule
+  TranslationsBackground,      // clBgTN
+  TranslationsHeader,          // clBgTNHdr
+  TranslationsVerseSelect,     // clVsSelect
+  ConcordantHeader,            // clBgCVhdr
+  ConcordantTableHeader,       // clBgCVtableHdr
+  ConcordantTable,             // clBgCVtable
+  SearchResultsHeader,         // clBgSrchResHdr
+  SearchResultsBackground,     // clBgSrchRes
+  SearchResultsMargin,         // clSrchResMargin
+  SearchResultsReferenceList,  // clSrchResRefList
+  ListBackground,              // clListBg
+  ListHighlightFrame,          // clListHLpen
+  ListHighlight,               // clListHL
+  MouseFocus,                  // clMoveFoc
+  KeyboardFocus,               // clKeyBFoc
+  SelectFocus,                 // clMsdnFoc
+  SearchTag,                   // clSrchTag
+};
 const std::array<ColorInfo, kColorCount>& colorTable();
 using Colors = std::array<StoredColor, kColorCount>;
 
@@ -162,7 +218,7 @@ class Settings : public PresetValues {
   // --- layout metrics ------------------------------------------------------
   double zoom() const { return zoom_; }
   void setZoom(double z);        // rescales presentation 0
-  void setZoomIndex(int index);  // zoom = 1 + index / 16, index kept within 0..32
+  void setZoomIndex(int index);  // kept within its range; the zoom as core/Zoom.h gives it
   void rescaleMetrics(int presentation);
   LayoutMetrics metrics = defaultMetrics();  // metricsBase scaled
 
@@ -177,9 +233,16 @@ class Settings : public PresetValues {
   int ySplitter = 50;
   QString olbDir() const;
 
-  std::array<WindowRect, kWindows> windows{};
-  std::array<int, kWindows> windowStates{};
-  static int restoreState(int stateCode);  // 0, 2 normal; 1 minimised; 3 maximised
+  StoredColor color(ColorRole role) const { return colors[std::size_t(role)]; }
+
+  std::array<WindowRect, kWindows> windows{};   // by WindowSlot
+  std::array<int, kWindows> windowStates{};     // stored WindowShowState codes, by WindowSlot
+  WindowRect& window(WindowSlot slot) { return windows[std::size_t(slot)]; }
+  const WindowRect& window(WindowSlot slot) const { return windows[std::size_t(slot)]; }
+  WindowShowState windowState(WindowSlot slot) const { return restoreState(windowStates[std::size_t(slot)]); }
+  void setWindowState(WindowSlot slot, WindowShowState state) { windowStates[std::size_t(slot)] = int(state); }
+  // How a stored state code is shown again: not shown and unknown codes as normal.
+  static WindowShowState restoreState(int stateCode);
 
   bool nonInterlinearMode = false, menuFlag = true, cntwrdOn = true, initSize = true;
   bool synchronize2KOV = true, autoOrganize = true, translationInRam = false, interlinearInRam = false;

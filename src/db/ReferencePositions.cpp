@@ -345,6 +345,40 @@ void ReferencePositions::setBnr(int bookNr) {
   if (found_) takeBook(bookNr);
 }
 
+ChapterPlace ReferencePositions::placeOf(std::int32_t position) const {
+  ChapterPlace place;
+  place.book = &book(-1);
+  if (chapters_.empty()) return place;
+  const int n = chapterCount();
+  int idx = 0;
+  for (int step = firstStep_; step > 0; step /= 2)
+    if (idx + step < n && chapters_[std::size_t(idx + step)].position <= position) idx += step;
+  // Halving from the stored first step cannot reach the last record when its index is
+  // a power of two; finish the walk so that record is found too.
+  while (idx + 1 < n && chapters_[std::size_t(idx + 1)].position <= position) ++idx;
+  const ChapterRecord& r = chapters_[std::size_t(idx)];
+  place.recordIndex = idx;
+  place.bookNr = r.book;
+  place.book = &book(r.book);
+  place.chapter = r.chapter;
+  return place;
+}
+
+int ReferencePositions::bookNumberOf(const std::string& code) const {
+  const std::string wanted = normalizeBookCode(upper(code));
+  for (int i = 1; i <= bookCount(); ++i)
+    if (books_[std::size_t(i)].bks == wanted) return i;
+  return 0;
+}
+
+int ReferencePositions::chapterIndexOf(int bookNr, int chapter) const {
+  for (int i = 0; i < chapterCount(); ++i) {
+    const ChapterRecord& r = chapters_[std::size_t(i)];
+    if (r.book == bookNr && r.chapter == chapter) return i;
+  }
+  return -1;
+}
+
 void ReferencePositions::setBks(const std::string& code) {
   const std::string wanted = normalizeBookCode(upper(code));
   nt_ = false;
@@ -385,19 +419,9 @@ void ReferencePositions::setChapter(int chapter) {
 }
 
 void ReferencePositions::setPosition(std::int32_t position) {
-  if (chapters_.empty()) {
-    found_ = false;
-    return;
-  }
-  const int n = chapterCount();
-  int idx = 0;
-  for (int step = firstStep_; step > 0; step /= 2)
-    if (idx + step < n && chapters_[std::size_t(idx + step)].position <= position) idx += step;
-  // Halving from the stored first step cannot reach the last record when its index is
-  // a power of two; finish the walk so that record is found too.
-  while (idx + 1 < n && chapters_[std::size_t(idx + 1)].position <= position) ++idx;
-  takeRecord(idx);
-  found_ = true;
+  const ChapterPlace place = placeOf(position);
+  found_ = place.recordIndex >= 0;
+  if (found_) takeRecord(place.recordIndex);
 }
 
 void ReferencePositions::setBkCr(int index) {

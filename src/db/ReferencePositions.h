@@ -62,8 +62,18 @@ QByteArray formatGdi(const std::vector<ChapterRecord>& chapters);
 bool writeBkFile(const QString& path, const BookTable& table, QString* error = nullptr);
 bool writeGdiFile(const QString& path, const std::vector<ChapterRecord>& chapters, QString* error = nullptr);
 
+// The chapter record a stream position falls in, with its book.
+struct ChapterPlace {
+  int recordIndex = -1;            // -1: the chapter table is empty
+  int bookNr = 0;                  // as the chapter record names it
+  const BookRecord* book = nullptr;  // never null: an empty record when the book is unknown
+  int chapter = 0;
+};
+
 // Maps between references and positions for one text: its book table (from ".bk") and
-// its chapter table (from ".gdi", or set from memory by the database).
+// its chapter table (from ".gdi", or set from memory by the database). The setters move a
+// current selection that several readers share; painting and other readers that must not
+// move it use the const lookups (`placeOf`, `bookNumberOf`, `chapterIndexOf`).
 class ReferencePositions {
  public:
   static constexpr int kMaxBooks = 70;
@@ -108,6 +118,13 @@ class ReferencePositions {
   // chapter last selected through Chapter or bkCr (a Position write does not change it).
   std::int32_t position() const { return position_; }
   void setPosition(std::int32_t position);
+
+  // The chapter record holding a position, read without moving the current selection.
+  ChapterPlace placeOf(std::int32_t position) const;
+  // The number of the book with that code (without case; "LUC" finds "LUK"), 0 when none.
+  int bookNumberOf(const std::string& code) const;
+  // The index of a book's chapter record, -1 when the table has none.
+  int chapterIndexOf(int bookNr, int chapter) const;
 
   int bkCr() const { return bkCr_; }
   void setBkCr(int index);

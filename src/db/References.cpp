@@ -50,28 +50,31 @@ ReferencePositions* References::calculator(int n) const {
   return n >= 0 && n < kSlots ? calcs_[std::size_t(n)] : nullptr;
 }
 
+// The lookups below read the calculators without moving their current selection, which the
+// windows share: a reference looked up for a paint changes nothing anyone else reads.
+
 std::int32_t References::refToPosition(int n, const VerseRef& ref) {
-  ReferencePositions* c = calculator(n);
+  const ReferencePositions* c = calculator(n);
   if (!c) return -1;
   if (n == 0 ? !stream_ : !translations_) return -1;
-  c->setBks(ref.bks);
-  if (!c->found()) return -1;
-  c->setChapter(ref.chapter);
-  if (c->bkCr() < 0) return -1;
-  const std::int32_t start = c->position();
+  const int book = c->bookNumberOf(ref.bks);
+  if (book == 0) return -1;
+  const int record = c->chapterIndexOf(book, ref.chapter);
+  if (record < 0) return -1;
+  const std::int32_t start = c->chapterRecord(record).position;
   return n == 0 ? stream_->findVerse(start, ref.verse) : translations_->goToVerse(n, start, ref.verse);
 }
 
 VerseRef References::positionToChapter(int n, std::int32_t position) {
   VerseRef r;
-  ReferencePositions* c = calculator(n);
+  const ReferencePositions* c = calculator(n);
   if (!c) return r;
-  c->setPosition(position);
-  if (!c->found()) return r;
-  r.bka = c->bka();
-  r.bks = c->bks();
-  r.bookNr = static_cast<std::uint8_t>(c->bnr());
-  r.chapter = static_cast<std::uint8_t>(c->chapter());
+  const ChapterPlace at = c->placeOf(position);
+  if (at.recordIndex < 0) return r;
+  r.bka = at.book->bka;
+  r.bks = at.book->bks;
+  r.bookNr = static_cast<std::uint8_t>(at.bookNr);
+  r.chapter = static_cast<std::uint8_t>(at.chapter);
   return r;
 }
 
@@ -89,9 +92,10 @@ VerseRef References::positionToRef(int n, std::int32_t position) {
 
 std::string References::formatRef(int n, const VerseRef& ref, bool name) {
   std::string book;
-  if (ReferencePositions* c = calculator(n)) {
-    c->setBks(ref.bks);
-    book = name ? c->bkn() : c->bka();
+  if (const ReferencePositions* c = calculator(n)) {
+    // A book the table lacks is named by its first book, as a selection of the code would.
+    const BookRecord& b = c->book(bookNumberOf(n, ref));
+    book = name ? b.bkn : b.bka;
   }
   char tail[32];
   std::snprintf(tail, sizeof tail, " %3d:%3d", int(ref.chapter), int(ref.verse));
@@ -99,17 +103,15 @@ std::string References::formatRef(int n, const VerseRef& ref, bool name) {
 }
 
 bool References::sameBook(int n, const VerseRef& ref) {
-  ReferencePositions* c = calculator(n);
-  if (!c) return false;
-  c->setBks(ref.bks);
-  return c->found();
+  const ReferencePositions* c = calculator(n);
+  return c && c->bookNumberOf(ref.bks) != 0;
 }
 
 int References::bookNumberOf(int n, const VerseRef& ref) {
-  ReferencePositions* c = calculator(n);
+  const ReferencePositions* c = calculator(n);
   if (!c) return 1;
-  c->setBks(ref.bks);
-  return c->bnr();
+  const int book = c->bookNumberOf(ref.bks);
+  return book != 0 ? book : 1;
 }
 
 bool References::refAfter(int n, const VerseRef& a, const VerseRef& b) {
@@ -128,16 +130,13 @@ bool References::refAfterOrEqual(int n, const VerseRef& a, const VerseRef& b) {
 }
 
 int References::serialVerse(const VerseRef& ref) {
-  ReferencePositions* c = calculator(1);
+  const ReferencePositions* c = calculator(1);
   if (!c) return 0;
-  c->setBks("MAT");
-  if (!c->found()) return 0;
-  c->setChapter(1);
-  const int m = c->bkCr();
+  const int matthew = c->bookNumberOf("MAT");
+  if (matthew == 0) return 0;
+  const int m = c->chapterIndexOf(matthew, 1);
   if (m < 0) return 0;
-  c->setBks(ref.bks);
-  c->setChapter(ref.chapter);
-  const int idx = c->bkCr();
+  const int idx = c->chapterIndexOf(bookNumberOf(1, ref), ref.chapter);
   int sum = ref.verse;
   if (idx >= m) {
     for (int i = m; i < idx; ++i) sum += c->chapterRecord(i).verses;

@@ -1,4 +1,6 @@
 #pragma once
+#include <QString>
+
 #include <cstdint>
 #include <string>
 
@@ -17,5 +19,13 @@ struct VerseRef {
 
   bool operator==(const VerseRef&) const = default;
 };
+
+// How every window writes a reference: "Genesis 1:1", followed by `mark` when one is given (a
+// verse mark, or the blank that keeps the labels of marked and unmarked verses the same length).
+inline QString referenceLabel(const QString& book, int chapter, int verse, QChar mark = QChar()) {
+  QString label = book + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') + QString::number(verse);
+  if (!mark.isNull()) label += mark;
+  return label;
+}
 
 }  // namespace kov

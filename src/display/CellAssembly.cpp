@@ -1,5 +1,6 @@
 // Turning the word stream of a passage into display cells: the walk, word, verse and sign cells.
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "db/InterlinearText.h"
@@ -369,8 +370,7 @@ void CellDrawer::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
   cell.width = 0;
   cell.noOverflow = 1;
   const std::uint16_t flags = db_.cellAt(absPos + 1);
-  db_.calc().setPosition(absPos);
-  cell.chapter = db_.calc().chapter();
+  cell.chapter = std::as_const(db_).calc().placeOf(absPos).chapter;
   cell.verse = c - kVerseCode;
   cell.verseLowByte = (flags & 0xFF) == 0 ? 32 : std::uint8_t(flags & 0xFF);
   cell.headingFlag = (flags >> kHeadingBit) & 1;

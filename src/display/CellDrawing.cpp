@@ -3,6 +3,7 @@
 #include <QPolygonF>
 
 #include <algorithm>
+#include <utility>
 #include <cctype>
 #include <cmath>
 
@@ -211,9 +212,10 @@ void CellDrawer::drawVariantNames(int index, int contentX, int y) {
 void CellDrawer::drawVerseCell(int index, int contentX, int y) {
   ViewTables& t = tables();
   const DisplayCell& c = t.cells[std::size_t(index)];
-  db_.calc().setPosition(c.streamPos);
   if (int(t.labels.size()) >= kMaxVerseLabels) throw DisplayRangeError("verse label table full");
-  t.labels.push_back({db_.calc().bks(), std::to_string(c.chapter), std::to_string(c.verse), c.streamPos});
+  // Read without moving the database's current selection: a paint changes nothing shared.
+  const ChapterPlace at = std::as_const(db_).calc().placeOf(c.streamPos);
+  t.labels.push_back({at.book->bks, std::to_string(c.chapter), std::to_string(c.verse), c.streamPos});
   verseLabelCounter_ = int(t.labels.size()) - 1;
   if (int(rowVerses_.size()) >= kMaxRowVerses) throw DisplayRangeError("too many verses in one row");
   rowVerses_.push_back(verseKeyOf(c.chapter, c.verse));

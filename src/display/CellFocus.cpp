@@ -3,19 +3,22 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Zoom.h"
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
+#include "display/PainterSave.h"
 #include "display/RenderErrors.h"
 #include "display/TextRenderer.h"
 
 namespace kov {
 
 void SharedViewState::setZoomIndex(int index) {
-  zoomIndex = std::clamp(index, 0, 32);
-  zoom = 1.0 + zoomIndex / 16.0;
+  zoomIndex = clampZoomIndex(index);
+  zoom = zoomOfIndex(zoomIndex);
 }
 
 CellFocus::CellFocus(InterlinearText& db, const CellDrawer& drw, SharedViewState& shared)
@@ -95,9 +98,8 @@ std::string CellFocus::cellReference(int cell) const {
     const DisplayCell& c = drw_.cell(shared_.view, i);
     if (c.kind == DisplayCell::Kind::Word) ++words;
     if (c.kind == DisplayCell::Kind::Verse) {
-      ReferencePositions& calc = db_.calc();
-      calc.setPosition(drw_.cell(shared_.view, cell).streamPos);
-      return calc.bka() + " " + std::to_string(calc.chapter()) + ":" + std::to_string(c.verse) + " ." +
+      const ChapterPlace at = std::as_const(db_).calc().placeOf(drw_.cell(shared_.view, cell).streamPos);
+      return at.book->bka + " " + std::to_string(at.chapter) + ":" + std::to_string(c.verse) + " ." +
              std::to_string(words);
     }
   }
@@ -216,7 +218,7 @@ bool CellFocus::keyboardRowDown() { return rowStep(1); }
 
 void CellFocus::draw(QPainter& p, StoredColor clBgInt, StoredColor clMoveFoc, StoredColor clKeyBFoc,
                      StoredColor clMsdnFoc) const {
-  p.save();
+  const PainterSave saved(p);
   p.setBrush(Qt::NoBrush);
   if (mouseEnabled && mouseCell >= 0 && mouseLine >= 0) {
     const QRect r = frameRect(mouseCell, mouseLine, true);
@@ -231,7 +233,6 @@ void CellFocus::draw(QPainter& p, StoredColor clBgInt, StoredColor clMoveFoc, St
     p.setPen(toQColor(blendColor(clBgInt, clKeyBFoc, 0.5)));
     p.drawRect(frameRect(keyCell, keyLine, false).adjusted(0, 0, -1, -1));
   }
-  p.restore();
 }
 
 }  // namespace kov

@@ -45,7 +45,7 @@ struct SharedViewState {
   std::array<int, 10> activeLink{};
   Redraw redrawRequest = Redraw::Nothing;
 
-  // Clamps to 0..32; zoom = 1 + index / 16.
+  // Clamps the index to its range and sets the zoom it stands for (core/Zoom.h).
   void setZoomIndex(int index);
 };
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "display/PainterSave.h"
 
 namespace kov {
 
@@ -89,8 +92,14 @@ const TextRenderer::FontEntry& TextRenderer::entry(int set, int slot, int style)
 
 const TextRenderer::FontEntry& TextRenderer::current() const { return entry(set_, slot_, style_); }
 
+int TextRenderer::fontSetGeneration(int set) const {
+  checkRange(set, 0, 0);
+  return generations_[std::size_t(set)];
+}
+
 void TextRenderer::buildFontSet(int set, const PresentationFonts& pf, double zoom) {
   checkRange(set, 0, 0);
+  ++generations_[std::size_t(set)];
   for (int slot = 0; slot < kSlots; ++slot)
     for (int st = 0; st < kStyles; ++st) entry(set, slot, st).built = false;
   auto zoomed = [zoom](int h) { return roundHalfAway(h * zoom); };
@@ -431,8 +440,9 @@ void TextRenderer::drawMarkup(double x, double y, double& advance, const std::st
 void TextRenderer::drawMarkupW(double x, double y, double& advance, const QString& text,
                                const QRectF& clipRect) {
   QPainter* p = measureOnly ? nullptr : canvas;
+  std::optional<PainterSave> saved;
   if (p && clip) {
-    p->save();
+    saved.emplace(*p);
     p->setClipRect(clipRect, Qt::IntersectClip);
   }
   const QString t = (set_ < 2 && slot_ == 0) ? applyScriptOptions(text, scriptOptions) : text;
@@ -468,7 +478,6 @@ void TextRenderer::drawMarkupW(double x, double y, double& advance, const QStrin
     run += ch;
   }
   drawRun(x, y, advance, run, runStart);
-  if (p && clip) p->restore();
 }
 
 void TextRenderer::textOut8(double x, double y, const std::string& text) {

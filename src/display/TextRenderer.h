@@ -81,6 +81,9 @@ class TextRenderer {
 
   // --- fonts ----------------------------------------------------------------------------
   void buildFontSet(int set, const PresentationFonts& fonts, double zoom);
+  // Counts the builds of a set: several windows draw with set 0, and each measures its texts
+  // again when another one built the set since it last measured.
+  int fontSetGeneration(int set) const;
   void buildAdhocFont(const QString& face, int height, int slot);
   void selectFont(int set, int slot, int style);
   void selectAdhocFont(int slot, int style) { selectFont(2, slot, style); }
@@ -143,6 +146,7 @@ class TextRenderer {
   std::size_t layoutCacheSize() const;
 
  private:
+  std::array<int, kSets> generations_{};
   struct FontEntry {
     QFont font;
     std::optional<QFontMetricsF> metrics;

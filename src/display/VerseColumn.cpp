@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
@@ -220,9 +221,8 @@ int VerseColumn::caretAt(TextBox& box, int n, int x, int y) const {
 bool VerseColumn::bookExists() const {
   if (kind != ColumnKind::Translation) return true;
   if (!reader || !reader->positionCalculator()) return false;
-  ReferencePositions& calc = *reader->positionCalculator();
-  calc.setBks(current.bks);
-  return calc.found();
+  // Read without moving the translation's current selection: painting changes nothing shared.
+  return std::as_const(*reader->positionCalculator()).bookNumberOf(current.bks) != 0;
 }
 
 void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int viewBottom) {

@@ -8,11 +8,8 @@
 namespace kov {
 
 QString ResultVerse::text() const {
-  QString t = QStringLiteral("%1 %2:%3%4")
-                  .arg(QString::fromStdString(ref.bka.empty() ? ref.bks : ref.bka))
-                  .arg(ref.chapter)
-                  .arg(ref.verse)
-                  .arg(QLatin1Char(ref.verseMark));
+  QString t = referenceLabel(QString::fromStdString(ref.bka.empty() ? ref.bks : ref.bka), ref.chapter, ref.verse,
+                             QLatin1Char(ref.verseMark));
   if (records > 1) t += QStringLiteral("*%1").arg(records);
   return t;
 }

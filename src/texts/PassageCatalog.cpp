@@ -30,12 +30,10 @@ std::vector<PassageCatalog::Book> PassageCatalog::books(char testament) const {
 
 std::optional<PassageCatalog::Book> PassageCatalog::book(const std::string& code) const {
   if (empty()) return std::nullopt;
-  const std::string wanted = normalizeBookCode(code);
-  for (int nr = 1; nr <= calc_->bookCount(); ++nr) {
-    const BookRecord& b = calc_->book(nr);
-    if (normalizeBookCode(b.bks) == wanted) return Book{nr, b.bks, b.bka, b.bkn, b.testament};
-  }
-  return std::nullopt;
+  const int nr = calc_->bookNumberOf(code);
+  if (nr == 0) return std::nullopt;
+  const BookRecord& b = calc_->book(nr);
+  return Book{nr, b.bks, b.bka, b.bkn, b.testament};
 }
 
 std::vector<int> PassageCatalog::chapters(int bookNr) const {

@@ -3,7 +3,7 @@
 namespace kov {
 
 QString PassageHistory::entryText(const VerseRef& ref) {
-  return QStringLiteral("%1 %2:%3").arg(QString::fromStdString(ref.bka)).arg(int(ref.chapter)).arg(ref.verse);
+  return referenceLabel(QString::fromStdString(ref.bka), ref.chapter, ref.verse);
 }
 
 bool PassageHistory::add(const VerseRef& ref) {

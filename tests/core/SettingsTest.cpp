@@ -170,7 +170,7 @@ TEST_F(SettingsFixture, WindowsAreKeptOnTheDesktop) {
   Settings s = loaded("[Form Status]\nF0=1\nF3=1\n");
   EXPECT_EQ(s.windowStates[0], 2);  // the main window never starts minimised
   EXPECT_EQ(s.windowStates[3], 1);
-  EXPECT_EQ(Settings::restoreState(0), 2);
+  EXPECT_EQ(Settings::restoreState(0), WindowShowState::Normal);
 }
 
 TEST_F(SettingsFixture, ReadLimitsAndDefaults) {

@@ -14,6 +14,7 @@
 #include "texts/Translations.h"
 #include "ui/app/ErrorBoundary.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
 
 namespace kov {
@@ -93,27 +94,77 @@ TEST_F(OverflowStart, ATranslationTooLargeForItsTablesIsLeftOutAndReported) {
   EXPECT_TRUE(s.statusLog().join('\n').contains(QStringLiteral("BAD could not be opened")));
 }
 
-TEST_F(OverflowStart, ARepaintOverflowingItsTableStopsAndTheWindowGoesOn) {
+// How many pixels of a page are dark (text and its lines), below the header.
+int inkOf(const QImage& page) {
+  int ink = 0;
+  for (int y = InterlinearView::kHeaderHeight; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 100) ++ink;
+  return ink;
+}
+
+// Collects what the program's boundary reports while it lives.
+struct Reports {
+  QStringList shown;
+  Reports() {
+    ErrorBoundary::program().report = [this](const QString& m) { shown << m; };
+  }
+  ~Reports() { ErrorBoundary::program().report = nullptr; }
+};
+
+TEST_F(OverflowStart, ARepaintOverflowingItsTableIsReportedOnceAndTheWindowPaintsAndClosesAfterIt) {
   Startup s;
   ASSERT_TRUE(s.start());
   InterlinearView* view = s.interlinear();
   ASSERT_NE(view, nullptr);
-  // Verses run on in rows: a very wide window puts more verses in a row than its label table holds.
+  Reports reports;
+  // Verses run on in rows: a very wide window puts more verses in a row than its label table
+  // holds. The window's own repaint catches it: nothing reaches Qt's event dispatch.
   view->setLayout(InterlinearView::ColumnLayout::Beside);
-  ErrorBoundary b;
-  EXPECT_FALSE(b.run([&] {
-    view->resize(30000, 300);
-    view->render();
-  }));
-  ASSERT_EQ(b.log().size(), 1);
-  EXPECT_TRUE(b.log()[0].contains(QStringLiteral("Range check error"))) << b.log()[0].toStdString();
-  // Nothing was lost: at an ordinary width the same passage paints.
-  EXPECT_TRUE(b.run([&] {
-    view->resize(1200, 300);
-    view->render();
-  }));
-  EXPECT_EQ(b.log().size(), 1);
+  view->resize(30000, 300);
+  view->refresh(InterlinearView::Refresh::Rebuild);
+  ASSERT_EQ(reports.shown.size(), 1);
+  EXPECT_TRUE(reports.shown[0].startsWith(QStringLiteral("Range check error"))) << reports.shown[0].toStdString();
+  EXPECT_TRUE(reports.shown[0].contains(QStringLiteral("nothing was changed")));
+  // The same failure at the same place is not reported again at every repaint.
+  view->refresh(InterlinearView::Refresh::Rebuild);
+  EXPECT_EQ(reports.shown.size(), 1);
+  EXPECT_TRUE(view->rowStarts().empty());
+  // At an ordinary width the same passage paints again, with its words and the mouse bar.
+  view->resize(1200, 300);
+  view->refresh(InterlinearView::Refresh::Rebuild);
+  EXPECT_EQ(reports.shown.size(), 1);
+  EXPECT_FALSE(view->rowStarts().empty());
+  EXPECT_GT(inkOf(view->render()), 50);
+  EXPECT_TRUE(view->focus().mouseEnabled);
   EXPECT_EQ(s.database()->appliedMainName(), QStringLiteral("TST"));
+  // And the program can be closed.
+  ASSERT_NE(s.mainWindow(), nullptr);
+  EXPECT_TRUE(s.mainWindow()->close());
+}
+
+TEST_F(OverflowStart, AFailedPresetLoadIsReportedWithoutPromisesAndLeavesTheWindowUsable) {
+  Startup s;
+  ASSERT_TRUE(s.start());
+  MainWindow* w = s.mainWindow();
+  ASSERT_NE(w, nullptr);
+  Reports reports;
+  // Anything that throws inside the load: here the move to the place the preset shows.
+  QObject guard;
+  QObject::connect(s.interlinear(), &InterlinearView::placeChanged, &guard,
+                   [](const VerseRef&) { throw std::length_error("verse table full"); });
+  QString error;
+  EXPECT_FALSE(w->loadPreset(QStringLiteral("p"), true, &error));
+  ASSERT_EQ(reports.shown.size(), 1);
+  // The settings may have changed before it stopped: the report does not say that nothing was.
+  EXPECT_TRUE(reports.shown[0].startsWith(QStringLiteral("Range check error: verse table full")));
+  EXPECT_FALSE(reports.shown[0].contains(QStringLiteral("nothing was changed")));
+  EXPECT_FALSE(w->presetLoading());
+  QObject::disconnect(s.interlinear(), nullptr, &guard, nullptr);
+  // A later load works, and the window closes.
+  EXPECT_TRUE(w->loadPreset(QStringLiteral("p"), true, &error)) << error.toStdString();
+  EXPECT_FALSE(s.interlinear()->rowStarts().empty());
+  EXPECT_TRUE(w->close());
 }
 
 }  // namespace

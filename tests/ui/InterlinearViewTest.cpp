@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <QCursor>
 #include <QLabel>
@@ -276,6 +277,40 @@ TEST(UiInterlinearView, HeadingsAndTheEndOfTheText) {
   EXPECT_GT(navyRows(InterlinearView::kHeaderHeight, word.top()), 0);
   EXPECT_GT(navyRows(last.bottom() + 2, img.height()), 0);
   EXPECT_EQ(w.win->rowStarts().size(), 1u);  // headings are not rows of the text
+}
+
+// The database's current book and chapter are shared by every reader; drawing a passage, its
+// headings, verse labels and focus references must leave them where a command put them.
+TEST(UiInterlinearView, PaintingLeavesTheSharedReferenceCursorWhereItWas) {
+  Window w;
+  ReferencePositions& calc = w.db.calc();
+  calc.setBks("GEN");
+  calc.setChapter(2);
+  const auto cursor = [&] { return std::tuple(calc.bks(), calc.chapter(), calc.bkCr(), calc.position()); };
+  const auto before = cursor();
+  ASSERT_TRUE(w.win->showPlace(Window::at("EXO", 1, 1)));
+  w.win->render();
+  w.win->setLayout(InterlinearView::ColumnLayout::OnTopOneRow);
+  w.win->render();
+  const int g = w.win->focus().cellAtPosition(w.fx->words.back());
+  ASSERT_GE(g, 0);
+  EXPECT_EQ(w.win->focus().cellReference(g), "EXO 1:1 .1");
+  EXPECT_FALSE(w.win->placeText(w.win->startPosition()).isEmpty());
+  EXPECT_EQ(cursor(), before);
+  EXPECT_EQ(w.place(), "EXO 1:1");
+}
+
+// "+" and "-" over the window ask for a zoom step; the window does not zoom on its own, so the
+// main window's caption, settings and other views follow one zoom.
+TEST(UiInterlinearView, PlusAndMinusAskTheMainWindowForAZoomStep) {
+  Window w;
+  w.win->zoomIndex = 8;
+  std::vector<int> steps;
+  QObject::connect(w.win.get(), &InterlinearView::zoomStepRequested, [&](int s) { steps.push_back(s); });
+  QTest::keyClick(w.win.get(), Qt::Key_Plus);
+  QTest::keyClick(w.win.get(), Qt::Key_Minus);
+  EXPECT_EQ(steps, (std::vector<int>{1, -1}));
+  EXPECT_EQ(w.win->zoomIndex, 8);
 }
 
 TEST(UiInterlinearView, MissingBookShowsTheNoInterlinearText) {
@@ -620,9 +655,9 @@ TEST(UiFocus, SelectFrameStaysOnItsWordAndEnterChoosesTheKeyboardWord) {
   const QRect r = f.frameRect(f.keyCell, 0, false);
   const InterlinearColors& colors = w.win->colors();
   EXPECT_EQ(shot.pixelColor(r.left(), r.center().y()),
-            toQColor(blendColor(colors.clBgInt, colors.clKeyBFoc, 0.5)));
+            toQColor(blendColor(colors.background, colors.keyboardFocus, 0.5)));
   EXPECT_EQ(shot.pixelColor(r.left() - 1, r.center().y()),
-            toQColor(blendColor(colors.clBgInt, colors.clMsdnFoc, 0.5)));
+            toQColor(blendColor(colors.background, colors.selectFocus, 0.5)));
 }
 
 // ---- word information ----
@@ -679,7 +714,12 @@ TEST(UiWordInfoPopup, FollowsTheWordTheMouseRestsOnAndGoesWithIt) {
   };
   const Case cases[] = {
       {"scroll", [&] { QTest::keyClick(&win, Qt::Key_Down); }},
-      {"zoom", [&] { QTest::keyClick(&win, Qt::Key_Plus); }},
+      // What the main window does with the zoom step "+" asks for.
+      {"zoom",
+       [&] {
+         win.zoomIndex += 1;
+         win.refresh(InterlinearView::Refresh::RebuildOnce);
+       }},
       {"focus lost",
        [&] {
          QEvent e(QEvent::WindowDeactivate);

@@ -9,16 +9,24 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTableWidget>
+#include <QTest>
 #include <QUuid>
+
+#include <set>
 
 #include "core/IniFile.h"
 #include "core/Settings.h"
+#include "core/Zoom.h"
 #include "db/InterlinearText.h"
 #include "support/InterlinearFixtures.h"
 #include "ui/app/DisplayOptions.h"
 #include "ui/widgets/HelpBrowser.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "texts/BookmarkList.h"
 #include "ui/app/MainWindow.h"
+#include "ui/search/SearchDialog.h"
+#include "ui/search/SearchWindows.h"
 #include "ui/StartedProgram.h"
 #include "ui/app/Startup.h"
 
@@ -145,6 +153,71 @@ TEST_F(MainWindowTest, SublinearToggleHidesTheLineButNeverTheOriginal) {
   EXPECT_TRUE(act("sublinear0")->isChecked());
 }
 
+// The Interlinear menu is made again for each preset; its items then act on the lines drawn,
+// not on items of the menu before.
+TEST_F(MainWindowTest, SublinearTogglesAfterAPresetLoadTakeTheLineOffThePageAndBack) {
+  QString error;
+  ASSERT_TRUE(w_->loadPreset(QStringLiteral("q"), true, &error)) << error.toStdString();
+  InterlinearView* view = w_->interlinear();
+  const auto ink = [view] {
+    const QImage& page = view->render();
+    int n = 0;
+    for (int y = InterlinearView::kHeaderHeight; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, y)) < 100) ++n;
+    return n;
+  };
+  const int withGloss = ink();
+  act("sublinear1")->trigger();
+  EXPECT_FALSE(act("sublinear1")->isChecked());
+  EXPECT_EQ(w_->loadedTextCaption(), QStringLiteral("TST : "));
+  const int withoutGloss = ink();
+  EXPECT_LT(withoutGloss, withGloss);
+  act("sublinear1")->trigger();
+  EXPECT_EQ(w_->loadedTextCaption(), QStringLiteral("TST : gloss"));
+  EXPECT_EQ(ink(), withGloss);
+}
+
+// The original text's font chosen in the View menu reaches every window that shows the lines,
+// the query grid of the search window among them.
+TEST_F(MainWindowTest, AnOriginalTextFontChangeReachesTheQueryGrid) {
+  SearchDialog* dialog = startup_->searchWindows()->dialog();
+  ASSERT_NE(dialog, nullptr);
+  const auto gridFont = [dialog] { return dialog->grid()->item(0, 1)->font().family(); };
+  ASSERT_NE(gridFont(), QStringLiteral("symbol"));
+  w_->command(Command::ModernGreekFont).trigger();
+  EXPECT_EQ(db().appliedTable().slot(0).fonts[0].fontName, QStringLiteral("symbol"));
+  EXPECT_EQ(gridFont(), QStringLiteral("symbol"));
+}
+
+// Keys the main window answers reach it from a tool window in front of it.
+TEST_F(MainWindowTest, TheMainWindowsKeysWorkFromTheSearchWindow) {
+  SearchWindows* search = startup_->searchWindows();
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(test::showActive(w_));
+  search->openDialog(true);
+  ASSERT_TRUE(test::showActive(search->dialog()));
+  const int zoom = w_->zoomIndex();
+  QTest::keyClick(search->dialog(), Qt::Key_Plus, Qt::ControlModifier);
+  EXPECT_EQ(w_->zoomIndex(), zoom + 2);
+  ASSERT_EQ(startup_->bookmarks()->size(), 0);
+  QTest::keyClick(search->dialog(), Qt::Key_F10);
+  EXPECT_EQ(startup_->bookmarks()->size(), 1);
+}
+
+// Every command id names an action of its own, reached without a lookup by name.
+TEST(MainWindowCommands, EveryCommandIdResolvesToItsOwnNamedAction) {
+  MainWindow w;
+  std::set<const QAction*> seen;
+  for (int i = 0; i < kCommandCount; ++i) {
+    const Command id = Command(i);
+    QAction& a = w.command(id);
+    EXPECT_EQ(a.objectName(), commandName(id));
+    EXPECT_EQ(w.action(commandName(id)), &a);
+    EXPECT_TRUE(seen.insert(&a).second) << commandName(id).toStdString();
+  }
+}
+
 TEST_F(MainWindowTest, ZoomIsClampedAndShownInTheCaption) {
   w_->setZoom(31);
   act("Act_FontZoomPlus1")->trigger();
@@ -154,7 +227,7 @@ TEST_F(MainWindowTest, ZoomIsClampedAndShownInTheCaption) {
   w_->setZoom(-7);
   EXPECT_EQ(w_->interlinear()->zoomIndex, 0);
   act("Act_FontZoomDefault")->trigger();
-  EXPECT_EQ(w_->zoomIndex(), MainWindow::kStartZoomIndex);
+  EXPECT_EQ(w_->zoomIndex(), kStartZoomIndex);
 }
 
 TEST_F(MainWindowTest, PresetSwitchAppliesThePresetAgainAndAgain) {

@@ -5,14 +5,14 @@
 namespace kov {
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-  errors_.report = [](const QString& message) {
+  errors().report = [](const QString& message) {
     QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("KOV"), message);
   };
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   bool handled = false;
-  errors_.run([&] { handled = QApplication::notify(receiver, event); });
+  errors().run([&] { handled = QApplication::notify(receiver, event); });
   return handled;
 }
 

@@ -5,17 +5,14 @@
 
 namespace kov {
 
-// The program's application object: every event is delivered inside the error boundary, so a
-// failing command or repaint is reported and the program carries on.
+// The program's application object: every event is delivered inside the error boundary, the
+// last resort for an exception no window caught where it called the model.
 class Application : public QApplication {
   Q_OBJECT
  public:
   Application(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
-  ErrorBoundary& errors() { return errors_; }
-
- private:
-  ErrorBoundary errors_;
+  ErrorBoundary& errors() { return ErrorBoundary::program(); }
 };
 
 }  // namespace kov

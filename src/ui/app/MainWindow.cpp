@@ -9,12 +9,15 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 
 #include <algorithm>
 
 #include "core/AppState.h"
+#include "core/Zoom.h"
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "texts/SourceList.h"
@@ -36,6 +39,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   connect(assistant_, &AssistantPanel::helpRequested, this,
           [this] { openHelpTopic(QStringLiteral("main.html")); });
   translationMenu_ = new QMenu(this);
+  checkCommands();
   setWindowTitle(captionText());
   resize(1024, 700);
 }
@@ -52,9 +56,8 @@ void MainWindow::attach(const Context& context) {
   showLoadedTextCaption();
   if (ctx_.settings) {
     assistant_->setVisible(ctx_.settings->helpform);
-    syncing_ = true;
-    action(QStringLiteral("act_ShowAssistant"))->setChecked(ctx_.settings->helpform);
-    syncing_ = false;
+    const QScopedValueRollback<bool> syncing(syncing_, true);
+    command(Command::Assistant).setChecked(ctx_.settings->helpform);
     setNonInterlinearMode(ctx_.settings->nonInterlinearMode);
   }
   setWindowTitle(captionText());
@@ -87,6 +90,11 @@ void MainWindow::setInterlinear(InterlinearView* view) {
     if (view->hasBook() && !ref.bks.empty()) current_ = ref;
   });
   assistant_->watch(view, [view] { return interlinearAssistantRows(view->shared().overColumn); });
+  connect(view, &InterlinearView::zoomStepRequested, this, [this](int steps) { setZoom(zoomIndex() + steps); });
+  connect(this, &MainWindow::optionsChanged, view, [view](const OptionsChange& change) {
+    if (change.fonts) view->invalidateFonts();
+    view->refresh(InterlinearView::Refresh::Rebuild);
+  });
 }
 
 QAction* MainWindow::action(const QString& name) const { return findChild<QAction*>(name); }
@@ -99,7 +107,7 @@ QMenu* MainWindow::menu(const QString& path) const {
 QString MainWindow::captionText() const {
   QString caption = theApp().productName;
   if (ctx_.instanceNo >= 2) caption = QStringLiteral("  [%1]  ").arg(ctx_.instanceNo) + caption;
-  if (zoomShown_) caption += QStringLiteral("  zoom : ") + QString::number(1.0 + zoomIndex() / 16.0, 'f', 2);
+  if (zoomShown_) caption += QStringLiteral("  zoom : ") + QString::number(zoomOfIndex(zoomIndex()), 'f', 2);
   return caption;
 }
 
@@ -123,7 +131,7 @@ int MainWindow::zoomIndex() const {
 }
 
 void MainWindow::setZoom(int index) {
-  index = std::clamp(index, 0, kMaxZoomIndex);
+  index = clampZoomIndex(index);
   QWidget* focused = QApplication::focusWidget();
   if (ctx_.settings) ctx_.settings->setZoomIndex(index);
   if (view_) {
@@ -134,6 +142,14 @@ void MainWindow::setZoom(int index) {
   zoomShown_ = true;
   setWindowTitle(captionText());
   if (focused) focused->setFocus();
+}
+
+void MainWindow::shareShortcutsWithToolWindows() {
+  const QKeySequence help(QKeySequence::HelpContents);
+  for (QAction* a : findChildren<QAction*>())
+    if (!a->shortcut().isEmpty() && a->shortcut() != help) a->setShortcutContext(Qt::ApplicationShortcut);
+  for (QShortcut* s : findChildren<QShortcut*>())
+    if (s->key() != help) s->setContext(Qt::ApplicationShortcut);
 }
 
 void MainWindow::placeForFirstStart() {

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "ui/app/Commands.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "texts/PassageHistory.h"
 #include "ui/passage/PassageSelector.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -36,6 +38,14 @@ struct DisplayOption;
 // and the commands that belong to no single view (display options, zoom, fonts of the original
 // text, presets, picture export, help). Commands whose window comes in a later version exist
 // and are shown disabled, so that the menus already read as they will.
+// What a change of the display options asks of the windows besides painting again.
+struct OptionsChange {
+  bool fonts = false;           // the lines' fonts or their visibility: texts are measured again
+  bool searchDialog = false;    // the query grid shows the lines in their fonts
+  bool concordantView = false;  // the concordant view composes its rows again
+  static OptionsChange all() { return {true, true, true}; }
+};
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
@@ -54,8 +64,6 @@ class MainWindow : public QMainWindow {
     int instanceNo = 1;
   };
 
-  static constexpr int kMaxZoomIndex = 32;
-  static constexpr int kStartZoomIndex = 8;  // a first start: room to zoom both ways
   static constexpr int kMaxCaption = 160;
 
   explicit MainWindow(QWidget* parent = nullptr);
@@ -68,12 +76,19 @@ class MainWindow : public QMainWindow {
   InterlinearView* interlinear() const { return view_; }
 
   // ---- commands and menus ----
-  // A command by its name (the action's object name, e.g. "act_Justify").
+  // A fixed command; every one exists once the window is built.
+  QAction& command(Command id) const { return *commands_[std::size_t(id)]; }
+  // Any command by its object name ("act_Justify", "sublinear2", "preset_Hebrew"); nullptr
+  // when there is none.
   QAction* action(const QString& name) const;
   // A menu of the menu bar by its caption as shown ("&View"), or a submenu by its path
   // ("&View/Zoom").
   QMenu* menu(const QString& path) const;
   QDockWidget* panel(Panel p) const { return panels_.at(std::size_t(p) - 1); }
+
+  // The main window's keys (F-keys, zoom, passage keys) work from the tool windows too, but F1,
+  // which each window answers with its own help page. Called once every window has its keys.
+  void shareShortcutsWithToolWindows();
 
   // ---- passages ----
   // Every move to a passage comes here: the history records it (after a pause, so that quick
@@ -122,8 +137,8 @@ class MainWindow : public QMainWindow {
 
   // ---- display options ----
   // Makes changed display options visible: the pending sublinear table follows the applied one,
-  // the loaded-text caption is built again and the interlinear window repaints.
-  void applyDisplayOptions(bool refreshSearchDialog, bool refreshConcordantView);
+  // the loaded-text caption is built again and every window follows `optionsChanged`.
+  void applyDisplayOptions(const OptionsChange& change);
   // The main text's name, " : " and the visible sublinears' file names without extension
   // joined by " / ", at most 160 characters.
   QString loadedTextCaption() const;
@@ -174,10 +189,14 @@ class MainWindow : public QMainWindow {
 
  signals:
   void closing();
+  // The display options changed; every window draws again and does what `change` asks of it.
+  void optionsChanged(const OptionsChange& change);
   void sourceChosen(int entry);
   void aboutRequested();
   // A preset was loaded and applied.
   void presetApplied(const QString& name);
+  // A move asks the windows that show translations on their own to show the passage too.
+  void translationsFollowRequested(const VerseRef& ref);
   // The views show a passage; the other copies of the program may follow.
   void passageShown(const VerseRef& ref);
   // "<<" / ">>" in search-results mode: the results panel shows the previous / next result list.
@@ -209,6 +228,13 @@ class MainWindow : public QMainWindow {
   QAction* addLater(QMenu* menu, const QString& name, const QString& caption);
   QAction* addOption(QMenu* menu, const DisplayOption& option);
   QAction* addHidden(QMenu* menu, QAction* action);
+  QAction* addCommand(QMenu* menu, Command id, const QString& caption);
+  QAction* addLater(QMenu* menu, Command id, const QString& caption);
+  // Stops the program when a fixed command was never made: a fault of the program itself.
+  void checkCommands() const;
+
+  // Reads and applies a preset whose name was found; false (with the reason) when it cannot be read.
+  bool applyPreset(const QString& found, QString* error);
 
   // Passages (MainWindowNavigation.cpp).
   void buildNavigation();
@@ -233,7 +259,7 @@ class MainWindow : public QMainWindow {
   void setVariantMode(int mode);
   void toggleVariant(int index);
   void toggleSublinear(int slot);
-  void chooseOriginalFont(const QString& command);
+  void chooseOriginalFont(Command fontCommand);
   void syncOptionChecks();
   void exportPictureWithDialog();
   void chooseTheme(const QString& name);
@@ -249,6 +275,11 @@ class MainWindow : public QMainWindow {
   QLabel* status_ = nullptr;
   QLabel* resultsLabel_ = nullptr;
   std::map<QString, QMenu*> menus_;
+  std::array<QAction*, kCommandCount> commands_{};
+  std::map<int, QAction*> optionActions_;  // display options by line-option offset
+  // The Interlinear menu's items, made again for each text.
+  std::vector<QAction*> variantActions_;
+  std::vector<QAction*> sublinearActions_;
   QMenu* presetMenu_ = nullptr;
   QMenu* interlinearMenu_ = nullptr;
   QMenu* translationMenu_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QScopedValueRollback>
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -27,6 +28,7 @@
 #include "ui/widgets/HelpBrowser.h"
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "ui/app/ErrorBoundary.h"
 #include "ui/app/MainWindow.h"
 
 namespace kov {
@@ -48,35 +50,31 @@ void MainWindow::refreshViews(InterlinearView::Refresh mode) {
 
 void MainWindow::syncOptionChecks() {
   if (!ctx_.db) return;
-  syncing_ = true;
+  const QScopedValueRollback<bool> syncing(syncing_, true);
   const LineOptions& o = ctx_.db->appliedOptions();
-  for (const DisplayOption& d : displayOptions())
-    if (QAction* a = action(QString::fromLatin1(d.name))) a->setChecked(o.flag(d.offset));
+  for (const auto& [offset, a] : optionActions_) a->setChecked(o.flag(offset));
   const QList<QAction*> modes = variantModeGroup_->actions();
   const int mode = o.showVarMode();
   if (mode >= 0 && mode < modes.size()) modes[mode]->setChecked(true);
   const bool hebrew = o.flag(LineOptions::Hebrew);
-  action(QStringLiteral("Act_UncialKoineFont"))->setEnabled(!hebrew);
-  action(QStringLiteral("Act_ModernGreekFont"))->setEnabled(!hebrew);
-  action(QStringLiteral("Act_ModernGreekFont"))->setChecked(o.flag(LineOptions::ModernGreek));
+  command(Command::UncialKoineFont).setEnabled(!hebrew);
+  command(Command::ModernGreekFont).setEnabled(!hebrew);
+  command(Command::ModernGreekFont).setChecked(o.flag(LineOptions::ModernGreek));
   if (ctx_.settings) {
-    action(QStringLiteral("act_FloatingCVbox"))->setChecked(ctx_.settings->floatingCVbox);
-    action(QStringLiteral("act_Synchronize2KOV"))->setChecked(ctx_.settings->synchronize2KOV);
-    action(QStringLiteral("Act_AutoOrganize"))->setChecked(ctx_.settings->autoOrganize);
-    action(QStringLiteral("Act_NonInterlinearMode"))->setChecked(ctx_.settings->nonInterlinearMode);
+    command(Command::FloatingChapterVerseBox).setChecked(ctx_.settings->floatingCVbox);
+    command(Command::SynchronizeSecondCopy).setChecked(ctx_.settings->synchronize2KOV);
+    command(Command::AutoOrganize).setChecked(ctx_.settings->autoOrganize);
+    command(Command::NonInterlinearMode).setChecked(ctx_.settings->nonInterlinearMode);
     if (QAction* theme = action(QStringLiteral("theme_") + ctx_.settings->tbxTheme)) theme->setChecked(true);
   }
-  syncing_ = false;
 }
 
-void MainWindow::applyDisplayOptions(bool refreshSearchDialog, bool refreshConcordantView) {
-  // The search dialog and the concordant view come in later versions; they will refresh here.
-  Q_UNUSED(refreshSearchDialog);
-  Q_UNUSED(refreshConcordantView);
+void MainWindow::applyDisplayOptions(const OptionsChange& change) {
   if (!ctx_.db) return;
   ctx_.db->pendingTable() = ctx_.db->appliedTable();
   showLoadedTextCaption();
-  refreshViews(InterlinearView::Refresh::Rebuild);
+  // Every window follows, the interlinear window among them (setInterlinear).
+  emit optionsChanged(change);
 }
 
 void MainWindow::showLoadedTextCaption() {
@@ -109,13 +107,13 @@ void MainWindow::toggleOption(const DisplayOption& option, bool on) {
     case OptionRefresh::None:
       break;
     case OptionRefresh::View:
-      applyDisplayOptions(false, false);
+      applyDisplayOptions({});
       break;
     case OptionRefresh::ViewAndSearchDialog:
-      applyDisplayOptions(true, false);
+      applyDisplayOptions({.searchDialog = true});
       break;
     case OptionRefresh::ViewSearchDialogAndConcordance:
-      applyDisplayOptions(true, true);
+      applyDisplayOptions({.searchDialog = true, .concordantView = true});
       break;
   }
   for (int offset : changed) storeOption(offset);
@@ -124,7 +122,7 @@ void MainWindow::toggleOption(const DisplayOption& option, bool on) {
 void MainWindow::setVariantMode(int mode) {
   if (!ctx_.db) return;
   ctx_.db->appliedOptions().setShowVarMode(mode);
-  applyDisplayOptions(false, false);
+  applyDisplayOptions({});
   QString error;
   if (ctx_.settings &&
       !ctx_.settings->writePresetValue(kLineOption, QStringLiteral("ShowVarMode"), qint32(mode), &error))
@@ -133,17 +131,16 @@ void MainWindow::setVariantMode(int mode) {
 
 void MainWindow::toggleVariant(int index) {
   if (!ctx_.db) return;
-  const int count = std::min<int>(int(ctx_.db->variants().size()), 5);
+  const int count = std::min<int>(int(ctx_.db->variants().size()), int(variantActions_.size()));
   std::vector<bool> checked;
-  for (int i = 0; i < count; ++i)
-    checked.push_back(action(QStringLiteral("variant%1").arg(i + 1))->isChecked());
+  for (int i = 0; i < count; ++i) checked.push_back(variantActions_[std::size_t(i)]->isChecked());
   keepOneVariant(checked, index);
   LineOptions& o = ctx_.db->appliedOptions();
   for (int i = 0; i < count; ++i) {
-    action(QStringLiteral("variant%1").arg(i + 1))->setChecked(checked[std::size_t(i)]);
+    variantActions_[std::size_t(i)]->setChecked(checked[std::size_t(i)]);
     o.setFlag(LineOptions::VariantBool1 + i, checked[std::size_t(i)]);
   }
-  applyDisplayOptions(false, false);
+  applyDisplayOptions({});
   if (!ctx_.settings) return;
   QString error;
   for (int i = 0; i < 5; ++i)
@@ -155,28 +152,28 @@ void MainWindow::toggleVariant(int index) {
 void MainWindow::toggleSublinear(int slot) {
   if (!ctx_.db) return;
   SublinearTable& table = ctx_.db->appliedTable();
-  if (slot >= table.slotCount) return;
+  if (slot < 0 || slot >= table.slotCount || slot >= int(sublinearActions_.size())) return;
+  QAction* item = sublinearActions_[std::size_t(slot)];
   // The original text always stays visible.
-  const bool on = slot == 0 || action(QStringLiteral("sublinear%1").arg(slot))->isChecked();
+  const bool on = slot == 0 || item->isChecked();
   table.slot(slot).visible = on;
-  action(QStringLiteral("sublinear%1").arg(slot))->setChecked(on);
-  if (view_) view_->invalidateFonts();
-  applyDisplayOptions(false, false);
+  item->setChecked(on);
+  applyDisplayOptions({.fonts = true});
 }
 
-void MainWindow::chooseOriginalFont(const QString& command) {
+void MainWindow::chooseOriginalFont(Command fontCommand) {
   if (!ctx_.db) return;
   struct Face {
-    const char* command;
+    Command command;
     const char* face;
     int height;
     bool modernGreek;
   };
-  static const Face faces[] = {{"Act_UncialKoineFont", "koine KOV", -13, false},
-                               {"Act_HebrewFont", "Hebrew KOV", -12, false},
-                               {"Act_ModernGreekFont", "symbol", -16, true}};
+  static const Face faces[] = {{Command::UncialKoineFont, "koine KOV", -13, false},
+                               {Command::HebrewFont, "Hebrew KOV", -12, false},
+                               {Command::ModernGreekFont, "symbol", -16, true}};
   for (const Face& f : faces) {
-    if (command != QLatin1String(f.command)) continue;
+    if (fontCommand != f.command) continue;
     LineOptions& o = ctx_.db->appliedOptions();
     o.setFlag(LineOptions::Translit, false);
     o.setFlag(LineOptions::ModernGreek, f.modernGreek);
@@ -185,9 +182,8 @@ void MainWindow::chooseOriginalFont(const QString& command) {
       font.fontName = QString::fromLatin1(f.face);
       font.fontHeight = f.height;
     }
-    if (QAction* a = action(command)) a->setChecked(true);
-    if (view_) view_->invalidateFonts();
-    applyDisplayOptions(true, true);
+    command(f.command).setChecked(true);
+    applyDisplayOptions(OptionsChange::all());
     if (ctx_.settings) {
       ctx_.settings->writePresetValue(kLineOption, QStringLiteral("Translit"), false);
       ctx_.settings->writePresetValue(kLineOption, QStringLiteral("ModernGreek"), f.modernGreek);
@@ -218,38 +214,20 @@ bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString*
     if (error) *error = QStringLiteral("No preset named \"%1\".").arg(name);
     return false;
   }
-  presetLoading_ = true;
-  QDockWidget* intPanel = panel(Panel::Interlinear);
-  intPanel->setWindowTitle(QStringLiteral("interlinear loading..."));
-  if (view_) view_->focus().keyboardOff();
-  // What the menu commands changed stands in the text's options; the settings start from there.
-  takeTextOptions(*ctx_.db, s);
-  s.discardSettings();
-  QString why;
-  const bool opened = s.openPreset(found, false, &why);
-  if (opened) {
-    s.readPreset(true);
-    s.readPresetMetrics();
-    s.readPresetFonts();
-    s.closePreset();
-    s.pendingPresetName = found;
-    s.applySettings();
-    const VerseRef place = currentPassage();
-    reloadDatabase();
-    if (view_) {
-      view_->invalidateFonts();
-      view_->showPlace(place);
+  bool opened = false;
+  {
+    const QScopedValueRollback<bool> loading(presetLoading_, true);
+    QDockWidget* intPanel = panel(Panel::Interlinear);
+    intPanel->setWindowTitle(QStringLiteral("interlinear loading..."));
+    // The text may be half reopened when a table overflows: the window reports it and stays
+    // usable, with what the settings now hold.
+    const bool completed = guarded([&] { opened = applyPreset(found, error); });
+    intPanel->setWindowTitle(QStringLiteral("interlinear"));
+    if (!completed) {
+      opened = false;
+      if (error) error->clear();  // reported already
     }
-    for (QAction* a : presetGroup_->actions())
-      a->setChecked(a->text().compare(found, Qt::CaseInsensitive) == 0);
-    rebuildInterlinearMenu();
-    syncOptionChecks();
-    applyDisplayOptions(true, true);
-  } else if (error) {
-    *error = why.isEmpty() ? QStringLiteral("The preset \"%1\" cannot be read.").arg(found) : why;
   }
-  intPanel->setWindowTitle(QStringLiteral("interlinear"));
-  presetLoading_ = false;
   if (opened) emit presetApplied(found);
   // Moves made while the preset loaded are shown now.
   if (deferredRefreshes_ > 0) {
@@ -257,6 +235,37 @@ bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString*
     showPassage(InterlinearView::Refresh::RebuildOnce, true, alsoTranslations);
   }
   return opened;
+}
+
+bool MainWindow::applyPreset(const QString& found, QString* error) {
+  Settings& s = *ctx_.settings;
+  if (view_) view_->focus().keyboardOff();
+  // What the menu commands changed stands in the text's options; the settings start from there.
+  takeTextOptions(*ctx_.db, s);
+  s.discardSettings();
+  QString why;
+  if (!s.openPreset(found, false, &why)) {
+    if (error) *error = why.isEmpty() ? QStringLiteral("The preset \"%1\" cannot be read.").arg(found) : why;
+    return false;
+  }
+  s.readPreset(true);
+  s.readPresetMetrics();
+  s.readPresetFonts();
+  s.closePreset();
+  s.pendingPresetName = found;
+  s.applySettings();
+  const VerseRef place = currentPassage();
+  reloadDatabase();
+  if (view_) {
+    view_->invalidateFonts();
+    view_->showPlace(place);
+  }
+  for (QAction* a : presetGroup_->actions())
+    a->setChecked(a->text().compare(found, Qt::CaseInsensitive) == 0);
+  rebuildInterlinearMenu();
+  syncOptionChecks();
+  applyDisplayOptions(OptionsChange::all());
+  return true;
 }
 
 QString MainWindow::proposedPictureName() const {
@@ -324,14 +333,13 @@ bool MainWindow::openHelpTopic(const QString& topic) {
 
 void MainWindow::setNonInterlinearMode(bool on) {
   if (ctx_.settings) ctx_.settings->nonInterlinearMode = on;
-  for (const char* name :
-       {"act_IntSearch", "act_TrnSearch", "Act_ExportIntWlOrText", "act_ExportIntAsPNG", "act_Print"})
-    action(QString::fromLatin1(name))->setVisible(!on);
+  for (Command id : {Command::InterlinearSearch, Command::TranslationSearch, Command::ExportInterlinearText,
+                     Command::ExportInterlinearPicture, Command::Print})
+    command(id).setVisible(!on);
   for (const char* path : {"&Preset", "&Interlinear", "&File/Preferences", "&Window"})
     menu(QString::fromLatin1(path))->menuAction()->setVisible(!on);
-  syncing_ = true;
-  action(QStringLiteral("Act_NonInterlinearMode"))->setChecked(on);
-  syncing_ = false;
+  const QScopedValueRollback<bool> syncing(syncing_, true);
+  command(Command::NonInterlinearMode).setChecked(on);
 }
 
 void MainWindow::chooseTheme(const QString& name) {

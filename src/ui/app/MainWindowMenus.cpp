@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "core/Settings.h"
+#include "core/Zoom.h"
 #include "db/InterlinearText.h"
 #include "texts/SourceList.h"
 #include "ui/widgets/AssistantPanel.h"
@@ -37,7 +38,22 @@ QAction* MainWindow::addCommand(QMenu* menu, const QString& name, const QString&
   auto* a = new QAction(caption, this);
   a->setObjectName(name);
   if (menu) menu->addAction(a);
+  if (Command id; commandOfName(name, &id)) commands_[std::size_t(id)] = a;
   return a;
+}
+
+QAction* MainWindow::addCommand(QMenu* menu, Command id, const QString& caption) {
+  return addCommand(menu, commandName(id), caption);
+}
+
+QAction* MainWindow::addLater(QMenu* menu, Command id, const QString& caption) {
+  return addLater(menu, commandName(id), caption);
+}
+
+void MainWindow::checkCommands() const {
+  for (int i = 0; i < kCommandCount; ++i)
+    if (!commands_[std::size_t(i)])
+      qFatal("The main window has no command %s", qPrintable(commandName(Command(i))));
 }
 
 QAction* MainWindow::addLater(QMenu* menu, const QString& name, const QString& caption) {
@@ -56,6 +72,7 @@ QAction* MainWindow::addHidden(QMenu*, QAction* action) {
 QAction* MainWindow::addOption(QMenu* menu, const DisplayOption& option) {
   QAction* a = addCommand(menu, QString::fromLatin1(option.name), QString::fromLatin1(option.caption));
   a->setCheckable(true);
+  optionActions_[option.offset] = a;
   connect(a, &QAction::toggled, this, [this, &option](bool on) {
     if (!syncing_) toggleOption(option, on);
   });
@@ -125,8 +142,8 @@ void MainWindow::buildMenus() {
   }
   buildFileMenu();
   QMenu* search = menus_[QStringLiteral("&Search")];
-  addLater(search, QStringLiteral("act_TrnSearch"), QStringLiteral("Translation"));
-  addLater(search, QStringLiteral("act_IntSearch"), QStringLiteral("Interlinear"))
+  addLater(search, Command::TranslationSearch, QStringLiteral("Translation"));
+  addLater(search, Command::InterlinearSearch, QStringLiteral("Interlinear"))
       ->setShortcut(QKeySequence::Find);
   presetMenu_ = menus_[QStringLiteral("&Preset")];
   presetGroup_ = new QActionGroup(this);
@@ -135,15 +152,15 @@ void MainWindow::buildMenus() {
   buildWindowMenu();
   buildHelpMenu();
   QMenu* extra = menus_[QStringLiteral("Extra")];
-  addLater(extra, QStringLiteral("act_TranslationLinking"), QStringLiteral("Translation Linking"));
-  addLater(extra, QStringLiteral("act_LogView"), QStringLiteral("Log View"));
+  addLater(extra, Command::TranslationLinking, QStringLiteral("Translation Linking"));
+  addLater(extra, Command::LogView, QStringLiteral("Log View"));
 }
 
 void MainWindow::buildFileMenu() {
   QMenu* file = menus_[QStringLiteral("&File")];
-  addLater(file, QStringLiteral("act_SettingsTexts"), QStringLiteral("Interlinear texts..."));
-  addLater(file, QStringLiteral("act_SettingsNotes"), QStringLiteral("Comments / Notes..."));
-  QAction* nonInt = addHidden(file, addCommand(file, QStringLiteral("Act_NonInterlinearMode"),
+  addLater(file, Command::SettingsTexts, QStringLiteral("Interlinear texts..."));
+  addLater(file, Command::SettingsNotes, QStringLiteral("Comments / Notes..."));
+  QAction* nonInt = addHidden(file, addCommand(file, Command::NonInterlinearMode,
                                                QStringLiteral("Non interlinear mode")));
   nonInt->setCheckable(true);
   connect(nonInt, &QAction::toggled, this, [this](bool on) {
@@ -151,31 +168,31 @@ void MainWindow::buildFileMenu() {
   });
   QMenu* exp = file->addMenu(QStringLiteral("Export"));
   menus_[QStringLiteral("&File/Export")] = exp;
-  addLater(exp, QStringLiteral("act_ExportTrnNote"), QStringLiteral("Translations or Notes"));
-  addLater(exp, QStringLiteral("Act_ExportIntWlOrText"), QStringLiteral("Interlinear WordList or Text"));
-  addHidden(exp, addLater(exp, QStringLiteral("act_ExportSearchResults"), QStringLiteral("Search results")));
-  connect(addCommand(exp, QStringLiteral("act_ExportIntAsPNG"), QStringLiteral("Interlinear as .PNG image")),
+  addLater(exp, Command::ExportTranslationOrNotes, QStringLiteral("Translations or Notes"));
+  addLater(exp, Command::ExportInterlinearText, QStringLiteral("Interlinear WordList or Text"));
+  addHidden(exp, addLater(exp, Command::ExportSearchResults, QStringLiteral("Search results")));
+  connect(addCommand(exp, Command::ExportInterlinearPicture, QStringLiteral("Interlinear as .PNG image")),
           &QAction::triggered, this, &MainWindow::exportPictureWithDialog);
-  addLater(exp, QStringLiteral("act_ExportCVAsPNG"), QStringLiteral("Concordant View as .PNG image"));
-  addLater(file, QStringLiteral("act_Import"), QStringLiteral("Import"));
+  addLater(exp, Command::ExportConcordantPicture, QStringLiteral("Concordant View as .PNG image"));
+  addLater(file, Command::Import, QStringLiteral("Import"));
   QMenu* prefs = file->addMenu(QStringLiteral("Preferences"));
   menus_[QStringLiteral("&File/Preferences")] = prefs;
   addHidden(prefs, addOption(prefs, *findDisplayOption(LineOptions::TxtCmsSrch)));
-  QAction* floating = addCommand(prefs, QStringLiteral("act_FloatingCVbox"),
+  QAction* floating = addCommand(prefs, Command::FloatingChapterVerseBox,
                                  QStringLiteral("Floating chapter/verse box at passage selection"));
   floating->setCheckable(true);
   connect(floating, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->floatingCVbox = on;
   });
   QAction* sync =
-      addCommand(prefs, QStringLiteral("act_Synchronize2KOV"), QStringLiteral("Synchronize second KOV"));
+      addCommand(prefs, Command::SynchronizeSecondCopy, QStringLiteral("Synchronize second KOV"));
   sync->setCheckable(true);
   connect(sync, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->synchronize2KOV = on;
   });
-  addLater(file, QStringLiteral("act_Print"), QStringLiteral("Print"))->setShortcut(QKeySequence::Print);
-  addLater(file, QStringLiteral("act_Backup"), QStringLiteral("Backup"));
-  QAction* exit = addCommand(file, QStringLiteral("act_Exit"), QStringLiteral("Exit"));
+  addLater(file, Command::Print, QStringLiteral("Print"))->setShortcut(QKeySequence::Print);
+  addLater(file, Command::Backup, QStringLiteral("Backup"));
+  QAction* exit = addCommand(file, Command::Exit, QStringLiteral("Exit"));
   exit->setShortcut(QKeySequence::Quit);
   connect(exit, &QAction::triggered, this, &QWidget::close);
 }
@@ -196,18 +213,18 @@ void MainWindow::buildViewMenu() {
     a->setCheckable(true);
     layoutGroup_->addAction(a);
   }
-  addLater(layout, QStringLiteral("act_SaveLayout"),
+  addLater(layout, Command::SaveLayout,
            QStringLiteral("Save layout changes under selected layout  [S]"));
-  addLater(layout, QStringLiteral("act_ResetLayout"),
+  addLater(layout, Command::ResetLayout,
            QStringLiteral("Reset selected layout to default  [R]"));
 
   QMenu* zoom = view->addMenu(QStringLiteral("Zoom"));
   menus_[QStringLiteral("&View/Zoom")] = zoom;
-  connect(addCommand(zoom, QStringLiteral("Act_FontZoomPlus1"), QStringLiteral("Zoom In     Ctrl +")),
+  connect(addCommand(zoom, Command::ZoomIn, QStringLiteral("Zoom In     Ctrl +")),
           &QAction::triggered, this, [this] { setZoom(zoomIndex() + 2); });
-  connect(addCommand(zoom, QStringLiteral("Act_FontZoomMin1"), QStringLiteral("Zoom Out   Ctrl -")),
+  connect(addCommand(zoom, Command::ZoomOut, QStringLiteral("Zoom Out   Ctrl -")),
           &QAction::triggered, this, [this] { setZoom(zoomIndex() - 2); });
-  connect(addCommand(zoom, QStringLiteral("Act_FontZoomDefault"), QStringLiteral("Default")),
+  connect(addCommand(zoom, Command::ZoomDefault, QStringLiteral("Default")),
           &QAction::triggered, this, [this] { setZoom(kStartZoomIndex); });
   // The captions already name the keys, so the keys are window shortcuts of their own.
   for (const auto& [keys, step] :
@@ -226,18 +243,18 @@ void MainWindow::buildViewMenu() {
     addAction(a);
   }
 
-  addLater(view, QStringLiteral("act_Fonts"), QStringLiteral("Fonts..."));
+  addLater(view, Command::Fonts, QStringLiteral("Fonts..."));
   fontGroup_ = new QActionGroup(this);
-  for (const auto& [name, caption] : {std::pair{"Act_UncialKoineFont", "Uncial Koine Greek font"},
-                                      std::pair{"Act_ModernGreekFont", "Modern Greek font (with end Sigma)"},
-                                      std::pair{"Act_HebrewFont", "Hebrew font"}}) {
-    QAction* a = addCommand(view, QString::fromLatin1(name), QString::fromLatin1(caption));
+  for (const auto& [id, caption] : {std::pair{Command::UncialKoineFont, "Uncial Koine Greek font"},
+                                    std::pair{Command::ModernGreekFont, "Modern Greek font (with end Sigma)"},
+                                    std::pair{Command::HebrewFont, "Hebrew font"}}) {
+    QAction* a = addCommand(view, id, QString::fromLatin1(caption));
     a->setCheckable(true);
     fontGroup_->addAction(a);
-    const QString command = QString::fromLatin1(name);
-    connect(a, &QAction::triggered, this, [this, command] { chooseOriginalFont(command); });
+    const Command font = id;
+    connect(a, &QAction::triggered, this, [this, font] { chooseOriginalFont(font); });
   }
-  addHidden(view, action(QStringLiteral("Act_HebrewFont")));
+  addHidden(view, &command(Command::HebrewFont));
   addOption(view, *findDisplayOption(LineOptions::Right2Left));
   addOption(view, *findDisplayOption(LineOptions::Nvnl));
 
@@ -271,7 +288,7 @@ void MainWindow::buildViewMenu() {
            {LineOptions::BlankIfSameUp, LineOptions::BlankIfSameDn});
   addGroup(QStringLiteral("Search tag"),
            {LineOptions::STRedLine, LineOptions::STBold, LineOptions::STYellowBG});
-  addLater(view, QStringLiteral("act_Colors"), QStringLiteral("Colors..."));
+  addLater(view, Command::Colors, QStringLiteral("Colors..."));
   QMenu* theme = view->addMenu(QStringLiteral("Theme"));
   menus_[QStringLiteral("&View/Theme")] = theme;
   auto* themes = new QActionGroup(this);
@@ -297,29 +314,29 @@ void MainWindow::buildWindowMenu() {
             &QAction::triggered, this, [this] { refreshViews(InterlinearView::Refresh::RebuildOnce); });
   }
   QAction* organize = addHidden(
-      window, addCommand(window, QStringLiteral("Act_AutoOrganize"), QStringLiteral("Auto organize")));
+      window, addCommand(window, Command::AutoOrganize, QStringLiteral("Auto organize")));
   organize->setCheckable(true);
   connect(organize, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->autoOrganize = on;
   });
-  addLater(window, QStringLiteral("act_ShowMemoWindow"), QStringLiteral("Memo"))->setShortcut(Qt::Key_F7);
-  addLater(window, QStringLiteral("act_ShowMemo"), QStringLiteral("Strong note"))->setShortcut(Qt::Key_F8);
+  addLater(window, Command::MemoWindow, QStringLiteral("Memo"))->setShortcut(Qt::Key_F7);
+  addLater(window, Command::StrongNote, QStringLiteral("Strong note"))->setShortcut(Qt::Key_F8);
   connect(addHidden(window,
-                    addCommand(window, QStringLiteral("act_ShowSResults"), QStringLiteral("Search results"))),
+                    addCommand(window, Command::ShowSearchResults, QStringLiteral("Search results"))),
           &QAction::triggered, this, [this] { panel(Panel::SearchResults)->show(); });
-  addLater(window, QStringLiteral("act_ShowAllCellView"), QStringLiteral("All cell view"))
+  addLater(window, Command::AllCellView, QStringLiteral("All cell view"))
       ->setCheckable(true);
   addHidden(window,
-            addLater(window, QStringLiteral("act_ShowConcCheck"), QStringLiteral("Concordant check")));
+            addLater(window, Command::ConcordantCheck, QStringLiteral("Concordant check")));
 }
 
 void MainWindow::buildHelpMenu() {
   QMenu* help = menus_[QStringLiteral("&Help")];
-  connect(addCommand(help, QStringLiteral("act_HelpContents"), QStringLiteral("Contents")),
+  connect(addCommand(help, Command::HelpContents, QStringLiteral("Contents")),
           &QAction::triggered, this, [this] { openHelpTopic(QStringLiteral("index.html")); });
-  connect(addCommand(help, QStringLiteral("act_DataBaseInfo"), QStringLiteral("Database info")),
+  connect(addCommand(help, Command::DatabaseInfo, QStringLiteral("Database info")),
           &QAction::triggered, this, [this] { openHelpTopic(QString::fromLatin1(kDatabaseInfoPage)); });
-  QAction* assistant = addCommand(help, QStringLiteral("act_ShowAssistant"), QStringLiteral("Assistant"));
+  QAction* assistant = addCommand(help, Command::Assistant, QStringLiteral("Assistant"));
   assistant->setCheckable(true);
   connect(assistant, &QAction::toggled, this, [this](bool on) {
     assistant_->setVisible(on);
@@ -327,8 +344,8 @@ void MainWindow::buildHelpMenu() {
     activateWindow();
   });
   // The program has no update page of its own to open yet.
-  addLater(help, QStringLiteral("act_DelvoraUpdates"), QStringLiteral("Vantrelle updates"));
-  connect(addCommand(help, QStringLiteral("act_ShowAbout"), QStringLiteral("About")), &QAction::triggered,
+  addLater(help, Command::Updates, QStringLiteral("Vantrelle updates"));
+  connect(addCommand(help, Command::About, QStringLiteral("About")), &QAction::triggered,
           this, &MainWindow::aboutRequested);
   auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
   connect(f1, &QShortcut::activated, this, [this] { openHelpTopic(QStringLiteral("main.html")); });
@@ -378,8 +395,8 @@ void MainWindow::buildPopupMenus() {
         std::pair{"gnd_SearchPlus", "Search +"}, std::pair{"gnd_StrongNotes", "Strong&Notes"},
         std::pair{"gnd_WordList", "&WordList"}})
     addLater(wordMenu_, QString::fromLatin1(name), QString::fromLatin1(caption))->setCheckable(true);
-  action(QStringLiteral("gnd_SearchPlus"))->setVisible(false);
-  action(QStringLiteral("gnd_WordList"))->setVisible(false);
+  command(Command::WordSearchPlus).setVisible(false);
+  command(Command::WordList).setVisible(false);
   sublinearMenu_ = new QMenu(this);
   for (const auto& [name, caption] :
        {std::pair{"int_Edit", "Interlinear &Edit"}, std::pair{"int_Search", "&Search"},
@@ -387,7 +404,7 @@ void MainWindow::buildPopupMenus() {
     addLater(sublinearMenu_, QString::fromLatin1(name), QString::fromLatin1(caption))->setCheckable(true);
   marginMenu_ = new QMenu(this);
   addHidden(marginMenu_,
-            addLater(marginMenu_, QStringLiteral("margin_Copy"), QStringLiteral("Copy to Clipboard")));
+            addLater(marginMenu_, Command::MarginCopy, QStringLiteral("Copy to Clipboard")));
 }
 
 void MainWindow::rebuildPresetMenu() {
@@ -409,7 +426,12 @@ void MainWindow::rebuildPresetMenu() {
 }
 
 void MainWindow::rebuildInterlinearMenu() {
+  // The menu does not own its items: the old ones go, so that no stale item answers for a line.
   interlinearMenu_->clear();
+  qDeleteAll(variantActions_);
+  qDeleteAll(sublinearActions_);
+  variantActions_.clear();
+  sublinearActions_.clear();
   if (!ctx_.db) return;
   const auto& variants = ctx_.db->variants();
   const LineOptions& o = ctx_.db->appliedOptions();
@@ -420,6 +442,7 @@ void MainWindow::rebuildInterlinearMenu() {
     a->setCheckable(true);
     a->setVisible(named);
     a->setChecked(o.flag(LineOptions::VariantBool1 + i));
+    variantActions_.push_back(a);
     connect(a, &QAction::triggered, this, [this, i] { toggleVariant(i); });
   }
   interlinearMenu_->addSeparator();
@@ -434,6 +457,7 @@ void MainWindow::rebuildInterlinearMenu() {
     a->setCheckable(true);
     a->setVisible(used);
     a->setChecked(used && s.visible);
+    sublinearActions_.push_back(a);
     connect(a, &QAction::triggered, this, [this, n] { toggleSublinear(n); });
   }
   interlinearMenu_->setToolTipsVisible(true);

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -39,23 +40,23 @@ void MainWindow::buildNavigation() {
   historyTimer_.setSingleShot(true);
   historyTimer_.setInterval(kHistoryDelayMs);
   connect(&historyTimer_, &QTimer::timeout, this, &MainWindow::recordPendingHistory);
-  for (const char* name : {"tb_Back", "tb_Forward", "tb_SR_Back", "tb_SR_Forward"}) {
-    QAction* a = action(QString::fromLatin1(name));
+  for (Command id : {Command::Back, Command::Forward, Command::ResultListBack, Command::ResultListForward}) {
+    QAction* a = &command(id);
     a->setToolTip(a->text());
     a->setStatusTip(QString());
   }
-  connect(action(QStringLiteral("tb_Back")), &QAction::triggered, this, &MainWindow::goBack);
-  connect(action(QStringLiteral("tb_Forward")), &QAction::triggered, this, &MainWindow::goForward);
-  connect(action(QStringLiteral("tb_SR_Back")), &QAction::triggered, this,
+  connect(&command(Command::Back), &QAction::triggered, this, &MainWindow::goBack);
+  connect(&command(Command::Forward), &QAction::triggered, this, &MainWindow::goForward);
+  connect(&command(Command::ResultListBack), &QAction::triggered, this,
           [this] { emit resultListStepRequested(-1); });
-  connect(action(QStringLiteral("tb_SR_Forward")), &QAction::triggered, this,
+  connect(&command(Command::ResultListForward), &QAction::triggered, this,
           [this] { emit resultListStepRequested(1); });
   updateHistoryButtons();
   bar_ = new PassageBar([this] { return beamerBand(); }, this);
   connect(bar_, &PassageBar::shown, this, [this] {
     if (view_) view_->setFocus();
   });
-  QAction* beamer = addCommand(nullptr, QStringLiteral("act_BeamerMode"), QStringLiteral("Beamer mode"));
+  QAction* beamer = addCommand(nullptr, Command::BeamerMode, QStringLiteral("Beamer mode"));
   beamer->setCheckable(true);
   // On no menu: a projector user switches it with its key.
   beamer->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
@@ -87,7 +88,6 @@ void MainWindow::goToPassage(const VerseRef& ref, InterlinearView::Refresh mode,
     ++deferredRefreshes_;
     return;
   }
-  if (ctx_.db) ctx_.db->calc().setBks(ref.bks);
   if (!refresh) return;
   // A preset switch shows the place already; the other views and copies still follow.
   if (switchPresetFor(ref))
@@ -98,9 +98,9 @@ void MainWindow::goToPassage(const VerseRef& ref, InterlinearView::Refresh mode,
 }
 
 void MainWindow::showPassage(InterlinearView::Refresh mode, bool refreshResults, bool refreshTranslations) {
-  Q_UNUSED(mode);                 // a new place is always composed afresh
-  Q_UNUSED(refreshTranslations);  // the translations window comes in a later version
-  if (view_) view_->showPlace(currentPassage());
+  const VerseRef ref = currentPassage();
+  if (view_) view_->showPlace(ref, mode);
+  if (refreshTranslations) emit translationsFollowRequested(ref);
   announcePassage(refreshResults);
 }
 
@@ -168,18 +168,16 @@ void MainWindow::stepHistory(bool back) {
   updateHistoryButtons();
   if (!ref) return;
   // Stepping through the history is not a new visit.
-  const bool recording = recordHistory_;
-  recordHistory_ = false;
+  const QScopedValueRollback<bool> notRecorded(recordHistory_, false);
   goToPassage(*ref, InterlinearView::Refresh::RebuildOnce, true, true);
-  recordHistory_ = recording;
 }
 
 void MainWindow::updateHistoryButtons() {
-  action(QStringLiteral("tb_Back"))->setEnabled(history_.canGoBack());
-  action(QStringLiteral("tb_Forward"))->setEnabled(history_.canGoForward());
-  action(QStringLiteral("tb_SR_Back"))->setEnabled(resultListCount_ >= 2 && resultListIndex_ > 0);
-  action(QStringLiteral("tb_SR_Forward"))
-      ->setEnabled(resultListCount_ >= 2 && resultListIndex_ < resultListCount_ - 1);
+  command(Command::Back).setEnabled(history_.canGoBack());
+  command(Command::Forward).setEnabled(history_.canGoForward());
+  command(Command::ResultListBack).setEnabled(resultListCount_ >= 2 && resultListIndex_ > 0);
+  command(Command::ResultListForward)
+      .setEnabled(resultListCount_ >= 2 && resultListIndex_ < resultListCount_ - 1);
 }
 
 void MainWindow::setSearchResultsMode(bool on) {
@@ -188,10 +186,10 @@ void MainWindow::setSearchResultsMode(bool on) {
     ctx_.db->appliedOptions().setFlag(LineOptions::SearchMarks, on);
     ctx_.db->pendingOptions().setFlag(LineOptions::SearchMarks, on);
   }
-  action(QStringLiteral("tb_Back"))->setVisible(!on);
-  action(QStringLiteral("tb_Forward"))->setVisible(!on);
-  action(QStringLiteral("tb_SR_Back"))->setVisible(on);
-  action(QStringLiteral("tb_SR_Forward"))->setVisible(on);
+  command(Command::Back).setVisible(!on);
+  command(Command::Forward).setVisible(!on);
+  command(Command::ResultListBack).setVisible(on);
+  command(Command::ResultListForward).setVisible(on);
   recordHistory_ = !on;
   if (on) historyTimer_.stop();
   updateHistoryButtons();
@@ -217,17 +215,17 @@ void MainWindow::setPassageSelector(PassageSelector* selector) {
     }
     goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
   });
-  for (const auto& [name, mode] : {std::pair{"act_OT", PassageSelector::Mode::OldTestament},
-                                   std::pair{"act_NT", PassageSelector::Mode::NewTestament},
-                                   std::pair{"act_BookMarks", PassageSelector::Mode::Bookmarks}}) {
-    QAction* a = action(QString::fromLatin1(name));
+  for (const auto& [id, mode] : {std::pair{Command::OldTestament, PassageSelector::Mode::OldTestament},
+                                 std::pair{Command::NewTestament, PassageSelector::Mode::NewTestament},
+                                 std::pair{Command::Bookmarks, PassageSelector::Mode::Bookmarks}}) {
+    QAction* a = &command(id);
     a->setEnabled(true);
     a->setToolTip(QString());
     a->setStatusTip(QString());
     const PassageSelector::Mode m = mode;
     connect(a, &QAction::triggered, this, [this, m] { openPassageSelector(m); });
   }
-  QAction* mark = action(QStringLiteral("tb_Bookmark"));
+  QAction* mark = &command(Command::SetBookmark);
   mark->setEnabled(true);
   mark->setToolTip(QStringLiteral("Set bookmark"));
   mark->setStatusTip(QString());
@@ -260,7 +258,7 @@ namespace kov {
 
 void MainWindow::setBeamerMode(bool on) {
   beamerMode_ = on;
-  QAction* a = action(QStringLiteral("act_BeamerMode"));
+  QAction* a = &command(Command::BeamerMode);
   if (a->isChecked() != on) a->setChecked(on);
   if (view_) view_->setScrollBarHidden(on);
   if (on) {
@@ -301,7 +299,7 @@ void MainWindow::updatePassageBar() {
     }
   }
   const QString place =
-      QStringLiteral("%1 %2:%3").arg(name).arg(int(ref.chapter)).arg(std::max<int>(ref.verse, 1));
+      referenceLabel(name, ref.chapter, std::max<int>(ref.verse, 1));
   bar_->setPassage(place, description, view_ ? view_->placeText(view_->startPosition()) : place);
 }
 

@@ -34,7 +34,8 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/app/LanguageNoticeDialog.h"
 #include "ui/app/MainWindow.h"
-#include "ui/passage/PassageSelector.h"
+#include "ui/interlinear/InterlinearWindows.h"
+#include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/app/SplashWindow.h"
 #include "ui/interlinear/WordInfoPopup.h"
@@ -99,8 +100,10 @@ Startup::Startup(Prompts prompts, QObject* parent) : QObject(parent), prompts_(s
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
   searchWindows_.reset();
-  wordInfo_.reset();
+  interlinearWindows_.reset();
   main_.reset();
+  // The passage selector, gone with the main window, chose from the catalogue held here.
+  passageWindows_.reset();
 }
 
 void Startup::setStatus(const QString& text) {
@@ -267,7 +270,7 @@ bool Startup::start() {
     if (splash_) splash_->showAbout();
   });
   settings_->readFormCoordinates(desktop());
-  const WindowRect& r = settings_->windows[0];
+  const WindowRect& r = settings_->window(WindowSlot::Main);
   // No stored place (a first start or a reset): the whole work area.
   firstPlacement_ = firstPlacement_ || r.width <= 0 || r.height <= 0;
   if (!firstPlacement_) main_->setGeometry(r.left, r.top, r.width, r.height);
@@ -306,39 +309,31 @@ bool Startup::start() {
                                              settings_->olbDir(), &texts_->references());
   columnSets_->assignByNames(settings_->columnNames, *sources_);
   main_->setSources(*sources_);
-  if (db_ && db_->lastPosition() > 0) createInterlinearWindow();
+  if (db_ && db_->lastPosition() > 0)
+    interlinearWindows_ = std::make_unique<InterlinearWindows>(
+        InterlinearWindows::Context{*settings_, *db_, translations_, *render_, *textLayout_, *parsing_,
+                                    *columnSets_, *sources_},
+        *main_);
   step(S::CreatePrintForm);
   main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
-  createPassageSelection();
+  passageWindows_ = std::make_unique<PassageWindows>(
+      PassageWindows::Context{*settings_, db_, translations_, *books_, slots_.get()}, *main_);
   main_->setDatabaseNotices(problems_);
-  if (interlinear_) {
-    const StoredRef& stored = settings_->passages[0];
-    VerseRef place;
-    place.bks = stored.bks;
-    place.chapter = std::uint8_t(stored.chapter);
-    place.verse = std::int16_t(stored.verse);
-    // A stored book the text does not have: its first book.
-    if (!interlinear_->showPlace(place) && db_->calc().bookCount() > 0) {
-      place.bks = db_->calc().book(1).bks;
-      place.chapter = 1;
-      place.verse = 1;
-      interlinear_->showPlace(place);
-    }
-  }
+  if (interlinearWindows_) interlinearWindows_->showStoredPassage();
   for (S n : {S::InitMenus, S::CreateHistoryForm, S::CreateSearchForm, S::CreateAdvancedSearchForm,
               S::CreateSearchResultsPanel, S::CreateConcordantViewPanel, S::CreateStrongNoteForm,
               S::ReadBookmarks}) {
     step(n);
     if (n == S::CreateSearchForm) createSearch();
   }
-  readBookmarks();
+  passageWindows_->readBookmarks();
+  main_->shareShortcutsWithToolWindows();
   step(S::ShowMainWindow);
   checkLanguageSupport();
-  const int state = Settings::restoreState(settings_->windowStates[0]);
   if (firstPlacement_) {
     main_->placeForFirstStart();
     main_->show();
-  } else if (state == 3)
+  } else if (settings_->windowState(WindowSlot::Main) == WindowShowState::Maximised)
     main_->showMaximized();
   else
     main_->show();
@@ -367,49 +362,11 @@ void Startup::showLanguageNotice() {
   notice->show();
 }
 
-void Startup::createInterlinearWindow() {
-  interlinear_ = new InterlinearView(*db_, *render_, *textLayout_, translations_, *columnSets_);
-  interlinear_->zoomIndex = settings_->zoomIdx;
-  interlinear_->translationShare = settings_->ttline[0][0];
-  for (std::size_t i = 0; i < interlinear_->margins.x.size(); ++i)
-    interlinear_->margins.x[i] = settings_->metrics[i][0];
-  InterlinearColors c;
-  const auto color = [&](const char* key) {
-    for (std::size_t i = 0; i < colorTable().size(); ++i)
-      if (qstrcmp(colorTable()[i].key, key) == 0) return StoredColor(settings_->colors[i]);
-    return StoredColor(0);
-  };
-  c.clBgInt = color("clBgInt");
-  c.clBgIntHdr = color("clBgIntHdr");
-  c.clHorRule = color("clHorRule");
-  c.clBgTN = color("clBgTN");
-  c.clMoveFoc = color("clMoveFoc");
-  c.clKeyBFoc = color("clKeyBFoc");
-  c.clMsdnFoc = color("clMsdnFoc");
-  interlinear_->setColors(c);
-  const auto columnFont = [](const FontSpec& f) {
-    return ColumnFont{f.name, f.height, f.color, f.lineSpace};
-  };
-  interlinear_->setColumnFonts(columnFont(settings_->fonts.tran[0]), columnFont(settings_->fonts.note[0]));
-  interlinear_->setCellStyle(cellStyleFromSettings(*settings_));
-  restoreInterlinearLayout(*interlinear_, *settings_);
-  wordInfo_ = std::make_unique<WordInfoPopup>(*db_, *parsing_, *render_);
-  interlinear_->setWordInfo(wordInfo_.get());
-  main_->setInterlinear(interlinear_);
-  // The source menu of a translation column: the chosen entry goes to the column under the mouse.
-  connect(interlinear_, &InterlinearView::popupRequested, this,
-          [this](InterlinearView::Popup kind, const QPoint& at) {
-            const int column = interlinear_->shared().column;
-            if (kind == InterlinearView::Popup::TranslationSource && column > 0)
-              main_->popupSources(at, columnSets_->column(ColumnSet::InterlinearWindow, column).entry);
-          });
-  connect(main_.get(), &MainWindow::sourceChosen, this, [this](int entry) {
-    const int column = interlinear_->shared().column;
-    if (column < 1) return;
-    columnSets_->assign(ColumnSet::InterlinearWindow, column, entry, *sources_);
-    interlinear_->refresh(InterlinearView::Refresh::Rebuild);
-  });
+InterlinearView* Startup::interlinear() const {
+  return interlinearWindows_ ? interlinearWindows_->view() : nullptr;
 }
+
+BookmarkList* Startup::bookmarks() const { return passageWindows_ ? &passageWindows_->bookmarks() : nullptr; }
 
 // The one search engine: it searches what the folder opened and keeps the hits the views mark.
 void Startup::createSearch() {
@@ -438,24 +395,6 @@ void Startup::updateReminder() {
   }
 }
 
-void Startup::createPassageSelection() {
-  // The first translation has every book; a folder without one chooses from the text itself.
-  if (translations_ && translations_->count() >= 1 && translations_->initialized(1))
-    catalog_ = std::make_unique<PassageCatalog>(&translations_->calc(1), &translations_->reader(1));
-  else
-    catalog_ = std::make_unique<PassageCatalog>(db_ ? &db_->calc() : nullptr, nullptr, db_);
-  bookmarks_ = std::make_unique<BookmarkList>();
-  main_->setPassageSelector(new PassageSelector(*catalog_, *bookmarks_, *books_, main_.get()));
-  peers_ = std::make_unique<PeerMessages>(slots_ ? slots_->server() : nullptr);
-  connect(peers_.get(), &PeerMessages::received, main_.get(), &MainWindow::receivePeerMessage);
-}
-
-void Startup::readBookmarks() {
-  if (!bookmarks_ || !catalog_) return;
-  bookmarks_->load(settings_->bookmarks, *catalog_);
-  if (main_->passageSelector()) main_->passageSelector()->refreshBookmarks();
-}
-
 void Startup::shutdown() {
   AppState& app = theApp();
   if (settings_) {
@@ -466,21 +405,16 @@ void Startup::shutdown() {
       settings_->writePreset(true);
       settings_->closePreset(&error);
     }
-    if (interlinear_) {
-      const VerseRef r = interlinear_->currentRef();
-      settings_->passages[0] =
-          StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
-      settings_->zoomIdx = interlinear_->zoomIndex;
-      settings_->ttline[0][0] = interlinear_->translationShare;
-      storeInterlinearLayout(*interlinear_, *settings_);
-    }
+    if (interlinearWindows_) interlinearWindows_->storeSettings();
     if (columnSets_) settings_->columnNames = columnSets_->names();
     if (searchWindows_) searchWindows_->storeSettings();
-    if (bookmarks_) settings_->bookmarks = bookmarks_->toStored();
+    if (passageWindows_) passageWindows_->storeSettings();
     if (main_) {
       const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
-      settings_->windows[0] = {g.left(), g.top(), g.width(), g.height()};
-      settings_->windowStates[0] = main_->isMaximized() ? 3 : main_->isMinimized() ? 1 : 2;
+      settings_->window(WindowSlot::Main) = {g.left(), g.top(), g.width(), g.height()};
+      settings_->setWindowState(WindowSlot::Main, main_->isMaximized()   ? WindowShowState::Maximised
+                                                  : main_->isMinimized() ? WindowShowState::Minimised
+                                                                         : WindowShowState::Normal);
     }
     if (!settings_->writeSettings(false, &error) && prompts_.error) prompts_.error(error);
     if (db_) {

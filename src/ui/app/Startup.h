@@ -27,6 +27,8 @@ class SearchWindows;
 class PassageCatalog;
 class PeerMessages;
 class BookmarkList;
+class InterlinearWindows;
+class PassageWindows;
 struct SublinearSlot;
 
 // One step of the start-up: its status text (may be empty) and the progress bar value
@@ -94,12 +96,12 @@ class Startup : public QObject {
   Settings* settings() const { return settings_.get(); }
   InterlinearText* database() const { return db_; }
   Translations* translations() const { return translations_; }
-  InterlinearView* interlinear() const { return interlinear_; }
+  InterlinearView* interlinear() const;
   SourceList* sources() const { return sources_.get(); }
   ColumnSets* columnSets() const { return columnSets_.get(); }
   SearchEngine* search() const { return search_.get(); }
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
-  BookmarkList* bookmarks() const { return bookmarks_.get(); }
+  BookmarkList* bookmarks() const;
   const QStringList& statusLog() const { return statusLog_; }
 
  signals:
@@ -118,12 +120,7 @@ class Startup : public QObject {
   void checkLanguageSupport();
   void showLanguageNotice();
   void updateReminder();
-  void createInterlinearWindow();
   void createSearch();
-  // The passage selector over the first translation (else the text's own tables) and the
-  // bookmarks the settings keep.
-  void createPassageSelection();
-  void readBookmarks();
   WorkArea desktop() const;
   void progress(StartupStepNo step);
 
@@ -139,15 +136,12 @@ class Startup : public QObject {
   std::unique_ptr<TextRenderer> render_;
   std::unique_ptr<VerseTextLayout> textLayout_;
   std::unique_ptr<ParsingDecoder> parsing_;
-  std::unique_ptr<WordInfoPopup> wordInfo_;
   std::unique_ptr<SourceList> sources_;
   std::unique_ptr<ColumnSets> columnSets_;
   std::unique_ptr<SearchEngine> search_;  // one engine, shared by the search windows and the views
   std::unique_ptr<SearchWindows> searchWindows_;
-  InterlinearView* interlinear_ = nullptr;  // owned by the main window's dock
-  std::unique_ptr<PassageCatalog> catalog_;
-  std::unique_ptr<BookmarkList> bookmarks_;
-  std::unique_ptr<PeerMessages> peers_;  // passages from the other copies
+  std::unique_ptr<InterlinearWindows> interlinearWindows_;
+  std::unique_ptr<PassageWindows> passageWindows_;
   bool firstPlacement_ = false;
   QStringList statusLog_;
   QStringList problems_;  // what the start found wrong with the texts

@@ -20,8 +20,7 @@ int currentLayoutIndex(const Settings& s) { return std::clamp(s.dpanelMode, 1, k
 
 CellStyle cellStyleFromSettings(const Settings& s) {
   CellStyle style;
-  for (std::size_t i = 0; i < colorTable().size(); ++i)
-    if (qstrcmp(colorTable()[i].key, "clSrchTag") == 0) style.clSrchTag = s.colors[i];
+  style.clSrchTag = s.color(ColorRole::SearchTag);
   for (std::size_t m = 0; m < std::size_t(kPresentations); ++m) {
     style.rowGap[m] = s.metricsBase[kRowGapMetric][m];
     if (const int h = s.itemHeights[kVerseNumberItem][m]; h != 0) style.verseNumberHeight[m] = h;

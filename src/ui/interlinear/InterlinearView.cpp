@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
@@ -20,6 +22,7 @@
 #include "display/VerseColumnAdapter.h"
 #include "display/VerseTextLayout.h"
 #include "texts/Translations.h"
+#include "ui/app/ErrorBoundary.h"
 #include "ui/interlinear/WordInfoPopup.h"
 
 namespace kov {
@@ -146,28 +149,28 @@ void InterlinearView::buildNoTextLabel() {
   noText_->hide();
 }
 
-InterlinearView::~InterlinearView() {
-  // The information window's timer must not call back into a window that is gone.
-  if (!info_) return;
-  info_->hoverCheck = nullptr;
-  info_->nothingUnderMouse = nullptr;
-}
+InterlinearView::~InterlinearView() = default;
 
 // ---- place ----
 
 void InterlinearView::setScrollBarHidden(bool hidden) { scroll_->setVisible(!hidden); }
 
-bool InterlinearView::showPlace(const VerseRef& ref) {
-  ReferencePositions& calc = db_.calc();
-  calc.setBks(ref.bks);
-  hasBook_ = calc.found() && db_.lastPosition() > 0;
+bool InterlinearView::showPlace(const VerseRef& ref, Refresh mode) {
+  // Looked up without moving the database's current selection, which other readers share.
+  const ReferencePositions& calc = std::as_const(db_).calc();
+  const int book = calc.bookNumberOf(ref.bks);
+  hasBook_ = book > 0 && db_.lastPosition() > 0;
   noText_->setVisible(!hasBook_);
   if (hasBook_) {
-    calc.setChapter(std::uint8_t(std::max<int>(ref.chapter, 1)));
-    if (calc.bkCr() < 0) calc.setChapter(1);
-    std::int32_t p = db_.verseMarkerOf(calc.position(), std::max<int>(ref.verse, 1));
-    if (p >= db_.lastPosition()) p = calc.position();
-    newStart(p);
+    int record = calc.chapterIndexOf(book, std::max<int>(ref.chapter, 1));
+    if (record < 0) record = calc.chapterIndexOf(book, 1);
+    // A book without chapter records starts at the table's last chapter, as a selection would.
+    if (record < 0) record = calc.chapterCount() - 1;
+    const std::int32_t chapterStart = record >= 0 ? calc.chapterRecord(record).position : 0;
+    std::int32_t p = db_.verseMarkerOf(chapterStart, std::max<int>(ref.verse, 1));
+    if (p >= db_.lastPosition()) p = chapterStart;
+    // A new place is always composed afresh; Rebuild keeps the request for the paints after it.
+    newStart(p, false, mode == Refresh::Rebuild ? Refresh::Rebuild : Refresh::RebuildOnce);
   } else {
     setPlaceLabel(QString());
     update();
@@ -181,14 +184,9 @@ VerseRef InterlinearView::currentRef() const {
 
 QString InterlinearView::placeText(std::int32_t position) const {
   if (position < 0 || db_.lastPosition() <= 0) return {};
-  ReferencePositions& calc = db_.calc();
-  calc.setPosition(std::clamp(position, 0, db_.lastPosition()));
+  const ChapterPlace at = std::as_const(db_).calc().placeOf(std::clamp(position, 0, db_.lastPosition()));
   const VerseAt v = db_.verseAt(position);
-  return QStringLiteral("%1 %2:%3%4")
-      .arg(QString::fromStdString(calc.bkn()))
-      .arg(calc.chapter())
-      .arg(v.verse)
-      .arg(QLatin1Char(v.mark ? v.mark : ' '));
+  return referenceLabel(QString::fromStdString(at.book->bkn), at.chapter, v.verse, QLatin1Char(v.mark ? v.mark : ' '));
 }
 
 void InterlinearView::setPlaceLabel(const QString& text) {
@@ -205,19 +203,37 @@ void InterlinearView::refresh(Refresh mode) {
     update();
     return;
   }
-  refreshing_ = true;
-  if (mode == Refresh::Rebuild || mode == Refresh::RebuildOnce) rebuild_ = true;
-  render();
-  if (mode == Refresh::RebuildOnce) rebuild_ = false;
-  refreshing_ = false;
+  {
+    const QScopedValueRollback<bool> busy(refreshing_, true);
+    if (mode == Refresh::Rebuild || mode == Refresh::RebuildOnce) rebuild_ = true;
+    // A page that overflows a table is reported and left blank; the window stays usable and
+    // paints again at the next change. The same failure at the same place is reported once.
+    const PaintAttempt attempt{size(), start_, zoomIndex};
+    const bool painted = ErrorBoundary::program().run([&] { render(); }, ErrorBoundary::Outcome::NothingChanged,
+                                                      attempt != failedPaint_);
+    if (painted) {
+      failedPaint_ = {};
+    } else {
+      failedPaint_ = attempt;
+      showBlankPage();
+    }
+    if (mode == Refresh::RebuildOnce) rebuild_ = false;
+  }
   nextPaintMode_ = Refresh::CopyImage;
   update();
+}
+
+void InterlinearView::showBlankPage() {
+  image_.fill(toQColor(colors_.background));
+  rowStarts_.clear();
+  rowSteps_.clear();
+  focus_->mouseEnabled = true;
 }
 
 const QImage& InterlinearView::render() {
   const QSize sz = size().expandedTo(QSize(1, 1));
   if (image_.size() != sz) image_ = QImage(sz, QImage::Format_RGB32);
-  image_.fill(toQColor(colors_.clBgInt));
+  image_.fill(toQColor(colors_.background));
   if (!hasBook_ || start_ < 0) {
     updateHeader();
     return image_;
@@ -226,7 +242,7 @@ const QImage& InterlinearView::render() {
   zoomIndex = shared_.zoomIndex;
   // The style's sizes are the settings'; the screen's row gap grows with the zoom.
   drw_->style = cellStyle_;
-  drw_->style.clBgInt = colors_.clBgInt;
+  drw_->style.clBgInt = colors_.background;
   drw_->style.rowGap[0] = int(std::lround(cellStyle_.rowGap[0] * shared_.zoom));
   // Fonts are made, and texts measured again, only when the zoom changed.
   if (shared_.zoom != fontZoom_) {
@@ -235,18 +251,23 @@ const QImage& InterlinearView::render() {
     fonts.translation = {translationFont_.name, translationFont_.height};
     fonts.notes = {noteFont_.name, noteFont_.height};
     render_.buildFontSet(0, fonts, shared_.zoom);
-    drw_->fontsChanged();
     fontZoom_ = shared_.zoom;
+  }
+  // Texts are measured again when this window or another one built the fonts since.
+  if (render_.fontSetGeneration(0) != fontGeneration_) {
+    drw_->fontsChanged();
+    fontGeneration_ = render_.fontSetGeneration(0);
   }
   QPainter p(&image_);
   p.setRenderHint(QPainter::TextAntialiasing);
-  // The mouse bar is not drawn while the cells it points at are being replaced.
-  focus_->mouseEnabled = false;
-  if (onTop())
-    paintOnTop(p);
-  else
-    paintFull(p);
-  focus_->mouseEnabled = true;
+  {
+    // The mouse bar is not drawn while the cells it points at are being replaced.
+    const QScopedValueRollback<bool> noMouse(focus_->mouseEnabled, false);
+    if (onTop())
+      paintOnTop(p);
+    else
+      paintFull(p);
+  }
   focus_->followKeyboardFocus();
   p.end();
   followPaint();
@@ -277,7 +298,7 @@ void InterlinearView::setCellStyle(const CellStyle& style) {
 void InterlinearView::setColors(const InterlinearColors& c) {
   colors_ = c;
   QPalette pal = header_->palette();
-  pal.setColor(QPalette::Window, toQColor(colors_.clBgIntHdr));
+  pal.setColor(QPalette::Window, toQColor(colors_.headerBackground));
   header_->setPalette(pal);
 }
 
@@ -296,15 +317,19 @@ void InterlinearView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, image_);
   // The focus frames go over the copied page, so moving them never repaints the text.
-  if (!hasBook_ || start_ < 0) return;
-  focus_->draw(p, colors_.clBgInt, colors_.clMoveFoc, colors_.clKeyBFoc, colors_.clMsdnFoc);
-  // The word chosen with Enter carries both outlines: the select one goes around the keyboard one.
-  if (focus_->keyboardMode && focus_->selectCell >= 0 && focus_->selectCell == focus_->keyCell &&
-      focus_->selectLine == focus_->keyLine) {
-    p.setPen(toQColor(blendColor(colors_.clBgInt, colors_.clMsdnFoc, 0.5)));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(focus_->frameRect(focus_->selectCell, focus_->selectLine, false).adjusted(-1, -1, 0, 0));
-  }
+  if (!hasBook_ || start_ < 0 || failedPaint_ != PaintAttempt{}) return;
+  guarded(
+      [&] {
+        focus_->draw(p, colors_.background, colors_.mouseFocus, colors_.keyboardFocus, colors_.selectFocus);
+        // The word chosen with Enter carries both outlines: the select one goes around the keyboard one.
+        if (focus_->keyboardMode && focus_->selectCell >= 0 && focus_->selectCell == focus_->keyCell &&
+            focus_->selectLine == focus_->keyLine) {
+          p.setPen(toQColor(blendColor(colors_.background, colors_.selectFocus, 0.5)));
+          p.setBrush(Qt::NoBrush);
+          p.drawRect(focus_->frameRect(focus_->selectCell, focus_->selectLine, false).adjusted(-1, -1, 0, 0));
+        }
+      },
+      ErrorBoundary::Outcome::NothingChanged);
 }
 
 void InterlinearView::resizeEvent(QResizeEvent*) {
@@ -489,11 +514,15 @@ bool InterlinearView::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void InterlinearView::setWordInfo(WordInfoPopup* info) {
+  if (info_) disconnect(info_, nullptr, this, nullptr);
   info_ = info;
   if (!info_) return;
   info_->parsingSlot = db_.known().parsing;
-  info_->hoverCheck = [this] { hoverTick(); };
-  info_->nothingUnderMouse = [this] { return !hoverFound_; };
+  // Connections end with either window.
+  connect(info_, &WordInfoPopup::hoverCheckDue, this, &InterlinearView::hoverTick);
+  connect(info_, &WordInfoPopup::hideCheckDue, this, [this] {
+    if (!hoverFound_) hideWordInfo();
+  });
 }
 
 void InterlinearView::hideWordInfo() {
@@ -568,8 +597,8 @@ void InterlinearView::keyPressEvent(QKeyEvent* e) {
       break;
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-      zoomIndex = std::clamp(zoomIndex + (e->key() == Qt::Key_Plus ? 1 : -1), 0, 32);
-      refresh(Refresh::RebuildOnce);
+      // The main window zooms every view and keeps the zoom in its caption and settings.
+      emit zoomStepRequested(e->key() == Qt::Key_Plus ? 1 : -1);
       break;
     default:
       QWidget::keyPressEvent(e);

@@ -38,13 +38,13 @@ struct CellView;
 
 // Colors of the window ($BBGGRR as stored in the settings).
 struct InterlinearColors {
-  StoredColor clBgInt = 0xFFFFFF;
-  StoredColor clBgIntHdr = 0xE8F4F9;
-  StoredColor clHorRule = 0xF5E5E0;
-  StoredColor clBgTN = 0xFFFFFF;
-  StoredColor clMoveFoc = 0xFF0000;
-  StoredColor clKeyBFoc = 0xFF0000;
-  StoredColor clMsdnFoc = 0x0000FF;
+  StoredColor background = 0xFFFFFF;
+  StoredColor headerBackground = 0xE8F4F9;
+  StoredColor rowRule = 0xF5E5E0;           // the band under each row
+  StoredColor columnBackground = 0xFFFFFF;  // the translation columns
+  StoredColor mouseFocus = 0xFF0000;
+  StoredColor keyboardFocus = 0xFF0000;
+  StoredColor selectFocus = 0x0000FF;
 };
 
 // The fonts of the verse columns on screen: translation text and note text.
@@ -80,6 +80,13 @@ class InterlinearView : public QWidget {
 
   // What the right mouse button would open at the last mouse position.
   enum class Popup { None, Word, Sublinear, Margin, TranslationSource };
+  // How much a refresh does; the numbers are those other windows' refresh modes use.
+  enum class Refresh {
+    CopyImage = 1,    // copy the painted image to the screen again
+    Rebuild = 2,      // compose the cell texts again and paint, keeping the rebuild request
+    RebuildOnce = 3,  // the same, then clear the request
+    Paint = 4,        // paint without touching the request
+  };
 
   // The verse columns of set 1 of `columnSets` are this window's translation columns.
   InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout,
@@ -87,8 +94,9 @@ class InterlinearView : public QWidget {
   ~InterlinearView() override;
 
   // ---- place ----
-  // Shows the passage from `ref`. False, with the no-interlinear text, when the text lacks the book.
-  bool showPlace(const VerseRef& ref);
+  // Shows the passage from `ref`, composed afresh (Rebuild keeps the rebuild request). False, with the no-interlinear text,
+  // when the text lacks the book.
+  bool showPlace(const VerseRef& ref, Refresh mode = Refresh::RebuildOnce);
   // Beamer mode hides the scroll bar: a projected screen shows the text only.
   void setScrollBarHidden(bool hidden);
   // Whether the text has the book last asked for (else the no-interlinear text shows).
@@ -99,13 +107,6 @@ class InterlinearView : public QWidget {
   QString placeText(std::int32_t position) const;
 
   // ---- painting ----
-  // How much a refresh does; the numbers are those other windows' refresh modes use.
-  enum class Refresh {
-    CopyImage = 1,    // copy the painted image to the screen again
-    Rebuild = 2,      // compose the cell texts again and paint, keeping the rebuild request
-    RebuildOnce = 3,  // the same, then clear the request
-    Paint = 4,        // paint without touching the request
-  };
   void refresh(Refresh mode);
   // Paints the current state into the off-screen image (mode 4) and returns it.
   const QImage& render();
@@ -118,7 +119,7 @@ class InterlinearView : public QWidget {
   void setCellStyle(const CellStyle& style);
   const InterlinearColors& colors() const { return colors_; }
   InterlinearMargins margins;
-  int zoomIndex = 0;  // 0..32; zoom = 1 + index / 16
+  int zoomIndex = 0;  // see core/Zoom.h
 
   // ---- scrolling ----
   void rowDown(bool shift = false);
@@ -183,6 +184,8 @@ class InterlinearView : public QWidget {
   void memoRequested(int column, const VerseRef& ref);
   // The panel's height should fit the on-top layout again.
   void fitHeightRequested();
+  // "+" or "-" over the window: the zoom goes one step up or down.
+  void zoomStepRequested(int steps);
   // Space over the no-interlinear text: the window layout is applied again.
   void layoutReapplyRequested();
 
@@ -209,11 +212,12 @@ class InterlinearView : public QWidget {
   // painting (InterlinearViewPaint.cpp)
   void paintFull(QPainter& p);
   void paintOnTop(QPainter& p);
-  // The rows of a page: started once, then drawn one by one from the running y. `columns` are
-  // drawn beside the rows (the full layout); a row returns false when the page has ended.
+  // The rows of a page: started once (clipping the painter, whose state the caller saves), then
+  // drawn one by one from the running y. `columns` are drawn beside the rows (the full layout);
+  // a row returns false when the page has ended.
   void beginRows(QPainter& p, const CellView& view, int top, int bottom, int left, int right);
   bool drawNextRow(QPainter& p, int& y, bool headings, VerseColumnSource* const* columns);
-  void endRows(QPainter& p);
+  void endRows();
   // The translation columns go to the verse of a row shown first; a verse that began above
   // the page is drawn from `y` with the continuation mark.
   void placeColumnsAt(QPainter& p, std::int32_t rowStart, int y, VerseColumnSource* const* columns);
@@ -244,7 +248,7 @@ class InterlinearView : public QWidget {
   void startSmoothScroll();
   void scrollBarAction(int action);
   // A new page start; the way back of Page up and Row up is forgotten unless kept.
-  void newStart(std::int32_t position, bool keepWayBack = false);
+  void newStart(std::int32_t position, bool keepWayBack = false, Refresh mode = Refresh::RebuildOnce);
   // Past the rows a page may scroll: the page starts at the row shown first, keeping the way back.
   void startAtShownRow();
   // Back to the start kept last; false when none is kept (of that kind).
@@ -274,8 +278,18 @@ class InterlinearView : public QWidget {
   bool rebuild_ = true;
   const SearchHitSource* hits_ = nullptr;
   bool refreshing_ = false;
+  // The size, place and zoom of the last paint that failed: the same failure is not reported again.
+  struct PaintAttempt {
+    QSize size;
+    std::int32_t start = -1;
+    int zoomIndex = -1;
+    bool operator==(const PaintAttempt&) const = default;
+  };
+  PaintAttempt failedPaint_;
+  void showBlankPage();
   Refresh nextPaintMode_ = Refresh::RebuildOnce;
-  double fontZoom_ = 0;  // the zoom the renderer's fonts were made for
+  double fontZoom_ = 0;     // the zoom the renderer's fonts were made for
+  int fontGeneration_ = -1;  // the build of the renderer's fonts the cells were measured with
 
   int scrollRows_ = 0;
   int pixelOffset_ = 0;

@@ -7,11 +7,13 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
 #include "display/ColumnSets.h"
+#include "display/PainterSave.h"
 #include "display/RenderErrors.h"
 #include "display/TextRenderer.h"
 #include "display/VerseColumn.h"
@@ -61,7 +63,7 @@ void InterlinearView::prepareColumns(QPainter& p, int top, int bottom) {
     c.canvas = &p;
     c.top = top;
     c.bottom = bottom;
-    c.background = colors_.clBgTN;
+    c.background = colors_.columnBackground;
     const ColumnFont& font = c.kind == ColumnKind::Translation ? translationFont_ : noteFont_;
     c.fontSlot = c.kind == ColumnKind::Translation ? 20 : 21;
     c.fontColor = font.color;
@@ -103,12 +105,15 @@ void InterlinearView::paintFull(QPainter& p) {
   CellView v = baseView(p);
   v.verseLabels = VerseLabelMode::Labels;
   v.headingRows = true;
-  beginRows(p, v, top, bottom, rowsLeft(), rowsRight());
-  // Rows above the window (scrolled) are laid out too: the cells and the row table stay whole.
-  int y = top - pixelOffset_;
-  while (y < bottom - 5 && drawNextRow(p, y, true, cols.data())) {
+  {
+    const PainterSave clipped(p);
+    beginRows(p, v, top, bottom, rowsLeft(), rowsRight());
+    // Rows above the window (scrolled) are laid out too: the cells and the row table stay whole.
+    int y = top - pixelOffset_;
+    while (y < bottom - 5 && drawNextRow(p, y, true, cols.data())) {
+    }
+    endRows();
   }
-  endRows(p);
   for (int i = 0; i < columnsDrawn_; ++i) {
     column(i).endWalk();
     column(i).fillRest();
@@ -137,6 +142,7 @@ void InterlinearView::paintOnTop(QPainter& p) {
   v.forceNvnl = true;
   const int left = margins.x[6];
   const int rowsRight = right - margins.x[6];
+  const PainterSave clipped(p);
   beginRows(p, v, top, bottom, left, rowsRight);
   const int rh = std::max(1, drw_->lines().rowHeight);
   int y = top;
@@ -146,12 +152,12 @@ void InterlinearView::paintOnTop(QPainter& p) {
     const std::vector<VerseRef> verses = versesOfRows(blockStart, onTopRows(), left, rowsRight);
     if (verses.empty()) break;
     y = drawOnTopColumns(p, y, verses, db_.cellAt(blockStart) < kVerseCode);
-    p.fillRect(QRect(0, y, right, std::min(onTopRows() * rh, bottom - y)), toQColor(colors_.clBgInt));
+    p.fillRect(QRect(0, y, right, std::min(onTopRows() * rh, bottom - y)), toQColor(colors_.background));
     for (int r = 0; r < onTopRows() && more && y < bottom - 5; ++r) more = drawNextRow(p, y, false, nullptr);
   }
-  endRows(p);
+  endRows();
   for (int i = 0; i < columnsDrawn_; ++i) column(i).endWalk();
-  if (y < bottom) p.fillRect(QRect(0, y, right, bottom - y), toQColor(colors_.clBgInt));
+  if (y < bottom) p.fillRect(QRect(0, y, right, bottom - y), toQColor(colors_.background));
   drawTriangles(p, rowsRight, top, bottom);
 }
 
@@ -196,9 +202,9 @@ int InterlinearView::drawOnTopColumns(QPainter& p, int y, const std::vector<Vers
     if (c.kind == ColumnKind::Empty) continue;
     const QString name = columnTitle(c);
     const int textLeft = 10 + std::max(fm.horizontalAdvance(name) + 10, int(20 * shared_.zoom));
-    p.fillRect(QRect(0, y, right, height() - y), toQColor(colors_.clBgTN));
+    p.fillRect(QRect(0, y, right, height() - y), toQColor(colors_.columnBackground));
     p.setFont(nameFont);
-    p.setPen(toQColor(blendColor(colors_.clBgInt, 0xFF0000, 0.5)));
+    p.setPen(toQColor(blendColor(colors_.background, 0xFF0000, 0.5)));
     p.drawText(QPoint(10, y + fm.ascent()), name);
     c.areaLeft = c.textLeft = textLeft;
     c.areaRight = c.textRight = right - margins.x[6];
@@ -233,14 +239,10 @@ void InterlinearView::beginRows(QPainter& p, const CellView& base, int top, int 
   rowSteps_.clear();
   verseComplete_ = false;
   versesShown_ = 0;
-  p.save();
   p.setClipRect(QRect(0, top, width(), bottom - top));
 }
 
-void InterlinearView::endRows(QPainter& p) {
-  lastPageSpan_ = pass_.lastStart - start_;
-  p.restore();
-}
+void InterlinearView::endRows() { lastPageSpan_ = pass_.lastStart - start_; }
 
 bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColumnSource* const* columns) {
   if (pass_.rows >= kMaxRowStarts) return false;
@@ -257,9 +259,8 @@ bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColum
   if (drw_->rowCellCount() == 0) {
     if (!drw_->headingPending()) return false;
     if (headings) {
-      ReferencePositions& calc = db_.calc();
-      calc.setPosition(std::min(rowStart, db_.lastPosition()));
-      drawHeading(p, QString::fromStdString(calc.bkn()), pass_.left, pass_.right, y);
+      const ChapterPlace at = std::as_const(db_).calc().placeOf(std::min(rowStart, db_.lastPosition()));
+      drawHeading(p, QString::fromStdString(at.book->bkn), pass_.left, pass_.right, y);
       y += rh;
       rowSteps_.push_back(rowStart);
     }
@@ -269,7 +270,7 @@ bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColum
   // Translations go beside the rows on the page; rows scrolled above it need none.
   if (columns && columnsDrawn_ > 0 && y + rh > pass_.top) {
     const int dyFirst = db_.appliedTable().presentations[0].dyFirst;
-    p.save();
+    const PainterSave unclipped(p);
     p.setClipping(false);
     if (!pass_.columnsPlaced) {
       // The first row shown: its translation stays on the page while the row scrolls off.
@@ -278,13 +279,12 @@ bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColum
     } else {
       drw_->drawTranslationRows(y + dyFirst, columns, columnsDrawn_);
     }
-    p.restore();
   }
   versesShown_ += int(drw_->rowVerses().size());
   y += rh;
   const int ruleHeight = db_.appliedTable().presentations[0].dyLine;
   p.fillRect(QRect(pass_.left, y - ruleHeight, pass_.right - pass_.left, ruleHeight),
-             toQColor(colors_.clHorRule));
+             toQColor(colors_.rowRule));
   if (int(rowStarts_.size()) >= kMaxRowStarts) throw DisplayRangeError("more than 400 rows on a page");
   rowStarts_.push_back(rowStart);
   rowSteps_.push_back(rowStart);

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <utility>
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
@@ -11,13 +12,13 @@
 
 namespace kov {
 
-void InterlinearView::newStart(std::int32_t position, bool keepWayBack) {
+void InterlinearView::newStart(std::int32_t position, bool keepWayBack, Refresh mode) {
   smoothTimer_.stop();
   if (!keepWayBack) wayBack_.clear();
   start_ = std::clamp<std::int32_t>(position, 0, std::max(0, db_.lastPosition()));
   scrollRows_ = 0;
   pixelOffset_ = pixelTarget_ = 0;
-  refresh(Refresh::RebuildOnce);
+  refresh(mode);
   emit placeChanged(currentRef());
 }
 
@@ -34,11 +35,12 @@ void InterlinearView::stepVerses(int count) {
 
 void InterlinearView::stepChapters(int count) {
   if (start_ < 0) return;
-  ReferencePositions& calc = db_.calc();
-  calc.setPosition(start_);
-  const int record = std::clamp(calc.bkCr() + count, 0, calc.chapterCount() - 1);
+  const ReferencePositions& calc = std::as_const(db_).calc();
+  const int here = calc.placeOf(start_).recordIndex;
+  if (here < 0) return;
+  const int record = std::clamp(here + count, 0, calc.chapterCount() - 1);
   // No chapter further that way: the place stays, as it does for verses at the text's ends.
-  if (record == calc.bkCr()) return;
+  if (record == here) return;
   newStart(calc.chapterRecord(record).position);
 }
 

@@ -55,12 +55,12 @@ WordInfoPopup::WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing,
 }
 
 void WordInfoPopup::infoTick() {
-  if (hoverCheck && parsingSlot > 0 && db_.list(parsingSlot).count > 0) hoverCheck();
+  if (parsingSlot > 0 && db_.list(parsingSlot).count > 0) emit hoverCheckDue();
 }
 
 void WordInfoPopup::hideTick() {
   hideTimer_.stop();
-  if (nothingUnderMouse && nothingUnderMouse()) hideWordInfo();
+  emit hideCheckDue();
 }
 
 void WordInfoPopup::applicationStateChanged(Qt::ApplicationState state) {

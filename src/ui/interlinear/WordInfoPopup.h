@@ -29,10 +29,6 @@ class WordInfoPopup : public QWidget {
                 QWidget* parent = nullptr);
 
   double zoom = 1.0;
-  // The shared view state's hover check, run on every tick of the info timer while the
-  // parsing list holds entries; `nothingUnderMouse` tells what the last check found.
-  std::function<void()> hoverCheck;
-  std::function<bool()> nothingUnderMouse;
   int parsingSlot = 0;  // the slot of the parsing-code list (0: none loaded)
 
   void showWordInfo(int slot, int wordForm, int selection, const QPoint& offset, const QRect& cellRect);
@@ -43,12 +39,20 @@ class WordInfoPopup : public QWidget {
   // What the two timers do on a tick: ask for the hover check; hide when it found nothing.
   void infoTick();
   void hideTick();
+
   // Another program took over: the window goes with the program's own.
   void applicationStateChanged(Qt::ApplicationState state);
 
   const std::vector<std::string>& lines() const { return lines_; }
   int itemHeight() const { return itemHeight_; }
   int selectedLine = -1;
+
+ signals:
+  // A tick of the info timer while the parsing list holds entries: the view under the mouse
+  // looks for the word there.
+  void hoverCheckDue();
+  // The hide timer ran out: the view hides the window unless its last check found a word.
+  void hideCheckDue();
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -54,14 +54,19 @@ int SearchResultsArea::marginWidth() const {
 // The renderer's screen fonts are the interlinear window's at the same zoom; they are made
 // again only when the zoom changed.
 void SearchResultsArea::prepareFonts() {
-  if (fontZoom_ == zoom) return;
-  PresentationFonts fonts =
-      CellDrawer::fontsOf(src_.db.appliedTable(), Presentation::Screen, drawer_->style.verseNumberHeight[0]);
-  fonts.translation = look.translationFont;
-  fonts.notes = look.noteFont;
-  src_.render.buildFontSet(0, fonts, zoom);
-  drawer_->fontsChanged();
-  fontZoom_ = zoom;
+  if (fontZoom_ != zoom) {
+    PresentationFonts fonts = CellDrawer::fontsOf(src_.db.appliedTable(), Presentation::Screen,
+                                                  drawer_->style.verseNumberHeight[0]);
+    fonts.translation = look.translationFont;
+    fonts.notes = look.noteFont;
+    src_.render.buildFontSet(0, fonts, zoom);
+    fontZoom_ = zoom;
+  }
+  // The interlinear window builds the same set: texts are measured again after any build.
+  if (src_.render.fontSetGeneration(0) != fontGeneration_) {
+    drawer_->fontsChanged();
+    fontGeneration_ = src_.render.fontSetGeneration(0);
+  }
 }
 
 std::int32_t SearchResultsArea::verseEnd(std::int32_t marker) const {
@@ -120,11 +125,7 @@ int SearchResultsArea::drawMargin(QPainter& p, const ResultVerse& v, int y, int 
   const QString book = QString::fromStdString(v.ref.bka.empty() ? v.ref.bks : v.ref.bka);
   QStringList lines;
   if (w == kWideMargin) {
-    lines << QStringLiteral("%1 %2:%3%4")
-                 .arg(book)
-                 .arg(v.ref.chapter)
-                 .arg(v.ref.verse)
-                 .arg(QLatin1Char(v.ref.verseMark));
+    lines << referenceLabel(book, v.ref.chapter, v.ref.verse, QLatin1Char(v.ref.verseMark));
   } else {
     lines << fm.elidedText(book, Qt::ElideNone, w)
                  .left(std::max(1, int(w / std::max(1, fm.averageCharWidth()))))

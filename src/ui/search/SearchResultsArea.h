@@ -94,6 +94,7 @@ class SearchResultsArea : public QWidget {
   int slot_ = 0;
   int firstRow_ = 0;
   double fontZoom_ = 0;
+  int fontGeneration_ = -1;
   QImage image_;
   std::vector<int> blockBottoms_;
 };

@@ -40,12 +40,6 @@ VerseRef toVerseRef(const StoredRef& s, References& refs) {
   return r;
 }
 
-StoredColor settingsColor(const Settings& settings, const char* key) {
-  for (std::size_t i = 0; i < colorTable().size(); ++i)
-    if (qstrcmp(colorTable()[i].key, key) == 0) return StoredColor(settings.colors[i]);
-  return 0xFFFFFF;
-}
-
 StoredRef toStoredRef(const VerseRef& r) {
   return StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
 }
@@ -80,8 +74,8 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   assistant_ = new QueryAssistant(db.mainFolder(), &main);
   main.panel(MainWindow::Panel::SearchResults)->setWidget(panel_);
   SearchResultsArea::Look& look = panel_->area()->look;
-  look.background = settingsColor(ctx_.settings, "clBgSrchRes");
-  look.margin = settingsColor(ctx_.settings, "clSrchResMargin");
+  look.background = ctx_.settings.color(ColorRole::SearchResultsBackground);
+  look.margin = ctx_.settings.color(ColorRole::SearchResultsMargin);
   look.translationFont = {ctx_.settings.fonts.tran[0].name, ctx_.settings.fonts.tran[0].height};
   look.noteFont = {ctx_.settings.fonts.note[0].name, ctx_.settings.fonts.note[0].height};
   look.columnShare = ctx_.settings.ttline[0][0];
@@ -173,6 +167,13 @@ void SearchWindows::wireCommands() {
   connect(assistant_, &QueryAssistant::composed, dialog_, &SearchDialog::insertComposed);
   connect(&main_, &MainWindow::resultListStepRequested, this, &SearchWindows::stepResultList);
   connect(&main_, &MainWindow::presetApplied, this, &SearchWindows::textReloaded);
+  // The query grid shows each line in its font, and the results are drawn with the lines shown.
+  connect(&main_, &MainWindow::optionsChanged, this, [this](const OptionsChange& change) {
+    if (change.searchDialog || change.fonts)
+      dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
+    if (change.fonts) panel_->area()->fontsChanged();
+    if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
+  });
   connect(dialog_, &SearchDialog::switchRequested, this, &SearchWindows::switchTestament);
   connect(&main_, &MainWindow::resultsRefreshRequested, this, [this] {
     if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
