@@ -211,18 +211,18 @@ bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString*
   for (const QString& n : s.presetNames())
     if (n.compare(name, Qt::CaseInsensitive) == 0) found = n;
   if (found.isEmpty()) {
-    if (error) *error = QStringLiteral("No preset named \"%1\".").arg(name);
+    if (error) *error = tr("No preset named \"%1\".").arg(name);
     return false;
   }
   bool opened = false;
   {
     const QScopedValueRollback<bool> loading(presetLoading_, true);
     QDockWidget* intPanel = panel(Panel::Interlinear);
-    intPanel->setWindowTitle(QStringLiteral("interlinear loading..."));
+    intPanel->setWindowTitle(tr("interlinear loading..."));
     // The text may be half reopened when a table overflows: the window reports it and stays
     // usable, with what the settings now hold.
     const bool completed = guarded([&] { opened = applyPreset(found, error); });
-    intPanel->setWindowTitle(QStringLiteral("interlinear"));
+    intPanel->setWindowTitle(tr("interlinear"));
     if (!completed) {
       opened = false;
       if (error) error->clear();  // reported already
@@ -245,7 +245,7 @@ bool MainWindow::applyPreset(const QString& found, QString* error) {
   s.discardSettings();
   QString why;
   if (!s.openPreset(found, false, &why)) {
-    if (error) *error = why.isEmpty() ? QStringLiteral("The preset \"%1\" cannot be read.").arg(found) : why;
+    if (error) *error = why.isEmpty() ? tr("The preset \"%1\" cannot be read.").arg(found) : why;
     return false;
   }
   s.readPreset(true);
@@ -279,7 +279,7 @@ QString MainWindow::proposedPictureName() const {
 
 bool MainWindow::exportInterlinearPicture(const QString& fileName, QString* error) {
   if (!view_) {
-    if (error) *error = QStringLiteral("There is no interlinear window to export.");
+    if (error) *error = tr("There is no interlinear window to export.");
     return false;
   }
   // A copy of the window as it paints itself now, one pixel larger each way as on screen.
@@ -302,8 +302,8 @@ bool MainWindow::exportInterlinearPicture(const QString& fileName, QString* erro
 
 void MainWindow::exportPictureWithDialog() {
   const QString file =
-      QFileDialog::getSaveFileName(this, QStringLiteral("Interlinear as .PNG image"), proposedPictureName(),
-                                   QStringLiteral("PNG image (*.png)"));
+      QFileDialog::getSaveFileName(this, tr("Interlinear as .PNG image"), proposedPictureName(),
+                                   tr("PNG image (*.png)"));
   // A cancelled dialog saves nothing.
   if (file.isEmpty()) return;
   QString error;
@@ -313,14 +313,14 @@ void MainWindow::exportPictureWithDialog() {
 bool MainWindow::openHelpTopic(const QString& topic) {
   const QString file = QDir(ctx_.programFolder + QStringLiteral("help")).filePath(topic);
   if (!QFileInfo(file).isFile()) {
-    showMessage(QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(file)));
+    showMessage(tr("The help page %1 is missing.").arg(QDir::toNativeSeparators(file)));
     return false;
   }
   if (!help_) help_ = new HelpBrowser(this);
   help_->openPage(file);
   if (topic == QLatin1String(kDatabaseInfoPage) && !databaseNotices_.isEmpty()) {
     QString html =
-        QStringLiteral("<p style=\"color:#b02020\"><b>Found when the texts were opened:</b></p><ul>");
+        tr("<p style=\"color:#b02020\"><b>Found when the texts were opened:</b></p><ul>");
     for (const QString& n : databaseNotices_) html += QStringLiteral("<li>%1</li>").arg(n.toHtmlEscaped());
     QTextCursor top(help_->browser()->document());
     top.movePosition(QTextCursor::Start);

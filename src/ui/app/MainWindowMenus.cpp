@@ -87,7 +87,7 @@ void MainWindow::buildPanels() {
   const std::array<const char*, 4> titles = {"interlinear", "concordant view", "search results",
                                              "translations"};
   for (std::size_t i = 0; i < panels_.size(); ++i) {
-    auto* d = new QDockWidget(QString::fromLatin1(titles[i]), this);
+    auto* d = new QDockWidget(tr(titles[i]), this);
     d->setObjectName(QStringLiteral("DPanel%1").arg(i + 1));
     d->setProperty("tag", int(i + 1));
     d->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -133,17 +133,18 @@ void MainWindow::buildMenus() {
       const QString name = c == QLatin1String(" &OT ")   ? QStringLiteral("act_OT")
                            : c == QLatin1String(" &NT ") ? QStringLiteral("act_NT")
                                                          : QStringLiteral("act_BookMarks");
-      bar->addAction(addLater(nullptr, name, c));
+      bar->addAction(addLater(nullptr, name, tr(caption)));
       continue;
     }
-    QMenu* m = bar->addMenu(c);
+    // Looked up by its untranslated caption, shown translated.
+    QMenu* m = bar->addMenu(tr(caption));
     m->setObjectName(plain(c));
     menus_[c] = m;
   }
   buildFileMenu();
   QMenu* search = menus_[QStringLiteral("&Search")];
-  addLater(search, Command::TranslationSearch, QStringLiteral("Translation"));
-  addLater(search, Command::InterlinearSearch, QStringLiteral("Interlinear"))
+  addLater(search, Command::TranslationSearch, tr("Translation"));
+  addLater(search, Command::InterlinearSearch, tr("Interlinear"))
       ->setShortcut(QKeySequence::Find);
   presetMenu_ = menus_[QStringLiteral("&Preset")];
   presetGroup_ = new QActionGroup(this);
@@ -152,54 +153,54 @@ void MainWindow::buildMenus() {
   buildWindowMenu();
   buildHelpMenu();
   QMenu* extra = menus_[QStringLiteral("Extra")];
-  addLater(extra, Command::TranslationLinking, QStringLiteral("Translation Linking"));
-  addLater(extra, Command::LogView, QStringLiteral("Log View"));
+  addLater(extra, Command::TranslationLinking, tr("Translation Linking"));
+  addLater(extra, Command::LogView, tr("Log View"));
 }
 
 void MainWindow::buildFileMenu() {
   QMenu* file = menus_[QStringLiteral("&File")];
-  addLater(file, Command::SettingsTexts, QStringLiteral("Interlinear texts..."));
-  addLater(file, Command::SettingsNotes, QStringLiteral("Comments / Notes..."));
+  addLater(file, Command::SettingsTexts, tr("Interlinear texts..."));
+  addLater(file, Command::SettingsNotes, tr("Comments / Notes..."));
   QAction* nonInt = addHidden(file, addCommand(file, Command::NonInterlinearMode,
-                                               QStringLiteral("Non interlinear mode")));
+                                               tr("Non interlinear mode")));
   nonInt->setCheckable(true);
   connect(nonInt, &QAction::toggled, this, [this](bool on) {
     if (!syncing_) setNonInterlinearMode(on);
   });
-  QMenu* exp = file->addMenu(QStringLiteral("Export"));
+  QMenu* exp = file->addMenu(tr("Export"));
   menus_[QStringLiteral("&File/Export")] = exp;
-  addLater(exp, Command::ExportTranslationOrNotes, QStringLiteral("Translations or Notes"));
-  addLater(exp, Command::ExportInterlinearText, QStringLiteral("Interlinear WordList or Text"));
-  addHidden(exp, addLater(exp, Command::ExportSearchResults, QStringLiteral("Search results")));
-  connect(addCommand(exp, Command::ExportInterlinearPicture, QStringLiteral("Interlinear as .PNG image")),
+  addLater(exp, Command::ExportTranslationOrNotes, tr("Translations or Notes"));
+  addLater(exp, Command::ExportInterlinearText, tr("Interlinear WordList or Text"));
+  addHidden(exp, addLater(exp, Command::ExportSearchResults, tr("Search results")));
+  connect(addCommand(exp, Command::ExportInterlinearPicture, tr("Interlinear as .PNG image")),
           &QAction::triggered, this, &MainWindow::exportPictureWithDialog);
-  addLater(exp, Command::ExportConcordantPicture, QStringLiteral("Concordant View as .PNG image"));
-  addLater(file, Command::Import, QStringLiteral("Import"));
-  QMenu* prefs = file->addMenu(QStringLiteral("Preferences"));
+  addLater(exp, Command::ExportConcordantPicture, tr("Concordant View as .PNG image"));
+  addLater(file, Command::Import, tr("Import"));
+  QMenu* prefs = file->addMenu(tr("Preferences"));
   menus_[QStringLiteral("&File/Preferences")] = prefs;
   addHidden(prefs, addOption(prefs, *findDisplayOption(LineOptions::TxtCmsSrch)));
   QAction* floating = addCommand(prefs, Command::FloatingChapterVerseBox,
-                                 QStringLiteral("Floating chapter/verse box at passage selection"));
+                                 tr("Floating chapter/verse box at passage selection"));
   floating->setCheckable(true);
   connect(floating, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->floatingCVbox = on;
   });
   QAction* sync =
-      addCommand(prefs, Command::SynchronizeSecondCopy, QStringLiteral("Synchronize second KOV"));
+      addCommand(prefs, Command::SynchronizeSecondCopy, tr("Synchronize second KOV"));
   sync->setCheckable(true);
   connect(sync, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->synchronize2KOV = on;
   });
-  addLater(file, Command::Print, QStringLiteral("Print"))->setShortcut(QKeySequence::Print);
-  addLater(file, Command::Backup, QStringLiteral("Backup"));
-  QAction* exit = addCommand(file, Command::Exit, QStringLiteral("Exit"));
+  addLater(file, Command::Print, tr("Print"))->setShortcut(QKeySequence::Print);
+  addLater(file, Command::Backup, tr("Backup"));
+  QAction* exit = addCommand(file, Command::Exit, tr("Exit"));
   exit->setShortcut(QKeySequence::Quit);
   connect(exit, &QAction::triggered, this, &QWidget::close);
 }
 
 void MainWindow::buildViewMenu() {
   QMenu* view = menus_[QStringLiteral("&View")];
-  QMenu* layout = view->addMenu(QStringLiteral("Layout"));
+  QMenu* layout = view->addMenu(tr("Layout"));
   menus_[QStringLiteral("&View/Layout")] = layout;
   layoutGroup_ = new QActionGroup(this);
   const std::array<std::pair<const char*, const char*>, 5> layouts = {
@@ -209,22 +210,22 @@ void MainWindow::buildViewMenu() {
        {"miLM_CV", "\"Concordant View\"  [CV]"},
        {"miLM_SR", "\"Search Results\"  [SR]"}}};
   for (const auto& [name, caption] : layouts) {
-    QAction* a = addLater(layout, QString::fromLatin1(name), QString::fromLatin1(caption));
+    QAction* a = addLater(layout, QString::fromLatin1(name), tr(caption));
     a->setCheckable(true);
     layoutGroup_->addAction(a);
   }
   addLater(layout, Command::SaveLayout,
-           QStringLiteral("Save layout changes under selected layout  [S]"));
+           tr("Save layout changes under selected layout  [S]"));
   addLater(layout, Command::ResetLayout,
-           QStringLiteral("Reset selected layout to default  [R]"));
+           tr("Reset selected layout to default  [R]"));
 
-  QMenu* zoom = view->addMenu(QStringLiteral("Zoom"));
+  QMenu* zoom = view->addMenu(tr("Zoom"));
   menus_[QStringLiteral("&View/Zoom")] = zoom;
-  connect(addCommand(zoom, Command::ZoomIn, QStringLiteral("Zoom In     Ctrl +")),
+  connect(addCommand(zoom, Command::ZoomIn, tr("Zoom In     Ctrl +")),
           &QAction::triggered, this, [this] { setZoom(zoomIndex() + 2); });
-  connect(addCommand(zoom, Command::ZoomOut, QStringLiteral("Zoom Out   Ctrl -")),
+  connect(addCommand(zoom, Command::ZoomOut, tr("Zoom Out   Ctrl -")),
           &QAction::triggered, this, [this] { setZoom(zoomIndex() - 2); });
-  connect(addCommand(zoom, Command::ZoomDefault, QStringLiteral("Default")),
+  connect(addCommand(zoom, Command::ZoomDefault, tr("Default")),
           &QAction::triggered, this, [this] { setZoom(kStartZoomIndex); });
   // The captions already name the keys, so the keys are window shortcuts of their own.
   for (const auto& [keys, step] :
@@ -237,18 +238,18 @@ void MainWindow::buildViewMenu() {
   // Steps of four, on no menu.
   for (const auto& [name, step] : {std::pair{"Act_FontZoomPlus4", 4}, std::pair{"Act_FontZoomMin4", -4}}) {
     QAction* a = addCommand(nullptr, QString::fromLatin1(name),
-                            step > 0 ? QStringLiteral("+4") : QStringLiteral("-4"));
+                            step > 0 ? tr("+4") : tr("-4"));
     const int s = step;
     connect(a, &QAction::triggered, this, [this, s] { setZoom(zoomIndex() + s); });
     addAction(a);
   }
 
-  addLater(view, Command::Fonts, QStringLiteral("Fonts..."));
+  addLater(view, Command::Fonts, tr("Fonts..."));
   fontGroup_ = new QActionGroup(this);
   for (const auto& [id, caption] : {std::pair{Command::UncialKoineFont, "Uncial Koine Greek font"},
                                     std::pair{Command::ModernGreekFont, "Modern Greek font (with end Sigma)"},
                                     std::pair{Command::HebrewFont, "Hebrew font"}}) {
-    QAction* a = addCommand(view, id, QString::fromLatin1(caption));
+    QAction* a = addCommand(view, id, tr(caption));
     a->setCheckable(true);
     fontGroup_->addAction(a);
     const Command font = id;
@@ -258,7 +259,7 @@ void MainWindow::buildViewMenu() {
   addOption(view, *findDisplayOption(LineOptions::Right2Left));
   addOption(view, *findDisplayOption(LineOptions::Nvnl));
 
-  QMenu* variants = view->addMenu(QStringLiteral("Show Variants"));
+  QMenu* variants = view->addMenu(tr("Show Variants"));
   menus_[QStringLiteral("&View/Show Variants")] = variants;
   variantModeGroup_ = new QActionGroup(this);
   const std::array<std::pair<const char*, const char*>, 3> modes = {
@@ -288,8 +289,8 @@ void MainWindow::buildViewMenu() {
            {LineOptions::BlankIfSameUp, LineOptions::BlankIfSameDn});
   addGroup(QStringLiteral("Search tag"),
            {LineOptions::STRedLine, LineOptions::STBold, LineOptions::STYellowBG});
-  addLater(view, Command::Colors, QStringLiteral("Colors..."));
-  QMenu* theme = view->addMenu(QStringLiteral("Theme"));
+  addLater(view, Command::Colors, tr("Colors..."));
+  QMenu* theme = view->addMenu(tr("Theme"));
   menus_[QStringLiteral("&View/Theme")] = theme;
   auto* themes = new QActionGroup(this);
   for (const QString& style : QStyleFactory::keys()) {
@@ -302,7 +303,7 @@ void MainWindow::buildViewMenu() {
 
 void MainWindow::buildWindowMenu() {
   QMenu* window = menus_[QStringLiteral("&Window")];
-  QMenu* division = window->addMenu(QStringLiteral("Division %"));
+  QMenu* division = window->addMenu(tr("Division %"));
   menus_[QStringLiteral("&Window/Division %")] = division;
   division->menuAction()->setVisible(false);
   for (int p = 0; p <= 100; p += 10) {
@@ -314,29 +315,29 @@ void MainWindow::buildWindowMenu() {
             &QAction::triggered, this, [this] { refreshViews(InterlinearView::Refresh::RebuildOnce); });
   }
   QAction* organize = addHidden(
-      window, addCommand(window, Command::AutoOrganize, QStringLiteral("Auto organize")));
+      window, addCommand(window, Command::AutoOrganize, tr("Auto organize")));
   organize->setCheckable(true);
   connect(organize, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->autoOrganize = on;
   });
-  addLater(window, Command::MemoWindow, QStringLiteral("Memo"))->setShortcut(Qt::Key_F7);
-  addLater(window, Command::StrongNote, QStringLiteral("Strong note"))->setShortcut(Qt::Key_F8);
+  addLater(window, Command::MemoWindow, tr("Memo"))->setShortcut(Qt::Key_F7);
+  addLater(window, Command::StrongNote, tr("Strong note"))->setShortcut(Qt::Key_F8);
   connect(addHidden(window,
-                    addCommand(window, Command::ShowSearchResults, QStringLiteral("Search results"))),
+                    addCommand(window, Command::ShowSearchResults, tr("Search results"))),
           &QAction::triggered, this, [this] { panel(Panel::SearchResults)->show(); });
-  addLater(window, Command::AllCellView, QStringLiteral("All cell view"))
+  addLater(window, Command::AllCellView, tr("All cell view"))
       ->setCheckable(true);
   addHidden(window,
-            addLater(window, Command::ConcordantCheck, QStringLiteral("Concordant check")));
+            addLater(window, Command::ConcordantCheck, tr("Concordant check")));
 }
 
 void MainWindow::buildHelpMenu() {
   QMenu* help = menus_[QStringLiteral("&Help")];
-  connect(addCommand(help, Command::HelpContents, QStringLiteral("Contents")),
+  connect(addCommand(help, Command::HelpContents, tr("Contents")),
           &QAction::triggered, this, [this] { openHelpTopic(QStringLiteral("index.html")); });
-  connect(addCommand(help, Command::DatabaseInfo, QStringLiteral("Database info")),
+  connect(addCommand(help, Command::DatabaseInfo, tr("Database info")),
           &QAction::triggered, this, [this] { openHelpTopic(QString::fromLatin1(kDatabaseInfoPage)); });
-  QAction* assistant = addCommand(help, Command::Assistant, QStringLiteral("Assistant"));
+  QAction* assistant = addCommand(help, Command::Assistant, tr("Assistant"));
   assistant->setCheckable(true);
   connect(assistant, &QAction::toggled, this, [this](bool on) {
     assistant_->setVisible(on);
@@ -344,8 +345,8 @@ void MainWindow::buildHelpMenu() {
     activateWindow();
   });
   // The program has no update page of its own to open yet.
-  addLater(help, Command::Updates, QStringLiteral("Vantrelle updates"));
-  connect(addCommand(help, Command::About, QStringLiteral("About")), &QAction::triggered,
+  addLater(help, Command::Updates, tr("Vantrelle updates"));
+  connect(addCommand(help, Command::About, tr("About")), &QAction::triggered,
           this, &MainWindow::aboutRequested);
   auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
   connect(f1, &QShortcut::activated, this, [this] { openHelpTopic(QStringLiteral("main.html")); });
@@ -361,16 +362,16 @@ void MainWindow::buildToolButtons() {
     bar->addAction(a);
     return a;
   };
-  button(QStringLiteral("tb_Back"), QStringLiteral("Back"), QStringLiteral("Back"))
+  button(QStringLiteral("tb_Back"), tr("Back"), tr("Back"))
       ->setShortcut(QKeySequence::Back);
-  button(QStringLiteral("tb_Forward"), QStringLiteral("Forward"), QStringLiteral("Forward"))
+  button(QStringLiteral("tb_Forward"), tr("Forward"), tr("Forward"))
       ->setShortcut(QKeySequence::Forward);
-  button(QStringLiteral("tb_SR_Back"), QStringLiteral("<<"), QStringLiteral("Back Search Results List"))
+  button(QStringLiteral("tb_SR_Back"), tr("<<"), tr("Back Search Results List"))
       ->setVisible(false);
-  button(QStringLiteral("tb_SR_Forward"), QStringLiteral(">>"), QStringLiteral("Forward Search Results List"))
+  button(QStringLiteral("tb_SR_Forward"), tr(">>"), tr("Forward Search Results List"))
       ->setVisible(false);
-  button(QStringLiteral("tb_Bookmark"), QStringLiteral("Bookmark"), QStringLiteral("Set bookmark"));
-  button(QStringLiteral("tb_Search"), QStringLiteral("Search"), QStringLiteral("Search"));
+  button(QStringLiteral("tb_Bookmark"), tr("Bookmark"), tr("Set bookmark"));
+  button(QStringLiteral("tb_Search"), tr("Search"), tr("Search"));
   bar->addSeparator();
   const std::array<std::tuple<const char*, const char*, const char*>, 5> layouts = {{
       {"sbtn_STD", "Std", "\"Standard\" layout"},
@@ -382,10 +383,10 @@ void MainWindow::buildToolButtons() {
   for (const auto& [name, text, hint] : layouts)
     button(QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(hint))
         ->setCheckable(true);
-  button(QStringLiteral("sbtn_Save"), QStringLiteral("S"),
-         QStringLiteral("Save layout changes under selected layout"));
-  button(QStringLiteral("sbtn_Reset"), QStringLiteral("R"),
-         QStringLiteral("Reset selected layout to default"));
+  button(QStringLiteral("sbtn_Save"), tr("S"),
+         tr("Save layout changes under selected layout"));
+  button(QStringLiteral("sbtn_Reset"), tr("R"),
+         tr("Reset selected layout to default"));
 }
 
 void MainWindow::buildPopupMenus() {
@@ -394,17 +395,17 @@ void MainWindow::buildPopupMenus() {
        {std::pair{"gnd_ConcordantView", "Concordant View"}, std::pair{"gnd_Search", "&Search"},
         std::pair{"gnd_SearchPlus", "Search +"}, std::pair{"gnd_StrongNotes", "Strong&Notes"},
         std::pair{"gnd_WordList", "&WordList"}})
-    addLater(wordMenu_, QString::fromLatin1(name), QString::fromLatin1(caption))->setCheckable(true);
+    addLater(wordMenu_, QString::fromLatin1(name), tr(caption))->setCheckable(true);
   command(Command::WordSearchPlus).setVisible(false);
   command(Command::WordList).setVisible(false);
   sublinearMenu_ = new QMenu(this);
   for (const auto& [name, caption] :
        {std::pair{"int_Edit", "Interlinear &Edit"}, std::pair{"int_Search", "&Search"},
         std::pair{"int_SearchPlus", "Search +"}})
-    addLater(sublinearMenu_, QString::fromLatin1(name), QString::fromLatin1(caption))->setCheckable(true);
+    addLater(sublinearMenu_, QString::fromLatin1(name), tr(caption))->setCheckable(true);
   marginMenu_ = new QMenu(this);
   addHidden(marginMenu_,
-            addLater(marginMenu_, Command::MarginCopy, QStringLiteral("Copy to Clipboard")));
+            addLater(marginMenu_, Command::MarginCopy, tr("Copy to Clipboard")));
 }
 
 void MainWindow::rebuildPresetMenu() {
