@@ -92,7 +92,8 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   logic_->addItems({tr("no order"), tr("in order"), tr("phrase")});
   next_ = button("Bn_Next", tr("&Search"), tr("Go searching the Text"));
   advanced_ = button("Bn_AdvSearch", tr("&Adv.Search"), QString());
-  cview_ = button("Bn_CView", tr("C.View"), tr("Search first wordcell# and Show it in a concordant overview"));
+  cview_ =
+      button("Bn_CView", tr("C.View"), tr("Search first wordcell# and Show it in a concordant overview"));
   // The concordant view does not exist yet.
   cview_->setEnabled(false);
   assist_ = button("BBassist", tr("&Assist"), QString());
