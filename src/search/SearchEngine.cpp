@@ -568,7 +568,8 @@ void SearchEngine::verseStage(bool useIndex) {
 }
 
 QString SearchEngine::statusText() const {
-  const QString verses = QString::number(verseCount) + QStringLiteral(" verses");
+  const QString verses =
+      QString::number(verseCount) + (verseCount == 1 ? QStringLiteral(" verse") : QStringLiteral(" verses"));
   if (Query->columnCount <= 1 || Query->logicMode == SearchLogic::Phrase)
     return QString::number(hitCount) + QStringLiteral(" found in ") + verses;
   return verses;

@@ -169,7 +169,8 @@ class SearchEngine : public TranslationHits {
   // (no calculator, unknown book) stands for the start or the end of the text.
   void setRange();
   void verseStage(bool useIndex = true);
-  // "12 found in 10 verses", or "10 verses" for a several-column search not in phrase mode.
+  // "12 found in 10 verses", or "10 verses" for a several-column search not in phrase mode;
+  // "verse" when there is one.
   QString statusText() const;
   void showStatus();
 

@@ -120,7 +120,7 @@ TEST(E2eKovQuery, InterlinearHitsInEveryFormat) {
   q = f.run({QStringLiteral("--col"), QStringLiteral("strong=G3056"), QStringLiteral("--col"),
              QStringLiteral("strong=G2316"), QStringLiteral("--mode"), QStringLiteral("order")});
   EXPECT_EQ(lines(q.out),
-            (QStringList{QStringLiteral("GEN 1:1\t[logos] kai [theos]"), QStringLiteral("1 verses")}))
+            (QStringList{QStringLiteral("GEN 1:1\t[logos] kai [theos]"), QStringLiteral("1 verse")}))
       << q.why();
   q = f.run({QStringLiteral("--col"), QStringLiteral("strong=G3056;gloss=word"), QStringLiteral("--to"),
              QStringLiteral("GEN 1:1")});
@@ -169,7 +169,7 @@ TEST(E2eKovQuery, TranslationHitsAreMarkedAsInterlinearOnes) {
   q = f.run({QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
              QStringLiteral("the"), QStringLiteral("--from"), QStringLiteral("Exodus"),
              QStringLiteral("--count")});
-  EXPECT_EQ(q.out, QStringLiteral("1 found in 1 verses\n")) << q.why();
+  EXPECT_EQ(q.out, QStringLiteral("1 found in 1 verse\n")) << q.why();
 }
 
 TEST(E2eKovQuery, VariantReadingsAreSearchedAsThePresetShowsThem) {
@@ -238,7 +238,7 @@ TEST(E2eKovQuery, RangesAsPeopleTypeThemAndTheirErrors) {
   const Query q = f.run({QStringLiteral("--col"), QStringLiteral("TST=*"), QStringLiteral("--from"),
                          QStringLiteral("GEN1:2"), QStringLiteral("--to"), QStringLiteral("GEN1:2")});
   EXPECT_EQ(lines(q.out),
-            (QStringList{QStringLiteral("GEN 1:2\t[theos] [logos]"), QStringLiteral("2 found in 1 verses")}))
+            (QStringList{QStringLiteral("GEN 1:2\t[theos] [logos]"), QStringLiteral("2 found in 1 verse")}))
       << q.why();
 }
 
@@ -401,7 +401,7 @@ TEST(E2eKovQuery, StrongNumbersInsideKetivQereAreFoundInTheDefaultDatabase) {
          QLatin1String(verse), QStringLiteral("--to"), QLatin1String(verse), QStringLiteral("--count")},
         config.path());
     ASSERT_EQ(q.code, 0) << q.why();
-    EXPECT_TRUE(q.out.endsWith(QStringLiteral(" found in 1 verses\n"))) << verse << ": " << q.why();
+    EXPECT_TRUE(q.out.endsWith(QStringLiteral(" found in 1 verse\n"))) << verse << ": " << q.why();
   }
 }
 

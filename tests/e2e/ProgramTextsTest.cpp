@@ -175,7 +175,7 @@ TEST(E2eProgramTexts, ReferencesAndTheEngineReachTheTextAndEveryTranslation) {
   engine.wordListStage();
   engine.selectAll();
   engine.verseStage(true);
-  EXPECT_EQ(engine.statusText(), QStringLiteral("1 found in 1 verses"));  // verse 1 is outside the range
+  EXPECT_EQ(engine.statusText(), QStringLiteral("1 found in 1 verse"));  // verse 1 is outside the range
   buildInterlinearQuery(q, {{QString(), QStringLiteral("G3056")}},
                         querySetupOf(texts->interlinear().appliedTable()), false);
   q.rangeFrom = VerseRef{};

@@ -233,6 +233,34 @@ TEST(SearchEngineVerse, RowBytesMustMatchUnlessAllRenderings) {
   e.s.Query->allRenderings = 0;
 }
 
+TEST(SearchEngineStatus, SaysVerseForOneAndVersesOtherwise) {
+  struct Case {
+    int columns;
+    SearchLogic logic;
+    int hits, verses;
+    const char* status;
+  };
+  const Case cases[] = {
+      {1, SearchLogic::NoOrder, 0, 0, "0 found in 0 verses"},
+      {1, SearchLogic::NoOrder, 1, 1, "1 found in 1 verse"},
+      {1, SearchLogic::NoOrder, 3, 1, "3 found in 1 verse"},
+      {1, SearchLogic::NoOrder, 2, 2, "2 found in 2 verses"},
+      {2, SearchLogic::Phrase, 1, 1, "1 found in 1 verse"},
+      {2, SearchLogic::NoOrder, 4, 1, "1 verse"},
+      {2, SearchLogic::InOrder, 12, 10, "10 verses"},
+      {1, SearchLogic::NoOrder, 21, 11, "21 found in 11 verses"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    SearchEngine s;
+    s.Query->columnCount = std::uint8_t(c.columns);
+    s.Query->logicMode = c.logic;
+    s.hitCount = c.hits;
+    s.verseCount = c.verses;
+    EXPECT_EQ(s.statusText(), QString::fromLatin1(c.status));
+  }
+}
+
 TEST(SearchEngineVerse, LogicModesCombineColumnsWithinAVerse) {
   struct Case {
     SearchLogic logic;

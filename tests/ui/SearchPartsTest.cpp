@@ -135,6 +135,49 @@ TEST(SearchDialog, AlphabetBarOffersTheRowsLettersAndAppendsWhereTheUserTypes) {
   EXPECT_EQ(d.queryLine(), QStringLiteral("\u05D2"));
 }
 
+TEST(SearchDialog, DeleteEmptiesTheSelectedCellsUnlessOneIsBeingEdited) {
+  SublinearTable table;
+  table.slotCount = 2;
+  table.slot(0).fileName = QStringLiteral("TST.WL0");
+  table.slot(1).fileName = QStringLiteral("strong.wl");
+  SearchDialog d;
+  d.setSublinears(table, 1.0);
+  d.showTab(true);
+  d.setCell(0, 0, QStringLiteral("logos"));
+  d.setCell(1, 0, QStringLiteral("theos"));
+  d.setCell(2, 0, QStringLiteral("kai"));
+  d.setCell(0, 1, QStringLiteral("G2316"));
+  QTableWidget* grid = d.grid();
+  const auto shown = [grid](int row, int column) { return grid->item(row, column)->text(); };
+
+  // One cell.
+  grid->setCurrentCell(1, 1);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(shown(1, 1), QString());
+  EXPECT_EQ(shown(0, 1), QStringLiteral("logos"));
+
+  // A selection over the row titles and two cells: the cells are emptied, the titles stay.
+  grid->clearSelection();
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 2), true);
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(shown(0, 0), QStringLiteral("TST"));
+  EXPECT_EQ(shown(0, 1), QString());
+  EXPECT_EQ(shown(0, 2), QString());
+  EXPECT_EQ(shown(0, 3), QStringLiteral("kai"));
+
+  // In a cell being edited Delete removes one character there and leaves the other cells.
+  d.setCell(0, 0, QStringLiteral("logos"));
+  grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 3), true);
+  grid->setCurrentCell(0, 1, QItemSelectionModel::NoUpdate);
+  grid->editItem(grid->item(0, 1));
+  auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("GridEditor"));
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Home);
+  QTest::keyClick(editor, Qt::Key_Delete);
+  EXPECT_EQ(editor->text(), QStringLiteral("ogos"));
+  EXPECT_EQ(shown(0, 3), QStringLiteral("kai"));
+}
+
 // Every wizard shipped with the program reads, and each list a category names has options.
 TEST(ShippedWizards, EveryCategoryNamesListsThatExist) {
   const QDir root(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../data/wizards"));

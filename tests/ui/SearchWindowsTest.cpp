@@ -1,26 +1,40 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
+#include <QVBoxLayout>
+
+#include <stdexcept>
 
 #include "core/IniFile.h"
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
+#include "db/References.h"
+#include "display/TextRenderer.h"
+#include "display/VerseTextLayout.h"
+#include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
+#include "support/ColumnSetsFixtures.h"
 #include "support/InterlinearFixtures.h"
+#include "support/ProgramTextsFixtures.h"
 #include "support/SearchFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
@@ -290,6 +304,79 @@ TEST_F(SearchWindowsTest, ResultsPanelColumnsStayWithinNoneAndTen) {
   EXPECT_EQ(title.last()->text(), QStringLiteral("3"));
 }
 
+TEST_F(SearchWindowsTest, KeysAloneMoveThroughTheHitsAndGoToTheVerse) {
+  MainWindow* w = startup_->mainWindow();
+  InterlinearView& view = *startup_->interlinear();
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  click(&dialog(), "Bn_Next");
+  ASSERT_TRUE(test::showActive(w));
+  SearchResultsArea* area = panel().area();
+  const auto shown = [area] { return area->grab().toImage(); };
+  panel().showRow(1);
+  const QImage fromSecond = shown();
+  panel().showRow(0);
+  const QImage fromFirst = shown();
+  ASSERT_NE(fromFirst, fromSecond);
+  const auto hitCounter = [w] {
+    return w->panel(MainWindow::Panel::SearchResults)
+        ->titleBarWidget()
+        ->findChildren<QLabel*>()
+        .last()
+        ->text();
+  };
+
+  // A click on the words (not the margin) gives the panel the keys and goes nowhere.
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, 5));
+  EXPECT_TRUE(panel().hasFocus());
+  EXPECT_EQ(view.currentRef().verse, 1);
+  const auto press = [](Qt::Key key) {
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key);
+  };
+  press(Qt::Key_Down);
+  EXPECT_EQ(shown(), fromSecond);
+  EXPECT_EQ(panel().list()->currentRow(), 1);
+  EXPECT_EQ(hitCounter(), QStringLiteral("2"));
+  press(Qt::Key_Down);
+  press(Qt::Key_Up);
+  EXPECT_EQ(shown(), fromSecond);
+  press(Qt::Key_Return);
+  EXPECT_EQ(view.currentRef().verse, 2);
+
+  // A double click on a verse's words goes to that verse.
+  int y = 0;
+  while (y < area->height() && area->rowAt(y) != 2) ++y;
+  ASSERT_LT(y, area->height());
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, y + 2));
+  QTest::mouseDClick(area, Qt::LeftButton, {}, QPoint(area->width() / 2, y + 2));
+  EXPECT_EQ(view.currentRef().verse, 3);
+  EXPECT_EQ(panel().list()->currentRow(), 2);
+  EXPECT_EQ(hitCounter(), QStringLiteral("3"));
+  // So does a double click on a row of the list.
+  QListWidget* list = panel().list();
+  const QPoint fourth = list->visualItemRect(list->item(3)).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, fourth);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, fourth);
+  EXPECT_EQ(view.currentRef().verse, 4);
+}
+
+// The header turns white while results are filled in; a failure on the way must not leave it so.
+TEST_F(SearchWindowsTest, AFailureWhileShowingResultsLeavesTheHeaderIdle) {
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  click(&dialog(), "Bn_Next");
+  QWidget* header = child<QToolButton>(&panel(), "Bn_Clear")->parentWidget();
+  const auto background = [header] {
+    const QImage shown = header->grab().toImage();
+    return shown.pixelColor(shown.width() - 1, shown.height() / 2);
+  };
+  const QColor idle = background();
+  ASSERT_NE(idle, QColor(Qt::white));
+  // Results of a translation slot the program does not have: naming their source fails.
+  engine().lastSlot = Translations::kSlots + 1;
+  EXPECT_THROW(emit match().resultsReady(), std::out_of_range);
+  EXPECT_EQ(background(), idle);
+}
+
 TEST_F(SearchWindowsTest, AFullMatchListSaysSoAndKeepsItsFirstEntries) {
   engine().itemLimit = 2;
   typeInterlinear(kStrong, {QStringLiteral("G*")});
@@ -367,6 +454,153 @@ TEST(SearchWindowsVariants, PhraseOverShownVariantsWarnsAndCancelKeepsTheResults
   answer = true;
   w.dialog()->findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();
   EXPECT_NE(engine.hitCount, before);
+}
+
+// What the search windows are made with, opened on the search fixture without the program.
+struct SearchParts {
+  std::unique_ptr<test::InterlinearFixture> fx = test::buildInterlinear(test::searchFixtureText());
+  std::unique_ptr<ProgramTexts> texts = test::openFixtureFolder(*fx);
+  Settings settings{texts->settingsPaths()};
+  SearchEngine engine;
+  TextRenderer render;
+  VerseTextLayout layout{render};
+  test::ColumnSetsFixture columns{layout, render, &texts->translations(), &texts->references()};
+
+  SearchParts() { texts->attachSearch(engine); }
+  SearchWindows::Context context() { return {settings, *texts, engine, render, layout, *columns.sets}; }
+  SearchResultsArea::Sources sources(References& refs) {
+    return {texts->interlinear(), render, layout, refs, &texts->translations(), engine};
+  }
+  // One pattern in grid row `row`, run with every match.
+  void search(int row, const QString& pattern) {
+    std::vector<std::vector<QString>> typed(1, std::vector<QString>(4));
+    typed[0][std::size_t(row)] = pattern;
+    buildInterlinearQuery(*engine.Query, typed, querySetupOf(texts->interlinear().appliedTable()), false);
+    engine.wordListStage();
+    engine.selectAll();
+    engine.verseStage(true);
+  }
+};
+
+TEST(SearchWindowsLifetime, GoingFirstLeavesThePanelInTheDockWorking) {
+  SearchParts parts;
+  auto main = std::make_unique<MainWindow>();
+  auto windows = std::make_unique<SearchWindows>(parts.context(), *main);
+  QDockWidget* dock = main->panel(MainWindow::Panel::SearchResults);
+  const QPointer<SearchResultsPanel> panel = windows->panel();
+  ASSERT_EQ(dock->widget(), panel.data());
+  windows.reset();
+  ASSERT_FALSE(panel.isNull());
+  EXPECT_EQ(dock->widget(), panel.data());
+  // What the panel and the query window would have asked of the search windows is not asked.
+  panel->findChild<QToolButton*>(QStringLiteral("Bn_AddColumn"))->click();
+  EXPECT_EQ(panel->area()->columnSlots, std::vector<int>{0});
+  SearchDialog* query = main->findChild<SearchDialog*>();
+  ASSERT_NE(query, nullptr);
+  query->showTab(true);
+  query->grid()->setCurrentCell(kStrong, 1);
+  EXPECT_FALSE(query->findChild<QPushButton*>(QStringLiteral("BBassist"))->isVisibleTo(query));
+  main.reset();
+  EXPECT_TRUE(panel.isNull());
+}
+
+TEST(SearchWindowsLifetime, AfterTheMainWindowTheWindowsAreGoneAndNothingIsTouched) {
+  SearchParts parts;
+  auto main = std::make_unique<MainWindow>();
+  auto windows = std::make_unique<SearchWindows>(parts.context(), *main);
+  const QPointer<SearchResultsPanel> panel = windows->panel();
+  main.reset();
+  EXPECT_TRUE(panel.isNull());
+  EXPECT_EQ(windows->panel(), nullptr);
+  EXPECT_EQ(windows->dialog(), nullptr);
+  EXPECT_EQ(windows->matchDialog(), nullptr);
+  EXPECT_EQ(windows->assistant(), nullptr);
+  const QStringList history = parts.settings.searchHistory;
+  windows->storeSettings();
+  EXPECT_EQ(parts.settings.searchHistory, history);
+  windows.reset();
+}
+
+// Verse lookups that fail on demand, as a damaged verse table would.
+class FailingVerses : public StreamVerses {
+ public:
+  explicit FailingVerses(StreamVerses& real) : real_(real) {}
+  bool failing = false;
+  std::int32_t findVerse(std::int32_t chapterStart, int verse) override {
+    check();
+    return real_.findVerse(chapterStart, verse);
+  }
+  void verseAt(std::int32_t position, std::int16_t& verse, char& mark) override {
+    check();
+    real_.verseAt(position, verse, mark);
+  }
+
+ private:
+  void check() const {
+    if (failing) throw std::runtime_error("verse table damaged");
+  }
+  StreamVerses& real_;
+};
+
+TEST(SearchResultsPanelAlone, AFailedFillKeepsTheVersesShownAndTheListMovingThem) {
+  SearchParts parts;
+  FailingVerses verses(parts.texts->interlinear());
+  References refs;
+  refs.setCalculator(0, &parts.texts->interlinear().calc());
+  refs.setStreamVerses(&verses);
+  SearchResultsPanel panel(parts.sources(refs));
+  panel.resize(800, 300);
+  panel.show();
+  const auto shown = [&panel] { return panel.area()->grab().toImage(); };
+  const auto listRows = [&panel] {
+    QStringList rows;
+    for (int i = 0; i < panel.list()->count(); ++i) rows << panel.list()->item(i)->text();
+    return rows;
+  };
+  parts.search(kStrong, QStringLiteral("G2316"));
+  panel.fill(0, QStringLiteral("TST"));
+  ASSERT_EQ(panel.list()->count(), 6);
+  const QImage fromFirst = shown();
+  panel.list()->setCurrentRow(2);
+  const QImage fromThird = shown();
+  ASSERT_NE(fromThird, fromFirst);
+  panel.list()->setCurrentRow(0);
+
+  verses.failing = true;
+  EXPECT_THROW(panel.fill(0, QStringLiteral("TST")), std::runtime_error);
+  verses.failing = false;
+  EXPECT_EQ(listRows(),
+            (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "GEN 1:4 ", "GEN 1:5 ", "EXO 1:1 "}));
+  panel.list()->setCurrentRow(2);
+  EXPECT_EQ(shown(), fromThird);
+  panel.findChild<QScrollBar*>(QStringLiteral("ResultsScroll"))->setValue(0);
+  EXPECT_EQ(shown(), fromFirst);
+  EXPECT_EQ(panel.list()->currentRow(), 0);
+
+  // The next search fills it again.
+  parts.search(kStrong, QStringLiteral("G746"));
+  panel.fill(0, QStringLiteral("TST"));
+  EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "GEN 1:4 ", "EXO 1:1 "}));
+  EXPECT_EQ(panel.list()->currentRow(), 0);
+  panel.list()->setCurrentRow(4);
+  EXPECT_NE(shown(), fromFirst);
+  EXPECT_EQ(panel.area()->rowAt(0), 4);
+}
+
+TEST(SearchResultsPanelAlone, TabComesToTheHitListBeforeTheHeadersCommands) {
+  SearchParts parts;
+  QWidget host;
+  auto* before = new QLineEdit(&host);
+  auto* panel = new SearchResultsPanel(parts.sources(parts.texts->references()), &host);
+  auto* column = new QVBoxLayout(&host);
+  column->addWidget(before);
+  column->addWidget(panel);
+  ASSERT_TRUE(test::showActive(&host));
+  before->setFocus();
+  QTest::keyClick(before, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), panel->list());
+  QTest::keyClick(panel->list(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), panel->findChild<QToolButton*>(QStringLiteral("Bn_AddColumn")));
 }
 
 }  // namespace

@@ -69,40 +69,41 @@ QFont rowFont(const SublinearSlot& slot, double zoom, double dpi) {
 
 SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("FrmSearch"));
-  setWindowTitle(QStringLiteral("search query"));
+  setWindowTitle(tr("search query"));
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("PageControl1"));
-  tabs_->addTab(buildTranslationPage(), QStringLiteral("Translation"));
+  tabs_->addTab(buildTranslationPage(), tr("Translation"));
   buildGrid();
-  tabs_->addTab(grid_, QStringLiteral("Interlinear"));
+  tabs_->addTab(grid_, tr("Interlinear"));
 
-  const auto button = [this](const char* name, const char* caption, const char* hint) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+  const auto button = [this](const char* name, const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption, this);
     b->setObjectName(QString::fromLatin1(name));
-    if (hint) b->setToolTip(QString::fromLatin1(hint));
+    if (!hint.isEmpty()) b->setToolTip(hint);
     b->setAutoDefault(false);
     return b;
   };
-  switch_ = button("BBswitch", "switch", nullptr);
+  switch_ = button("BBswitch", tr("switch"), QString());
   switch_->hide();
-  caseSens_ = new QCheckBox(QStringLiteral("CaseSens."), this);
+  caseSens_ = new QCheckBox(tr("CaseSens."), this);
   caseSens_->setObjectName(QStringLiteral("CBcaseSens"));
   logic_ = new QComboBox(this);
   logic_->setObjectName(QStringLiteral("CB_SrchLogicMode"));
-  logic_->addItems({QStringLiteral("no order"), QStringLiteral("in order"), QStringLiteral("phrase")});
-  next_ = button("Bn_Next", "&Search", "Go searching the Text");
-  advanced_ = button("Bn_AdvSearch", "&Adv.Search", nullptr);
-  cview_ = button("Bn_CView", "C.View", "Search first wordcell# and Show it in a concordant overview");
+  logic_->addItems({tr("no order"), tr("in order"), tr("phrase")});
+  next_ = button("Bn_Next", tr("&Search"), tr("Go searching the Text"));
+  advanced_ = button("Bn_AdvSearch", tr("&Adv.Search"), QString());
+  cview_ =
+      button("Bn_CView", tr("C.View"), tr("Search first wordcell# and Show it in a concordant overview"));
   // The concordant view does not exist yet.
   cview_->setEnabled(false);
-  assist_ = button("BBassist", "&Assist", nullptr);
+  assist_ = button("BBassist", tr("&Assist"), QString());
   assist_->hide();
 
   auto* side = new QVBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{switch_, caseSens_, logic_, next_, advanced_, cview_})
     side->addWidget(w);
   side->addStretch(1);
-  alphabetBar_ = new QToolBar(QStringLiteral("Alphabet Bar"), this);
+  alphabetBar_ = new QToolBar(tr("Alphabet Bar"), this);
   alphabetBar_->setObjectName(QStringLiteral("AlphabetBar"));
   auto* body = new QHBoxLayout;
   body->addWidget(tabs_, 1);
@@ -126,16 +127,16 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
 QWidget* SearchDialog::buildTranslationPage() {
   auto* page = new QWidget(this);
   auto* grid = new QGridLayout(page);
-  grid->addWidget(new QLabel(QStringLiteral("enter search query :"), page), 0, 0, 1, 2);
+  grid->addWidget(new QLabel(tr("enter search query :"), page), 0, 0, 1, 2);
   line_ = new QLineEdit(page);
   line_->setObjectName(QStringLiteral("Edit1"));
   historyButton_ = new QToolButton(page);
   historyButton_->setObjectName(QStringLiteral("BBhistory"));
   historyButton_->setArrowType(Qt::DownArrow);
-  historyButton_->setToolTip(QStringLiteral("Search history"));
+  historyButton_->setToolTip(tr("Search history"));
   grid->addWidget(line_, 1, 0);
   grid->addWidget(historyButton_, 1, 1);
-  grid->addWidget(new QLabel(QStringLiteral("select trn."), page), 2, 0, 1, 2);
+  grid->addWidget(new QLabel(tr("select trn."), page), 2, 0, 1, 2);
   translations_ = new QListWidget(page);
   translations_->setObjectName(QStringLiteral("LBtranslations"));
   grid->addWidget(translations_, 3, 0, 1, 2);
@@ -151,13 +152,14 @@ QWidget* SearchDialog::buildTranslationPage() {
 void SearchDialog::buildGrid() {
   grid_ = new QTableWidget(0, kQueryColumns + 1, this);
   grid_->setObjectName(QStringLiteral("StringGrid1"));
-  QStringList header{QStringLiteral("WordCell #")};
+  QStringList header{tr("WordCell #")};
   for (int c = 1; c <= kQueryColumns; ++c) header << QString::number(c);
   grid_->setHorizontalHeaderLabels(header);
   grid_->verticalHeader()->hide();
   grid_->setColumnWidth(0, kTitleWidth);
   for (int c = 1; c <= kQueryColumns; ++c) grid_->setColumnWidth(c, kCellWidth);
   grid_->setItemDelegate(new RowEditorDelegate(grid_));
+  grid_->installEventFilter(this);
   connect(grid_, &QTableWidget::currentCellChanged, this, &SearchDialog::placeAssist);
   connect(grid_, &QTableWidget::currentCellChanged, this, &SearchDialog::showAlphabet);
   // A column widens to its widest text.
@@ -298,6 +300,18 @@ void SearchDialog::showHistory() {
   QFont f(QStringLiteral("Arial"));
   f.setPixelSize(16);
   historyPopup_->showBelow(line_, history_, f);
+}
+
+// Delete empties the selected cells; while a cell is edited its editor takes the key instead.
+bool SearchDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
+      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    for (QTableWidgetItem* cell : grid_->selectedItems())
+      if (cell->flags() & Qt::ItemIsEditable) cell->setText(QString());
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void SearchDialog::keyPressEvent(QKeyEvent* e) {

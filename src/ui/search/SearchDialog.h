@@ -78,6 +78,7 @@ class SearchDialog : public QDialog {
   void switchRequested();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:

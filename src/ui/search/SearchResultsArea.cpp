@@ -227,4 +227,12 @@ void SearchResultsArea::mousePressEvent(QMouseEvent* e) {
   if (row >= 0 && e->position().x() < marginWidth()) emit marginClicked(row);
 }
 
+// In the margin the first click has gone to the verse already and moved the rows: the second
+// would find another verse under the mouse.
+void SearchResultsArea::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->position().x() < marginWidth()) return;
+  const int row = rowAt(int(e->position().y()));
+  if (row >= 0) emit verseDoubleClicked(row);
+}
+
 }  // namespace kov

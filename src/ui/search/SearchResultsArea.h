@@ -74,11 +74,14 @@ class SearchResultsArea : public QWidget {
 
  signals:
   void marginClicked(int row);
+  // A double click on the words of the verse in row `row`.
+  void verseDoubleClicked(int row);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
 
  private:
   void prepareFonts();

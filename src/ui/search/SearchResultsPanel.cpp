@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,16 +33,15 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   header_->setAutoFillBackground(true);
   auto* bar = new QHBoxLayout(header_);
   bar->setContentsMargins(2, 0, 2, 0);
-  add_ = headerButton("Bn_AddColumn", "+", "Add translation");
-  remove_ = headerButton("Bn_RemoveColumn", "-", "Remove translation");
-  clear_ = headerButton("Bn_Clear", "Clear", "Clear Search Results and close panel");
-  cv_ = headerButton("Bn_CV", "CV", "Show Search Results in Concordant View");
+  add_ = headerButton("Bn_AddColumn", tr("+"), tr("Add translation"));
+  remove_ = headerButton("Bn_RemoveColumn", tr("-"), tr("Remove translation"));
+  clear_ = headerButton("Bn_Clear", tr("Clear"), tr("Clear Search Results and close panel"));
+  cv_ = headerButton("Bn_CV", tr("CV"), tr("Show Search Results in Concordant View"));
   // The concordant view does not exist yet.
   cv_->setEnabled(false);
-  allRenderings_ = new QCheckBox(QStringLiteral("All renderings"), header_);
+  allRenderings_ = new QCheckBox(tr("All renderings"), header_);
   allRenderings_->setObjectName(QStringLiteral("CB_AllRenderings"));
-  allRenderings_->setToolTip(
-      QStringLiteral("Show all renderings of main text word = search with main text only"));
+  allRenderings_->setToolTip(tr("Show all renderings of main text word = search with main text only"));
   for (QWidget* w : std::initializer_list<QWidget*>{add_, remove_, clear_, cv_, allRenderings_})
     bar->addWidget(w);
   bar->addStretch(1);
@@ -61,16 +61,21 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   pal.setColor(QPalette::Text, QColor(0, 0, 0x80));
   list_->setPalette(pal);
   area_ = new SearchResultsArea(sources, this);
+  // The panel and a click on the verses give the keys to the list, whose arrows move through the
+  // hits.
+  setFocusProxy(list_);
+  area_->setFocusPolicy(Qt::ClickFocus);
+  area_->setFocusProxy(list_);
   scroll_ = new QScrollBar(Qt::Vertical, this);
   scroll_->setObjectName(QStringLiteral("ResultsScroll"));
   scroll_->setFixedWidth(15);
   scroll_->setRange(0, 0);
 
   listMenu_ = new QMenu(this);
-  QAction* copy = listMenu_->addAction(QStringLiteral("verseList to clipboard"));
+  QAction* copy = listMenu_->addAction(tr("verseList to clipboard"));
   copy->setObjectName(QStringLiteral("act_VerseListToClipboard"));
   connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(listText()); });
-  QAction* exportResults = listMenu_->addAction(QStringLiteral("export search results"));
+  QAction* exportResults = listMenu_->addAction(tr("export search results"));
   // The export dialog comes in a later version.
   exportResults->setEnabled(false);
   connect(list_, &QListWidget::customContextMenuRequested, this,
@@ -86,13 +91,20 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   top->setSpacing(0);
   top->addWidget(header_);
   top->addLayout(body, 1);
+  // Tab comes to the list first; the header's commands follow it.
+  QWidget::setTabOrder(list_, add_);
+  QWidget::setTabOrder(add_, remove_);
+  QWidget::setTabOrder(remove_, clear_);
+  QWidget::setTabOrder(clear_, cv_);
+  QWidget::setTabOrder(cv_, allRenderings_);
 
   connect(list_, &QListWidget::currentRowChanged, this, &SearchResultsPanel::listRowChosen);
   connect(scroll_, &QScrollBar::valueChanged, this, &SearchResultsPanel::scrolledTo);
-  connect(area_, &SearchResultsArea::marginClicked, this, [this](int row) {
-    showRow(row);
-    emit goToVerse(rows_[std::size_t(row)].ref);
-  });
+  // Enter or a double click on a row, a click in a verse's margin or a double click on its words
+  // goes to the verse.
+  connect(list_, &QListWidget::activated, this, [this](const QModelIndex& index) { goToRow(index.row()); });
+  connect(area_, &SearchResultsArea::marginClicked, this, &SearchResultsPanel::goToRow);
+  connect(area_, &SearchResultsArea::verseDoubleClicked, this, &SearchResultsPanel::goToRow);
   connect(add_, &QToolButton::clicked, this, [this] { changeColumns(+1); });
   connect(remove_, &QToolButton::clicked, this, [this] { changeColumns(-1); });
   connect(clear_, &QToolButton::clicked, this, &SearchResultsPanel::clearRequested);
@@ -114,34 +126,37 @@ bool SearchResultsPanel::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QToolButton* SearchResultsPanel::headerButton(const char* name, const char* caption, const char* hint) {
+QToolButton* SearchResultsPanel::headerButton(const char* name, const QString& caption, const QString& hint) {
   auto* b = new QToolButton(header_);
   b->setObjectName(QString::fromLatin1(name));
-  b->setText(QString::fromLatin1(caption));
-  b->setToolTip(QString::fromLatin1(hint));
+  b->setText(caption);
+  b->setToolTip(hint);
   b->setAutoRaise(true);
   return b;
 }
 
 void SearchResultsPanel::fill(int slot, const QString& sourceName) {
-  filling_ = true;
-  slot_ = slot;
-  sourceName_ = sourceName;
-  rows_ = resultVerses(sources_.engine, sources_.refs, slot);
-  list_->clear();
-  QStringList texts;
-  texts.reserve(qsizetype(rows_.size()));
-  for (const ResultVerse& v : rows_) texts << v.text();
-  list_->addItems(texts);
-  // No hits: one empty row.
-  if (rows_.empty()) list_->addItem(QString());
-  scroll_->setRange(0, std::max(0, sources_.engine.resultCount - 1));
-  scroll_->setValue(0);
-  area_->setResults(&rows_, slot);
-  placeCaptions();
-  // The concordant view takes interlinear results only.
-  cv_->setVisible(slot == 0);
-  filling_ = false;
+  // Read before anything changes: a failure leaves the results shown as they were.
+  std::vector<ResultVerse> rows = resultVerses(sources_.engine, sources_.refs, slot);
+  {
+    const QScopedValueRollback filling(filling_, true);
+    slot_ = slot;
+    sourceName_ = sourceName;
+    rows_ = std::move(rows);
+    list_->clear();
+    QStringList texts;
+    texts.reserve(qsizetype(rows_.size()));
+    for (const ResultVerse& v : rows_) texts << v.text();
+    list_->addItems(texts);
+    // No hits: one empty row.
+    if (rows_.empty()) list_->addItem(QString());
+    scroll_->setRange(0, std::max(0, sources_.engine.resultCount - 1));
+    scroll_->setValue(0);
+    area_->setResults(&rows_, slot);
+    placeCaptions();
+    // The concordant view takes interlinear results only.
+    cv_->setVisible(slot == 0);
+  }
   current_ = -1;
   showRow(rows_.empty() ? -1 : 0);
   updateButtons();
@@ -149,14 +164,19 @@ void SearchResultsPanel::fill(int slot, const QString& sourceName) {
 
 void SearchResultsPanel::showRow(int row) {
   current_ = row;
-  filling_ = true;
   if (row >= 0) {
+    const QScopedValueRollback filling(filling_, true);
     list_->setCurrentRow(row);
     scroll_->setValue(rows_[std::size_t(row)].firstRecord);
   }
-  filling_ = false;
   area_->setFirstRow(std::max(0, row));
   emit currentHitChanged(row >= 0 ? scroll_->value() : -1);
+}
+
+void SearchResultsPanel::goToRow(int row) {
+  if (row < 0 || row >= int(rows_.size())) return;
+  if (row != current_) showRow(row);
+  emit goToVerse(rows_[std::size_t(row)].ref);
 }
 
 void SearchResultsPanel::listRowChosen(int row) {
@@ -170,9 +190,10 @@ void SearchResultsPanel::scrolledTo(int record) {
   const int row = resultVerseOf(rows_, record);
   if (row < 0 || row == current_) return;
   current_ = row;
-  filling_ = true;
-  list_->setCurrentRow(row);
-  filling_ = false;
+  {
+    const QScopedValueRollback filling(filling_, true);
+    list_->setCurrentRow(row);
+  }
   area_->setFirstRow(row);
   emit currentHitChanged(record);
 }

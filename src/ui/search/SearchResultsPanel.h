@@ -49,7 +49,7 @@ class SearchResultsPanel : public QWidget {
   QListWidget* list() const { return list_; }
 
  signals:
-  // A verse's margin was clicked: go to it.
+  // A verse was chosen (Enter, a double click, a click in its margin): go to it.
   void goToVerse(const VerseRef& ref);
   void clearRequested();
   void allRenderingsToggled(bool on);
@@ -61,7 +61,9 @@ class SearchResultsPanel : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
-  QToolButton* headerButton(const char* name, const char* caption, const char* hint);
+  QToolButton* headerButton(const char* name, const QString& caption, const QString& hint);
+  // Shows list row `row` first and asks to go to its verse.
+  void goToRow(int row);
   void scrolledTo(int record);
   void listRowChosen(int row);
   void changeColumns(int delta);

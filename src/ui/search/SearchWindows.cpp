@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -46,33 +47,44 @@ StoredRef toStoredRef(const VerseRef& r) {
 
 }  // namespace
 
-SearchNavigation navigationOf(MainWindow& main) {
+// Each step does nothing once the main window is gone.
+SearchNavigation navigationOf(MainWindow& mainWindow) {
+  const QPointer<MainWindow> main(&mainWindow);
   SearchNavigation nav;
-  nav.goToPassage = [&main](const VerseRef& ref) {
-    main.goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
-    main.raise();
+  nav.goToPassage = [main](const VerseRef& ref) {
+    if (!main) return;
+    main->goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
+    main->raise();
   };
-  nav.setResultsMode = [&main](bool on) { main.setSearchResultsMode(on); };
-  nav.choosePassage = [&main](std::function<void(const VerseRef&)> receiver) {
-    main.choosePassageFor(std::move(receiver));
+  nav.setResultsMode = [main](bool on) {
+    if (main) main->setSearchResultsMode(on);
   };
-  nav.setResultListPosition = [&main](int index, int count) { main.setResultListPosition(index, count); };
-  nav.refreshViews = [&main] {
-    if (main.interlinear()) main.interlinear()->refresh(InterlinearView::Refresh::Rebuild);
+  nav.choosePassage = [main](std::function<void(const VerseRef&)> receiver) {
+    if (main) main->choosePassageFor(std::move(receiver));
+  };
+  nav.setResultListPosition = [main](int index, int count) {
+    if (main) main->setResultListPosition(index, count);
+  };
+  nav.refreshViews = [main] {
+    if (main && main->interlinear()) main->interlinear()->refresh(InterlinearView::Refresh::Rebuild);
   };
   return nav;
 }
 
 SearchWindows::SearchWindows(const Context& context, MainWindow& main)
-    : ctx_(context), main_(main), nav_(navigationOf(main)), cellHits_(context.engine) {
+    : ctx_(context), main_(&main), nav_(navigationOf(main)), cellHits_(context.engine) {
   InterlinearText& db = ctx_.texts.interlinear();
   Translations* translations = &ctx_.texts.translations();
   dialog_ = new SearchDialog(&main);
   match_ = new MatchDialog(ctx_.engine, db, translations, ctx_.texts.references(), &main);
-  panel_ = new SearchResultsPanel(SearchResultsArea::Sources{
-      db, ctx_.render, ctx_.layout, ctx_.texts.references(), translations, ctx_.engine});
+  // The dock owns the panel: it goes with the main window.
+  QDockWidget* dock = main.panel(MainWindow::Panel::SearchResults);
+  panel_ =
+      new SearchResultsPanel(SearchResultsArea::Sources{db, ctx_.render, ctx_.layout, ctx_.texts.references(),
+                                                        translations, ctx_.engine},
+                             dock);
+  dock->setWidget(panel_);
   assistant_ = new QueryAssistant(db.mainFolder(), &main);
-  main.panel(MainWindow::Panel::SearchResults)->setWidget(panel_);
   SearchResultsArea::Look& look = panel_->area()->look;
   look.background = ctx_.settings.color(ColorRole::SearchResultsBackground);
   look.margin = ctx_.settings.color(ColorRole::SearchResultsMargin);
@@ -113,41 +125,55 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   // The views mark hits only while results are shown; the engine answers for both kinds.
   for (int slot = 1; slot <= translations->count(); ++slot) translations->reader(slot).setHits(&ctx_.engine);
   if (main.interlinear()) main.interlinear()->setHitSource(&cellHits_);
-  ctx_.engine.onStatus = [&main](const QString& text) { main.statusBar()->showMessage(text); };
-  inform = [&main](const QString& t) { QMessageBox::information(&main, QStringLiteral("KOV"), t); };
-  confirm = [&main](const QString& t) {
-    return QMessageBox::information(&main, QStringLiteral("KOV"), t, QMessageBox::Ok | QMessageBox::Cancel) ==
+  ctx_.engine.onStatus = [this](const QString& text) {
+    if (main_) main_->statusBar()->showMessage(text);
+  };
+  inform = [this](const QString& t) { QMessageBox::information(main_, QStringLiteral("KOV"), t); };
+  confirm = [this](const QString& t) {
+    return QMessageBox::information(main_, QStringLiteral("KOV"), t, QMessageBox::Ok | QMessageBox::Cancel) ==
            QMessageBox::Ok;
   };
   wireCommands();
 }
 
+// The windows stay with the main window when it outlives this object; what they would call back
+// into here is taken from them.
 SearchWindows::~SearchWindows() {
-  if (main_.interlinear()) main_.interlinear()->setHitSource(nullptr);
   ctx_.engine.onStatus = nullptr;
-  delete panel_;
+  if (!main_) return;
+  if (main_->interlinear()) main_->interlinear()->setHitSource(nullptr);
+  if (dialog_) dialog_->assistAvailable = nullptr;
+  if (match_) {
+    match_->inform = nullptr;
+    match_->confirm = nullptr;
+  }
+  if (panel_) panel_->nextColumnSlot = nullptr;
 }
 
+SearchDialog* SearchWindows::dialog() const { return dialog_; }
+MatchDialog* SearchWindows::matchDialog() const { return match_; }
+SearchResultsPanel* SearchWindows::panel() const { return panel_; }
+QueryAssistant* SearchWindows::assistant() const { return assistant_; }
+
 void SearchWindows::wireCommands() {
-  const auto enable = [this](const char* name, bool interlinear) {
-    QAction* a = main_.action(QString::fromLatin1(name));
-    if (!a) return;
+  const auto enable = [this](Command id, bool interlinear) {
+    QAction* a = &main_->command(id);
     a->setEnabled(true);
     a->setToolTip(a->text().remove(QLatin1Char('&')));
     a->setStatusTip(QString());
     connect(a, &QAction::triggered, this, [this, interlinear] { openDialog(interlinear); });
   };
-  enable("act_IntSearch", true);
-  enable("act_TrnSearch", false);
-  enable("tb_Search", true);
+  enable(Command::InterlinearSearch, true);
+  enable(Command::TranslationSearch, false);
+  enable(Command::Search, true);
   // F3 brings the query window to the front from anywhere in the main window.
-  connect(new QShortcut(QKeySequence(Qt::Key_F3), &main_), &QShortcut::activated, this,
+  connect(new QShortcut(QKeySequence(Qt::Key_F3), main_), &QShortcut::activated, this,
           [this] { openDialog(true); });
   connect(dialog_, &SearchDialog::searchRequested, this, [this] { runSearch(false); });
   connect(dialog_, &SearchDialog::advancedSearchRequested, this, [this] { runSearch(true); });
   connect(dialog_, &SearchDialog::logicModeChanged, this,
           [this](int mode) { ctx_.settings.srchLogicMode = mode; });
-  connect(dialog_, &SearchDialog::helpRequested, &main_, &MainWindow::openHelpTopic);
+  connect(dialog_, &SearchDialog::helpRequested, main_, &MainWindow::openHelpTopic);
   connect(dialog_, &SearchDialog::assistRequested, this, &SearchWindows::openAssistant);
   connect(match_, &MatchDialog::searchRequested, this,
           [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
@@ -165,17 +191,17 @@ void SearchWindows::wireCommands() {
   connect(panel_, &SearchResultsPanel::allRenderingsToggled, this, &SearchWindows::rerunWithAllRenderings);
   connect(panel_, &SearchResultsPanel::currentHitChanged, this, &SearchWindows::setHitCounter);
   connect(assistant_, &QueryAssistant::composed, dialog_, &SearchDialog::insertComposed);
-  connect(&main_, &MainWindow::resultListStepRequested, this, &SearchWindows::stepResultList);
-  connect(&main_, &MainWindow::presetApplied, this, &SearchWindows::textReloaded);
+  connect(main_, &MainWindow::resultListStepRequested, this, &SearchWindows::stepResultList);
+  connect(main_, &MainWindow::presetApplied, this, &SearchWindows::textReloaded);
   // The query grid shows each line in its font, and the results are drawn with the lines shown.
-  connect(&main_, &MainWindow::optionsChanged, this, [this](const OptionsChange& change) {
+  connect(main_, &MainWindow::optionsChanged, this, [this](const OptionsChange& change) {
     if (change.searchDialog || change.fonts)
       dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
     if (change.fonts) panel_->area()->fontsChanged();
     if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
   });
   connect(dialog_, &SearchDialog::switchRequested, this, &SearchWindows::switchTestament);
-  connect(&main_, &MainWindow::resultsRefreshRequested, this, [this] {
+  connect(main_, &MainWindow::resultsRefreshRequested, this, [this] {
     if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
   });
 }
@@ -197,7 +223,7 @@ void SearchWindows::textReloaded() {
 }
 
 double SearchWindows::viewZoom() const {
-  return main_.interlinear() ? main_.interlinear()->shared().zoom : ctx_.settings.zoom();
+  return main_->interlinear() ? main_->interlinear()->shared().zoom : ctx_.settings.zoom();
 }
 
 // "switch" is offered when the two testaments are shown by different texts.
@@ -207,7 +233,7 @@ void SearchWindows::showSwitch() {
   const QString nt = presetForTestament(paths, QStringLiteral("NT")).mainText;
   const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
   dialog_->setSwitch(ot.compare(nt, Qt::CaseInsensitive) != 0 && !ot.isEmpty() && !nt.isEmpty(),
-                     showingOt ? QStringLiteral("switch to NT") : QStringLiteral("switch to OT"));
+                     showingOt ? tr("switch to NT") : tr("switch to OT"));
 }
 
 void SearchWindows::switchTestament() {
@@ -215,7 +241,7 @@ void SearchWindows::switchTestament() {
   const QString ot = presetForTestament(paths, QStringLiteral("OT")).mainText;
   const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
   QString error;
-  if (!main_.loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error) && inform)
+  if (!main_->loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error) && inform)
     inform(error);
 }
 
@@ -283,14 +309,14 @@ void SearchWindows::showResults(bool newList) {
   const SearchQuery& q = *ctx_.engine.Query;
   const int slot = ctx_.engine.lastSlot;
   panel_->setBusy(true);
+  const auto idle = qScopeGuard([this] { panel_->setBusy(false); });
   panel_->setAllRenderings(q.allRenderings != 0 && q.interlinear);
   panel_->setZoom(viewZoom());
   if (slot == 0) searchedText_ = ctx_.texts.interlinear().appliedMainName();
   setResultsMode(true);
-  main_.panel(MainWindow::Panel::SearchResults)->show();
+  main_->panel(MainWindow::Panel::SearchResults)->show();
   panel_->fill(slot, sourceName(slot));
-  panel_->setBusy(false);
-  main_.statusBar()->showMessage(ctx_.engine.statusText());
+  main_->statusBar()->showMessage(ctx_.engine.statusText());
 }
 
 void SearchWindows::rerunWithAllRenderings(bool on) {
@@ -302,15 +328,16 @@ void SearchWindows::rerunWithAllRenderings(bool on) {
     if (SearchList* list = engine.runLists.list(c)) list->allRenderings = q.allRenderings;
   engine.Query = &q;
   panel_->setBusy(true);
+  const auto idle = qScopeGuard([this] { panel_->setBusy(false); });
   engine.verseStage(true);
   showResults(true);
 }
 
 void SearchWindows::clearResults() {
   SearchEngine& engine = ctx_.engine;
-  main_.panel(MainWindow::Panel::SearchResults)->hide();
+  main_->panel(MainWindow::Panel::SearchResults)->hide();
   match_->setAllRenderings(match_->query().allRenderings != 0);
-  main_.statusBar()->clearMessage();
+  main_->statusBar()->clearMessage();
   setResultsMode(false);
   engine.clearHitMap();
   engine.resultCount = engine.hitCount = engine.verseCount = 0;
@@ -330,7 +357,7 @@ void SearchWindows::setResultsMode(bool on) {
 
 // The title bar of the results panel counts the verse shown.
 void SearchWindows::setHitCounter(int record) {
-  QWidget* bar = main_.panel(MainWindow::Panel::SearchResults)->titleBarWidget();
+  QWidget* bar = main_->panel(MainWindow::Panel::SearchResults)->titleBarWidget();
   if (!bar) return;
   const QList<QLabel*> labels = bar->findChildren<QLabel*>();
   if (!labels.isEmpty()) labels.last()->setText(record >= 0 ? QString::number(record + 1) : QString());
@@ -353,6 +380,7 @@ void SearchWindows::openAssistant(int row) {
 }
 
 void SearchWindows::storeSettings() {
+  if (!dialog_ || !match_) return;
   ctx_.settings.searchHistory = dialog_->history().stored();
   ctx_.settings.srchLogicMode = dialog_->logicMode();
   if (!match_->range()->ref(RangePanel::Start).bks.empty())

@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -48,13 +49,16 @@ class SearchWindows : public QObject {
     ColumnSets& columns;  // set 3 says what the results panel's translation columns show
   };
 
+  // The windows belong to `main` (the results panel to its dock); this object and the main window
+  // may go in either order.
   SearchWindows(const Context& context, MainWindow& main);
   ~SearchWindows() override;
 
-  SearchDialog* dialog() const { return dialog_; }
-  MatchDialog* matchDialog() const { return match_; }
-  SearchResultsPanel* panel() const { return panel_; }
-  QueryAssistant* assistant() const { return assistant_; }
+  // Null once the main window is gone.
+  SearchDialog* dialog() const;
+  MatchDialog* matchDialog() const;
+  SearchResultsPanel* panel() const;
+  QueryAssistant* assistant() const;
   const SearchNavigation& navigation() const { return nav_; }
 
   // Opens the query window on its "Translation" or "Interlinear" tab.
@@ -88,13 +92,13 @@ class SearchWindows : public QObject {
   QString sourceName(int slot) const;
 
   Context ctx_;
-  MainWindow& main_;
+  QPointer<MainWindow> main_;
   SearchNavigation nav_;
   SearchCellHits cellHits_;
-  SearchDialog* dialog_ = nullptr;
-  MatchDialog* match_ = nullptr;
-  SearchResultsPanel* panel_ = nullptr;
-  QueryAssistant* assistant_ = nullptr;
+  QPointer<SearchDialog> dialog_;
+  QPointer<MatchDialog> match_;
+  QPointer<SearchResultsPanel> panel_;
+  QPointer<QueryAssistant> assistant_;
   ResultLists lists_;
   QString searchedText_;  // the interlinear text the shown results are positions of
 };
