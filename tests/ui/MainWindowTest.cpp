@@ -11,6 +11,7 @@
 #include <QTextBrowser>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QUuid>
 
 #include <set>
@@ -25,6 +26,7 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "texts/BookmarkList.h"
 #include "ui/app/MainWindow.h"
+#include "ui/widgets/AssistantPanel.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/StartedProgram.h"
@@ -247,6 +249,38 @@ TEST_F(MainWindowTest, PresetSwitchAppliesThePresetAgainAndAgain) {
   EXPECT_FALSE(db().appliedOptions().flag(LineOptions::Justify));  // the toggle was stored in q
   EXPECT_FALSE(w_->loadPreset(QStringLiteral("none"), true, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("none")));
+}
+
+// A preset whose text lacks the passage shown (a New Testament preset loaded at an Old Testament
+// passage) lands on the text's first passage, not on a page that only says there is nothing.
+TEST_F(MainWindowTest, APresetWhoseTextLacksThePassageLandsOnItsFirstPassage) {
+  VerseRef genesis;
+  genesis.bks = "GEN";
+  genesis.chapter = 1;
+  genesis.verse = 1;
+  w_->goToPassage(genesis, InterlinearView::Refresh::Rebuild, true, true);
+  ASSERT_FALSE(w_->interlinear()->hasBook());
+  QString error;
+  ASSERT_TRUE(w_->loadPreset(QStringLiteral("q"), true, &error)) << error.toStdString();
+  EXPECT_TRUE(w_->interlinear()->hasBook());
+  EXPECT_EQ(w_->currentPassage().bks, "LUK");
+  EXPECT_EQ(w_->interlinear()->currentRef().chapter, 1);
+  EXPECT_FALSE(w_->interlinear()->rowStarts().empty());
+}
+
+TEST_F(MainWindowTest, TheAssistantStandsClearOfTheToolBarAndStaysWhereTheUserMovesIt) {
+  AssistantPanel* assistant = w_->assistant();
+  const WindowRect& slot = startup_->settings()->window(WindowSlot::Assistant);
+  EXPECT_EQ(assistant->x() + assistant->width(), slot.left + slot.width);
+  EXPECT_EQ(assistant->y() + assistant->height(), slot.top + slot.height);
+  const QToolBar* bar = w_->findChild<QToolBar*>(QStringLiteral("TBXToolbar1"));
+  ASSERT_NE(bar, nullptr);
+  const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  EXPECT_FALSE(assistant->frameGeometry().intersects(barOnScreen));
+  assistant->move(300, 200);
+  startup_->shutdown();
+  EXPECT_EQ(slot.left, 300);
+  EXPECT_EQ(slot.top, 200);
 }
 
 TEST_F(MainWindowTest, PictureExportWritesAPngNamedAfterThePlace) {

@@ -55,6 +55,12 @@ void MainWindow::attach(const Context& context) {
   syncOptionChecks();
   showLoadedTextCaption();
   if (ctx_.settings) {
+    // Its stored place, by default the lower right of the work area: over neither the tool bar
+    // nor the line labels. The place is kept by its lower right corner, so that a window of
+    // another size stands where the last one ended.
+    const WindowRect& r = ctx_.settings->window(WindowSlot::Assistant);
+    if (r.width > 0 && r.height > 0)
+      assistant_->move(r.left + r.width - assistant_->width(), r.top + r.height - assistant_->height());
     assistant_->setVisible(ctx_.settings->helpform);
     const QScopedValueRollback<bool> syncing(syncing_, true);
     command(Command::Assistant).setChecked(ctx_.settings->helpform);

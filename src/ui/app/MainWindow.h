@@ -293,6 +293,7 @@ class MainWindow : public QMainWindow {
   QPointer<HelpBrowser> help_;
   AssistantPanel* assistant_ = nullptr;
   bool presetLoading_ = false;
+  bool keepPlace_ = false;  // a preset loads for a move: the place moved to stays
   VerseRef current_;
   PassageHistory history_;
   VerseRef pendingHistory_;

@@ -19,9 +19,12 @@
 
 #include <QPainter>
 
+#include <utility>
+
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
+#include "db/ReferencePositions.h"
 #include "db/References.h"
 #include "search/ProgramTexts.h"
 #include "ui/app/DisplayOptions.h"
@@ -258,7 +261,20 @@ bool MainWindow::applyPreset(const QString& found, QString* error) {
   reloadDatabase();
   if (view_) {
     view_->invalidateFonts();
-    view_->showPlace(place);
+    // A preset chosen for itself (the Preset menu, the search's testament switch) whose text
+    // lacks the book lands on the text's first passage instead of a blank page. A move to a
+    // passage keeps its passage: the translations still show it.
+    if (!view_->showPlace(place) && !keepPlace_) {
+      const ReferencePositions& calc = std::as_const(*ctx_.db).calc();
+      if (calc.bookCount() > 0) {
+        VerseRef first;
+        first.bks = calc.book(1).bks;
+        first.bka = calc.book(1).bka;
+        first.chapter = 1;
+        first.verse = 1;
+        if (view_->showPlace(first)) current_ = first;
+      }
+    }
   }
   for (QAction* a : presetGroup_->actions())
     a->setChecked(a->text().compare(found, Qt::CaseInsensitive) == 0);

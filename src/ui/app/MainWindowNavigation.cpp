@@ -137,6 +137,7 @@ bool MainWindow::switchPresetFor(const VerseRef& ref) {
   const QString wanted = calc->ntFlag() ? s.presetNT : s.presetOT;
   if (wanted.isEmpty() || wanted.compare(s.presetName, Qt::CaseInsensitive) == 0) return false;
   QString error;
+  const QScopedValueRollback<bool> keep(keepPlace_, true);
   if (!loadPreset(wanted, true, &error)) {
     showMessage(error);
     return false;

@@ -34,6 +34,7 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/app/LanguageNoticeDialog.h"
 #include "ui/app/MainWindow.h"
+#include "ui/widgets/AssistantPanel.h"
 #include "ui/interlinear/InterlinearWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
@@ -412,6 +413,9 @@ void Startup::shutdown() {
     if (main_) {
       const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
       settings_->window(WindowSlot::Main) = {g.left(), g.top(), g.width(), g.height()};
+      const QWidget* assistant = main_->assistant();
+      settings_->window(WindowSlot::Assistant) = {assistant->x(), assistant->y(), assistant->width(),
+                                                  assistant->height()};
       settings_->setWindowState(WindowSlot::Main, main_->isMaximized()   ? WindowShowState::Maximised
                                                   : main_->isMinimized() ? WindowShowState::Minimised
                                                                          : WindowShowState::Normal);
