@@ -2,14 +2,19 @@
 
 #include <algorithm>
 
+#include "db/ReferencePositions.h"
 #include "db/References.h"
 #include "search/SearchEngine.h"
 
 namespace kov {
 
+QString ResultVerse::label() const {
+  return referenceLabel(QString::fromStdString(ref.bka.empty() ? ref.bks : ref.bka), ref.chapter, ref.verse,
+                        QLatin1Char(ref.verseMark));
+}
+
 QString ResultVerse::text() const {
-  QString t = referenceLabel(QString::fromStdString(ref.bka.empty() ? ref.bks : ref.bka), ref.chapter, ref.verse,
-                             QLatin1Char(ref.verseMark));
+  QString t = label();
   if (records > 1) t += QStringLiteral("*%1").arg(records);
   return t;
 }
@@ -28,6 +33,9 @@ std::vector<ResultVerse> resultVerses(const SearchEngine& engine, References& re
     v.records = 1;
     if (slot == 0) {
       v.ref = refs.positionToRef(0, hit.markerPosition);
+      if (const ReferencePositions* books = refs.calculator(1))
+        if (const int nr = books->bookNumberOf(v.ref.bks); nr > 0 && !books->book(nr).bka.empty())
+          v.ref.bka = books->book(nr).bka;
     } else {
       v.ref = refs.positionToChapter(slot, hit.markerPosition);
       v.ref.verse = hit.verse;

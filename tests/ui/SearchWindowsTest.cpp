@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,6 +171,33 @@ TEST_F(SearchWindowsTest, StrongNumberGoesStraightToTheResultsMarkedInThePanelAn
   QTest::mouseClick(panel().area(), Qt::LeftButton, {}, QPoint(3, y));
   EXPECT_EQ(view.currentRef().verse, 2);
   EXPECT_EQ(panel().currentRow(), 1);
+}
+
+// A reference is never cut: the list and the verses' margin are as wide as the longest reference
+// in the font they draw it with, whatever the zoom; an empty result closes like any other.
+TEST_F(SearchWindowsTest, ReferencesFitTheListAndTheMarginAndAnEmptyResultCloses) {
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  click(&dialog(), "Bn_Next");
+  ASSERT_EQ(panel().list()->count(), 6);
+  for (const double zoom : {1.0, 3.0}) {
+    SCOPED_TRACE(zoom);
+    panel().setZoom(zoom);
+    panel().area()->render();
+    const QFontMetrics list(panel().list()->font());
+    const QFontMetrics margin(panel().area()->marginFont());
+    for (const QString& row : listRows()) {
+      EXPECT_LE(list.horizontalAdvance(row), panel().list()->viewport()->width()) << row.toStdString();
+      EXPECT_LT(margin.horizontalAdvance(row), panel().area()->marginWidth()) << row.toStdString();
+    }
+  }
+  typeInterlinear(kStrong, {QStringLiteral("G9999")});
+  click(&dialog(), "Bn_Next");
+  QDockWidget* dock = startup_->mainWindow()->panel(MainWindow::Panel::SearchResults);
+  ASSERT_TRUE(dock->isVisible());
+  QToolButton* clear = child<QToolButton>(&panel(), "Bn_Clear");
+  EXPECT_TRUE(clear->isEnabled());
+  clear->click();
+  EXPECT_FALSE(dock->isVisible());
 }
 
 TEST_F(SearchWindowsTest, AdvancedSearchStopsAtTheMatchesAndSearchesOnlyTheChosenRows) {

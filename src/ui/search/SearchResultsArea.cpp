@@ -17,7 +17,8 @@ namespace kov {
 
 namespace {
 const QColor kNavy(0, 0, 0x80);
-constexpr int kWideMargin = 60, kNarrowMargin = 30;
+constexpr int kLeastMargin = 30;
+constexpr int kMarginPadding = 2;  // each side of the reference
 constexpr int kBlockGap = 4;
 constexpr int kTranslationFontSlot = 20;
 }  // namespace
@@ -36,6 +37,7 @@ SearchResultsArea::~SearchResultsArea() = default;
 
 void SearchResultsArea::setResults(const std::vector<ResultVerse>* rows, int slot) {
   rows_ = rows;
+  marginFor_ = {nullptr, -1.0};  // the same list may hold other verses now
   slot_ = slot;
   firstRow_ = 0;
 }
@@ -46,9 +48,22 @@ void SearchResultsArea::setFirstRow(int row) {
   update();
 }
 
-// Two sublinears or translation results leave room for the reference on one line.
+QFont SearchResultsArea::marginFont() const {
+  QFont f(QStringLiteral("Arial"));
+  f.setPixelSize(std::max(8, int(11 * zoom)));
+  return f;
+}
+
+// The margin holds the longest reference of the results on one line, measured with its font.
 int SearchResultsArea::marginWidth() const {
-  return slot_ != 0 || src_.db.appliedTable().slotCount == 2 ? kWideMargin : kNarrowMargin;
+  if (marginFor_ == std::pair(rows_, zoom)) return margin_;
+  const QFontMetrics fm(marginFont());
+  int widest = 0;
+  if (rows_)
+    for (const ResultVerse& v : *rows_) widest = std::max(widest, fm.horizontalAdvance(v.label()));
+  margin_ = std::max(kLeastMargin, widest + 2 * kMarginPadding + 1);
+  marginFor_ = {rows_, zoom};
+  return margin_;
 }
 
 // The renderer's screen fonts are the interlinear window's at the same zoom; they are made
@@ -118,25 +133,13 @@ const QImage& SearchResultsArea::render() {
 
 int SearchResultsArea::drawMargin(QPainter& p, const ResultVerse& v, int y, int bottom) {
   const int w = marginWidth();
-  QFont f(QStringLiteral("Arial"));
-  f.setPixelSize(std::max(8, int(11 * zoom)));
+  const QFont f = marginFont();
   p.setFont(f);
   const QFontMetrics fm(f);
-  const QString book = QString::fromStdString(v.ref.bka.empty() ? v.ref.bks : v.ref.bka);
-  QStringList lines;
-  if (w == kWideMargin) {
-    lines << referenceLabel(book, v.ref.chapter, v.ref.verse, QLatin1Char(v.ref.verseMark));
-  } else {
-    lines << fm.elidedText(book, Qt::ElideNone, w)
-                 .left(std::max(1, int(w / std::max(1, fm.averageCharWidth()))))
-          << QStringLiteral("%1:").arg(v.ref.chapter)
-          << QStringLiteral("%1%2").arg(v.ref.verse).arg(QLatin1Char(v.ref.verseMark));
-  }
-  const int height = std::max(bottom - y, int(lines.size()) * fm.height() + 4);
+  const int height = std::max(bottom - y, fm.height() + 4);
   p.fillRect(QRect(0, y, w, height), toQColor(look.margin));
   p.setPen(kNavy);
-  for (int i = 0; i < lines.size(); ++i)
-    p.drawText(QPoint(2, y + 2 + fm.ascent() + i * fm.height()), lines[i]);
+  p.drawText(QPoint(kMarginPadding, y + 2 + fm.ascent()), v.label());
   return y + height;
 }
 

@@ -71,6 +71,7 @@ class SearchResultsArea : public QWidget {
   // The row drawn at y, -1 below the blocks.
   int rowAt(int y) const;
   int marginWidth() const;
+  QFont marginFont() const;
 
  signals:
   void marginClicked(int row);
@@ -97,6 +98,9 @@ class SearchResultsArea : public QWidget {
   int slot_ = 0;
   int firstRow_ = 0;
   double fontZoom_ = 0;
+  // The margin's width and the results and zoom it was measured for.
+  mutable int margin_ = 0;
+  mutable std::pair<const std::vector<ResultVerse>*, double> marginFor_{nullptr, -1.0};
   int fontGeneration_ = -1;
   QImage image_;
   std::vector<int> blockBottoms_;

@@ -8,7 +8,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QScopedValueRollback>
+#include <QFontMetrics>
 #include <QScrollBar>
+
+#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -148,6 +151,7 @@ void SearchResultsPanel::fill(int slot, const QString& sourceName) {
     texts.reserve(qsizetype(rows_.size()));
     for (const ResultVerse& v : rows_) texts << v.text();
     list_->addItems(texts);
+    fitListToReferences();
     // No hits: one empty row.
     if (rows_.empty()) list_->addItem(QString());
     scroll_->setRange(0, std::max(0, sources_.engine.resultCount - 1));
@@ -250,7 +254,8 @@ void SearchResultsPanel::updateButtons() {
   const int n = int(area_->columnSlots.size());
   add_->setEnabled(n < kMaxColumns);
   remove_->setEnabled(n > 0);
-  clear_->setEnabled(hasResults());
+  // An empty result closes as any other.
+  clear_->setEnabled(true);
 }
 
 void SearchResultsPanel::setAllRenderings(bool on) {
@@ -269,6 +274,15 @@ void SearchResultsPanel::setZoom(double zoom) {
   QFont f = list_->font();
   f.setPixelSize(std::max(6, int(14 * zoom)));
   list_->setFont(f);
+  fitListToReferences();
+}
+
+void SearchResultsPanel::fitListToReferences() {
+  const QFontMetrics fm(list_->font());
+  int widest = 0;
+  for (int i = 0; i < list_->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(list_->item(i)->text()));
+  const int chrome = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width() + 8;
+  list_->setFixedWidth(std::max(kListWidth, widest + chrome));
 }
 
 QString SearchResultsPanel::listText() const {

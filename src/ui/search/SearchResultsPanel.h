@@ -68,6 +68,8 @@ class SearchResultsPanel : public QWidget {
   void listRowChosen(int row);
   void changeColumns(int delta);
   void updateButtons();
+  // The list is as wide as its longest reference in its font, and never narrower than at first.
+  void fitListToReferences();
   void placeCaptions();
 
   SearchResultsArea::Sources sources_;
