@@ -1,7 +1,12 @@
 #include "core/PresetStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 
+#include "core/AtomicFile.h"
 #include "core/FileLookup.h"
 
 namespace kov {
@@ -297,6 +302,41 @@ bool PresetStore::open(const QString& name, bool factory, IniFile& out, QString*
   return registry_.open(file, out, error);
 }
 
+QString PresetStore::repairDamaged(const QString& name) const {
+  if (!isPresetName(name)) return {};
+  const QString file = name + QStringLiteral(".pre");
+  const QString path = registry_.filePath(file);
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) return {};
+  QString why;
+  if (!info.isFile()) {
+    why = QStringLiteral("a folder stands in its place");
+  } else {
+    IniFile f(path);
+    QString error;
+    if (!f.load(&error))
+      why = error;
+    else if (f.sections().isEmpty())
+      why = QStringLiteral("it holds no preset values");
+  }
+  if (why.isEmpty()) return {};
+  // A copy set aside earlier is kept too.
+  QString kept = path + QStringLiteral(".damaged");
+  for (int n = 2; QFileInfo::exists(kept); ++n) kept = path + QStringLiteral(".damaged-%1").arg(n);
+  if (!QDir().rename(path, kept))
+    return QStringLiteral("The preset \"%1\" is damaged (%2) and could not be set aside: %3")
+        .arg(name, why, QDir::toNativeSeparators(path));
+  const QString factory = findNoCase(factoryDir_, file);
+  QFile source(factory);
+  QString error;
+  const bool restored = !factory.isEmpty() && QFileInfo(factory).isFile() && source.open(QIODevice::ReadOnly) &&
+                        writeFileAtomic(path, source.readAll(), &error);
+  return QStringLiteral("The preset \"%1\" was damaged (%2). It was kept as %3 and %4.")
+      .arg(name, why, QDir::toNativeSeparators(kept),
+           restored ? QStringLiteral("taken again from the factory presets")
+                    : QStringLiteral("there is no factory preset of that name"));
+}
+
 bool PresetStore::exists(const QString& name) const {
   return registry_.keyExists(name + QStringLiteral(".pre"));
 }
@@ -304,6 +344,8 @@ bool PresetStore::exists(const QString& name) const {
 QStringList PresetStore::names() const {
   QStringList out;
   for (const QString& k : registry_.subKeys()) {
+    // Presets set aside as damaged are no presets.
+    if (k.contains(QLatin1String(".damaged"), Qt::CaseInsensitive)) continue;
     const qsizetype at = k.indexOf(QLatin1String(".pre"), 0, Qt::CaseInsensitive);
     if (at >= 0) out << k.left(at);
   }

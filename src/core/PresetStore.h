@@ -80,6 +80,11 @@ class PresetStore {
   // Binds `out` to the preset and reads it. A name with folder parts is refused.
   bool open(const QString& name, bool factory, IniFile& out, QString* error = nullptr) const;
   bool exists(const QString& name) const;
+  // A user preset that cannot be one (a folder or an unreadable file in its place, or a file
+  // without a single section: empty or garbage) is set aside as "<name>.pre.damaged" and taken again
+  // from the factory presets, so that nothing else the user has is changed because of it.
+  // Returns what was done, for the user; empty when the preset is sound or missing.
+  QString repairDamaged(const QString& name) const;
   // Sub-keys of the registry whose name contains ".pre", named by what precedes it.
   QStringList names() const;
   // Writes one value into the registry preset at once, through a store of its own so

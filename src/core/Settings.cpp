@@ -147,6 +147,8 @@ bool Settings::closeSettings(QString* error) {
 }
 
 bool Settings::openPreset(const QString& name, bool factory, QString* error) {
+  if (!factory)
+    if (const QString repaired = presets_.repairDamaged(name); !repaired.isEmpty()) notices_ << repaired;
   preset_.emplace();
   return presets_.open(name, factory, *preset_, error);
 }

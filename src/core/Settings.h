@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/IniFile.h"
 #include "core/IniKeyTable.h"
@@ -158,6 +159,9 @@ class Settings : public PresetValues {
   bool openSettings(bool factory, QString* error = nullptr);
   bool closeSettings(QString* error = nullptr);  // writes what was changed
   bool openPreset(const QString& name, bool factory, QString* error = nullptr);
+  // What was repaired since the last call (a damaged preset set aside and taken from the
+  // factory presets), for the user to be told once.
+  QStringList takeNotices() { return std::exchange(notices_, {}); }
   bool closePreset(QString* error = nullptr);
   IniFile* settingsStore() { return settings_ ? &*settings_ : nullptr; }
   IniFile* presetStore() { return preset_ ? &*preset_ : nullptr; }
@@ -282,6 +286,7 @@ class Settings : public PresetValues {
   std::optional<IniFile> settings_;
   std::optional<IniFile> preset_;
   double zoom_ = 1.0;
+  QStringList notices_;
   QString keptCopy_;
   bool keptReadableKeys_ = false;
   QStringList unreadableKeys_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -410,6 +412,54 @@ TEST_F(SettingsFixture, ApplyAndDiscardMovePendingValues) {
   s.applySettings();
   EXPECT_EQ(s.colors[0], 0x010203u);
   EXPECT_EQ(s.presetOT, "ot");
+}
+
+}  // namespace
+}  // namespace kov
+
+namespace kov {
+namespace {
+
+// A user preset that cannot be one is set aside and taken again from the factory presets; the
+// user's other choices stay, and a sound preset is left alone.
+TEST_F(SettingsFixture, ADamagedUserPresetIsKeptAsideAndTakenFromTheFactory) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString& path)> damage;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"empty", [&](const QString& p) { write(p, ""); }, "holds no preset values"},
+      {"garbage", [&](const QString& p) { write(p, QByteArray("\x01\x9f\xff garbage\n[x\n", 15)); },
+       "holds no preset values"},
+      {"folder", [&](const QString& p) { QDir().mkpath(p); }, "folder"},
+  };
+  write(paths().defaultDir + "Hebrew.pre", "[OrgTxt]\n1=WLC\n[WL]\n0Name=WLC.WL0\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(paths().registryRoot).removeRecursively();
+    write(paths().registryRoot + "Other.pre", "[OrgTxt]\n1=N1904\n");
+    const QString preset = paths().registryRoot + "Hebrew.pre";
+    c.damage(preset);
+    Settings s(paths());
+    ASSERT_TRUE(s.openPreset(QStringLiteral("Hebrew"), false));
+    s.readPreset(true);
+    s.closePreset();
+    EXPECT_EQ(s.pendingMainText, QStringLiteral("WLC"));
+    const QStringList notices = s.takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains(QStringLiteral("Hebrew.pre.damaged"))) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains(QString::fromLatin1(c.reason))) << notices[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(preset + ".damaged"));
+    EXPECT_TRUE(QFileInfo(preset).isFile());
+    EXPECT_EQ(s.presetNames(), (QStringList{"Hebrew", "Other"}));
+    // Told once; a sound preset opens without a word.
+    ASSERT_TRUE(s.openPreset(QStringLiteral("Hebrew"), false));
+    s.closePreset();
+    ASSERT_TRUE(s.openPreset(QStringLiteral("Other"), false));
+    s.closePreset();
+    EXPECT_TRUE(s.takeNotices().isEmpty());
+  }
 }
 
 }  // namespace

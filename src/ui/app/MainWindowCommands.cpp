@@ -257,6 +257,8 @@ bool MainWindow::applyPreset(const QString& found, QString* error) {
   s.closePreset();
   s.pendingPresetName = found;
   s.applySettings();
+  if (const QStringList repaired = s.takeNotices(); !repaired.isEmpty())
+    statusBar()->showMessage(repaired.join(QLatin1Char(' ')), 15000);
   const VerseRef place = currentPassage();
   reloadDatabase();
   if (view_) {

@@ -347,6 +347,9 @@ bool Startup::start() {
   step(S::StoreStartUpMode);
   QString error;
   if (!settings_->writeStartUpMode(2, &error) && prompts_.error) prompts_.error(error);
+  // A damaged preset set aside at start is told once, as one list.
+  if (const QStringList repaired = settings_->takeNotices(); !repaired.isEmpty() && prompts_.information)
+    prompts_.information(repaired.join(QStringLiteral("\n\n")));
   step(S::LanguageNotice);
   if (app.languageSupportMissing && settings_->readSkipLngMsg() <= 0) showLanguageNotice();
   return true;
