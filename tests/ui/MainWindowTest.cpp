@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTableWidget>
@@ -297,10 +298,6 @@ TEST_F(MainWindowTest, PictureExportWritesAPngNamedAfterThePlace) {
 }
 
 TEST_F(MainWindowTest, HelpOpensPagesOfTheHelpFolder) {
-  act("act_HelpContents")->trigger();
-  ASSERT_NE(w_->helpBrowser(), nullptr);
-  EXPECT_TRUE(w_->helpBrowser()->currentPage().endsWith(QStringLiteral("help/index.html")));
-  EXPECT_TRUE(w_->helpBrowser()->isVisible());
   // The database information leads with what the start found wrong with the texts.
   QDir().mkpath(prg_ + QStringLiteral("help/DatabaseInfo"));
   QFile info(prg_ + QStringLiteral("help/DatabaseInfo/DataBaseInfo.html"));
@@ -309,10 +306,19 @@ TEST_F(MainWindowTest, HelpOpensPagesOfTheHelpFolder) {
   info.close();
   w_->setDatabaseNotices({QStringLiteral("gloss.wlx ends before the stream")});
   act("act_DataBaseInfo")->trigger();
+  ASSERT_NE(w_->helpBrowser(), nullptr);
+  EXPECT_TRUE(w_->helpBrowser()->isVisible());
   const QString shown = w_->helpBrowser()->browser()->toPlainText();
   EXPECT_LT(shown.indexOf(QStringLiteral("gloss.wlx ends before the stream")),
             shown.indexOf(QStringLiteral("Sources")));
   EXPECT_GE(shown.indexOf(QStringLiteral("gloss.wlx ends before the stream")), 0);
+  // The Contents button leads to the contents, whatever page the window opened on.
+  for (QPushButton* b : w_->helpBrowser()->findChildren<QPushButton*>())
+    if (b->text() == QLatin1String("Contents")) b->click();
+  EXPECT_TRUE(w_->helpBrowser()->currentPage().endsWith(QStringLiteral("help/index.html")));
+  EXPECT_EQ(w_->helpBrowser()->windowTitle(), QStringLiteral("KOV Help: Contents"));
+  act("act_HelpContents")->trigger();
+  EXPECT_TRUE(w_->helpBrowser()->currentPage().endsWith(QStringLiteral("help/index.html")));
 }
 
 TEST_F(MainWindowTest, NonInterlinearModeHidesTheInterlinearCommands) {

@@ -329,12 +329,13 @@ void MainWindow::exportPictureWithDialog() {
 }
 
 bool MainWindow::openHelpTopic(const QString& topic) {
-  const QString file = QDir(ctx_.programFolder + QStringLiteral("help")).filePath(topic);
+  const QDir folder(ctx_.programFolder + QStringLiteral("help"));
+  const QString file = folder.filePath(topic);
   if (!QFileInfo(file).isFile()) {
     showMessage(tr("The help page %1 is missing.").arg(QDir::toNativeSeparators(file)));
     return false;
   }
-  if (!help_) help_ = new HelpBrowser(this);
+  if (!help_) help_ = new HelpBrowser(folder.filePath(QStringLiteral("index.html")), this);
   help_->openPage(file);
   if (topic == QLatin1String(kDatabaseInfoPage) && !databaseNotices_.isEmpty()) {
     QString html =

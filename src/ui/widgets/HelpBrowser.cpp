@@ -8,8 +8,12 @@
 
 namespace kov {
 
-HelpBrowser::HelpBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setWindowTitle(QStringLiteral("KOV Help"));
+namespace {
+constexpr QLatin1String kHelpTitle("KOV Help");
+}  // namespace
+
+HelpBrowser::HelpBrowser(const QString& contentsPage, QWidget* parent) : QWidget(parent, Qt::Window) {
+  setWindowTitle(kHelpTitle);
   resize(760, 640);
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(true);
@@ -21,9 +25,16 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
   forward->setEnabled(false);
   connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
   connect(forward, &QPushButton::clicked, browser_, &QTextBrowser::forward);
-  connect(home, &QPushButton::clicked, browser_, &QTextBrowser::home);
+  connect(home, &QPushButton::clicked, this, [this, contentsPage] {
+    if (contentsPage.isEmpty())
+      browser_->home();
+    else
+      browser_->setSource(QUrl::fromLocalFile(contentsPage));
+  });
   connect(browser_, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
   connect(browser_, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+  // A link followed, Back, Forward and Contents all change the page.
+  connect(browser_, &QTextBrowser::sourceChanged, this, &HelpBrowser::showTitle);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(back);
   buttons->addWidget(forward);
@@ -36,8 +47,17 @@ HelpBrowser::HelpBrowser(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void HelpBrowser::openPage(const QString& file) {
   browser_->setSource(QUrl::fromLocalFile(file));
-  setWindowTitle(QStringLiteral("KOV Help - ") + browser_->documentTitle());
+  showTitle();
 }
+
+QString HelpBrowser::titleFor(const QString& pageTitle) {
+  const QString title = pageTitle.simplified();
+  if (title.isEmpty()) return kHelpTitle;
+  if (title.startsWith(kHelpTitle, Qt::CaseInsensitive)) return title;
+  return QString(kHelpTitle) + QStringLiteral(": ") + title;
+}
+
+void HelpBrowser::showTitle() { setWindowTitle(titleFor(browser_->documentTitle())); }
 
 QString HelpBrowser::currentPage() const { return browser_->source().toLocalFile(); }
 
