@@ -153,7 +153,15 @@ int main(int argc, char** argv) {
     return failWith(work + QStringLiteral(": cannot create"));
 
   std::vector<TranslationBook> kjv;
-  if (!readSwordModule(swordModule, kjv, &se)) return failWith(se.text());
+  TranslationReport kjvReport;
+  if (!readSwordModule(swordModule, kjv, &se, &kjvReport)) return failWith(se.text());
+  out << "KJV: markup repaired in the text of " << kjvReport.repairedVerses.size()
+      << " verses (divine-name markers of another markup, unbalanced tags) and in the notes of "
+      << kjvReport.repairedNotes << " more; " << kjvReport.leftOut.total()
+      << " characters beyond Latin-1 left out" << Qt::endl;
+  if (!kjvReport.repairedVerses.isEmpty())
+    out << "  repaired: " << kjvReport.repairedVerses.join(QStringLiteral(", ")) << Qt::endl;
+  for (const QString& l : kjvReport.leftOut.lines()) out << "  left out " << l << Qt::endl;
 
   std::vector<HebrewBook> ot;
   if (!readOshb(morphhb + QStringLiteral("/wlc"), ot, se)) return failWith(se.text());
