@@ -67,14 +67,17 @@ std::optional<std::string> latin1Substitute(char32_t c) {
   }
 }
 
-std::string latin1Text(const QString& text, LeftOutCharacters* leftOut, const QString& where) {
+std::string latin1Text(const QString& text, LeftOutCharacters* leftOut, const QString& where,
+                       int* substituted) {
   std::string out;
   out.reserve(std::size_t(text.size()));
   for (const char32_t c : text.toUcs4()) {
-    if (const auto s = latin1Substitute(c))
+    if (const auto s = latin1Substitute(c)) {
       out += *s;
-    else if (leftOut)
+      if (substituted && c >= 256) ++*substituted;
+    } else if (leftOut) {
       leftOut->add(c, where);
+    }
   }
   return out;
 }

@@ -33,7 +33,8 @@ class LeftOutCharacters {
 std::optional<std::string> latin1Substitute(char32_t c);
 
 // `text` in Latin-1; characters without a stand-in are left out and, when `leftOut` is given,
-// recorded under `where`.
-std::string latin1Text(const QString& text, LeftOutCharacters* leftOut = nullptr, const QString& where = {});
+// recorded under `where`. `substituted` (when given) grows by the characters that took a stand-in.
+std::string latin1Text(const QString& text, LeftOutCharacters* leftOut = nullptr, const QString& where = {},
+                       int* substituted = nullptr);
 
 }  // namespace kov::import

@@ -88,6 +88,13 @@ bool summariseTranslation(const QString& dir, const QString& name) {
   return true;
 }
 
+// The 8-bit renderings' figures: typographic marks mapped, characters left out (each listed).
+void printLatin1Report(const QString& name, const ConversionReport& r) {
+  out << name << ": " << r.textsMapped << " renderings with typographic marks mapped to Latin-1, "
+      << r.leftOut.total() << " characters beyond Latin-1 left out" << Qt::endl;
+  for (const QString& l : r.leftOut.lines()) out << "  left out " << l << Qt::endl;
+}
+
 // Replaces `target` by `built` keeping the old one until the new one is in place.
 bool moveIntoPlace(const QString& built, const QString& target) {
   const QString old = target + QStringLiteral(".old");
@@ -182,6 +189,7 @@ int main(int argc, char** argv) {
       << hebReport.droppedNumbers.size() << " dropped; parsing corrected in " << hebReport.morphsCorrected
       << " words" << Qt::endl;
   for (const QString& d : hebReport.droppedNumbers) out << "  dropped " << d << Qt::endl;
+  printLatin1Report(QStringLiteral("WLC"), hebReport);
 
   bool withNt = false;
   if (!n1904.isEmpty()) {
@@ -197,14 +205,17 @@ int main(int argc, char** argv) {
     out << "N1904: repaired " << repairs.dashSplits << " dash splits, " << repairs.brackets << " brackets, "
         << repairs.etaBreathing << " breathings; " << grkReport.formsWithoutCode
         << " forms without letter code; " << grkEmpty << " KJV verses without Greek text" << Qt::endl;
+    printLatin1Report(QStringLiteral("N1904"), grkReport);
     withNt = true;
   } else {
     out << "No Greek New Testament: pass --n1904 with the Text-Fabric folder to add it." << Qt::endl;
   }
 
+  LeftOutCharacters kjvNames;
   if (!writeTranslation(work, QStringLiteral("KJV"), QStringLiteral("King James Version (1769)"), kjv, names,
-                        &error))
+                        &error, &kjvNames))
     return failWith(error);
+  for (const QString& l : kjvNames.lines()) out << "KJV: left out of a book name " << l << Qt::endl;
 
   std::vector<StrongEntry> all = hebrewDict;
   all.insert(all.end(), greekDict.begin(), greekDict.end());
