@@ -171,7 +171,8 @@ int main(int argc, char** argv) {
   for (const QString& l : kjvReport.leftOut.lines()) out << "  left out " << l << Qt::endl;
 
   std::vector<HebrewBook> ot;
-  if (!readOshb(morphhb + QStringLiteral("/wlc"), ot, se)) return failWith(se.text());
+  QStringList verseMoves;
+  if (!readOshb(morphhb + QStringLiteral("/wlc"), ot, se, &verseMoves)) return failWith(se.text());
   ConversionReport hebReport;
   IlText heb = hebrewText(ot, hebrewDict, names, hebReport);
   const int hebEmpty = addMissingVerses(heb, kjv);
@@ -185,6 +186,10 @@ int main(int argc, char** argv) {
       << " source verses joined to the KJV's numbering, " << hebEmpty << " KJV verses without Hebrew text"
       << Qt::endl;
   for (const QString& p : hebReport.problems) out << "  " << p << Qt::endl;
+  out << "WLC: " << verseMoves.size()
+      << " parts of verses moved to the KJV verse they belong to (partial entries of the verse map)"
+      << Qt::endl;
+  for (const QString& m : verseMoves) out << "  " << m << Qt::endl;
   out << "WLC: Strong numbers on a pronoun suffix: " << hebReport.suffixNumbersKept << " kept, "
       << hebReport.droppedNumbers.size() << " dropped; parsing corrected in " << hebReport.morphsCorrected
       << " words" << Qt::endl;
