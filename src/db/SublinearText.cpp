@@ -52,7 +52,17 @@ QString sublinearText(const SublinearSlot& slot, const std::string& text8) {
   }
   // Below the combining marks every character is its own composed form.
   if (highest < kFirstCombining || orderHebrewMarks(out)) return out;
-  return out.normalized(QString::NormalizationForm_C);
+  out = out.normalized(QString::NormalizationForm_C);
+  makeFinalSigmas(out);
+  return out;
+}
+
+void makeFinalSigmas(QString& text) {
+  constexpr char16_t kSigma = 0x03C3, kFinalSigma = 0x03C2;
+  const auto wordChar = [](QChar c) { return c.isLetter() || c.isMark(); };
+  for (qsizetype i = text.indexOf(QChar(kSigma)); i >= 0; i = text.indexOf(QChar(kSigma), i + 1))
+    if (i > 0 && wordChar(text[i - 1]) && (i + 1 == text.size() || !wordChar(text[i + 1])))
+      text[i] = QChar(kFinalSigma);
 }
 
 }  // namespace kov

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "db/SublinearText.h"
 #include "display/PainterSave.h"
 
 namespace kov {
@@ -341,6 +342,8 @@ void TextRenderer::drawRun(double x, double y, double& advance, QString run, int
     const LetterCode code = entry(set_, slot_, 0).code;
     const bool transliterated = scriptOptions.translit && set_ < 2 && slot_ == 0;
     if (code != LetterCode::None && !transliterated) run = letterCodeToUnicode(run, code);
+  } else {
+    makeFinalSigmas(run);  // a character table maps the one stored sigma
   }
   style_ = m_.style;
   const FontEntry& f = current();
@@ -445,7 +448,11 @@ void TextRenderer::drawMarkupW(double x, double y, double& advance, const QStrin
     saved.emplace(*p);
     p->setClipRect(clipRect, Qt::IntersectClip);
   }
-  const QString t = (set_ < 2 && slot_ == 0) ? applyScriptOptions(text, scriptOptions) : text;
+  // A character table's Greek gets its final sigmas in drawRun; the option's letter-code byte for
+  // it is not in the table.
+  ScriptOptions options = scriptOptions;
+  options.modernGreek = options.modernGreek && !useCharMap;
+  const QString t = (set_ < 2 && slot_ == 0) ? applyScriptOptions(text, options) : text;
   QString run, tag;
   int runStart = 0;
   bool inTag = false;

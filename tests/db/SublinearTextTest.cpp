@@ -36,6 +36,25 @@ TEST(SublinearText, MapsBytesAndComposes) {
     EXPECT_EQ(sublinearText(c.slot, c.bytes), QString::fromStdU16String(c.expected)) << c.bytes;
 }
 
+// The lists store one sigma; the text shown ends each word in ς, whatever follows the word.
+TEST(SublinearText, GreekWordsEndInFinalSigma) {
+  SublinearSlot greek;
+  greek.hasCharMap = true;
+  const std::pair<char, char16_t> letters[] = {{'l', u'λ'}, {'o', u'ο'}, {'g', u'γ'}, {'s', u'σ'},
+                                               {'Q', u'Θ'}, {'e', u'ε'}, {'\xC0', 0x0300}, {'\xC1', 0x0301}};
+  for (const auto& [b, c] : letters) greek.charMap[static_cast<unsigned char>(b)].target = c;
+  const std::pair<std::string, std::u16string> cases[] = {
+      {"lo\xC1gos", u"λόγος"},           // at the end of the text
+      {"lo\xC1gos,", u"λόγος,"},         // before punctuation
+      {"Qeo\xC0s lo\xC1gos", u"Θεὸς λόγος"},
+      {"sos", u"σος"},                     // a sigma inside the word stays
+      {"s", u"σ"},                         // a lone sigma is no word's end
+      {"(s)", u"(σ)"},
+  };
+  for (const auto& [bytes, shown] : cases)
+    EXPECT_EQ(sublinearText(greek, bytes), QString::fromStdU16String(shown)) << bytes;
+}
+
 // Pointed Hebrew takes a shorter way to its composed form: it must end where full composition
 // ends, for every mark in every order after a letter.
 TEST(SublinearText, PointedHebrewComposesLikeUnicode) {

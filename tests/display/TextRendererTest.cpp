@@ -131,6 +131,33 @@ TEST_F(TextRendererTest, CharacterMapAndUnicodeConversions) {
   EXPECT_NEAR(measure("ab"), fm.horizontalAdvance("ab"), 0.01);
 }
 
+// A character table maps the one sigma the lists store; drawn, a word ends in ς: the picture is
+// that of the Unicode text with its final sigmas, with the modern-Greek option on or off.
+TEST_F(TextRendererTest, CharacterMappedGreekEndsWordsInFinalSigma) {
+  CharMap map{};
+  const std::pair<char, char16_t> letters[] = {{'l', u'λ'}, {'o', u'ο'}, {'g', u'γ'}, {'s', u'σ'}, {'\xC1', 0x0301}};
+  for (const auto& [b, c] : letters) map[static_cast<unsigned char>(b)][1] = c;
+  r->charMap = &map;
+  r->selectFont(0, kSlotArial, 0);
+  const std::pair<const char*, const char16_t*> cases[] = {
+      {"lo\xC1gos, sos s", u"λο\u0301γος, σος σ"},
+      {"<b>logos</b>", u"<b>λογος</b>"},
+  };
+  for (const bool modernGreek : {false, true}) {
+    r->scriptOptions.modernGreek = modernGreek;
+    for (const auto& [code, shown] : cases) {
+      r->useCharMap = true;
+      draw(QString::fromLatin1(code));
+      const QImage mapped = image;
+      r->useCharMap = false;
+      draw(QString::fromUtf16(shown));
+      EXPECT_EQ(mapped, image) << code << " modern Greek " << modernGreek;
+    }
+  }
+  r->scriptOptions = {};
+  r->useCharMap = false;
+}
+
 TEST_F(TextRendererTest, HitTestFindsCharactersAndHonoursLineGap) {
   r->selectFont(0, kSlotArial, 0);
   const QFontMetricsF fm = metrics(kSlotArial);

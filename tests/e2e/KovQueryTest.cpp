@@ -405,5 +405,25 @@ TEST(E2eKovQuery, StrongNumbersInsideKetivQereAreFoundInTheDefaultDatabase) {
   }
 }
 
+// The lists store one sigma: the verse prints with final sigmas, and a word is found whichever
+// sigma the query ends it with.
+TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaInTheDefaultDatabase) {
+  const QString home = defaultDatabase();
+  if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/N1904")).exists())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  QTemporaryDir config;
+  for (const char* word : {"λόγος", "λόγοσ", "ΛΌΓΟΣ"}) {
+    const Query q = runQuery(home,
+                             {QStringLiteral("--text"), QStringLiteral("N1904"), QStringLiteral("--col"),
+                              QStringLiteral("N1904=") + QString::fromUtf8(word), QStringLiteral("--from"),
+                              QStringLiteral("JHN1:1"), QStringLiteral("--to"), QStringLiteral("JHN1:1")},
+                             config.path());
+    ASSERT_EQ(q.code, 0) << q.why();
+    EXPECT_EQ(q.out, QString::fromUtf8("JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ "
+                                       "[Λόγος.]\n3 found in 1 verses\n"))
+        << word;
+  }
+}
+
 }  // namespace
 }  // namespace kov

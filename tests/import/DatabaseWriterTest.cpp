@@ -245,6 +245,38 @@ TEST(ImportWriter, GreekWordsKeepPunctuationAndRenderings) {
   EXPECT_EQ(translit, QString::fromUtf8("archēi"));  // iota subscript written out
 }
 
+// A gloss's curly quotes are no question marks: they take their Latin-1 stand-in, and what has
+// none is left out and reported with its place.
+TEST(ImportWriter, GlossesKeepTypographicMarksInLatin1) {
+  GreekBook mat;
+  mat.code = QStringLiteral("MAT");
+  const auto word = [](const char* gloss, const char* morph) {
+    GreekWord g;
+    g.text = QStringLiteral("x");
+    g.gloss = QString::fromUtf8(gloss);
+    g.morph = QString::fromUtf8(morph);
+    return g;
+  };
+  mat.verses = {{22,
+                 21,
+                 {word("Caesar\xE2\x80\x99s", "N-GSM"), word("\xE2\x80\x98things\xE2\x80\x99 \xE2\x80\x9Cof\xE2\x80\x9D", "T"),
+                  word("God\xE2\x80\x94to\xE2\x80\xA6", "N"), word("snow\xE2\x98\x83man", "N\xE2\x80\x93X"),
+                  word("caf\xC3\xA9", "A")}}};
+  BookNames names;
+  ConversionReport report;
+  const IlText text = greekText({mat}, {}, names, report);
+  const auto& ws = text.books[0].verses[0].words;
+  ASSERT_EQ(ws.size(), 5u);
+  const std::pair<std::string, std::string> expected[] = {
+      {"Caesar's", "N-GSM"}, {"'things' \"of\"", "T"}, {"God--to...", "N"}, {"snowman", "N-X"}, {"caf\xE9", "A"}};
+  for (std::size_t i = 0; i < ws.size(); ++i) {
+    EXPECT_EQ(ws[i].renderings[0], expected[i].first) << i;
+    EXPECT_EQ(ws[i].renderings[3], expected[i].second) << i;
+  }
+  EXPECT_EQ(report.textsMapped, 4);  // three glosses and a parsing code
+  EXPECT_EQ(report.leftOut.lines(), QStringList{QString::fromUtf8("U+2603 \xE2\x98\x83 1x (first MAT 22:21)")});
+}
+
 TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   QTemporaryDir dir;
   const QString prg = dir.path() + QStringLiteral("/");

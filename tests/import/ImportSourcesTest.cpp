@@ -41,6 +41,7 @@ const char* kGen = R"(<?xml version="1.0" encoding="utf-8"?>
 <note>KJV:Gen.1.3</note>
 <w lemma="8414" morph="HNcmsa" id="x2">מִנִּי</w><note type="variant"><catchWord>מִנִּי</catchWord><rdg type="x-qere"/></note>
 <w lemma="7225" morph="HNcmsa" id="x3">אֵ֥ת</w><note type="variant"><catchWord>x</catchWord><rdg type="x-accent"><w lemma="1" morph="HNcmsa">אב</w></rdg></note>
+<w lemma="2755" morph="HNcmsc" id="x4">חרי</w><w lemma="3123" morph="HNcfpa" id="x5">יונים</w><note type="variant"><catchWord>חרייונים</catchWord><rdg type="x-qere"><w lemma="1686" morph="HNcmpa" id="x6">דִּבְיוֹנִ֖ים</w></rdg></note>
 <seg type="x-pe">פ</seg>
 </verse>
 </chapter>
@@ -66,19 +67,23 @@ TEST(ImportOshb, ReadsWordsPrefixesMarksAndVariants) {
   EXPECT_EQ(v1.words[6].after, QString::fromUtf8("׃"));
   const auto& v2 = book.verses[1];
   EXPECT_EQ(v2.words[0].after, QString::fromUtf8("־"));
-  ASSERT_EQ(v2.words.size(), 6u);
+  ASSERT_EQ(v2.words.size(), 9u);
   EXPECT_EQ(v2.words[2].variant, Variant::Ketiv);
   EXPECT_EQ(v2.words[3].variant, Variant::Qere);
   EXPECT_EQ(v2.words[3].lemma, QStringLiteral("3427"));
   EXPECT_EQ(v2.words[4].variant, Variant::Ketiv) << "a ketiv whose qere is empty";
   EXPECT_EQ(v2.words[5].variant, Variant::None) << "an accent variant is no ketiv/qere";
+  // one written word divided in two (2 Kings 6:25): both halves are the ketiv
+  EXPECT_EQ(v2.words[6].variant, Variant::Ketiv);
+  EXPECT_EQ(v2.words[7].variant, Variant::Ketiv);
+  EXPECT_EQ(v2.words[8].variant, Variant::Qere);
   EXPECT_EQ(v2.paragraph, QStringLiteral("P"));
   EXPECT_EQ(v2.kjvNote, QStringLiteral("Gen.1.3"));
   const auto t = countHebrew({book});
   EXPECT_EQ(t.verses, 3);
   EXPECT_EQ(t.chapters, 2);
-  EXPECT_EQ(t.words, 7 + 5 + 1);
-  EXPECT_EQ(t.qere, 1);
+  EXPECT_EQ(t.words, 7 + 7 + 1);
+  EXPECT_EQ(t.qere, 2);
 }
 
 TEST(ImportOshb, VerseMapAndNotesGiveKjvNumbers) {
@@ -95,13 +100,25 @@ TEST(ImportOshb, VerseMapAndNotesGiveKjvNumbers) {
   buf.open(QIODevice::ReadOnly);
   VerseMap map;
   ASSERT_TRUE(readVerseMap(buf, QStringLiteral("VerseMap.xml"), map, err)) << err.text().toStdString();
-  applyVerseMap(book, &map);
-  EXPECT_EQ(book.verses[2].kjvChapter, 2);
-  EXPECT_EQ(book.verses[2].kjvVerse, 3);
-  EXPECT_EQ(book.verses[1].kjvVerse, 2) << "the end of a verse does not move it";
-  EXPECT_EQ(book.verses[0].kjvVerse, 1);
+  QStringList moves;
+  applyVerseMap(book, &map, &moves);
+  // Gen 1:2 ends with the start of KJV 1:3: split where the source's note stands, between the
+  // qere and the next word; Gen 1:1 has no note inside to split it by and stays whole.
+  ASSERT_EQ(book.verses.size(), 4u);
+  const auto kjvOf = [&](std::size_t i) { return std::pair(book.verses[i].kjvChapter, book.verses[i].kjvVerse); };
+  EXPECT_EQ(kjvOf(0), std::pair(1, 1));
+  EXPECT_EQ(kjvOf(1), std::pair(1, 2));
+  EXPECT_EQ(kjvOf(2), std::pair(1, 3));
+  EXPECT_EQ(kjvOf(3), std::pair(2, 3));
+  EXPECT_EQ(book.verses[1].words.size(), 4u);
+  EXPECT_EQ(book.verses[2].words.size(), 5u);
+  EXPECT_EQ(book.verses[2].verse, 2) << "both parts keep the Hebrew number";
+  EXPECT_EQ(book.verses[1].paragraph, QString());
+  EXPECT_EQ(book.verses[2].paragraph, QStringLiteral("P"));
+  EXPECT_EQ(moves, (QStringList{QStringLiteral("GEN 1:1: divided by the verse map, but no note says where; left whole"),
+                                QStringLiteral("GEN 1:2: 5 words to KJV 1:3")}));
   applyVerseMap(book, nullptr);  // without a map the source's notes decide
-  EXPECT_EQ(book.verses[1].kjvVerse, 3);
+  EXPECT_EQ(kjvOf(1), std::pair(1, 3));
 }
 
 TEST(ImportOshb, BadInputNamesFileAndLine) {
@@ -476,7 +493,7 @@ TEST(ImportFullSources, HebrewOldTestament) {
   ASSERT_TRUE(readOshb(wlc, books, err)) << err.text().toStdString();
   const auto t = countHebrew(books);
   EXPECT_EQ(t.books, 39);
-  EXPECT_EQ(t.verses, 23213);
+  EXPECT_EQ(t.verses, 23213 + 5);  // five verses the KJV divides come in two parts
   EXPECT_EQ(t.words, 305507);
   int lossy = 0, morphemes = 0, badCode = 0;
   for (const auto& b : books)
@@ -517,6 +534,29 @@ TEST(ImportFullSources, HebrewOldTestament) {
   EXPECT_EQ(kjvOf(18, 44, 2), std::pair(44, 1)) << "the map wins over a wrong note";
   EXPECT_EQ(kjvOf(38, 3, 19), std::pair(4, 1));
   EXPECT_EQ(kjvOf(28, 4, 1), std::pair(3, 1));
+  // Verses the map divides go in parts to their KJV verses: how many words each KJV verse gets.
+  const auto wordsUnder = [&](int book, int c, int v) {
+    std::size_t n = 0;
+    for (const auto& verse : books[static_cast<size_t>(book)].verses)
+      if (verse.kjvChapter == c && verse.kjvVerse == v) n += verse.words.size();
+    return n;
+  };
+  EXPECT_EQ(wordsUnder(18, 13, 6), 5u);    // Ps 13:6 from the end of Hebrew 13:6
+  EXPECT_EQ(wordsUnder(22, 64, 1), 7u);    // Isa 64:1 from the end of Hebrew 63:19
+  EXPECT_EQ(wordsUnder(10, 18, 33), 19u);  // 1 Ki 18:33 ends with the start of Hebrew 18:34
+  EXPECT_EQ(wordsUnder(10, 18, 34), 6u);
+  // Ketivs the source divides into two words are ketivs whole: no half joins the qere reading.
+  const auto variantOf = [&](int book, int c, int v, const char* text) {
+    for (const auto& verse : books[static_cast<size_t>(book)].verses)
+      if (verse.chapter == c && verse.verse == v)
+        for (const auto& w : verse.words)
+          if (w.text == QString::fromUtf8(text)) return w.variant;
+    return Variant::Qere;
+  };
+  EXPECT_EQ(variantOf(11, 6, 25, "חרי"), Variant::Ketiv);
+  EXPECT_EQ(variantOf(11, 6, 25, "יונים"), Variant::Ketiv);
+  EXPECT_EQ(variantOf(23, 29, 23, "הו"), Variant::Ketiv);
+  EXPECT_EQ(variantOf(23, 29, 23, "ידע"), Variant::Ketiv);
   std::cout << "[          ] lossy parsings: " << lossy << " of " << morphemes << "\n";
 }
 

@@ -33,11 +33,24 @@ std::string abbreviationOf(const std::string& code) {
   return a;
 }
 
-IlBook bookShell(const QString& code, const BookNames& names) {
+// An 8-bit rendering: typographic marks take their Latin-1 stand-in, anything else beyond
+// Latin-1 is left out and recorded for the summary.
+std::string latin1For(const QString& text, ConversionReport& r, const QString& where) {
+  int substituted = 0;
+  std::string s = latin1Text(text, &r.leftOut, where, &substituted);
+  if (substituted > 0) ++r.textsMapped;
+  return s;
+}
+
+QString placeOf(const QString& book, int chapter, int verse) {
+  return QStringLiteral("%1 %2:%3").arg(book).arg(chapter).arg(verse);
+}
+
+IlBook bookShell(const QString& code, const BookNames& names, ConversionReport& r) {
   IlBook b;
   b.code = code.toStdString();
   const QString name = names.displayNameOf(b.code);
-  b.name = toLatin1Text(name.isEmpty() ? code : name);
+  b.name = latin1For(name.isEmpty() ? code : name, r, code + QStringLiteral(" book name"));
   b.abbreviation = abbreviationOf(b.code);
   return b;
 }
@@ -75,7 +88,7 @@ ListHeader header(const QString& id, const QString& desS, const QString& rights,
 
 }  // namespace
 
-std::string DynamicCharTable::encode(const QString& text) {
+std::string DynamicCharTable::encode(const QString& text, LeftOutCharacters* leftOut, const QString& where) {
   std::string out;
   out.reserve(std::size_t(text.size()));
   for (QChar c : text) {
@@ -90,7 +103,7 @@ std::string DynamicCharTable::encode(const QString& text) {
     if (byte < 0) {
       if (next_ > 0xFF) {
         overflow_ = true;
-        out.push_back('?');
+        if (leftOut) leftOut->add(u, where);
         continue;
       }
       byte = next_++;
@@ -154,7 +167,7 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
   t.variants = {{QStringLiteral("K"), QStringLiteral("Ketiv (as written)"), {}},
                 {QStringLiteral("Q"), QStringLiteral("Qere (as read)"), {}}};
   for (const HebrewBook& hb : books) {
-    IlBook b = bookShell(hb.code, names);
+    IlBook b = bookShell(hb.code, names, report);
     for (const HebrewVerse& hv : hb.verses) {
       const int ch = hv.kjvChapter ? hv.kjvChapter : hv.chapter;
       const int vs = hv.kjvVerse ? hv.kjvVerse : hv.verse;
@@ -207,8 +220,10 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         if (strong.startsWith(QLatin1Char('H'))) number = strong.mid(1).section(QLatin1Char('/'), -1).toInt();
         std::string lemma = lemmaCodes.value(number);
         CharTable::markUsed(usedLemma, lemma);
-        iw.renderings = {toLatin1Text(hebrewWordGloss(lemmaText, morphText, shortGlosses)),
-                         strong.toStdString(), translit.encode(transliterateHebrew(shown)), m.code, lemma};
+        const QString where = placeOf(hb.code, hv.chapter, hv.verse);
+        iw.renderings = {latin1For(hebrewWordGloss(lemmaText, morphText, shortGlosses), report, where),
+                         strong.toStdString(), translit.encode(transliterateHebrew(shown), &report.leftOut, where),
+                         m.code, lemma};
         v.words.push_back(std::move(iw));
       }
     }
@@ -252,7 +267,7 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
   t.oldTestament = false;
   t.ont = QStringLiteral("NT");
   for (const GreekBook& gb : books) {
-    IlBook b = bookShell(gb.code, names);
+    IlBook b = bookShell(gb.code, names, report);
     for (const GreekVerse& gv : gb.verses) {
       // Mark's shorter ending (stored as 16:99) is kept after verse 20 under its own number.
       b.verses.push_back({gv.chapter, gv.verse, {}});
@@ -272,8 +287,11 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
         CodeResult lemma = greekToCode(w.lemma);
         if (!lemma.ok()) lemma.code = lemmaCodes.value(w.strong);
         CharTable::markUsed(usedLemma, lemma.code);
-        iw.renderings = {toLatin1Text(w.gloss), w.strong > 0 ? "G" + std::to_string(w.strong) : std::string(),
-                         translit.encode(transliterateGreek(w.text)), toLatin1Text(w.morph), lemma.code};
+        const QString where = placeOf(gb.code, gv.chapter, gv.verse);
+        iw.renderings = {latin1For(w.gloss, report, where),
+                         w.strong > 0 ? "G" + std::to_string(w.strong) : std::string(),
+                         translit.encode(transliterateGreek(w.text), &report.leftOut, where),
+                         latin1For(w.morph, report, where), lemma.code};
         v.words.push_back(std::move(iw));
       }
     }
@@ -331,10 +349,11 @@ int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versifica
 }
 
 bool writeTranslation(const QString& prgDir, const QString& name, const QString& description,
-                      const std::vector<TranslationBook>& books, const BookNames& names, QString* error) {
+                      const std::vector<TranslationBook>& books, const BookNames& names, QString* error,
+                      LeftOutCharacters* leftOut) {
   BookTable table;
   table.headerLines << QStringLiteral("*") + description;
-  table.header.bkn = toLatin1Text(description);
+  table.header.bkn = latin1Text(description, leftOut, name + QStringLiteral(" description"));
   table.header.bka = name.left(5).toStdString();
   table.header.bks = name.left(3).toUpper().toStdString();
   std::vector<TranslationWriterVerse> verses;
@@ -342,7 +361,7 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
     BookRecord rec;
     rec.bks = b.code.toStdString();
     const QString display = names.displayNameOf(rec.bks);
-    rec.bkn = toLatin1Text(display.isEmpty() ? b.name : display);
+    rec.bkn = latin1Text(display.isEmpty() ? b.name : display, leftOut, b.code + QStringLiteral(" book name"));
     rec.bka = abbreviationOf(rec.bks);
     rec.testament =
         b.code == QStringLiteral("MAT") || (!table.books.empty() && table.books.back().testament == 'B')

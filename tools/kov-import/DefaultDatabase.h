@@ -9,6 +9,7 @@
 
 #include "kov-import/InterlinearWriter.h"
 #include "kov-import/Kjv.h"
+#include "kov-import/Latin1.h"
 #include "kov-import/Model.h"
 #include "kov-import/Strongs.h"
 
@@ -30,13 +31,18 @@ struct ConversionReport {
   int suffixNumbersKept = 0;
   int morphsCorrected = 0;
   QStringList droppedNumbers;
+  // 8-bit renderings (glosses, parsing codes, book names): those whose typographic marks took a
+  // Latin-1 stand-in ("Caesar’s" -> "Caesar's"), and the characters left out for want of one.
+  int textsMapped = 0;
+  LeftOutCharacters leftOut;
 };
 
 // Maps text outside ASCII to bytes from 0xC0 upward (clear of the blanks and marks of Latin-1), one byte per
 // character, for a list whose texts are Unicode (transliterations); the list's CHARTABLE maps them back.
+// A character that finds the table full is left out and recorded, never written as "?".
 class DynamicCharTable {
  public:
-  std::string encode(const QString& text);
+  std::string encode(const QString& text, LeftOutCharacters* leftOut = nullptr, const QString& where = {});
   ListHeader withTable(ListHeader h) const;
   bool full() const { return overflow_; }
 
@@ -57,9 +63,11 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
 // so that the interlinear and the translation line up verse for verse. Returns how many.
 int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versification);
 
-// Writes <prgDir>/<name>.t/ with the translation's six files.
+// Writes <prgDir>/<name>.t/ with the translation's six files. Book names beyond Latin-1 lose what
+// it cannot hold (recorded in `leftOut`).
 bool writeTranslation(const QString& prgDir, const QString& name, const QString& description,
-                      const std::vector<TranslationBook>& books, const BookNames& names, QString* error);
+                      const std::vector<TranslationBook>& books, const BookNames& names, QString* error,
+                      LeftOutCharacters* leftOut = nullptr);
 
 // Writes the dictionaries as the memo collection <prgDir>/<name>.s/ (G and H, 7-digit markers).
 bool writeStrongNotes(const QString& prgDir, const QString& name, const std::vector<StrongEntry>& entries,

@@ -33,6 +33,13 @@ struct HebrewVerse {
   int kjvChapter = 0;  // the KJV verse this verse is shown with; several Hebrew verses may share one
   int kjvVerse = 0;
   QString kjvNote;  // the source's own "KJV:" note, when it has one (for checks)
+  // "KJV:" notes between the verse's words: KJV verse chapter:verse begins at word `word`.
+  struct KjvMark {
+    int word = 0;
+    int chapter = 0;
+    int verse = 0;
+  };
+  std::vector<KjvMark> kjvMarks;
   std::vector<HebrewWord> words;
   QString paragraph;  // "P" (open, pe) or "S" (closed, samekh) when a paragraph break follows the verse
 };

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace kov::import {
 
 const std::vector<BookName>& oshbBooks() {
@@ -47,6 +49,31 @@ bool splitRef(QStringView ref, QString* book, int& chapter, int& verse) {
 int wordCount(const QString& s) {
   static const QRegularExpression sep(QStringLiteral("[\\s\u05BE]+"));
   return static_cast<int>(s.split(sep, Qt::SkipEmptyParts).size());
+}
+
+// The consonants of a Hebrew text, without points, accents, marks and separators.
+QString consonants(const QString& s) {
+  QString out;
+  for (QChar c : s)
+    if (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA) out += c;
+  return out;
+}
+
+// How many of the last plain words of `words` the ketiv `catchWord` stands for. The source
+// sometimes divides one written word for exegesis ("חרי" "יונים" for the catchword
+// "חרייונים", 2 Kings 6:25), so the words are matched by their consonants; a catchword that
+// matches no run of words counts its blank-separated words.
+int ketivWordCount(const QString& catchWord, const std::vector<HebrewWord>& words) {
+  const QString target = consonants(catchWord);
+  QString run;
+  int n = 0;
+  for (auto it = words.rbegin(); it != words.rend() && it->variant == Variant::None; ++it) {
+    run.prepend(consonants(it->text));
+    ++n;
+    if (run.size() >= target.size()) break;
+  }
+  if (!target.isEmpty() && run == target) return n;
+  return wordCount(catchWord);
 }
 
 class BookReader {
@@ -138,7 +165,12 @@ class BookReader {
     const auto type = xml_.attributes().value(QLatin1String("type")).toString();
     if (type.isEmpty()) {
       const auto text = xml_.readElementText(QXmlStreamReader::IncludeChildElements);
-      if (text.startsWith(u"KJV:") && verse()) verse()->kjvNote = text.mid(4);
+      if (text.startsWith(u"KJV:") && verse()) {
+        HebrewVerse& v = *verse();
+        v.kjvNote = text.mid(4);
+        HebrewVerse::KjvMark mark{static_cast<int>(v.words.size()), 0, 0};
+        if (mark.word > 0 && splitRef(v.kjvNote, nullptr, mark.chapter, mark.verse)) v.kjvMarks.push_back(mark);
+      }
       return !xml_.hasError() || fail(xml_.errorString());
     }
     if (type != u"variant") {
@@ -183,7 +215,7 @@ class BookReader {
     // Only a qere reading makes a variant (an accent variant does not); an empty qere (a word written
     // and not read) still makes its ketiv a variant.
     if (!sawQere) return true;
-    const int n = wordCount(catchWord);
+    const int n = ketivWordCount(catchWord, v->words);
     // A qere without ketiv (read but not written) has an empty catchword and adds its words alone.
     if ((n == 0 && qere.empty()) || n > static_cast<int>(v->words.size()))
       return fail(QStringLiteral("ketiv \"%1\" does not match the words before it").arg(catchWord), noteLine);
@@ -229,15 +261,18 @@ bool readVerseMap(QIODevice& in, const QString& fileName, VerseMap& map, SourceE
                QStringLiteral("bad verse mapping \"%1\" -> \"%2\"").arg(wlc.toString(), kjv.toString())};
       return false;
     }
-    // A Hebrew verse goes to the KJV verse its first words belong to. "X!b" describes the end of X,
-    // and "X!a -> Y!b" means X starts with the tail of a KJV verse that began in the verse before:
-    // X keeps its own number in both cases.
+    // A Hebrew verse as a whole goes to the KJV verse its first words belong to. "X!b" describes
+    // the end of X, and "X!a -> Y!b" means X starts with the tail of a KJV verse that began in the
+    // verse before: X keeps its own number in both cases, and the parts are kept for the split.
+    const auto bang = wlc.indexOf(u'!');
+    const QString key = (bang >= 0 ? wlc.left(bang) : wlc).toString();
+    if (!full && wlc.endsWith(u"!a")) map.firstPart.insert(key, ref);
+    if (!full && wlc.endsWith(u"!b")) map.lastPart.insert(key, ref);
     if (!full) {
       if (wlc.endsWith(u"!b")) continue;
       if (wlc.endsWith(u"!a") && kjv.endsWith(u"!b")) continue;
     }
-    const auto bang = wlc.indexOf(u'!');
-    map.kjv.insert((bang >= 0 ? wlc.left(bang) : wlc).toString(), ref);
+    map.kjv.insert(key, ref);
   }
   if (xml.hasError()) {
     error = {fileName, xml.lineNumber(), xml.errorString()};
@@ -246,7 +281,61 @@ bool readVerseMap(QIODevice& in, const QString& fileName, VerseMap& map, SourceE
   return true;
 }
 
-void applyVerseMap(HebrewBook& book, const VerseMap* map) {
+namespace {
+
+// Splits the verses the map divides between two KJV verses at the "KJV:" note between their words.
+void splitPartialVerses(HebrewBook& book, const VerseMap& map, QStringList* moves) {
+  std::vector<HebrewVerse> out;
+  out.reserve(book.verses.size() + 8);
+  for (auto& v : book.verses) {
+    const QString key = QStringLiteral("%1.%2.%3").arg(book.osisName).arg(v.chapter).arg(v.verse);
+    const auto first = map.firstPart.constFind(key);
+    const auto last = map.lastPart.constFind(key);
+    if (first == map.firstPart.cend() && last == map.lastPart.cend()) {
+      out.push_back(std::move(v));
+      continue;
+    }
+    const QString where = QStringLiteral("%1 %2:%3").arg(book.code).arg(v.chapter).arg(v.verse);
+    const auto found = std::find_if(v.kjvMarks.begin(), v.kjvMarks.end(), [&](const HebrewVerse::KjvMark& m) {
+      return m.word > 0 && m.word < static_cast<int>(v.words.size());
+    });
+    if (found == v.kjvMarks.end()) {
+      if (moves) *moves << where + QStringLiteral(": divided by the verse map, but no note says where; left whole");
+      out.push_back(std::move(v));
+      continue;
+    }
+    const HebrewVerse::KjvMark mark = *found;
+    // Whole, the verse stood under the number the map loop gave it: report each part that leaves it.
+    const int wasChapter = v.kjvChapter, wasVerse = v.kjvVerse;
+    HebrewVerse a = v;
+    HebrewVerse b = std::move(v);
+    const auto split = b.words.begin() + mark.word;
+    a.words.assign(b.words.begin(), split);
+    b.words.erase(b.words.begin(), split);
+    a.kjvMarks.clear();
+    b.kjvMarks.clear();
+    a.paragraph.clear();  // a break follows the verse's end, which is b's
+    if (first != map.firstPart.cend()) a.kjvChapter = first->chapter, a.kjvVerse = first->verse;
+    if (last != map.lastPart.cend())
+      b.kjvChapter = last->chapter, b.kjvVerse = last->verse;
+    else
+      b.kjvChapter = mark.chapter, b.kjvVerse = mark.verse;
+    for (const HebrewVerse* part : {&a, &b})
+      if (moves && (part->kjvChapter != wasChapter || part->kjvVerse != wasVerse))
+        *moves << QStringLiteral("%1: %2 words to KJV %3:%4")
+                      .arg(where)
+                      .arg(part->words.size())
+                      .arg(part->kjvChapter)
+                      .arg(part->kjvVerse);
+    out.push_back(std::move(a));
+    out.push_back(std::move(b));
+  }
+  book.verses = std::move(out);
+}
+
+}  // namespace
+
+void applyVerseMap(HebrewBook& book, const VerseMap* map, QStringList* moves) {
   for (auto& v : book.verses) {
     v.kjvChapter = v.chapter;
     v.kjvVerse = v.verse;
@@ -265,9 +354,10 @@ void applyVerseMap(HebrewBook& book, const VerseMap* map) {
       v.kjvVerse = n;
     }
   }
+  if (map) splitPartialVerses(book, *map, moves);
 }
 
-bool readOshb(const QString& wlcDir, std::vector<HebrewBook>& books, SourceError& error) {
+bool readOshb(const QString& wlcDir, std::vector<HebrewBook>& books, SourceError& error, QStringList* moves) {
   books.clear();
   const QDir dir(wlcDir);
   VerseMap map;
@@ -291,7 +381,7 @@ bool readOshb(const QString& wlcDir, std::vector<HebrewBook>& books, SourceError
       error = {path, 0, QStringLiteral("holds book \"%1\", expected \"%2\"").arg(book.osisName, b.osis)};
       return false;
     }
-    applyVerseMap(book, &map);
+    applyVerseMap(book, &map, moves);
     books.push_back(std::move(book));
   }
   return true;

@@ -88,6 +88,13 @@ bool summariseTranslation(const QString& dir, const QString& name) {
   return true;
 }
 
+// The 8-bit renderings' figures: typographic marks mapped, characters left out (each listed).
+void printLatin1Report(const QString& name, const ConversionReport& r) {
+  out << name << ": " << r.textsMapped << " renderings with typographic marks mapped to Latin-1, "
+      << r.leftOut.total() << " characters beyond Latin-1 left out" << Qt::endl;
+  for (const QString& l : r.leftOut.lines()) out << "  left out " << l << Qt::endl;
+}
+
 // Replaces `target` by `built` keeping the old one until the new one is in place.
 bool moveIntoPlace(const QString& built, const QString& target) {
   const QString old = target + QStringLiteral(".old");
@@ -153,10 +160,19 @@ int main(int argc, char** argv) {
     return failWith(work + QStringLiteral(": cannot create"));
 
   std::vector<TranslationBook> kjv;
-  if (!readSwordModule(swordModule, kjv, &se)) return failWith(se.text());
+  TranslationReport kjvReport;
+  if (!readSwordModule(swordModule, kjv, &se, &kjvReport)) return failWith(se.text());
+  out << "KJV: markup repaired in the text of " << kjvReport.repairedVerses.size()
+      << " verses (divine-name markers of another markup, unbalanced tags) and in the notes of "
+      << kjvReport.repairedNotes << " more; " << kjvReport.leftOut.total()
+      << " characters beyond Latin-1 left out" << Qt::endl;
+  if (!kjvReport.repairedVerses.isEmpty())
+    out << "  repaired: " << kjvReport.repairedVerses.join(QStringLiteral(", ")) << Qt::endl;
+  for (const QString& l : kjvReport.leftOut.lines()) out << "  left out " << l << Qt::endl;
 
   std::vector<HebrewBook> ot;
-  if (!readOshb(morphhb + QStringLiteral("/wlc"), ot, se)) return failWith(se.text());
+  QStringList verseMoves;
+  if (!readOshb(morphhb + QStringLiteral("/wlc"), ot, se, &verseMoves)) return failWith(se.text());
   ConversionReport hebReport;
   IlText heb = hebrewText(ot, hebrewDict, names, hebReport);
   const int hebEmpty = addMissingVerses(heb, kjv);
@@ -170,10 +186,15 @@ int main(int argc, char** argv) {
       << " source verses joined to the KJV's numbering, " << hebEmpty << " KJV verses without Hebrew text"
       << Qt::endl;
   for (const QString& p : hebReport.problems) out << "  " << p << Qt::endl;
+  out << "WLC: " << verseMoves.size()
+      << " parts of verses moved to the KJV verse they belong to (partial entries of the verse map)"
+      << Qt::endl;
+  for (const QString& m : verseMoves) out << "  " << m << Qt::endl;
   out << "WLC: Strong numbers on a pronoun suffix: " << hebReport.suffixNumbersKept << " kept, "
       << hebReport.droppedNumbers.size() << " dropped; parsing corrected in " << hebReport.morphsCorrected
       << " words" << Qt::endl;
   for (const QString& d : hebReport.droppedNumbers) out << "  dropped " << d << Qt::endl;
+  printLatin1Report(QStringLiteral("WLC"), hebReport);
 
   bool withNt = false;
   if (!n1904.isEmpty()) {
@@ -189,14 +210,17 @@ int main(int argc, char** argv) {
     out << "N1904: repaired " << repairs.dashSplits << " dash splits, " << repairs.brackets << " brackets, "
         << repairs.etaBreathing << " breathings; " << grkReport.formsWithoutCode
         << " forms without letter code; " << grkEmpty << " KJV verses without Greek text" << Qt::endl;
+    printLatin1Report(QStringLiteral("N1904"), grkReport);
     withNt = true;
   } else {
     out << "No Greek New Testament: pass --n1904 with the Text-Fabric folder to add it." << Qt::endl;
   }
 
+  LeftOutCharacters kjvNames;
   if (!writeTranslation(work, QStringLiteral("KJV"), QStringLiteral("King James Version (1769)"), kjv, names,
-                        &error))
+                        &error, &kjvNames))
     return failWith(error);
+  for (const QString& l : kjvNames.lines()) out << "KJV: left out of a book name " << l << Qt::endl;
 
   std::vector<StrongEntry> all = hebrewDict;
   all.insert(all.end(), greekDict.begin(), greekDict.end());
