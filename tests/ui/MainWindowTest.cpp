@@ -15,12 +15,12 @@
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "support/InterlinearFixtures.h"
+#include "support/StartedProgram.h"
 #include "ui/app/DisplayOptions.h"
-#include "ui/widgets/HelpBrowser.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "ui/app/MainWindow.h"
-#include "ui/StartedProgram.h"
 #include "ui/app/Startup.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/widgets/HelpBrowser.h"
 
 namespace kov {
 namespace {

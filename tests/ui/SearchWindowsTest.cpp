@@ -22,17 +22,17 @@
 #include "search/SearchEngine.h"
 #include "support/InterlinearFixtures.h"
 #include "support/SearchFixtures.h"
+#include "support/StartedProgram.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/Startup.h"
+#include "ui/interlinear/InterlinearView.h"
 #include "ui/search/MatchDialog.h"
 #include "ui/search/QueryAssistant.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/search/SearchWindows.h"
-#include "ui/StartedProgram.h"
-#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {
