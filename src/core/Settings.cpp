@@ -44,7 +44,7 @@ void appendRefKeys(IniKeyTable& t, const QString& sec, const QString& prefix, co
                    StoredRef& r, const StoredRef& def) {
   t.push_back(stringKey(
       sec, prefix + "bks" + suffix, [def] { return latin1(def.bks); },
-      [&r](QString bks) { r.bks = fromLatin1(bks); }, [&r] { return latin1(r.bks); }));
+      [&r](const QString& bks) { r.bks = fromLatin1(bks); }, [&r] { return latin1(r.bks); }));
   t.push_back(fieldKey(sec, prefix + "cr" + suffix, r.chapter, def.chapter).within(1, 255));
   t.push_back(fieldKey(sec, prefix + "vs" + suffix, r.verse, def.verse).within(1, 32767));
 }
@@ -290,7 +290,7 @@ IniKeyTable Settings::keyTable() {
     const auto at = static_cast<std::size_t>(n - 1);
     t.push_back(stringKey(
         bm, num(n) + "bks", [] { return QString(); },
-        [this, at](QString bks) {
+        [this, at](const QString& bks) {
           if (bookmarks.size() == at && !bks.isEmpty()) bookmarks.push_back(StoredRef{fromLatin1(bks)});
         },
         [this, at] { return at < bookmarks.size() ? latin1(bookmarks[at].bks) : QString(); }));
@@ -318,7 +318,7 @@ IniKeyTable Settings::keyTable() {
       const FontSpec& a = applied[i];
       t.push_back(stringKey(
           sec, num(i) + "_FontName", [&p] { return p.name; },
-          [&p](QString name) {
+          [&p](const QString& name) {
             if (!name.isEmpty()) p.name = name.left(50);
           },
           [&a] { return a.name; }));
@@ -390,31 +390,32 @@ IniKeyTable Settings::colorKeys() {
 // window positions
 
 void Settings::setDefaultWindows(const WorkArea& d) {
-  const int L = d.left, T = d.top, R = d.right, B = d.bottom, W = d.width(), H = d.height();
+  const int left = d.left, top = d.top, right = d.right, bottom = d.bottom, width = d.width(),
+            height = d.height();
   auto& w = windows;
-  auto set = [&](int n, int l, int t, int wd, int ht) { w[n] = WindowRect{l, t, wd, ht}; };
+  auto set = [&](int n, int x, int y, int wd, int ht) { w[n] = WindowRect{x, y, wd, ht}; };
   // In table order: a default that uses another window takes its value as it stands.
-  set(0, L, T, std::min(W, 1024), H);
-  set(2, L, T + 100, 500, 400);
-  set(4, W - 550, T, 550, 300);
+  set(0, left, top, std::min(width, 1024), height);
+  set(2, left, top + 100, 500, 400);
+  set(4, width - 550, top, 550, 300);
   set(6, w[3].left + w[3].width, w[3].top, 485, 210);
-  set(7, W - 556, w[3].top, 556, 450);
-  set(8, R - 216, w[3].top, 216, 10);
-  set(10, L, T + 300, w[0].width, H - (T + 300));
-  set(11, R - W / 2, w[3].top, W / 2, B - w[3].top);
+  set(7, width - 556, w[3].top, 556, 450);
+  set(8, right - 216, w[3].top, 216, 10);
+  set(10, left, top + 300, w[0].width, height - (top + 300));
+  set(11, right - width / 2, w[3].top, width / 2, bottom - w[3].top);
   set(12, 0, 0, 600, 400);
-  set(13, (R + L - 214) / 2, (B + T - 224) / 2, 214, 224);
-  set(14, L, T, 550, 300);
-  set(15, R, T, W, H);
-  set(16, (R + L - w[16].width) / 2, (B + T - w[16].height) / 2, 550, 400);
-  set(17, R - w[18].width, B - w[18].height, 400, 200);
-  set(18, R - 235, B - 165, 235, 165);
-  set(19, R - 235, B - 330, 235, 165);
-  set(20, R - 737, B - 240, 737, 240);
-  set(21, R - 800, B - 600, 800, 600);
-  set(22, R - 700, B - 500, 700, 500);
-  set(23, R - 800, B - 400, 800, 400);
-  set(24, R - 800, B - 400, 800, 400);
+  set(13, (right + left - 214) / 2, (bottom + top - 224) / 2, 214, 224);
+  set(14, left, top, 550, 300);
+  set(15, right, top, width, height);
+  set(16, (right + left - w[16].width) / 2, (bottom + top - w[16].height) / 2, 550, 400);
+  set(17, right - w[18].width, bottom - w[18].height, 400, 200);
+  set(18, right - 235, bottom - 165, 235, 165);
+  set(19, right - 235, bottom - 330, 235, 165);
+  set(20, right - 737, bottom - 240, 737, 240);
+  set(21, right - 800, bottom - 600, 800, 600);
+  set(22, right - 700, bottom - 500, 700, 500);
+  set(23, right - 800, bottom - 400, 800, 400);
+  set(24, right - 800, bottom - 400, 800, 400);
 }
 
 void Settings::keepWindowsOnDesktop(const WorkArea& d) {

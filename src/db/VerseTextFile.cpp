@@ -36,8 +36,8 @@ bool readLevel(ChunkWalker& walker, VerseIndexEntry& level, QString* error) {
   level.starts.reserve(std::size_t(lengths.payload.size()) + 1);
   std::int64_t start = 1;
   level.starts.push_back(1);
-  for (qsizetype i = 0; i < lengths.payload.size(); ++i) {
-    start += std::uint8_t(lengths.payload[i]);
+  for (const char length : lengths.payload) {
+    start += std::uint8_t(length);
     level.starts.push_back(std::int32_t(start));
   }
   level.entries.resize(std::size_t(entries.header.count));

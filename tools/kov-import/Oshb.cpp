@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <utility>
+
 namespace kov::import {
 
 const std::vector<BookName>& oshbBooks() {
@@ -51,8 +53,8 @@ int wordCount(const QString& s) {
 
 class BookReader {
  public:
-  BookReader(QIODevice& in, const QString& fileName, HebrewBook& book, SourceError& error)
-      : xml_(&in), file_(fileName), book_(book), error_(error) {}
+  BookReader(QIODevice& in, QString fileName, HebrewBook& book, SourceError& error)
+      : xml_(&in), file_(std::move(fileName)), book_(book), error_(error) {}
 
   bool run() {
     while (!xml_.atEnd()) {
