@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include <cctype>
-#include <ranges>
 
 #include "core/FileLookup.h"
 #include "core/ProgramFolder.h"
@@ -82,7 +81,8 @@ std::optional<BookNames::TypedRef> BookNames::readTyped(const QString& input) co
       ends.push_back(i);
   }
   ends.push_back(text.size());
-  for (const qsizetype end : std::ranges::reverse_view(ends)) {
+  for (auto it = ends.rbegin(); it != ends.rend(); ++it) {
+    const qsizetype end = *it;
     const std::string code = bookCodeOf(text.left(end));
     if (code.empty()) continue;
     TypedRef out;

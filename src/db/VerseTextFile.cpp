@@ -162,7 +162,7 @@ std::string VerseTextFile::readVerse() {
   const std::int64_t from = clampToText(readEnd_);
   const std::int64_t to = std::max(from, clampToText(index_.offset()));
   readEnd_ = std::int32_t(to);
-  return std::string(data_.constData() + textStart_ + from, std::size_t(to - from));
+  return {data_.constData() + textStart_ + from, std::size_t(to - from)};
 }
 
 // ---- Writing ----
