@@ -1,30 +1,52 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the project's own code.
 #
-#   scripts/tidy.sh [-j JOBS] [PATH...]
+#   scripts/tidy.sh [--build DIR] [-j JOBS] [PATH...]
 #
-# PATHs are folders or files of the sources (default: src tools); each translation unit of the
-# compile database below them is checked, together with the project headers it includes.
-# Needs the compile database of the default preset (cmake --preset default).
-# The full output goes to build/default/tidy.log; the findings, each counted once however
-# many units include its header, go to build/default/tidy-findings.txt and are summed up by
-# check on the terminal. Exit status: 0 no findings, 1 findings, 2 it could not run.
+# PATHs are folders or files of the sources, relative to the source root (default: src tools);
+# each translation unit of the compile database below them is checked, together with the
+# project headers it includes.
+# DIR is the build folder whose compile database is used (default: build/default, made by
+# cmake --preset default); a worktree or another preset passes its own.
+# The full output goes to DIR/tidy.log; the findings, each counted once however many units
+# include its header, go to DIR/tidy-findings.txt and are summed up by check on the terminal.
+# Exit status: 0 no findings, 1 findings, 2 it could not run.
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
-cd "$KOV_SRC"
 
 jobs=2
-if [[ "${1:-}" == "-j" ]]; then
-  jobs="$2"
-  shift 2
-fi
+build="$KOV_SRC/build/default"
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    -j)
+      [[ $# -ge 2 ]] || { echo "tidy: -j needs a number" >&2; exit 2; }
+      jobs="$2"
+      shift 2
+      ;;
+    --build)
+      [[ $# -ge 2 ]] || { echo "tidy: --build needs a folder" >&2; exit 2; }
+      # Taken from where the script was called.
+      build="$(cd "$2" 2>/dev/null && pwd)" || { echo "tidy: no build folder $2" >&2; exit 2; }
+      shift 2
+      ;;
+    --)
+      shift
+      break
+      ;;
+    -*)
+      echo "tidy: unknown option $1 (usage: scripts/tidy.sh [--build DIR] [-j JOBS] [PATH...])" >&2
+      exit 2
+      ;;
+    *) break ;;
+  esac
+done
 paths=("$@")
 [[ ${#paths[@]} -eq 0 ]] && paths=(src tools)
 
-build=build/default
+cd "$KOV_SRC"
 db="$build/compile_commands.json"
 if [[ ! -f "$db" ]]; then
-  echo "tidy: no $db; run 'cmake --preset default' first" >&2
+  echo "tidy: no $db; configure that build first (e.g. cmake --preset default)" >&2
   exit 2
 fi
 tidy=$(command -v clang-tidy-14 || command -v clang-tidy) || {

@@ -9,7 +9,7 @@ namespace kov {
 
 QString findNoCase(const QString& dir, const QString& name) {
   const QString base = withTrailingSlash(dir);
-  const QString exact = base + name;
+  QString exact = base + name;
   if (QFileInfo::exists(exact)) return exact;
   const QStringList entries =
       QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

@@ -45,7 +45,7 @@ void prepareLargeHeap() {
   const auto at = reinterpret_cast<std::uintptr_t>(start);
   const auto from = (at + kHugePage - 1) & ~(kHugePage - 1);
   const auto to = reinterpret_cast<std::uintptr_t>(after);
-  if (from >= to || madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) {
+  if (from >= to || madvise(start + (from - at), to - from, MADV_HUGEPAGE) != 0) {
     std::free(block);
     return;
   }

@@ -34,7 +34,7 @@ void PeerMessages::readMessage(QLocalSocket* s) {
   // more than a message may hold, is dropped.
   const QByteArray head = s->peek(kHeader);
   if (head.size() < kHeader) return;
-  const quint32 length = qFromLittleEndian<quint32>(head.constData() + 8);
+  const auto length = qFromLittleEndian<quint32>(head.constData() + 8);
   if (!head.startsWith(QByteArray(kMagic, 4)) || length > quint32(kMaxData)) {
     s->abort();
     return;
@@ -42,7 +42,7 @@ void PeerMessages::readMessage(QLocalSocket* s) {
   if (s->bytesAvailable() < kHeader + qint64(length)) return;
   s->read(kHeader);
   const QByteArray data = s->read(length);
-  const quint32 identifier = qFromLittleEndian<quint32>(head.constData() + 4);
+  const auto identifier = qFromLittleEndian<quint32>(head.constData() + 4);
   s->disconnectFromServer();
   emit received(identifier, data);
 }

@@ -284,8 +284,8 @@ void PresetValues::writeTo(IniFile& preset, bool full) {
 // ---------------------------------------------------------------------------
 // the stores
 
-PresetStore::PresetStore(QString registryRoot, QString factoryDir)
-    : registry_(std::move(registryRoot)), factoryDir_(std::move(factoryDir)) {}
+PresetStore::PresetStore(const QString& registryRoot, QString factoryDir)
+    : registry_(registryRoot), factoryDir_(std::move(factoryDir)) {}
 
 bool PresetStore::open(const QString& name, bool factory, IniFile& out, QString* error) const {
   const QString file = name + QStringLiteral(".pre");

@@ -75,7 +75,7 @@ struct PresetValues {
 // files of the same name in the factory folder.
 class PresetStore {
  public:
-  PresetStore(QString registryRoot, QString factoryDir);
+  PresetStore(const QString& registryRoot, QString factoryDir);
 
   // Binds `out` to the preset and reads it. A name with folder parts is refused.
   bool open(const QString& name, bool factory, IniFile& out, QString* error = nullptr) const;

@@ -25,7 +25,7 @@ std::optional<QStringList> keyParts(const QString& key) {
 
 }  // namespace
 
-RegistryStore::RegistryStore(QString root) : root_(withTrailingSlash(std::move(root))) {}
+RegistryStore::RegistryStore(const QString& root) : root_(withTrailingSlash(root)) {}
 
 QString RegistryStore::defaultRoot() {
   QString base = qEnvironmentVariable("XDG_CONFIG_HOME");

@@ -13,7 +13,7 @@ namespace kov {
 class RegistryStore {
  public:
   // `root` is the folder that stands for HKEY_CURRENT_USER\Software\KOV2.
-  explicit RegistryStore(QString root);
+  explicit RegistryStore(const QString& root);
 
   // $XDG_CONFIG_HOME/KOV2/, or ~/.config/KOV2/ when the variable is unset.
   static QString defaultRoot();

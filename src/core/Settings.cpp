@@ -45,7 +45,7 @@ void appendRefKeys(IniKeyTable& t, const QString& sec, const QString& prefix, co
                    StoredRef& r, const StoredRef& def) {
   t.push_back(stringKey(
       sec, prefix + "bks" + suffix, [def] { return latin1(def.bks); },
-      [&r](QString bks) { r.bks = fromLatin1(bks); }, [&r] { return latin1(r.bks); }));
+      [&r](const QString& bks) { r.bks = fromLatin1(bks); }, [&r] { return latin1(r.bks); }));
   t.push_back(fieldKey(sec, prefix + "cr" + suffix, r.chapter, def.chapter).within(1, 255));
   t.push_back(fieldKey(sec, prefix + "vs" + suffix, r.verse, def.verse).within(1, 32767));
 }
@@ -293,7 +293,7 @@ IniKeyTable Settings::keyTable() {
     const auto at = static_cast<std::size_t>(n - 1);
     t.push_back(stringKey(
         bm, num(n) + "bks", [] { return QString(); },
-        [this, at](QString bks) {
+        [this, at](const QString& bks) {
           if (bookmarks.size() == at && !bks.isEmpty()) bookmarks.push_back(StoredRef{fromLatin1(bks)});
         },
         [this, at] { return at < bookmarks.size() ? latin1(bookmarks[at].bks) : QString(); }));
@@ -379,7 +379,8 @@ IniKeyTable Settings::colorKeys() {
 // window positions
 
 void Settings::setDefaultWindows(const WorkArea& d) {
-  const int L = d.left, T = d.top, R = d.right, B = d.bottom, W = d.width(), H = d.height();
+  const int left = d.left, top = d.top, right = d.right, bottom = d.bottom, width = d.width(),
+            height = d.height();
   using S = WindowSlot;
   auto set = [&](S n, int l, int t, int wd, int ht) { window(n) = WindowRect{l, t, wd, ht}; };
   // In table order: a default that uses another window takes its value as it stands. The
@@ -387,30 +388,30 @@ void Settings::setDefaultWindows(const WorkArea& d) {
   // work area's corner until it has a stored place.
   const WindowRect& selector = window(S::PassageSelector);
   const bool selectorPlaced = selector.width > 0 && selector.height > 0;
-  const int selectorRight = selectorPlaced ? selector.left + selector.width : L;
-  const int selectorTop = selectorPlaced ? selector.top : T;
-  set(S::Main, L, T, std::min(W, 1024), H);
-  set(S::StrongNote, L, T + 100, 500, 400);
-  set(S::TranslationSearch, W - 550, T, 550, 300);
+  const int selectorRight = selectorPlaced ? selector.left + selector.width : left;
+  const int selectorTop = selectorPlaced ? selector.top : top;
+  set(S::Main, left, top, std::min(width, 1024), height);
+  set(S::StrongNote, left, top + 100, 500, 400);
+  set(S::TranslationSearch, width - 550, top, 550, 300);
   set(S::Print, selectorRight, selectorTop, 485, 210);
-  set(S::SettingsDialog, W - 556, selectorTop, 556, 450);
-  set(S::EditDialog, R - 216, selectorTop, 216, 10);
-  set(S::Reserved10, L, T + 300, window(S::Main).width, H - (T + 300));
-  set(S::Reserved11, R - W / 2, selectorTop, W / 2, B - selectorTop);
+  set(S::SettingsDialog, width - 556, selectorTop, 556, 450);
+  set(S::EditDialog, right - 216, selectorTop, 216, 10);
+  set(S::Reserved10, left, top + 300, window(S::Main).width, height - (top + 300));
+  set(S::Reserved11, right - width / 2, selectorTop, width / 2, bottom - selectorTop);
   set(S::ExportImport, 0, 0, 600, 400);
-  set(S::CountRange, (R + L - 214) / 2, (B + T - 224) / 2, 214, 224);
-  set(S::InterlinearSearch, L, T, 550, 300);
-  set(S::PrintPreview, R, T, W, H);
-  set(S::RichTextEditor, (R + L - window(S::RichTextEditor).width) / 2,
-      (B + T - window(S::RichTextEditor).height) / 2, 550, 400);
-  set(S::ConcordantFindReplace, R - window(S::Assistant).width, B - window(S::Assistant).height, 400, 200);
-  set(S::Assistant, R - 235, B - 165, 235, 165);
-  set(S::Reserved19, R - 235, B - 330, 235, 165);
-  set(S::Reserved20, R - 737, B - 240, 737, 240);
-  set(S::Reserved21, R - 800, B - 600, 800, 600);
-  set(S::Reserved22, R - 700, B - 500, 700, 500);
-  set(S::QueryAssistant, R - 800, B - 400, 800, 400);
-  set(S::TranslationLinkEditor, R - 800, B - 400, 800, 400);
+  set(S::CountRange, (right + left - 214) / 2, (bottom + top - 224) / 2, 214, 224);
+  set(S::InterlinearSearch, left, top, 550, 300);
+  set(S::PrintPreview, right, top, width, height);
+  set(S::RichTextEditor, (right + left - window(S::RichTextEditor).width) / 2,
+      (bottom + top - window(S::RichTextEditor).height) / 2, 550, 400);
+  set(S::ConcordantFindReplace, right - window(S::Assistant).width, bottom - window(S::Assistant).height, 400, 200);
+  set(S::Assistant, right - 235, bottom - 165, 235, 165);
+  set(S::Reserved19, right - 235, bottom - 330, 235, 165);
+  set(S::Reserved20, right - 737, bottom - 240, 737, 240);
+  set(S::Reserved21, right - 800, bottom - 600, 800, 600);
+  set(S::Reserved22, right - 700, bottom - 500, 700, 500);
+  set(S::QueryAssistant, right - 800, bottom - 400, 800, 400);
+  set(S::TranslationLinkEditor, right - 800, bottom - 400, 800, 400);
 }
 
 void Settings::keepWindowsOnDesktop(const WorkArea& d) {

@@ -84,7 +84,7 @@ bool ChunkWalker::next(Chunk& out) {
     pos_ = start;
     return false;
   }
-  const int64_t left = int64_t(data_.size() - pos_);
+  const auto left = int64_t(data_.size() - pos_);
   if (payload > left) {
     error_ =
         QStringLiteral("chunk %1 at offset %2: payload of %3 x %4 bytes runs past the end (%5 bytes left)")

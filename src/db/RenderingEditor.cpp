@@ -65,7 +65,7 @@ void RenderingEditor::countSubList(RenderingList& list, bool noneAsFirst) const 
   walker.start(db_.appliedOptions());
   while (walker.next()) {
     if (walker.value() != list.head) continue;
-    const std::size_t p = std::size_t(walker.valuePosition());
+    const auto p = std::size_t(walker.valuePosition());
     int s = p < sel.size() ? sel[p] : kNone;
     if (s == kNone) {
       if (!noneAsFirst) continue;

@@ -87,30 +87,30 @@ void VerseIndex::refreshKeys() {
 std::int32_t VerseIndex::find(const VerseIndexKey& keys) {
   offset_ = -1;
   if (empty()) return offset_;
-  const VerseIndexEntry& B = levels_[0];
-  const VerseIndexEntry& C = levels_[1];
-  const VerseIndexEntry& V = levels_[2];
+  const VerseIndexEntry& books = levels_[0];
+  const VerseIndexEntry& chapters = levels_[1];
+  const VerseIndexEntry& verses = levels_[2];
   int b = 0;
-  while (b < lastEntry(0) && B.key(b) != keys.book) ++b;
+  while (b < lastEntry(0) && books.key(b) != keys.book) ++b;
   if (b >= lastEntry(0)) return offset_;
   cursor_.book = b;
   // Links were checked to ascend, so a book's chapters end where the next book's begin.
-  int c = B.link(b);
-  const int cEnd = B.link(b + 1);
-  while (c < cEnd && C.key(c) != keys.chapter) ++c;
+  int c = books.link(b);
+  const int cEnd = books.link(b + 1);
+  while (c < cEnd && chapters.key(c) != keys.chapter) ++c;
   if (c >= cEnd) {
     saveCursor();
     return offset_;
   }
   cursor_.chapter = c;
-  int v = C.link(c);
+  int v = chapters.link(c);
   cursor_.verse = v;
-  offset_ = V.link(v);
-  const int vEnd = C.link(c + 1);
-  while (v < vEnd && V.key(v) != keys.verse) ++v;
+  offset_ = verses.link(v);
+  const int vEnd = chapters.link(c + 1);
+  while (v < vEnd && verses.key(v) != keys.verse) ++v;
   if (v < vEnd) {
     cursor_.verse = v;
-    offset_ = V.link(v);
+    offset_ = verses.link(v);
   }
   saveCursor();
   return offset_;
@@ -118,16 +118,16 @@ std::int32_t VerseIndex::find(const VerseIndexKey& keys) {
 
 bool VerseIndex::step(int count) {
   if (empty()) return false;
-  const VerseIndexEntry& B = levels_[0];
-  const VerseIndexEntry& C = levels_[1];
-  const VerseIndexEntry& V = levels_[2];
+  const VerseIndexEntry& books = levels_[0];
+  const VerseIndexEntry& chapters = levels_[1];
+  const VerseIndexEntry& verses = levels_[2];
   bool ok = true;
   for (; count > 0; --count) {
     if (cursor_.verse >= lastEntry(2)) break;
     ++cursor_.verse;
-    while (cursor_.chapter + 1 < lastEntry(1) && cursor_.verse >= C.link(cursor_.chapter + 1))
+    while (cursor_.chapter + 1 < lastEntry(1) && cursor_.verse >= chapters.link(cursor_.chapter + 1))
       ++cursor_.chapter;
-    while (cursor_.book + 1 < lastEntry(0) && cursor_.chapter >= B.link(cursor_.book + 1)) ++cursor_.book;
+    while (cursor_.book + 1 < lastEntry(0) && cursor_.chapter >= books.link(cursor_.book + 1)) ++cursor_.book;
   }
   for (; count < 0; ++count) {
     if (cursor_.verse <= 0) {
@@ -135,11 +135,11 @@ bool VerseIndex::step(int count) {
       break;
     }
     --cursor_.verse;
-    while (cursor_.chapter > 0 && cursor_.verse < C.link(cursor_.chapter)) --cursor_.chapter;
-    while (cursor_.book > 0 && cursor_.chapter < B.link(cursor_.book)) --cursor_.book;
+    while (cursor_.chapter > 0 && cursor_.verse < chapters.link(cursor_.chapter)) --cursor_.chapter;
+    while (cursor_.book > 0 && cursor_.chapter < books.link(cursor_.book)) --cursor_.book;
   }
   if (cursor_.verse >= lastEntry(2)) ok = false;
-  offset_ = V.link(cursor_.verse);
+  offset_ = verses.link(cursor_.verse);
   return ok;
 }
 
@@ -152,16 +152,16 @@ bool VerseIndex::stepSaved(int count) {
 
 void VerseIndex::locate(int verseEntry) {
   if (empty()) return;
-  const VerseIndexEntry& B = levels_[0];
-  const VerseIndexEntry& C = levels_[1];
+  const VerseIndexEntry& books = levels_[0];
+  const VerseIndexEntry& chapters = levels_[1];
   if (verseEntry < 0) verseEntry = 0;
   if (verseEntry > lastEntry(2)) verseEntry = lastEntry(2);
   cursor_.verse = verseEntry;
   int b = lastEntry(0) - 1;
-  while (b > 0 && C.link(B.link(b)) > verseEntry) --b;
+  while (b > 0 && chapters.link(books.link(b)) > verseEntry) --b;
   cursor_.book = b < 0 ? 0 : b;
   int c = lastEntry(1) - 1;
-  while (c > 0 && C.link(c) > verseEntry) --c;
+  while (c > 0 && chapters.link(c) > verseEntry) --c;
   cursor_.chapter = c < 0 ? 0 : c;
   offset_ = levels_[2].link(verseEntry);
   saveCursor();

@@ -36,8 +36,8 @@ bool readLevel(ChunkWalker& walker, VerseIndexEntry& level, QString* error) {
   level.starts.reserve(std::size_t(lengths.payload.size()) + 1);
   std::int64_t start = 1;
   level.starts.push_back(1);
-  for (qsizetype i = 0; i < lengths.payload.size(); ++i) {
-    start += std::uint8_t(lengths.payload[i]);
+  for (const char length : lengths.payload) {
+    start += std::uint8_t(length);
     level.starts.push_back(std::int32_t(start));
   }
   level.entries.resize(std::size_t(entries.header.count));
@@ -162,7 +162,7 @@ std::string VerseTextFile::readVerse() {
   const std::int64_t from = clampToText(readEnd_);
   const std::int64_t to = std::max(from, clampToText(index_.offset()));
   readEnd_ = std::int32_t(to);
-  return std::string(data_.constData() + textStart_ + from, std::size_t(to - from));
+  return {data_.constData() + textStart_ + from, std::size_t(to - from)};
 }
 
 // ---- Writing ----

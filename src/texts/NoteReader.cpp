@@ -79,7 +79,7 @@ QString convertBlockEscapes(const QString& text) {
       bold = !bold;
       ++i;
     } else if (c == QLatin1Char('{') || c == QLatin1Char('}')) {
-      out += QChar(NoteItalic);
+      out += QChar(kNoteItalic);
     } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
       if (bold) out += QChar(kNoteBold);
       bold = false;

@@ -41,11 +41,11 @@ std::vector<NoteRun> noteTextToRuns(const QString& stored) {
   };
   for (qsizetype i = 0; i < stored.size(); ++i) {
     const char16_t c = stored[i].unicode();
-    if (c == kNoteBold || c == NoteItalic || c == NoteSuperscript) {
+    if (c == kNoteBold || c == kNoteItalic || c == kNoteSuperscript) {
       flush();
       if (c == kNoteBold) cur.bold = !cur.bold;
-      if (c == NoteItalic) cur.italic = !cur.italic;
-      if (c == NoteSuperscript) cur.superscript = !cur.superscript;
+      if (c == kNoteItalic) cur.italic = !cur.italic;
+      if (c == kNoteSuperscript) cur.superscript = !cur.superscript;
     } else if (c == u'\r') {
       if (i + 1 < stored.size() && stored[i + 1] == QLatin1Char('\n')) ++i;
       cur.text += QLatin1Char('\n');
@@ -62,8 +62,8 @@ QString runsToNoteText(const std::vector<NoteRun>& runs) {
   bool bold = false, italic = false, sup = false;
   auto to = [&](bool b, bool i, bool s) {
     if (b != bold) out += QChar(kNoteBold);
-    if (i != italic) out += QChar(NoteItalic);
-    if (s != sup) out += QChar(NoteSuperscript);
+    if (i != italic) out += QChar(kNoteItalic);
+    if (s != sup) out += QChar(kNoteSuperscript);
     bold = b;
     italic = i;
     sup = s;

@@ -15,8 +15,8 @@ QStringList splitNoteLines(const QString& text);
 
 // Control codes of stored note text; each switches its style on or off.
 inline constexpr char16_t kNoteBold = 0x02;
-inline constexpr char16_t NoteItalic = 0x19;
-inline constexpr char16_t NoteSuperscript = 0x14;
+inline constexpr char16_t kNoteItalic = 0x19;
+inline constexpr char16_t kNoteSuperscript = 0x14;
 
 // A piece of formatted note text. Line breaks inside `text` are "\n".
 struct NoteRun {

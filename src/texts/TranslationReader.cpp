@@ -105,7 +105,7 @@ void TranslationReader::toggleOpen() {
 
 std::int32_t TranslationReader::wordOffset(int n) const {
   if (n < 0 || n >= wordCount()) return 0;
-  const std::size_t k = std::size_t(n / kWordsPerCheckpoint);
+  const auto k = std::size_t(n / kWordsPerCheckpoint);
   if (k >= wi2_.size()) return 0;
   std::int64_t off = wi2_[k];
   for (int i = int(k) * kWordsPerCheckpoint; i < n; ++i) off += wi1_[std::size_t(i)];
@@ -223,7 +223,8 @@ bool TranslationReader::readVerse() {
     if (hits_ && hits_->isHit(trnIndex_, at)) {
       if (hitPositions_.size() >= std::size_t(kMaxHits))
         throw TextRangeError("more than 101 hits in one verse");
-      word = "@" + word + "@";
+      word.insert(0, 1, '@');
+      word += '@';
       hitPositions_.push_back(at);
     }
     wordLens_.push_back(static_cast<std::uint16_t>(word.size()));

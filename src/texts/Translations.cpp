@@ -35,7 +35,7 @@ QStringList Translations::open(const QString& prgDir) {
 }
 
 bool Translations::openSlot(const QString& prgDir, int slot, const QString& name, QStringList& log) {
-  const std::size_t i = std::size_t(slot - 1);
+  const auto i = std::size_t(slot - 1);
   const QString dir = withTrailingSlash(prgDir) + name + QStringLiteral(".t/");
   ReferencePositions& c = calc(slot);
   c.setDir(dir);

@@ -36,8 +36,17 @@ LineOptions sampleOptions() {
   return o;
 }
 
-// Draws the passage in rows with rule bands between them and returns the ink drawn.
-int drawPassage(CellsFixture& f, int width, int height, const char* name, bool rtl = false) {
+// What was drawn inside the word boxes: the text rectangles of the word cells, from the cell's
+// left and width and the lines' tops. Whatever else is painted (labels, the rule bands between
+// rows) does not count.
+struct WordInk {
+  int words = 0;   // word cells drawn
+  int blank = 0;   // of them, boxes without a pixel of ink
+  int pixels = 0;  // ink inside all word boxes
+};
+
+// Draws the passage in rows with rule bands between them and measures the ink of its words.
+WordInk drawPassage(CellsFixture& f, int width, int height, const char* name) {
   CellView v;
   v.canvas = f.canvas(width, height);
   v.areaRight = width;
@@ -45,6 +54,7 @@ int drawPassage(CellsFixture& f, int width, int height, const char* name, bool r
   v.rebuild = true;
   f.drw->style.clBgInt = 0xFFFFFF;
   f.start(v);
+  std::vector<QRect> boxes;
   int y = 0;
   for (int n = 0; n < 20 && !f.drw->endOfPassage() && y < height; ++n) {
     f.drw->drawRow(40, width - 20, y);
@@ -52,18 +62,32 @@ int drawPassage(CellsFixture& f, int width, int height, const char* name, bool r
       f.drw->headingDrawn();
       continue;
     }
-    y += f.drw->lines().rowHeight;
+    const LineLayout& lines = f.drw->lines();
+    for (int i = f.drw->rowFirstCell(); i <= f.drw->lastCell(); ++i) {
+      const DisplayCell& c = f.cell(i);
+      if (c.kind == DisplayCell::Kind::Word && c.width > 0)
+        boxes.emplace_back(c.x, y + lines.top[0], c.width,
+                           lines.top[std::size_t(lines.lineCount)] - lines.top[0]);
+    }
+    y += lines.rowHeight;
     f.painter->fillRect(QRect(0, y - 2, width, 2), toQColor(0xF5E5E0));
   }
   f.endPainting();
-  (void)rtl;
   const QByteArray dir = qgetenv("KOV_CELLS_PNG");
   if (!dir.isEmpty()) {
     EXPECT_TRUE(f.image.save(QString::fromLocal8Bit(dir) + "/" + name, "PNG"));
   }
-  int ink = 0;
-  for (int yy = 0; yy < f.image.height(); ++yy)
-    for (int x = 0; x < f.image.width(); ++x) ink += f.image.pixel(x, yy) != qRgb(255, 255, 255);
+  WordInk ink;
+  for (const QRect& box : boxes) {
+    const QRect inside = box & f.image.rect();
+    if (inside.isEmpty()) continue;
+    int n = 0;
+    for (int yy = inside.top(); yy <= inside.bottom(); ++yy)
+      for (int x = inside.left(); x <= inside.right(); ++x) n += f.image.pixel(x, yy) != qRgb(255, 255, 255);
+    ++ink.words;
+    ink.blank += n == 0;
+    ink.pixels += n;
+  }
   return ink;
 }
 
@@ -93,7 +117,10 @@ TEST(CellDrawerSample, GreekWithGlosses) {
                  {{QStringLiteral("koine KOV"), -26},
                   {QStringLiteral("Arial"), -15, false, 0x800000},
                   {QStringLiteral("DejaVu Sans Mono"), -12, false, 0x008000}});
-  EXPECT_GT(drawPassage(f, 760, 260, "cells-greek.png"), 3000);
+  const WordInk ink = drawPassage(f, 760, 260, "cells-greek.png");
+  EXPECT_EQ(ink.words, 19);  // every word of the passage
+  EXPECT_EQ(ink.blank, 0);
+  EXPECT_GT(ink.pixels, 3000);
 }
 
 TEST(CellDrawerSample, HebrewWithPointsRightToLeft) {
@@ -116,7 +143,10 @@ TEST(CellDrawerSample, HebrewWithPointsRightToLeft) {
   o.setFlag(LineOptions::Right2Left, true);
   CellsFixture f(
       s, o, {{QStringLiteral("Hebrew KOV"), -30, true}, {QStringLiteral("Arial"), -15, false, 0x800000}});
-  EXPECT_GT(drawPassage(f, 760, 200, "cells-hebrew.png", true), 3000);
+  const WordInk ink = drawPassage(f, 760, 200, "cells-hebrew.png");
+  EXPECT_EQ(ink.words, 9);  // every word of the passage
+  EXPECT_EQ(ink.blank, 0);
+  EXPECT_GT(ink.pixels, 3000);
 }
 
 TEST(CellDrawerSample, VariantsShownVertically) {
@@ -133,7 +163,10 @@ TEST(CellDrawerSample, VariantsShownVertically) {
   o.setShowVarMode(2);
   CellsFixture f(s, o, {{QStringLiteral("koine KOV"), -26}, {QStringLiteral("Arial"), -15, false, 0x800000}},
                  {2, 14, 4, 0, 0, 16});
-  EXPECT_GT(drawPassage(f, 760, 160, "cells-variants.png"), 2000);
+  const WordInk ink = drawPassage(f, 760, 160, "cells-variants.png");
+  EXPECT_EQ(ink.words, 6);  // every word of the passage
+  EXPECT_EQ(ink.blank, 0);
+  EXPECT_GT(ink.pixels, 2000);
 }
 
 }  // namespace

@@ -4,13 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QUuid>
 #include <functional>
 
-#include "core/AppState.h"
 #include "core/IniFile.h"
 #include "support/InterlinearFixtures.h"
 #include "support/QueryProcess.h"
+#include "support/StartedProgram.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
 #include "ui/app/MainWindow.h"
@@ -70,17 +69,7 @@ struct ProgramFolder {
     fx = test::buildInterlinear(d);
     home = fx->dir.path() + QStringLiteral("/");
     QFile::copy(QStringLiteral(KOV_DATA_DIR "/books.ini"), home + QStringLiteral("books.ini"));
-    QDir().mkpath(home + QStringLiteral("Default.ini"));
-    IniFile k(home + QStringLiteral("Default.ini/KOV.ini"));
-    for (const char* key : {"presetName", "presetNT", "presetOT"})
-      k.writeString(QStringLiteral("misc"), QString::fromLatin1(key), QStringLiteral("p"));
-    k.save();
-    IniFile p(home + QStringLiteral("Default.ini/p.pre"));
-    p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
-    p.writeInteger(QStringLiteral("WL"), QStringLiteral("max"), 1);
-    p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
-    p.writeString(QStringLiteral("WL"), QStringLiteral("1Name"), QStringLiteral("gloss.wl"));
-    p.save();
+    test::writeSinglePresetFactory(home, {QStringLiteral("gloss.wl")});
     testing::writeTranslation(home + QStringLiteral("TRN.t/"), QStringLiteral("TRN"),
                               {testing::wordsVerse("MAT", 1, 1, {"In", "the", "beginning"}),
                                testing::wordsVerse("MAT", 1, 2, {"the", "word", ","}),
@@ -107,33 +96,18 @@ struct Start {
 // Starts the program in this process on the folder, answering every question with No; `look` sees
 // the program once it has come up.
 Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}) {
-  qputenv("KOV_HOME", f.home.toUtf8());
-  qputenv("XDG_CONFIG_HOME", f.config.path().toUtf8());
-  qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
-  theApp() = AppState{};
   Start result;
-  Startup::Prompts prompts;
-  prompts.confirm = [&](const QString& q) {
-    result.messages << q;
-    return false;
-  };
-  prompts.error = [&](const QString& e) { result.messages << e; };
-  prompts.information = [&](const QString& e) { result.messages << e; };
   {
-    Startup s(prompts);
-    try {
-      result.cameUp = s.start() && s.mainWindow();
-      result.translationOpen = s.translations() && s.translations()->initialized(1);
-    } catch (const std::exception& e) {
-      result.messages << QString::fromUtf8(e.what());
-    }
+    test::StartedProgram program(f.home, {f.config.path(), {}});
+    Startup& s = *program.startup;
+    result.cameUp = program.started && s.mainWindow();
+    result.translationOpen = s.translations() && s.translations()->initialized(1);
     if (s.splash()) result.log = s.splash()->logText();
     result.status = s.statusLog();
     if (result.cameUp && look) look(s);
     if (result.cameUp) s.shutdown();
+    result.messages = program.messages;
   }
-  qunsetenv("KOV_HOME");
-  qunsetenv("XDG_CONFIG_HOME");
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/IniFile.h"
+#include "support/StartedProgram.h"
 
 namespace {
 
@@ -27,13 +28,8 @@ struct ProgramHome {
                   home + QStringLiteral("/Default.ini/") + f);
   }
   void setUp(QProcess& p, const QString& screenshot = {}) const {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KOV_HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("KOV_TRACE_STARTUP"), QStringLiteral("1"));
-    env.insert(QStringLiteral("USER"),
-               QStringLiteral("kov-e2e-") + QString::number(QCoreApplication::applicationPid()));
+    QProcessEnvironment env = kov::test::programEnvironment(
+        home, config, QStringLiteral("kov-e2e-") + QString::number(QCoreApplication::applicationPid()));
     if (!screenshot.isEmpty()) env.insert(QStringLiteral("KOV_SCREENSHOT"), screenshot);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);

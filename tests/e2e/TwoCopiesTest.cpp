@@ -7,7 +7,7 @@
 
 #include "core/PeerMessages.h"
 #include "support/InterlinearFixtures.h"
-#include "ui/StartedProgram.h"
+#include "support/StartedProgram.h"
 
 namespace {
 
@@ -36,12 +36,7 @@ TEST(E2eTwoCopies, APassageSentToTheSecondCopyArrivesInTheFirst) {
   kov::test::writeFactory(prg);
   ASSERT_TRUE(QFile::copy(QStringLiteral(KOV_DATA_DIR "/books.ini"), prg + QStringLiteral("books.ini")));
   const QString user = QStringLiteral("kov-two-") + QString::number(QCoreApplication::applicationPid());
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("KOV_HOME"), prg);
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), prg + QStringLiteral("config"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("KOV_TRACE_STARTUP"), QStringLiteral("1"));
-  env.insert(QStringLiteral("USER"), user);
+  const QProcessEnvironment env = kov::test::programEnvironment(prg, prg + QStringLiteral("config"), user);
   QProcess first, second;
   for (QProcess* p : {&first, &second}) {
     p->setProcessEnvironment(env);

@@ -1,21 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QTemporaryDir>
-#include <QUuid>
-
 #include <stdexcept>
 
 #include "core/IniFile.h"
 #include "db/InterlinearText.h"
 #include "display/RenderErrors.h"
 #include "support/InterlinearFixtures.h"
+#include "support/StartedProgram.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
 #include "ui/app/ErrorBoundary.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/interlinear/InterlinearView.h"
 
 namespace kov {
 namespace {
@@ -51,13 +49,9 @@ class OverflowStart : public ::testing::Test {
     desc.text = text;
     fx_ = test::buildInterlinear(desc);
     prg_ = fx_->dir.path() + QStringLiteral("/");
-    QDir().mkpath(prg_ + QStringLiteral("Default.ini"));
-    IniFile k(prg_ + QStringLiteral("Default.ini/KOV.ini"));
-    k.writeString(QStringLiteral("misc"), QStringLiteral("presetName"), QStringLiteral("p"));
-    ASSERT_TRUE(k.save());
+    test::writeSinglePresetFactory(prg_, {});
     IniFile p(prg_ + QStringLiteral("Default.ini/p.pre"));
-    p.writeString(QStringLiteral("OrgTxt"), QStringLiteral("1"), QStringLiteral("TST"));
-    p.writeString(QStringLiteral("WL"), QStringLiteral("0Name"), QStringLiteral("TST.WL0"));
+    ASSERT_TRUE(p.load());
     p.writeBool(QStringLiteral("LineOption"), QStringLiteral("nvnl"), false);
     ASSERT_TRUE(p.save());
     std::vector<std::string> words{"a"};
@@ -66,31 +60,20 @@ class OverflowStart : public ::testing::Test {
                               {testing::wordsVerse("MAT", 1, 1, words)});
     testing::writeTranslation(prg_ + QStringLiteral("GOOD.t"), QStringLiteral("GOOD"),
                               {testing::wordsVerse("MAT", 1, 1, {"fine", "."})});
-    qputenv("KOV_HOME", prg_.toUtf8());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
-  }
-  void TearDown() override {
-    qunsetenv("KOV_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
   }
   std::unique_ptr<test::InterlinearFixture> fx_;
   QString prg_;
-  QTemporaryDir config_;
 };
 
 TEST_F(OverflowStart, ATranslationTooLargeForItsTablesIsLeftOutAndReported) {
-  QStringList messages;
-  Startup::Prompts prompts;
-  prompts.information = [&](const QString& m) { messages << m; };
-  prompts.error = prompts.information;
-  Startup s(prompts);
-  ASSERT_TRUE(s.start());
+  test::StartedProgram program(prg_);
+  ASSERT_TRUE(program.started);
+  Startup& s = *program.startup;
   ASSERT_NE(s.translations(), nullptr);
   EXPECT_FALSE(s.translations()->initialized(1));  // BAD
   EXPECT_TRUE(s.translations()->initialized(2));   // GOOD
-  ASSERT_EQ(messages.filter(QStringLiteral("BAD could not be opened")).size(), 1)
-      << messages.join('\n').toStdString();
+  ASSERT_EQ(program.messages.filter(QStringLiteral("BAD could not be opened")).size(), 1)
+      << program.messages.join('\n').toStdString();
   EXPECT_TRUE(s.statusLog().join('\n').contains(QStringLiteral("BAD could not be opened")));
 }
 
@@ -113,8 +96,9 @@ struct Reports {
 };
 
 TEST_F(OverflowStart, ARepaintOverflowingItsTableIsReportedOnceAndTheWindowPaintsAndClosesAfterIt) {
-  Startup s;
-  ASSERT_TRUE(s.start());
+  test::StartedProgram program(prg_);
+  ASSERT_TRUE(program.started);
+  Startup& s = *program.startup;
   InterlinearView* view = s.interlinear();
   ASSERT_NE(view, nullptr);
   Reports reports;
@@ -144,8 +128,9 @@ TEST_F(OverflowStart, ARepaintOverflowingItsTableIsReportedOnceAndTheWindowPaint
 }
 
 TEST_F(OverflowStart, AFailedPresetLoadIsReportedWithoutPromisesAndLeavesTheWindowUsable) {
-  Startup s;
-  ASSERT_TRUE(s.start());
+  test::StartedProgram program(prg_);
+  ASSERT_TRUE(program.started);
+  Startup& s = *program.startup;
   MainWindow* w = s.mainWindow();
   ASSERT_NE(w, nullptr);
   Reports reports;

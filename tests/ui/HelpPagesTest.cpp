@@ -19,7 +19,7 @@
 
 #include "support/InterlinearFixtures.h"
 #include "support/RefsFixtures.h"
-#include "ui/StartedProgram.h"
+#include "support/StartedProgram.h"
 #include "ui/app/MainWindow.h"
 #include "ui/widgets/HelpBrowser.h"
 

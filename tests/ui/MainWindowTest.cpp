@@ -22,6 +22,7 @@
 #include "core/Zoom.h"
 #include "db/InterlinearText.h"
 #include "support/InterlinearFixtures.h"
+#include "support/StartedProgram.h"
 #include "ui/app/DisplayOptions.h"
 #include "ui/widgets/HelpBrowser.h"
 #include "ui/interlinear/InterlinearView.h"
@@ -30,8 +31,9 @@
 #include "ui/widgets/AssistantPanel.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchWindows.h"
-#include "ui/StartedProgram.h"
 #include "ui/app/Startup.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/widgets/HelpBrowser.h"
 
 namespace kov {
 namespace {

@@ -18,13 +18,13 @@
 #include "db/InterlinearText.h"
 #include "support/InterlinearFixtures.h"
 #include "support/RefsFixtures.h"
+#include "support/StartedProgram.h"
 #include "texts/BookmarkList.h"
 #include "texts/TranslationWriter.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "ui/app/MainWindow.h"
+#include "ui/interlinear/InterlinearView.h"
 #include "ui/passage/PassageBar.h"
 #include "ui/passage/PassageSelector.h"
-#include "ui/StartedProgram.h"
 
 namespace kov {
 namespace {

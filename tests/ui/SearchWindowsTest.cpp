@@ -37,17 +37,17 @@
 #include "support/InterlinearFixtures.h"
 #include "support/ProgramTextsFixtures.h"
 #include "support/SearchFixtures.h"
+#include "support/StartedProgram.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/Startup.h"
+#include "ui/interlinear/InterlinearView.h"
 #include "ui/search/MatchDialog.h"
 #include "ui/search/QueryAssistant.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/search/SearchWindows.h"
-#include "ui/StartedProgram.h"
-#include "ui/app/Startup.h"
 
 namespace kov {
 namespace {

@@ -1,16 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QUuid>
-
-#include "core/IniFile.h"
 #include "db/InterlinearText.h"
 #include "search/SearchEngine.h"
 #include "support/InterlinearFixtures.h"
+#include "support/StartedProgram.h"
 #include "ui/app/SplashWindow.h"
-#include "ui/StartedProgram.h"
 #include "ui/app/Startup.h"
 
 namespace kov {
@@ -30,17 +24,9 @@ TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   auto fx = test::buildInterlinear(desc);
   const QString prg = fx->dir.path() + QStringLiteral("/");
   writeFactory(prg);
-  QTemporaryDir config;
-  qputenv("KOV_HOME", prg.toUtf8());
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
-
-  QStringList messages;
-  Startup::Prompts prompts;
-  prompts.error = [&](const QString& e) { messages << e; };
-  prompts.information = [&](const QString& e) { messages << e; };
-  Startup s(prompts);
-  ASSERT_TRUE(s.start());
+  test::StartedProgram program(prg);
+  ASSERT_TRUE(program.started);
+  Startup& s = *program.startup;
   ASSERT_NE(s.database(), nullptr);
   InterlinearText& db = *s.database();
   EXPECT_EQ(db.appliedMainName(), QStringLiteral("TST"));
@@ -65,10 +51,8 @@ TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   EXPECT_TRUE(s.splash()->logText().contains(
       QStringLiteral("Translations\n\n0 translations loaded -  - for more info see Help - Database info")))
       << s.splash()->logText().toStdString();
-  for (const QString& m : messages)
+  for (const QString& m : program.messages)
     EXPECT_FALSE(m.contains(QStringLiteral("Could not load"))) << m.toStdString();
-  qunsetenv("KOV_HOME");
-  qunsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

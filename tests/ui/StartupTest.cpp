@@ -6,6 +6,7 @@
 #include <QUuid>
 
 #include "core/AppState.h"
+#include "support/StartedProgram.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
 
@@ -16,17 +17,14 @@ TEST(UiStartup, SecondCopyGetsItsNumberAndOwnSettingsKey) {
   QTemporaryDir tmp;
   QDir().mkpath(tmp.path() + QStringLiteral("/home/interlinear/WLC"));
   QDir().mkpath(tmp.path() + QStringLiteral("/config"));
-  qputenv("KOV_HOME", (tmp.path() + QStringLiteral("/home")).toUtf8());
-  qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/config")).toUtf8());
-  qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
+  // Both copies run as one user, so the second sees the first.
+  const test::StartedProgram::Options options{tmp.path() + QStringLiteral("/config"),
+                                              QUuid::createUuid().toString(QUuid::Id128).left(10)};
+  const QString home = tmp.path() + QStringLiteral("/home");
 
-  QStringList errors;
-  Startup::Prompts prompts;
-  prompts.error = [&](const QString& e) { errors << e; };
-  prompts.confirm = [](const QString&) { return false; };
-
-  Startup first(prompts);
-  ASSERT_TRUE(first.start());
+  test::StartedProgram firstProgram(home, options);
+  ASSERT_TRUE(firstProgram.started);
+  Startup& first = *firstProgram.startup;
   // The number shows only while another copy runs.
   EXPECT_EQ(first.mainWindow()->windowTitle(), QStringLiteral("Vantrelle"));
   QStringList expected;
@@ -36,17 +34,16 @@ TEST(UiStartup, SecondCopyGetsItsNumberAndOwnSettingsKey) {
   seen.removeAll(QString());
   EXPECT_EQ(seen, expected);
 
-  Startup second(prompts);
-  ASSERT_TRUE(second.start());
+  test::StartedProgram secondProgram(home, options);
+  ASSERT_TRUE(secondProgram.started);
+  Startup& second = *secondProgram.startup;
   EXPECT_EQ(second.mainWindow()->windowTitle(), QStringLiteral("  [2]  Vantrelle"));
   EXPECT_EQ(theApp().iniSuffix, QStringLiteral(".ini2"));
   second.shutdown();
   EXPECT_TRUE(QFile::exists(tmp.path() + QStringLiteral("/config/KOV2/KOV.ini2")));
   EXPECT_TRUE(theApp().closing);
   // books.ini is absent in this folder: reported, and the start went on.
-  EXPECT_FALSE(errors.isEmpty());
-  qunsetenv("KOV_HOME");
-  qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_FALSE(secondProgram.messages.isEmpty());
 }
 
 }  // namespace

@@ -401,6 +401,7 @@ bool writeStrongNotes(const QString& prgDir, const QString& name, const std::vec
   g.setStrongCollection(prgDir, name, 'G');
   h.setStrongCollection(prgDir, name, 'H');
   std::vector<const StrongEntry*> sorted;
+  sorted.reserve(entries.size());
   for (const StrongEntry& e : entries) sorted.push_back(&e);
   std::stable_sort(sorted.begin(), sorted.end(), [](const StrongEntry* a, const StrongEntry* b) {
     return a->language != b->language ? a->language < b->language : a->number < b->number;

@@ -50,16 +50,16 @@ struct Conv {
                                    {"t", "t"}, {"o", "e"}, {"O", "f"}, {"r", "v"}, {"m", "k"}, {"M", "l"},
                                    {"k", "a"}, {"K", "i"}, {"Q", "Q"}, {"l", "d"}, {"L", "g"}, {"f", "w"},
                                    {"D", "x"}, {"j", "b"}, {"i", "c"}, {"c", "m"}, {"v", "s"}};
-    static const char* heb_approx[][2] = {{"u", "t"}, {"w", "x"}, {"y", "x"}, {"z", "v"}};
+    static const char* hebApprox[][2] = {{"u", "t"}, {"w", "x"}, {"y", "x"}, {"z", "v"}};
     static const char* aram[][2] = {{"q", "N"}, {"Q", "O"}, {"u", "F"}, {"p", "M"}, {"P", "K"}, {"M", "S"},
                                     {"a", "A"}, {"h", "B"}, {"s", "Q"}, {"e", "R"}, {"H", "D"}, {"i", "L"},
                                     {"t", "H"}, {"v", "I"}, {"o", "P"}, {"z", "V"}, {"r", "G"}};
-    static const char* aram_approx[][2] = {{"w", "S"}, {"f", "G"}, {"b", "D"}, {"c", "B"}, {"m", "P"},
-                                           {"l", "P"}, {"L", "G"}, {"O", "G"}, {"G", "K"}};
+    static const char* aramApprox[][2] = {{"w", "S"}, {"f", "G"}, {"b", "D"}, {"c", "B"}, {"m", "P"},
+                                          {"l", "P"}, {"L", "G"}, {"O", "G"}, {"G", "K"}};
     if (aramaic) {
       for (auto& e : aram)
         if (e[0][0] == c) return e[1][0];
-      for (auto& e : aram_approx)
+      for (auto& e : aramApprox)
         if (e[0][0] == c) {
           lossy = true;
           return e[1][0];
@@ -67,7 +67,7 @@ struct Conv {
     } else {
       for (auto& e : heb)
         if (e[0][0] == c) return e[1][0];
-      for (auto& e : heb_approx)
+      for (auto& e : hebApprox)
         if (e[0][0] == c) {
           lossy = true;
           return e[1][0];
@@ -221,15 +221,12 @@ struct Conv {
           case 'a':
             part = "Pd";
             lossy = true;
-            break;  // affirmation
-          case 'e':
+            break;   // affirmation
+          case 'e':  // exhortation
+          case 'm':  // demonstrative ("behold")
             part = "Pi";
             lossy = true;
-            break;  // exhortation
-          case 'm':
-            part = "Pi";
-            lossy = true;
-            break;  // demonstrative ("behold")
+            break;
           case '\0':
             part = "Pd";
             lossy = true;

@@ -182,7 +182,7 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
     byForm.resize(forms.size());
     // Most frequent first; ties keep the order of first appearance.
     std::vector<std::unordered_map<std::string, std::uint8_t>> place(forms.size());
-    std::int32_t next = std::int32_t(forms.size());
+    auto next = std::int32_t(forms.size());
     WordList list;
     list.reset(std::int32_t(forms.size()));
     // A form without renderings keeps an empty entry that is a ring of its own.
@@ -192,7 +192,7 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
       std::stable_sort(ring.begin(), ring.end(),
                        [](const auto& a, const auto& b) { return a.second > b.second; });
       if (ring.size() > 255) return fail(QStringLiteral("a word form with more than 255 renderings"));
-      std::int32_t at = std::int32_t(f);
+      auto at = std::int32_t(f);
       for (std::size_t k = 0; k < ring.size(); ++k) {
         place[f][ring[k].first] = std::uint8_t(k);
         const bool last = k + 1 == ring.size();

@@ -76,8 +76,8 @@ struct GreekBook : Book {
 
 // Counts the books, chapters and verses of a text into `t` (fields books, chapters, verses) and
 // hands every word to `word(t, w)` for the counts of its own.
-template <class BookList, class Totals, class wordCount>
-void countText(const BookList& books, Totals& t, wordCount word) {
+template <class BookList, class Totals, class WordCount>
+void countText(const BookList& books, Totals& t, WordCount word) {
   for (const auto& b : books) {
     ++t.books;
     int lastChapter = 0;

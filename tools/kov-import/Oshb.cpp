@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <utility>
 
 namespace kov::import {
 
@@ -78,8 +79,8 @@ int ketivWordCount(const QString& catchWord, const std::vector<HebrewWord>& word
 
 class BookReader {
  public:
-  BookReader(QIODevice& in, const QString& fileName, HebrewBook& book, SourceError& error)
-      : xml_(&in), file_(fileName), book_(book), error_(error) {}
+  BookReader(QIODevice& in, QString fileName, HebrewBook& book, SourceError& error)
+      : xml_(&in), file_(std::move(fileName)), book_(book), error_(error) {}
 
   bool run() {
     while (!xml_.atEnd()) {

@@ -10,7 +10,7 @@ namespace kov::import {
 
 namespace {
 
-QString squeeze(QString s) { return s.simplified(); }
+QString squeeze(const QString& s) { return s.simplified(); }
 
 void addRef(StrongEntry& e, const QString& ref) {
   if (!ref.isEmpty() && !e.references.contains(ref)) e.references += ref;
@@ -147,7 +147,7 @@ QString nameOf(const QString& firstItem) {
   const auto m = nameLine.match(firstItem.simplified().remove(kindOfName));
   if (!m.hasMatch()) return {};
   for (const QString& a : m.captured(1).split(orWord))
-    if (const QString name = withoutParentheses(a); !name.isEmpty()) return name;
+    if (QString name = withoutParentheses(a); !name.isEmpty()) return name;
   return {};
 }
 
@@ -177,13 +177,13 @@ QString hebrewShortGloss(const HebrewGlossSources& src) {
     default:
       break;
   }
-  const QString highlight = withoutTo(withoutArticle(src.firstHighlight.simplified()));
+  QString highlight = withoutTo(withoutArticle(src.firstHighlight.simplified()));
   const bool name = src.partOfSpeech.startsWith(QStringLiteral("n-pr"));
   // Names, peoples, months and named things open their outline with the name itself, the English
   // spelling first ("Joshua or Jehoshua").
-  if (const QString n = nameOf(src.firstItem); !n.isEmpty()) return n;
+  if (QString n = nameOf(src.firstItem); !n.isEmpty()) return n;
   const QStringList terms = src.firstSense.isEmpty() ? QStringList() : senseTerms(src.firstSense);
-  const QString first = terms.isEmpty() ? QString() : plainTerm(terms.first());
+  QString first = terms.isEmpty() ? QString() : plainTerm(terms.first());
   if (!first.isEmpty() && wordCount(first) <= kMaxGlossWords) return first;
   const bool nameLike = highlight.size() > 0 && highlight[0].isUpper();
   if (first.isEmpty() && (!name || nameLike) && usableGloss(highlight)) return highlight;

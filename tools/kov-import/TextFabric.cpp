@@ -277,7 +277,7 @@ bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs
     Feature f;
     if (!readTfFeature(QDir(tfDir).filePath(QString::fromLatin1(n) + QStringLiteral(".tf")), f, error))
       return false;
-    features.insert(QString::fromLatin1(n), std::move(f));
+    features.insert(QString::fromLatin1(n), f);
   }
   return assembleN1904(features, books, repairs, error);
 }

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   QString outDir, morphhb, strongs, n1904, books, swordModule = QStringLiteral("engKJV2006eb");
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
-    const QString a = args[i];
+    const QString& a = args[i];
     const QString v = i + 1 < args.size() ? args[i + 1] : QString();
     if (a == QLatin1String("--out"))
       outDir = v, ++i;

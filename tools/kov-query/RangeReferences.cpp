@@ -28,7 +28,7 @@ RangeReferences::RangeReferences(const BookNames& names, ReferencePositions& cal
 }
 
 std::optional<BookNames::TypedRef> RangeReferences::readTyped(const QString& typed) {
-  const std::optional<BookNames::TypedRef> listed = names_.readTyped(typed);
+  std::optional<BookNames::TypedRef> listed = names_.readTyped(typed);
   if (listed) {
     calc_.setBks(listed->code);
     if (calc_.found()) return listed;

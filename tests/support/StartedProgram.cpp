@@ -1,23 +1,32 @@
-#pragma once
-// The program started in-process on a fixture program folder, with factory presets "p" (the
-// Old Testament's) and "q" (the New Testament's, with justified rows).
+#include "support/StartedProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
-#include <memory>
+#include <QWidget>
 
+#include <exception>
+
+#include "core/AppState.h"
 #include "core/IniFile.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
 
 namespace kov::test {
 
-// Presets "p" and "q" naming the text TST, a missing sublinear and a gloss; a help contents page.
-inline void writeFactory(const QString& prg) {
+namespace {
+
+// Started programs alive in this process: the first of them begins from a fresh process state.
+int alive = 0;
+
+QString newUserName() { return QUuid::createUuid().toString(QUuid::Id128).left(10); }
+
+}  // namespace
+
+void writeFactory(const QString& prg) {
   QDir().mkpath(prg + QStringLiteral("Default.ini"));
   IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
   // Only presets the settings name are copied into a new settings store.
@@ -43,8 +52,7 @@ inline void writeFactory(const QString& prg) {
   page.write("<html><head><title>Contents</title></head><body>Contents</body></html>");
 }
 
-// One preset "p" for both testaments, naming the text TST and these sublinear files in order.
-inline void writeSinglePresetFactory(const QString& prg, const QStringList& sublinears) {
+void writeSinglePresetFactory(const QString& prg, const QStringList& sublinears) {
   QDir().mkpath(prg + QStringLiteral("Default.ini"));
   IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));
   for (const char* key : {"presetName", "presetNT", "presetOT"})
@@ -59,39 +67,63 @@ inline void writeSinglePresetFactory(const QString& prg, const QStringList& subl
   ASSERT_TRUE(p.save());
 }
 
-// Shows a window and waits until it is the active one, so that its shortcuts take keys.
-inline bool showActive(QWidget* w) {
+bool showActive(QWidget* w) {
   w->show();
   w->activateWindow();
   return QTest::qWaitForWindowActive(w);
 }
 
-// Starts the program on a program folder with its own settings folder and running-copy names.
-class StartedProgram {
- public:
-  explicit StartedProgram(const QString& prg) {
-    qputenv("KOV_HOME", prg.toUtf8());
-    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-    qputenv("USER", QUuid::createUuid().toString(QUuid::Id128).left(10).toUtf8());
-    Startup::Prompts prompts;
-    prompts.error = [this](const QString& e) { messages << e; };
-    prompts.information = [this](const QString& e) { messages << e; };
-    startup = std::make_unique<Startup>(prompts);
+QProcessEnvironment programEnvironment(const QString& home, const QString& config, const QString& user) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("KOV_HOME"), home);
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  env.insert(QStringLiteral("USER"), user);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("KOV_TRACE_STARTUP"), QStringLiteral("1"));
+  return env;
+}
+
+StartedProgram::StartedProgram(const QString& home, const Options& options) : config_(options.config) {
+  if (config_.isEmpty()) {
+    ownConfig_ = std::make_unique<QTemporaryDir>();
+    config_ = ownConfig_->path();
+  }
+  const QString user = options.user.isEmpty() ? newUserName() : options.user;
+  for (const auto& [name, value] :
+       {std::pair{"KOV_HOME", home}, std::pair{"XDG_CONFIG_HOME", config_}, std::pair{"USER", user}}) {
+    saved_.push_back({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+    qputenv(name, value.toUtf8());
+  }
+  // A copy started beside a running one shares its process state, as a second process would see
+  // the first one's; otherwise each start begins as a new process does.
+  if (alive++ == 0) theApp() = AppState{};
+
+  Startup::Prompts prompts;
+  prompts.error = [this](const QString& e) { messages << e; };
+  prompts.information = prompts.error;
+  prompts.confirm = [this](const QString& q) {
+    messages << q;
+    return false;
+  };
+  startup = std::make_unique<Startup>(prompts);
+  try {
     started = startup->start();
+  } catch (const std::exception& e) {
+    messages << QString::fromUtf8(e.what());
   }
-  ~StartedProgram() {
-    startup.reset();
-    qunsetenv("KOV_HOME");
-    qunsetenv("XDG_CONFIG_HOME");
+}
+
+StartedProgram::~StartedProgram() {
+  startup.reset();
+  --alive;
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->value)
+      qputenv(it->name, *it->value);
+    else
+      qunsetenv(it->name);
   }
-  MainWindow* window() const { return startup->mainWindow(); }
+}
 
-  QStringList messages;
-  std::unique_ptr<Startup> startup;
-  bool started = false;
-
- private:
-  QTemporaryDir config_;
-};
+MainWindow* StartedProgram::window() const { return startup->mainWindow(); }
 
 }  // namespace kov::test

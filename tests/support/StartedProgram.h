@@ -1,0 +1,71 @@
+#pragma once
+// The program started in-process on a fixture program folder, and the factory files such a
+// folder needs. Only the ui and e2e tests link this (it needs the widgets).
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ui/app/Startup.h"
+
+class QWidget;
+
+namespace kov {
+class MainWindow;
+}  // namespace kov
+
+namespace kov::test {
+
+// Factory presets "p" (the Old Testament's) and "q" (the New Testament's, with justified rows),
+// both naming the text TST, a missing sublinear and a gloss; a help contents page.
+void writeFactory(const QString& prg);
+
+// One preset "p" for both testaments, naming the text TST and these sublinear files in order.
+void writeSinglePresetFactory(const QString& prg, const QStringList& sublinears);
+
+// Shows a window and waits until it is the active one, so that its shortcuts take keys.
+bool showActive(QWidget* w);
+
+// What a copy of the program started as a process reads: the program folder, the settings
+// folder, the running-copy name (copies of one user see each other), offscreen, with the start
+// traced on standard output.
+QProcessEnvironment programEnvironment(const QString& home, const QString& config, const QString& user);
+
+// Starts the program in this process on a program folder. Questions are answered No; errors,
+// information and questions are kept in `messages` in the order they came. The environment it
+// set is put back when it goes.
+class StartedProgram {
+ public:
+  struct Options {
+    QString config;  // the settings folder; empty: one of its own, removed with it
+    QString user;    // the running-copy name; empty: one of its own, so no other copy is seen
+  };
+
+  explicit StartedProgram(const QString& home, const Options& options = {});
+  ~StartedProgram();
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  MainWindow* window() const;
+  QString configPath() const { return config_; }
+
+  QStringList messages;
+  std::unique_ptr<Startup> startup;
+  bool started = false;  // the start ran to its end (a start that threw says why in `messages`)
+
+ private:
+  struct SavedVariable {
+    const char* name;
+    std::optional<QByteArray> value;
+  };
+  std::vector<SavedVariable> saved_;
+  std::unique_ptr<QTemporaryDir> ownConfig_;
+  QString config_;
+};
+
+}  // namespace kov::test
