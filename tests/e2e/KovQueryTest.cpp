@@ -420,7 +420,7 @@ TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaInTheDefaultDatabase) 
                              config.path());
     ASSERT_EQ(q.code, 0) << q.why();
     EXPECT_EQ(q.out, QString::fromUtf8("JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ "
-                                       "[Λόγος.]\n3 found in 1 verses\n"))
+                                       "[Λόγος.]\n3 found in 1 verse\n"))
         << word;
   }
 }
