@@ -4,6 +4,7 @@
 
 #include "core/ProgramFolder.h"
 #include "texts/TranslationCheck.h"
+#include "texts/TranslationCheckMemory.h"
 
 namespace kov {
 
@@ -50,17 +51,27 @@ bool Translations::openSlot(const QString& prgDir, int slot, const QString& name
   if (c.bookCount() > 0) r.curRef.bks = c.book(1).bks;
   QStringList why;
   for (const ReferencePositionsError& e : indexErrors) why << e.text;
+  // What the files are now, taken before they are read: a change while they are read is seen
+  // at the next start.
+  const QString stamp = memory_ ? TranslationCheckMemory::stampOf(dir) : QString();
+  const bool passedBefore = memory_ && memory_->passed(dir, stamp);
   // A translation that does not fit the reader's tables is left out; the others open.
   try {
     if (!r.init())
       why << r.error();
-    else
+    else if (!passedBefore)
       why << translationProblems(r, c);
   } catch (const std::exception& e) {
     why << QString::fromUtf8(e.what());
   }
   ready_[i] = why.isEmpty();
   failure_[i].clear();
+  if (memory_) {
+    if (!ready_[i])
+      memory_->forget(dir);
+    else if (!passedBefore)
+      memory_->remember(dir, stamp);
+  }
   if (ready_[i]) {
     log << name + QStringLiteral(" initialized.");
     return true;

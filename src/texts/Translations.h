@@ -10,6 +10,8 @@
 
 namespace kov {
 
+class TranslationCheckMemory;
+
 // The translations of the program folder: up to ten folders "<name>.t", each opened into its
 // slot (1..10) with a verse index and a text reader. Found once at start-up.
 class Translations {
@@ -28,6 +30,9 @@ class Translations {
   // other. A translation whose files are missing, damaged or do not fit together is not
   // initialised and its reader is closed, so its columns stay empty. Appends the log lines.
   bool openSlot(const QString& prgDir, int slot, const QString& name, QStringList& log);
+  // Translations found whole before, whose files have not changed since, are not read through
+  // again (not owned; nullptr checks every time).
+  void setCheckMemory(TranslationCheckMemory* memory) { memory_ = memory; }
 
   const QStringList& names() const { return names_; }
   // Why translations could not be opened, one line a slot that failed at its last opening.
@@ -48,6 +53,7 @@ class Translations {
   std::array<std::unique_ptr<TranslationReader>, kSlots> readers_;
   std::array<bool, kSlots> ready_{};
   std::array<QString, kSlots> failure_;
+  TranslationCheckMemory* memory_ = nullptr;
 };
 
 }  // namespace kov

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "support/TranslationFixtures.h"
+#include "texts/TranslationCheckMemory.h"
 #include "texts/Translations.h"
 
 namespace kov {
@@ -36,6 +37,49 @@ TEST(Translations, FindsAtMostTenAndOpensEach) {
   EXPECT_EQ(t.reader(1).curRef.bks, "GEN");  // the reader starts at the first book
   EXPECT_EQ(t.reader(1).dir(), b2 + QStringLiteral("AV.t/"));
   EXPECT_TRUE(Translations::find(prg.path() + QStringLiteral("/nothing")).isEmpty());
+}
+
+}  // namespace
+}  // namespace kov
+
+namespace kov {
+namespace {
+
+// A translation found whole is remembered by its files' sizes and times; a file that changes
+// since (here the code stream cut short) is checked again and the translation left out.
+TEST(Translations, AnUnchangedTranslationIsRememberedAndAChangedOneCheckedAgain) {
+  QTemporaryDir prg;
+  const QString base = prg.path() + QStringLiteral("/");
+  testing::writeTranslation(base + QStringLiteral("AV.t/"), QStringLiteral("AV"),
+                            {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning"}),
+                             testing::wordsVerse("GEN", 1, 2, {"And", "the", "earth"})});
+  QTemporaryDir config;
+  TranslationCheckMemory memory(config.path() + QStringLiteral("/checks.ini"));
+  const QString folder = base + QStringLiteral("AV.t/");
+  {
+    Translations t;
+    t.setCheckMemory(&memory);
+    t.open(base);
+    ASSERT_TRUE(t.initialized(1));
+  }
+  EXPECT_TRUE(memory.passed(folder, TranslationCheckMemory::stampOf(folder)));
+  {
+    Translations t;
+    t.setCheckMemory(&memory);
+    t.open(base);
+    EXPECT_TRUE(t.initialized(1));
+  }
+  // The code stream loses its last bytes: the stamp no longer matches and the check finds it.
+  QFile stream(folder + QStringLiteral("AV.GD"));
+  ASSERT_TRUE(stream.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(stream.resize(stream.size() - 3));
+  stream.close();
+  EXPECT_FALSE(memory.passed(folder, TranslationCheckMemory::stampOf(folder)));
+  Translations t;
+  t.setCheckMemory(&memory);
+  t.open(base);
+  EXPECT_FALSE(t.initialized(1));
+  EXPECT_FALSE(t.failure(1).isEmpty());
 }
 
 }  // namespace

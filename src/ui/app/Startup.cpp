@@ -29,6 +29,7 @@
 #include "texts/NoteSources.h"
 #include "texts/PassageCatalog.h"
 #include "texts/SourceList.h"
+#include "texts/TranslationCheckMemory.h"
 #include "texts/Translations.h"
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
@@ -294,6 +295,11 @@ bool Startup::start() {
   textLayout_ = std::make_unique<VerseTextLayout>(*render_);
   parsing_ = std::make_unique<ParsingDecoder>();
   step(S::CreatePassageSelection);
+  // Translations found whole at an earlier start are not read through again while their files
+  // stay as they were.
+  checkMemory_ = std::make_unique<TranslationCheckMemory>(
+      QDir(settings_->registry().root()).filePath(QStringLiteral("TranslationChecks.ini")));
+  translations_->setCheckMemory(checkMemory_.get());
   // The opening messages go to the hidden status line, as the step names do.
   for (const QString& line : texts_->openTranslations()) setStatus(line);
   for (const QString& failure : translations_->failures()) {

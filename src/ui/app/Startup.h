@@ -27,6 +27,7 @@ class SearchWindows;
 class PassageCatalog;
 class PeerMessages;
 class BookmarkList;
+class TranslationCheckMemory;
 class InterlinearWindows;
 class PassageWindows;
 struct SublinearSlot;
@@ -131,6 +132,7 @@ class Startup : public QObject {
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<BookNames> books_;
   std::unique_ptr<ProgramTexts> texts_;   // the folder's texts and their reference operations
+  std::unique_ptr<TranslationCheckMemory> checkMemory_;
   InterlinearText* db_ = nullptr;         // texts_'s
   Translations* translations_ = nullptr;  // texts_'s
   std::unique_ptr<TextRenderer> render_;
