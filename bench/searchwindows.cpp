@@ -55,6 +55,9 @@ struct Program {
       startup.reset();
       return;
     }
+    // A full match list says so in a box; nobody is there to close it.
+    windows().inform = [](const QString&) {};
+    windows().confirm = [](const QString&) { return true; };
     MainWindow& main = *startup->mainWindow();
     main.resize(1920, 1080);
     QDockWidget* dock = main.panel(MainWindow::Panel::SearchResults);
@@ -83,8 +86,8 @@ struct Program {
   }
   SearchWindows& windows() { return *startup->searchWindows(); }
 
-  // Types `pattern` into the grid row of the line named `line` (column 1 only).
-  bool type(const QString& line, const QString& pattern) {
+  // Types `pattern` into the grid row of the line named `line`, in the first `columns` columns.
+  bool type(const QString& line, const QString& pattern, int columns = 1) {
     SearchDialog& d = *windows().dialog();
     d.showTab(true);
     QTableWidget* grid = d.grid();
@@ -94,7 +97,7 @@ struct Program {
       for (int c = 0; c < SearchDialog::kQueryColumns; ++c) d.setCell(c, r, QString());
     }
     if (row < 0) return false;
-    d.setCell(0, row, pattern);
+    for (int c = 0; c < columns; ++c) d.setCell(c, row, pattern);
     return true;
   }
   void search() { windows().dialog()->findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click(); }
@@ -105,13 +108,13 @@ Program& program() {
   return p;
 }
 
-void searchToPanel(benchmark::State& state, const QString& line, const QString& pattern) {
+void searchToPanel(benchmark::State& state, const QString& line, const QString& pattern, int columns = 1) {
   Program& p = program();
   if (!p.startup) {
     state.SkipWithError(p.why.toStdString().c_str());
     return;
   }
-  if (!p.type(line, pattern)) {
+  if (!p.type(line, pattern, columns)) {
     state.SkipWithError("no such line in the preset");
     return;
   }
@@ -131,6 +134,13 @@ void BM_SearchLemmaWithStarToPanel(benchmark::State& state) {
   searchToPanel(state, QStringLiteral("Lemma"), QStringLiteral("א*ל*"));
 }
 BENCHMARK(BM_SearchLemmaWithStarToPanel)->Unit(benchmark::kMillisecond);
+
+// Two columns that match every word: two full match lists and a hit at nearly every word.
+void BM_SearchTwoBroadColumnsToPanel(benchmark::State& state) {
+  if (program().startup) program().windows().dialog()->setLogicMode(int(SearchLogic::NoOrder));
+  searchToPanel(state, QStringLiteral("strong"), QStringLiteral("*"), 2);
+}
+BENCHMARK(BM_SearchTwoBroadColumnsToPanel)->Unit(benchmark::kMillisecond);
 
 // One page down the results of H430 (2,600 hits): the next verses drawn where the last left off.
 void BM_ScrollResultsOnePage(benchmark::State& state) {

@@ -71,7 +71,7 @@ QString BookNames::noteNameOf(std::string_view code) const {
                          {});
 }
 
-std::optional<BookNames::TypedRef> BookNames::readTyped(const QString& input) const {
+std::optional<BookNames::TypedRef> BookNames::readTyped(const QString& input, QString* numbers) const {
   const QString text = input.trimmed();
   // Candidate ends of the book part, tried longest first.
   std::vector<qsizetype> ends;
@@ -92,6 +92,7 @@ std::optional<BookNames::TypedRef> BookNames::readTyped(const QString& input) co
     // and any further blanks a user typed.
     if (i < text.size() && !isDigit(text[i])) ++i;
     while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    if (numbers) *numbers = text.mid(i);
     auto digits = [&](int& value) {
       value = 0;
       while (i < text.size() && isDigit(text[i])) {

@@ -41,7 +41,10 @@ class BookNames {
   // known name, so "1 Sam 3:4", "Song of Songs 2:1", "1Sam 3:4", "Gen.1.1" and "Gen1:1"
   // all read. After the book and one separator come the chapter digits, then one
   // separator character and the verse digits. No value when no book name matches.
-  std::optional<TypedRef> readTyped(const QString& text) const;
+  // `numbers`, when given, receives the text after the book and its separator as typed, for a
+  // caller that reads the chapter and verse more strictly (this reading ignores what follows
+  // the verse digits).
+  std::optional<TypedRef> readTyped(const QString& text, QString* numbers = nullptr) const;
 
  private:
   void build();

@@ -124,13 +124,16 @@ void StreamWalker::setVsMode(bool on) {
   if (on == vsMode_) return;
   if (on) {
     savedIndex_ = index_;
+    savedEnd_ = end_;
     savedCounters_ = counters;
     vsMode_ = true;
   } else {
     index_ = savedIndex_;
     counters = savedCounters_;
     vsMode_ = false;
-    end_ = !cells_ || index_ > last;
+    // The walk may have ended on the last word: its index stays on that word, so only the
+    // saved flag says it was taken.
+    end_ = savedEnd_ || !cells_ || index_ > last;
   }
 }
 

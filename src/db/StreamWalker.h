@@ -133,6 +133,7 @@ class StreamWalker {
   std::array<bool, 5> variantOn_{};
   bool vsMode_ = false;
   int savedIndex_ = 0;
+  bool savedEnd_ = false;
   std::array<int, 3> savedCounters_{};
   std::array<int, 3> verseCounters_{};
 };

@@ -267,6 +267,14 @@ void SearchEngine::buildIndex(SearchList& list) {
     list.index[list.items[std::size_t(i)].key] = std::uint16_t(i);
 }
 
+int SearchEngine::columnWithoutWords() const {
+  for (int c = 0; c < matchLists.listCount; ++c) {
+    const SearchList* m = matchLists.list(c);
+    if (!m || m->itemCount == 0) return c;
+  }
+  return -1;
+}
+
 // ---- Selection ----
 
 QString SearchEngine::selectItems(const std::vector<std::vector<bool>>& selected) {
@@ -282,7 +290,9 @@ QString SearchEngine::selectItems(const std::vector<std::vector<bool>>& selected
   }
   int out = 0;
   runLists.rowConstraints.fill(0);
-  for (int c = 0; c < columns; ++c) {
+  // Leaving out a column that matched nothing would answer a query with one word fewer.
+  const bool nothingToRun = columnWithoutWords() >= 0;
+  for (int c = 0; c < columns && !nothingToRun; ++c) {
     const SearchList* m = matchLists.list(c);
     if (!m) continue;
     const auto& sel = selected[std::size_t(c)];
@@ -422,6 +432,15 @@ bool SearchEngine::seekColumn(const SearchList& list, bool useIndex, bool rewoun
 }
 
 bool SearchEngine::phraseInVariants(std::int32_t p, bool useIndex) {
+  // Words after p read alike in every combination unless a variant reading starts after p in
+  // the verse (a reading begun before p shows or hides p with them). Most verses have none, and
+  // the walks below would retrace the verse for every word of the first column.
+  const std::vector<std::uint16_t>& cells = db_->stream();
+  const std::int32_t end = std::min<std::int32_t>(Query->rangeToPos, std::int32_t(cells.size()) - 1);
+  bool variantAfter = false;
+  for (std::int32_t i = p + 1; i <= end && !variantAfter && !cell::isVerse(cells[std::size_t(i)]); ++i)
+    variantAfter = cells[std::size_t(i)] >= cell::kVariantFirst && cells[std::size_t(i)] <= cell::kVariantLast;
+  if (!variantAfter) return false;
   const LineOptions& applied = db_->appliedOptions();
   std::vector<int> shown;
   for (int v = 0; v < 5; ++v)

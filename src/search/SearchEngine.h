@@ -156,10 +156,16 @@ class SearchEngine : public TranslationHits {
 
   void countOccurrences(int column);
 
+  // The first column (from 0) of the last word-list stage whose patterns matched no word;
+  // -1 when each column matched some.
+  int columnWithoutWords() const;
+
   // ---- Selection (the word-list match dialog) ----
   // selected[column][item] (item numbers from 1; index 0 ignored) says which items of each
-  // match list run. Returns "Selection Count >32000" when a column selects too many items
-  // (nothing is changed then), else an empty text.
+  // match list run. A column the user selected nothing of is left out; a column that matched no
+  // word leaves nothing to run, as no verse can hold it (columnWithoutWords). Returns
+  // "Selection Count >32000" when a column selects too many items (nothing is changed then),
+  // else an empty text.
   QString selectItems(const std::vector<std::vector<bool>>& selected);
   // Selects every item of every match list.
   QString selectAll();

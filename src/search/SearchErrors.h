@@ -12,4 +12,11 @@ class SearchRangeError : public std::range_error {
   using std::range_error::range_error;
 };
 
+// A query the user wrote wrongly (a bracket or quote that does not pair up). The message says
+// what and where, in the text as typed; the search does not run.
+class SearchQueryError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
 }  // namespace kov

@@ -40,6 +40,7 @@ QueryLineSetup lineSetupOf(const SublinearSlot& slot) {
   QueryLineSetup setup;
   if (slot.hasCharMap) setup.charMap = &slot.charMap;
   setup.rightToLeft = slot.rtl;
+  setup.name = slot.fileName.section(u'.', 0, 0);
   return setup;
 }
 
@@ -114,6 +115,40 @@ std::string prepareInterlinearCell(const QString& typed, const QueryLineSetup& r
   return text;
 }
 
+QString queryBalanceError(const QString& typed, bool brackets) {
+  const auto at = [](qsizetype i) { return QString::number(i + 1); };
+  qsizetype quoteAt = -1;
+  qsizetype groupAt = -1;
+  bool inTag = false;
+  for (qsizetype i = 0; i < typed.size(); ++i) {
+    const QChar ch = typed[i];
+    if (brackets && (inTag || ch == u'<')) {
+      inTag = ch != u'>';
+      continue;
+    }
+    if (ch == u'\\' && i + 1 < typed.size()) {
+      const QChar next = typed[i + 1];
+      if (next == u'"') quoteAt = quoteAt < 0 ? i : -1;
+      // The pattern reads the next character as escaped; the line's split still sees a bracket.
+      if (!(brackets && (next == u'(' || next == u')'))) ++i;
+      continue;
+    }
+    if (!brackets) continue;
+    if (ch == u'(') {
+      if (groupAt >= 0)
+        return QStringLiteral("\"(\" at position %1 opens a group inside the group opened at position %2")
+            .arg(at(i), at(groupAt));
+      groupAt = i;
+    } else if (ch == u')') {
+      if (groupAt < 0) return QStringLiteral("\")\" at position %1 closes no \"(\"").arg(at(i));
+      groupAt = -1;
+    }
+  }
+  if (groupAt >= 0) return QStringLiteral("\"(\" at position %1 is not closed").arg(at(groupAt));
+  if (quoteAt >= 0) return QStringLiteral("the quote \\\" at position %1 is not closed").arg(at(quoteAt));
+  return {};
+}
+
 std::vector<std::string> splitQueryLine(const std::string& normalizedLine) {
   std::vector<std::string> columns;
   std::string current;
@@ -151,6 +186,8 @@ uint8_t skipPunctFor(const QString& queryLine) {
 
 void buildTranslationQuery(SearchQuery& query, const QString& line, uint8_t slot) {
   checkTextLength(line.size());
+  if (const QString error = queryBalanceError(line, true); !error.isEmpty())
+    throw SearchQueryError(QStringLiteral("query line \"%1\": %2").arg(line, error).toStdString());
   const std::string normalized = normalizeQueryText(queryTextTo8Bit(line, nullptr), true);
   const std::vector<std::string> columns = splitQueryLine(normalized);
   query.clearCells();
@@ -185,6 +222,13 @@ void buildInterlinearQuery(SearchQuery& query, const std::vector<std::vector<QSt
     int keyRow = -1;
     for (std::size_t r = 0; r < column.size(); ++r) {
       const QueryLineSetup setup = r < rows.size() ? rows[r] : QueryLineSetup{};
+      if (const QString error = queryBalanceError(column[r], false); !error.isEmpty()) {
+        const QString line = setup.name.isEmpty() ? QStringLiteral("line %1").arg(r + 1) : setup.name;
+        throw SearchQueryError(QStringLiteral("column %1, %2 \"%3\": %4")
+                                   .arg(columnCount + 1)
+                                   .arg(line, column[r], error)
+                                   .toStdString());
+      }
       texts[r] = prepareInterlinearCell(column[r], setup, flipRtl);
       if (keyRow < 0 && !texts[r].empty()) keyRow = static_cast<int>(r);
     }

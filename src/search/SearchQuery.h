@@ -81,6 +81,7 @@ struct SearchQuery {
 struct QueryLineSetup {
   const StoredCharMap* charMap = nullptr;  // the row's character table, nullptr when it has none
   bool rightToLeft = false;
+  QString name;  // the line's word-list name without extension ("strong"), for messages
 };
 QueryLineSetup lineSetupOf(const SublinearSlot& slot);
 // One setup per query row (slots 0..19 of the applied table, up to its slot count). The
@@ -105,6 +106,13 @@ std::string queryTextTo8Bit(const QString& text, const StoredCharMap* charMap);
 // text input gives right-to-left words in visual order) unless it starts with a digit.
 std::string prepareInterlinearCell(const QString& typed, const QueryLineSetup& row, bool flipRtl);
 
+// Why the brackets or quotes of a query text as typed do not pair up, naming the character and
+// its position (from 1); empty when they pair. A quote is the pattern's \" (it keeps blanks
+// inside one word) and must be closed in the same text. `brackets` checks "(" and ")" too, which
+// group the words of a translation line into one column: every "(" needs a ")" after it, and
+// groups do not nest. Markup ("<...>") is not read, as the line drops it.
+QString queryBalanceError(const QString& typed, bool brackets);
+
 // Splits a normalised translation query line into columns: a blank ends a column except
 // between '(' and ')', which group words into one column; the brackets are dropped (they end
 // no column themselves). Empty columns are skipped; an unclosed '(' groups to the line's end.
@@ -118,7 +126,8 @@ uint8_t skipPunctFor(const QString& queryLine);
 // Fills query for a translation search of slot (1..10) from the line as entered: queryLine,
 // Interlinear 0, trnSlot/keySource, allRenderings 1, skipPunct, the row-0 cells, keyRows,
 // rowsUsed and columnCount. Options (caseSens, logicMode, sRMode, range) are left as set.
-// Throws SearchRangeError for a line above 255 characters or more than 10 columns.
+// Throws SearchRangeError for a line above 255 characters or more than 10 columns, and
+// SearchQueryError for brackets or quotes that do not pair up (the query is left as it was).
 void buildTranslationQuery(SearchQuery& query, const QString& line, uint8_t slot);
 
 // Fills query for an interlinear search from the grid typed[column][row] (rows in sublinear
@@ -126,7 +135,8 @@ void buildTranslationQuery(SearchQuery& query, const QString& line, uint8_t slot
 // cells are all empty ends the query. rows[r] describes sublinear row r; flipRtl says whether
 // right-to-left rows are typed in visual order. Sets Interlinear 1, trnSlot 0, the cells,
 // keyRows, rowsUsed and columnCount; other options are left as set.
-// Throws SearchRangeError for more than 10 columns, 20 rows or a cell above 255 characters.
+// Throws SearchRangeError for more than 10 columns, 20 rows or a cell above 255 characters,
+// and SearchQueryError for a cell whose quotes do not pair up (naming its column and line).
 void buildInterlinearQuery(SearchQuery& query, const std::vector<std::vector<QString>>& typed,
                            std::span<const QueryLineSetup> rows, bool flipRtl);
 

@@ -135,6 +135,30 @@ TEST(StreamWalker, EndsCleanly) {
   EXPECT_EQ(n, 2);
 }
 
+// A look ahead (or a rewind) taken after the walk's last word must not give that word again:
+// the search asks the other columns from each word, and a second answer would repeat forever.
+TEST(StreamWalker, LookAheadAfterTheLastWordLeavesTheWalkEnded) {
+  const Cells cells = {0, V(1), 0, 5, 6, 7};
+  for (const bool rewind : {false, true}) {
+    SCOPED_TRACE(rewind);
+    StreamWalker w;
+    w.setStream(&cells);
+    w.last = int(cells.size()) - 1;
+    w.start(LineOptions{});
+    std::vector<int> values;
+    while (w.next()) {
+      values.push_back(w.value());
+      ASSERT_LE(values.size(), 3u);
+      w.setVsMode(true);
+      if (rewind) w.backToVerseStart();
+      while (w.next()) {
+      }
+      w.setVsMode(false);
+    }
+    EXPECT_EQ(values, (std::vector<int>{5, 6, 7}));
+  }
+}
+
 // nextWhere passes over refused words without stopping, and must stop exactly where next()
 // followed by the same test would: same words, positions, verses and variants, and the same end,
 // over variants, toggles, brackets, step-over, a marker at the end and ranges past the source.

@@ -222,6 +222,17 @@ TEST(E2eKovQuery, RangesAsPeopleTypeThemAndTheirErrors) {
       {QStringLiteral("MAT1:1"), {}, 2, QStringLiteral("has no book MAT")},
       {QStringLiteral("GEN 3:1"), {}, 2, QStringLiteral("no chapter 3")},
       {QStringLiteral("Hezekiah 1:1"), {}, 2, QStringLiteral("not a reference")},
+      // Nothing typed is passed over: a chapter or verse 0 is no whole book or chapter, a third
+      // number is no verse, and a number too large for any chapter is named as typed.
+      {QStringLiteral("GEN0:0"), {}, 2, QStringLiteral("\"GEN0:0\": there is no chapter 0")},
+      {QStringLiteral("GEN1:0"), {}, 2, QStringLiteral("\"GEN1:0\": there is no verse 0")},
+      {{}, QStringLiteral("GEN 0"), 2, QStringLiteral("there is no chapter 0")},
+      {QStringLiteral("GEN1:1:1"), {}, 2, QStringLiteral("\"1:1:1\" after the book")},
+      {QStringLiteral("Gen 1:2a"), {}, 2, QStringLiteral("\"1:2a\" after the book")},
+      {QStringLiteral("GEN99999999999999999999:1"), {}, 2,
+       QStringLiteral("no chapter 99999999999999999999 of GEN")},
+      {QStringLiteral("GEN1:99999999999"), {}, 2, QStringLiteral("GEN 1 has 4 verses")},
+      {QStringLiteral("GEN 1 : 3"), QStringLiteral("GEN 1,3"), 0, QStringLiteral("GEN 1:3\t")},
   };
   for (const Case& c : cases) {
     QStringList args{QStringLiteral("--col"), QStringLiteral("TST=*")};
@@ -287,6 +298,17 @@ TEST(E2eKovQuery, BadCommandLinesExitWithTwoAndSayWhy) {
         QStringLiteral("--line"), QStringLiteral("x")},
        QStringLiteral("give one")},
       {{QStringLiteral("strong=G1")}, QStringLiteral("unexpected argument")},
+      {{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+        QStringLiteral("(in the")},
+       QStringLiteral("\"(\" at position 1 is not closed")},
+      {{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+        QStringLiteral("in (the")},
+       QStringLiteral("\"(\" at position 4 is not closed")},
+      {{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+        QStringLiteral("in the)")},
+       QStringLiteral("\")\" at position 7 closes no \"(\"")},
+      {{col, QStringLiteral("strong=G1"), col, QStringLiteral("gloss=\\\"the word")},
+       QStringLiteral("column 2, gloss \"\\\"the word\": the quote \\\" at position 1 is not closed")},
       {{QStringLiteral("--colour")}, QStringLiteral("unknown option --colour")},
       {{}, QStringLiteral("nothing to search")},
   };
@@ -296,6 +318,38 @@ TEST(E2eKovQuery, BadCommandLinesExitWithTwoAndSayWhy) {
     EXPECT_FALSE(q.err.isEmpty());
     EXPECT_TRUE(q.err.contains(c.message)) << q.why();
     EXPECT_TRUE(q.out.isEmpty()) << q.why();
+  }
+}
+
+// A column no word matches is not dropped: the search runs, finds nothing and says which column.
+TEST(E2eKovQuery, AColumnThatMatchesNoWordFindsNothingAndIsNamed) {
+  QueryFolder f;
+  const QString col = QStringLiteral("--col");
+  struct Case {
+    QStringList args;
+    QString figures;
+    QString message;
+  };
+  const Case cases[] = {
+      {{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+        QStringLiteral("zzzz the")},
+       QStringLiteral("0 verses"), QStringLiteral("no word of the translation KJV matches column 1 (zzzz)")},
+      {{col, QStringLiteral("strong=G3056"), col, QStringLiteral("strong=G9999999;gloss=word")},
+       QStringLiteral("0 verses"),
+       QStringLiteral("no word of the text TST matches column 2 (strong=G9999999;gloss=word)")},
+      {{col, QStringLiteral("strong=G9999999")}, QStringLiteral("0 found in 0 verses"),
+       QStringLiteral("column 1 (strong=G9999999)")},
+  };
+  for (const Case& c : cases) {
+    for (const QString& mode : {QStringLiteral("any"), QStringLiteral("phrase")}) {
+      const Query q = f.run(c.args + QStringList{QStringLiteral("--count"), QStringLiteral("--mode"), mode});
+      EXPECT_EQ(q.code, 0) << q.why();
+      if (mode == QStringLiteral("any")) {
+        EXPECT_EQ(q.out, c.figures + u'\n') << q.why();
+      }
+      EXPECT_TRUE(q.out.startsWith(QStringLiteral("0 "))) << q.why();
+      EXPECT_TRUE(q.err.contains(c.message)) << q.why();
+    }
   }
 }
 

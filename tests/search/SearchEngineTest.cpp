@@ -172,15 +172,16 @@ TEST(SearchEngineWordList, SelectionChoosesRunItemsAndRefusesTooMany) {
   Engine e;
   SearchQuery& q = *e.s.Query;
   q.Cells[0][kLemma].text = "the*";
-  q.Cells[1][0].text = "nothing";
+  q.Cells[1][0].text = "ho";
   q.Cells[2][kStrong].text = "G2316";
   q.columnCount = 3;
   e.s.wordListStage();
   ASSERT_EQ(e.s.matchLists.list(0)->itemCount, 3);  // theos, theou, thelei
+  EXPECT_EQ(e.s.columnWithoutWords(), -1);
   const int thelei = e.fx->form("thelei");
   std::vector<bool> first(4, false);
   for (int i = 1; i <= 3; ++i) first[std::size_t(i)] = e.s.matchLists.list(0)->item(i).key == thelei;
-  // The empty second column is skipped: two run lists.
+  // The second column, of which the user chose nothing, is left out: two run lists.
   EXPECT_TRUE(e.s.selectItems({first, {}, std::vector<bool>(3, true)}).isEmpty());
   EXPECT_EQ(e.s.runLists.listCount, 2);
   EXPECT_EQ(q.usedColumns, 2);
@@ -189,6 +190,34 @@ TEST(SearchEngineWordList, SelectionChoosesRunItemsAndRefusesTooMany) {
   e.s.itemLimit = 2;
   EXPECT_EQ(e.s.selectItems({std::vector<bool>(4, true)}), QStringLiteral("Selection Count >2"));
   EXPECT_EQ(e.s.runLists.listCount, 2);  // unchanged
+}
+
+// A column that matches no word cannot be in any verse: the search finds nothing, wherever
+// the column stands and however the columns combine, and the engine says which column it was.
+TEST(SearchEngineWordList, AColumnMatchingNoWordFindsNothing) {
+  struct Case {
+    std::vector<std::vector<std::pair<int, std::string>>> columns;
+    int column;  // the column without words
+  };
+  const Case cases[] = {
+      {{{{0, "zzzz"}}, {{kStrong, "G2316"}}}, 0},
+      {{{{kStrong, "G2316"}}, {{kStrong, "G9999999"}}}, 1},
+      {{{{0, "arche"}}, {{kStrong, "G2316"}, {kGloss, "word"}}, {{0, "theos"}}}, 1},  // no row pair
+      {{{{kLemma, "nothing"}}}, 0},
+  };
+  for (const Case& c : cases) {
+    for (SearchLogic logic : {SearchLogic::NoOrder, SearchLogic::InOrder, SearchLogic::Phrase}) {
+      SCOPED_TRACE(::testing::Message() << "column " << c.column << " logic " << int(logic));
+      Engine e;
+      e.run({{{kStrong, "G2316"}}});  // results that must not survive
+      e.run(c.columns, logic);
+      EXPECT_EQ(e.s.columnWithoutWords(), c.column);
+      EXPECT_EQ(e.s.resultCount, 0);
+      EXPECT_EQ(e.s.hitCount, 0);
+      EXPECT_EQ(e.s.verseCount, 0);
+      EXPECT_TRUE(e.mapped().empty());
+    }
+  }
 }
 
 TEST(SearchEngineWordList, OversizedPatternIsARangeErrorNotACrash) {
@@ -286,6 +315,28 @@ TEST(SearchEngineVerse, LogicModesCombineColumnsWithinAVerse) {
     if (c.logic == SearchLogic::NoOrder) {
       EXPECT_EQ(e.mapped(), (std::vector<int>{1, 3, 4, 6, 7, 8, 18, 19}));
     }
+  }
+}
+
+// The text ends on "theos" (EXO 1:1), a word of the first column: the walk must end there in
+// every mode, whether the other column is found before it, after it or not at all.
+TEST(SearchEngineVerse, FirstColumnOnTheTextsLastWordEndsTheWalk) {
+  struct Case {
+    SearchLogic logic;
+    std::set<int> verses;
+    int hits;
+  };
+  const Case cases[] = {
+      {SearchLogic::NoOrder, {1, 2, 3}, 4},  // words 3, 4, 8 and 19 (EXO 1:1 is a verse 1 too)
+      {SearchLogic::InOrder, {2}, 1},
+      {SearchLogic::Phrase, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.logic));
+    Engine e;
+    e.run({{{0, "theos"}}, {{0, "arche"}}}, c.logic);
+    EXPECT_EQ(e.hitVerses(), c.verses);
+    EXPECT_EQ(e.s.hitCount, c.hits);
   }
 }
 
@@ -466,6 +517,19 @@ TEST(SearchEngineTranslation, PhraseStepsOverPunctuation) {
   EXPECT_EQ(t.s.hitCount, 3);
   t.run("beginning God", SearchLogic::NoOrder);
   EXPECT_EQ(t.verses(), (std::set<int>{1, 2, 3}));
+}
+
+TEST(SearchEngineTranslation, AWordOfTheLineThatNoWordMatchesFindsNothing) {
+  TranslationEngine t;
+  for (const char* line : {"zzzz the", "the zzzz", "God zzzz beginning"}) {
+    SCOPED_TRACE(line);
+    t.run("the", SearchLogic::NoOrder);
+    ASSERT_GT(t.s.resultCount, 0);
+    t.run(line, SearchLogic::NoOrder);
+    EXPECT_EQ(t.s.columnWithoutWords(), std::string(line).find("zzzz") == 0 ? 0 : 1);
+    EXPECT_EQ(t.s.resultCount, 0);
+    EXPECT_EQ(t.s.verseCount, 0);
+  }
 }
 
 TEST(SearchEngineTranslation, WordTableLimitAndReaderMarks) {

@@ -93,6 +93,61 @@ TEST(SearchQueryTranslation, LimitsAreRangeErrors) {
   EXPECT_NO_THROW(buildTranslationQuery(q, QString(255, u'a'), 1));
 }
 
+// Brackets group a translation line's words and \" quotes keep a blank inside a pattern word;
+// one that does not pair up would silently search another question.
+TEST(SearchQueryBalance, UnpairedBracketsAndQuotesAreNamedWithTheirPosition) {
+  struct Case {
+    const char* typed;
+    bool brackets;
+    const char* error;  // empty: the text pairs up
+  };
+  const Case cases[] = {
+      {"in (the beginning) God", true, ""},
+      {"(in the", true, "\"(\" at position 1 is not closed"},
+      {"in (the", true, "\"(\" at position 4 is not closed"},
+      {"in the)", true, "\")\" at position 7 closes no \"(\""},
+      {"(a) b)", true, "\")\" at position 6 closes no \"(\""},
+      {"((a b))", true, "\"(\" at position 2 opens a group inside the group opened at position 1"},
+      {"\\\"in *ning\\\"", true, ""},
+      {"a \\\"in the", true, "the quote \\\" at position 3 is not closed"},
+      {"a \\\\\"b", true, ""},         // an escaped backslash, then a plain quote mark
+      {"<i (x> lord", true, ""},          // markup is dropped from the line, brackets and all
+      {"love \\(", true, "\"(\" at position 7 is not closed"},  // the line's split sees it
+      {"(the heaven", false, ""},         // a cell's brackets are letters of its entries
+      {"\\\"the heaven", false, "the quote \\\" at position 1 is not closed"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(queryBalanceError(QString::fromLatin1(c.typed), c.brackets), QString::fromLatin1(c.error))
+        << c.typed;
+  }
+}
+
+TEST(SearchQueryBalance, BuildersRefuseTheQueryAndSayWhere) {
+  for (const char* line : {"(in the", "in (the", "in the)"}) {
+    SearchQuery q;
+    EXPECT_THROW(buildTranslationQuery(q, QString::fromLatin1(line), 1), SearchQueryError) << line;
+    EXPECT_EQ(q.columnCount, 0) << line;
+  }
+  SearchQuery q;
+  try {
+    buildTranslationQuery(q, QStringLiteral("in the)"), 1);
+    ADD_FAILURE() << "no error";
+  } catch (const SearchQueryError& e) {
+    EXPECT_STREQ(e.what(), "query line \"in the)\": \")\" at position 7 closes no \"(\"");
+  }
+  SublinearTable table;
+  table.slotCount = 2;
+  table.slot(1).fileName = QStringLiteral("gloss.wl");
+  const std::vector<std::vector<QString>> typed = {{QStringLiteral("w"), QString()},
+                                                   {QString(), QStringLiteral("\\\"the")}};
+  try {
+    buildInterlinearQuery(q, typed, querySetupOf(table), false);
+    ADD_FAILURE() << "no error";
+  } catch (const SearchQueryError& e) {
+    EXPECT_STREQ(e.what(), "column 2, gloss \"\\\"the\": the quote \\\" at position 1 is not closed");
+  }
+}
+
 // A small character table: bytes 'a', 'b' and ',' are shown as alpha, beta and the Greek
 // ano teleia.
 StoredCharMap greekMap() {
@@ -106,8 +161,8 @@ StoredCharMap greekMap() {
 TEST(SearchQueryCells, CharacterTableAndReversal) {
   const StoredCharMap map = greekMap();
   const QueryLineSetup plain;
-  const QueryLineSetup greek{&map, false};
-  const QueryLineSetup rtl{nullptr, true};
+  const QueryLineSetup greek{&map, false, {}};
+  const QueryLineSetup rtl{nullptr, true, {}};
 
   EXPECT_EQ(queryTextTo8Bit(QString::fromUtf16(u"\u03B1\u03B2x*"), &map), "abx*");
   // A typed character the table cannot hold matches nothing rather than something else.
@@ -151,7 +206,7 @@ TEST(SearchQueryCells, SetupFromTheAppliedTable) {
 
 TEST(SearchQueryInterlinear, FillsCellsKeyRowsAndRowMarks) {
   const StoredCharMap map = greekMap();
-  const std::vector<QueryLineSetup> rows = {{}, {nullptr, true}, {&map, false}};
+  const std::vector<QueryLineSetup> rows = {{}, {nullptr, true, {}}, {&map, false, {}}};
   // typed[column][row]
   const std::vector<std::vector<QString>> typed = {
       {QString(), QStringLiteral("ab*"), QString()},
@@ -197,7 +252,7 @@ TEST(SearchQueryInterlinear, LimitsAreRangeErrors) {
 // The whole road of a cell: typed text, query record, compiled row, match against an entry.
 TEST(SearchQueryInterlinear, CompiledCellsMatchStoredEntries) {
   const StoredCharMap map = greekMap();
-  const std::vector<QueryLineSetup> rows = {{&map, false}, {nullptr, true}};
+  const std::vector<QueryLineSetup> rows = {{&map, false, {}}, {nullptr, true, {}}};
   const std::vector<std::vector<QString>> typed = {{QString::fromUtf16(u"\u03B1*"), QStringLiteral("dro*")}};
   SearchQuery q;
   buildInterlinearQuery(q, typed, rows, true);

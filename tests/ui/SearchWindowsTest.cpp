@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -230,6 +231,38 @@ TEST_F(SearchWindowsTest, AdvancedSearchStopsAtTheMatchesAndSearchesOnlyTheChose
   EXPECT_TRUE(hits().empty());
 }
 
+// A column that no word matches is not left out: the results empty and the status line says
+// which column it was. (A column the user chose nothing of in the match window is another case,
+// above.) A line whose brackets do not pair up is refused with the place named.
+TEST_F(SearchWindowsTest, AColumnNoWordMatchesEmptiesTheResultsAndIsNamed) {
+  QStatusBar* status = startup_->mainWindow()->statusBar();
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  click(&dialog(), "Bn_Next");
+  ASSERT_FALSE(hits().empty());
+  typeInterlinear(kStrong, {QStringLiteral("G2316"), QStringLiteral("G9999")});
+  click(&dialog(), "Bn_Next");
+  EXPECT_TRUE(hits().empty());
+  EXPECT_EQ(listRows(), QStringList{QString()});  // the panel's row for no hits
+  EXPECT_TRUE(status->currentMessage().startsWith(QStringLiteral("No word matches column 2 (strong=G9999): 0 ")))
+      << status->currentMessage().toStdString();
+
+  startup_->mainWindow()->action(QStringLiteral("act_TrnSearch"))->trigger();
+  dialog().setQueryLine(QStringLiteral("zzzz the"));
+  click(&dialog(), "Bn_Next");
+  EXPECT_EQ(engine().resultCount, 0);
+  EXPECT_TRUE(status->currentMessage().startsWith(QStringLiteral("No word matches column 1 (zzzz): 0 ")))
+      << status->currentMessage().toStdString();
+
+  const qsizetype messages = program_->messages.size();
+  startup_->mainWindow()->action(QStringLiteral("act_TrnSearch"))->trigger();
+  dialog().setQueryLine(QStringLiteral("in the)"));
+  click(&dialog(), "Bn_Next");
+  ASSERT_EQ(program_->messages.size(), messages + 1);
+  EXPECT_EQ(program_->messages.last(),
+            QStringLiteral("query line \"in the)\": \")\" at position 7 closes no \"(\""));
+  EXPECT_TRUE(dialog().isVisible());  // the query stays for the user to mend
+}
+
 TEST_F(SearchWindowsTest, RangeLimitsTheSearchWhenAllBooksIsOff) {
   typeInterlinear(kLemma, {QStringLiteral("theos")});
   click(&dialog(), "Bn_AdvSearch");
@@ -441,6 +474,19 @@ TEST_F(SearchWindowsTest, AssistantComposesTheCellOfARowThatHasAWizard) {
   EXPECT_EQ(dialog().typedGrid()[0][kStrong], QStringLiteral("G3056 "));
   click(&dialog(), "Bn_Next");
   EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(9), word(12), word(14), word(17)}));
+
+  // A pattern the search would refuse says so in the assistant and is not handed on.
+  assist->click();
+  QLineEdit* line = a.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  QLabel* message = a.findChild<QLabel*>(QStringLiteral("AssistMessage"));
+  line->setText(QStringLiteral("\\\"G3056"));
+  EXPECT_EQ(message->text(), QStringLiteral("the quote \\\" at position 1 is not closed"));
+  EXPECT_FALSE(message->isHidden());
+  a.findChild<QAbstractButton*>(QStringLiteral("BnOK"))->click();
+  EXPECT_TRUE(a.isVisible());
+  EXPECT_EQ(dialog().typedGrid()[0][kStrong], QStringLiteral("G3056 "));
+  line->setText(QStringLiteral("\\\"G3056\\\""));
+  EXPECT_TRUE(message->isHidden());
 }
 
 // The shared fixture: Luke with two variant readings shown by the preset.

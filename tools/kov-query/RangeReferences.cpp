@@ -11,6 +11,44 @@ namespace {
 
 QString latin1(const std::string& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
 
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// More digits than any chapter or verse number has: such a number is read as this one, which no
+// text holds, and messages show it as typed.
+constexpr int kNoSuchNumber = 1'000'000;
+
+int numberOf(const QString& digits) { return digits.size() > 6 ? kNoSuchNumber : digits.toInt(); }
+
+// The chapter and verse digits after the book: nothing, "1", or "1:1" with ':', '.', ',' or
+// blanks between them. False for anything else (a third number, letters).
+bool splitNumbers(const QString& text, QString& chapter, QString& verse) {
+  qsizetype i = 0;
+  const auto digits = [&](QString& out) {
+    const qsizetype from = i;
+    while (i < text.size() && isDigit(text[i])) ++i;
+    out = text.mid(from, i - from);
+    return !out.isEmpty();
+  };
+  const auto blanks = [&] {
+    const qsizetype from = i;
+    while (i < text.size() && text[i] == u' ') ++i;
+    return i > from;
+  };
+  chapter.clear();
+  verse.clear();
+  if (text.isEmpty()) return true;
+  if (!digits(chapter)) return false;
+  if (i == text.size()) return true;
+  const bool blank = blanks();
+  if (i < text.size() && (text[i] == u':' || text[i] == u'.' || text[i] == u',')) {
+    ++i;
+    blanks();
+  } else if (!blank) {
+    return false;
+  }
+  return digits(verse) && i == text.size();
+}
+
 }  // namespace
 
 RangeReferences::RangeReferences(const BookNames& names, ReferencePositions& calc, QString what)
@@ -27,21 +65,41 @@ RangeReferences::RangeReferences(const BookNames& names, ReferencePositions& cal
   ownNames_.loadText(own.serialize());
 }
 
-std::optional<BookNames::TypedRef> RangeReferences::readTyped(const QString& typed) {
-  std::optional<BookNames::TypedRef> listed = names_.readTyped(typed);
+std::optional<BookNames::TypedRef> RangeReferences::readTyped(const QString& typed, QString* numbers) {
+  QString listedNumbers;
+  const std::optional<BookNames::TypedRef> listed = names_.readTyped(typed, &listedNumbers);
   if (listed) {
     calc_.setBks(listed->code);
-    if (calc_.found()) return listed;
+    if (calc_.found()) {
+      *numbers = listedNumbers;
+      return listed;
+    }
   }
   // A name books.ini does not know, or a code this text spells otherwise.
-  const std::optional<BookNames::TypedRef> own = ownNames_.readTyped(typed);
+  const std::optional<BookNames::TypedRef> own = ownNames_.readTyped(typed, numbers);
+  if (!own) *numbers = listedNumbers;
   return own ? own : listed;
 }
 
 std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, QString* error) {
-  const std::optional<BookNames::TypedRef> t = readTyped(typed);
+  QString numbers;
+  const std::optional<BookNames::TypedRef> t = readTyped(typed, &numbers);
   if (!t) {
     *error = QStringLiteral("\"%1\" is not a reference (a book, chapter or verse such as GEN1:1)").arg(typed);
+    return std::nullopt;
+  }
+  // The book name reader passes over what follows a verse; a range must not.
+  QString chapterDigits, verseDigits;
+  if (!splitNumbers(numbers, chapterDigits, verseDigits)) {
+    *error = QStringLiteral("\"%1\": \"%2\" after the book is not a chapter (1) or a chapter and verse (1:1)")
+                 .arg(typed, numbers);
+    return std::nullopt;
+  }
+  // Chapter 0 would read as the whole book and verse 0 as the whole chapter.
+  for (const auto& [digits, what] : {std::pair{chapterDigits, "chapter"}, std::pair{verseDigits, "verse"}}) {
+    if (digits.isEmpty() || numberOf(digits) != 0) continue;
+    *error = QStringLiteral("\"%1\": there is no %2 %3 (they count from 1)")
+                 .arg(typed, QLatin1String(what), digits);
     return std::nullopt;
   }
   const QString code = QString::fromStdString(t->code);
@@ -51,7 +109,7 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
     return std::nullopt;
   }
   const int book = calc_.bnr();
-  int chapter = t->chapter;
+  int chapter = chapterDigits.isEmpty() ? 0 : numberOf(chapterDigits);
   if (chapter == 0) {
     // A book alone: its first or its last chapter.
     int first = 0, lastChapter = 0;
@@ -69,18 +127,18 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
   }
   calc_.setChapter(chapter);
   if (calc_.bkCr() < 0) {
-    *error = QStringLiteral("\"%1\": %2 has no chapter %3 of %4").arg(typed, what_).arg(chapter).arg(code);
+    *error = QStringLiteral("\"%1\": %2 has no chapter %3 of %4").arg(typed, what_, chapterDigits, code);
     return std::nullopt;
   }
   const int verses = calc_.verseChapter();
-  int verse = t->verse;
+  int verse = verseDigits.isEmpty() ? 0 : numberOf(verseDigits);
   if (verse == 0) verse = last ? verses : 1;
   if (verse < 1 || verse > verses) {
-    *error = QStringLiteral("\"%1\": %2 %3 has %4 verses in %5")
+    *error = QStringLiteral("\"%1\": %2 %3 has %4 verses in %5, not %6")
                  .arg(typed, code)
                  .arg(chapter)
                  .arg(verses)
-                 .arg(what_);
+                 .arg(what_, verseDigits);
     return std::nullopt;
   }
   VerseRef ref;

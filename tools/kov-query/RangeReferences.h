@@ -19,11 +19,13 @@ class RangeReferences {
   RangeReferences(const BookNames& names, ReferencePositions& calc, QString what);
 
   // The first verse (or, with `last`, the last verse) that `typed` names. No value, with `error`
-  // set, when it names no book, chapter or verse of the text.
+  // set, when it names no book, chapter or verse of the text, or is no reference: a chapter or
+  // verse 0, a third number or anything else after the verse.
   std::optional<VerseRef> read(const QString& typed, bool last, QString* error);
 
  private:
-  std::optional<BookNames::TypedRef> readTyped(const QString& typed);
+  // `numbers` receives what follows the book as typed.
+  std::optional<BookNames::TypedRef> readTyped(const QString& typed, QString* numbers);
 
   const BookNames& names_;
   ReferencePositions& calc_;

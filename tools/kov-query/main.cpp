@@ -162,6 +162,16 @@ int buildQuery(Search& s) {
   return 0;
 }
 
+// A column as the command line gave it: "strong=H430;Gloss=God", or the column's word of --line.
+QString columnText(const Search& s, int column) {
+  const QueryOptions& o = s.options;
+  if (o.translationSearch())
+    return QString::fromLatin1(s.engine.Query->Cells[std::size_t(column)][0].text);
+  QStringList patterns;
+  for (const LinePattern& p : o.columns.at(std::size_t(column))) patterns << p.line + u'=' + p.pattern;
+  return patterns.join(u';');
+}
+
 // The range from --from and --to, whole verses at both ends. 0 when they name verses of the text.
 int setRange(Search& s) {
   const QueryOptions& o = s.options;
@@ -293,11 +303,20 @@ int run(const QueryOptions& o) {
     if (const int code = setRange(s)) return code;
     const WordListStageResult stage = s.engine.wordListStage();
     if (!stage.limitMessage.isEmpty()) err << "kov-query: " << stage.limitMessage << Qt::endl;
+    // The search runs and finds nothing; which column made it so is not in the figures.
+    if (const int column = s.engine.columnWithoutWords(); column >= 0)
+      err << "kov-query: " << QStringLiteral("no word of %1 matches column %2 (%3), so no verse is found")
+                                  .arg(s.what)
+                                  .arg(column + 1)
+                                  .arg(columnText(s, column))
+          << Qt::endl;
     const QString selection = s.engine.selectAll();
     if (!selection.isEmpty()) return fail(kBadQuery, selection);
     s.engine.verseStage(true);
     if (!writeResults(s)) return fail(kWriteFailed, QStringLiteral("the results could not be written"));
   } catch (const SearchRangeError& e) {
+    return fail(kBadQuery, QString::fromUtf8(e.what()));
+  } catch (const SearchQueryError& e) {
     return fail(kBadQuery, QString::fromUtf8(e.what()));
   } catch (const TextRangeError& e) {
     return fail(kBadQuery, QString::fromUtf8(e.what()));

@@ -152,6 +152,10 @@ void MatchDialog::fillGrid(int column) {
   g->setColumnCount(int(header.size()));
   g->setHorizontalHeaderLabels(header);
   g->setRowCount(list.itemCount);
+  // One font per line: a list may hold 32000 items.
+  std::vector<QFont> fonts;
+  if (query_.interlinear)
+    for (const int r : rows) fonts.push_back(slotFont(db_.appliedTable().slot(r)));
   for (int i = 1; i <= list.itemCount; ++i) {
     const SearchItem& item = list.item(i);
     if (query_.interlinear) {
@@ -161,7 +165,7 @@ void MatchDialog::fillGrid(int column) {
         const std::string text8 =
             r == 0 ? db_.rendering(0, item.key, 0) : db_.rendering(r, item.key, item.sel[std::size_t(r)]);
         auto* cell = new QTableWidgetItem(sublinearText(table.slot(r), text8));
-        cell->setFont(slotFont(table.slot(r)));
+        cell->setFont(fonts[k]);
         g->setItem(i - 1, int(k), cell);
       }
     } else {
@@ -215,6 +219,19 @@ QString MatchDialog::tabCaption(int column) const {
     caption += QStringLiteral(" [%1/%2]").arg(selected).arg(items);
   }
   return caption;
+}
+
+QString MatchDialog::columnText(int column) const {
+  if (column < 0 || column >= kMaxQueryColumns) return {};
+  const auto& cells = query_.Cells[std::size_t(column)];
+  if (!query_.interlinear) return QString::fromLatin1(cells[0].text);
+  const SublinearTable& table = db_.appliedTable();
+  QStringList patterns;
+  for (int r = 0; r < table.slotCount && r < kMaxQueryRows; ++r)
+    if (!cells[std::size_t(r)].text.empty())
+      patterns << table.slot(r).fileName.section(u'.', 0, 0) + u'=' +
+                      sublinearText(table.slot(r), cells[std::size_t(r)].text);
+  return patterns.join(QStringLiteral("; "));
 }
 
 std::vector<std::vector<bool>> MatchDialog::selection() const {

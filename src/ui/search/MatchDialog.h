@@ -38,6 +38,8 @@ class MatchDialog : public QDialog {
   void showMatches();
   QTableWidget* matchGrid(int column) const { return grids_[std::size_t(column)]; }
   QTabWidget* tabs() const { return tabs_; }
+  // The patterns of a query column as typed: "strong=H430; Gloss=God", or the translation word.
+  QString columnText(int column) const;
   // Per column, per item (from 1), whether the item's row is selected.
   std::vector<std::vector<bool>> selection() const;
 

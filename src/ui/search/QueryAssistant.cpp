@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/FileLookup.h"
+#include "search/SearchQuery.h"
 
 namespace kov {
 
@@ -39,9 +40,19 @@ QueryAssistant::QueryAssistant(const QString& textFolder, QWidget* parent, const
   line_->setObjectName(QStringLiteral("Edit1"));
   help_ = new QLabel(this);
   help_->setWordWrap(true);
+  message_ = new QLabel(this);
+  message_->setObjectName(QStringLiteral("AssistMessage"));
+  message_->setWordWrap(true);
+  message_->hide();
+  // The search would refuse the pattern with this message; say it where the pattern is made.
+  connect(line_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    message_->setText(queryBalanceError(text, false));
+    message_->setVisible(!message_->text().isEmpty());
+  });
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BnOK"));
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (!message_->text().isEmpty()) return;
     emit composed(line_->text());
     accept();
   });
@@ -50,6 +61,7 @@ QueryAssistant::QueryAssistant(const QString& textFolder, QWidget* parent, const
   top->addWidget(help_);
   top->addLayout(grid, 1);
   top->addWidget(line_);
+  top->addWidget(message_);
   top->addWidget(buttons);
 }
 
@@ -120,6 +132,8 @@ void QueryAssistant::chooseOption(int list, int row) {
 }
 
 QString QueryAssistant::composedText() const { return line_->text(); }
+
+QString QueryAssistant::message() const { return message_->text(); }
 
 // The filled slots in order, each followed by a blank.
 void QueryAssistant::showComposed() {

@@ -36,6 +36,9 @@ class QueryAssistant : public QDialog {
   void chooseCategory(int row);
   void chooseOption(int list, int row);
   QString composedText() const;
+  // Why the pattern cannot be searched (a quote not closed); empty when it can. OK does nothing
+  // while there is such a message.
+  QString message() const;
 
  signals:
   void composed(const QString& text);
@@ -53,6 +56,7 @@ class QueryAssistant : public QDialog {
   std::array<QString, WizardFile::kMaxLists + 1> listNames_{};
   QLineEdit* line_ = nullptr;
   QLabel* help_ = nullptr;
+  QLabel* message_ = nullptr;
 };
 
 }  // namespace kov

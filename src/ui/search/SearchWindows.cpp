@@ -294,6 +294,9 @@ void SearchWindows::runSearch(bool advanced) {
   } catch (const SearchRangeError& e) {
     if (inform) inform(QString::fromUtf8(e.what()));
     return;
+  } catch (const SearchQueryError& e) {
+    if (inform) inform(QString::fromUtf8(e.what()));
+    return;
   }
   match_->showMatches();
   if (advanced) return;
@@ -316,7 +319,11 @@ void SearchWindows::showResults(bool newList) {
   setResultsMode(true);
   main_->panel(MainWindow::Panel::SearchResults)->show();
   panel_->fill(slot, sourceName(slot));
-  main_->statusBar()->showMessage(ctx_.engine.statusText());
+  QString status = ctx_.engine.statusText();
+  // The figures alone would not say why a search found nothing.
+  if (const int column = ctx_.engine.columnWithoutWords(); newList && column >= 0)
+    status = tr("No word matches column %1 (%2): %3").arg(column + 1).arg(match_->columnText(column), status);
+  main_->statusBar()->showMessage(status);
 }
 
 void SearchWindows::rerunWithAllRenderings(bool on) {
