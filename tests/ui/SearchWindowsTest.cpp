@@ -477,7 +477,7 @@ TEST_F(SearchWindowsTest, AssistantComposesTheCellOfARowThatHasAWizard) {
 
   // A pattern the search would refuse says so in the assistant and is not handed on.
   assist->click();
-  QLineEdit* line = a.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  QLineEdit* line = a.findChild<QLineEdit*>(QStringLiteral("PatternLine"));
   QLabel* message = a.findChild<QLabel*>(QStringLiteral("AssistMessage"));
   line->setText(QStringLiteral("\\\"G3056"));
   EXPECT_EQ(message->text(), QStringLiteral("the quote \\\" at position 1 is not closed"));

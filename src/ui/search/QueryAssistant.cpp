@@ -37,7 +37,7 @@ QueryAssistant::QueryAssistant(const QString& textFolder, QWidget* parent, const
     connect(lists_[std::size_t(i)], &QListWidget::currentRowChanged, this,
             [this, i](int row) { chooseOption(i, row); });
   line_ = new QLineEdit(this);
-  line_->setObjectName(QStringLiteral("Edit1"));
+  line_->setObjectName(QStringLiteral("PatternLine"));
   help_ = new QLabel(this);
   help_->setWordWrap(true);
   message_ = new QLabel(this);

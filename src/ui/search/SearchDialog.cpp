@@ -129,7 +129,7 @@ QWidget* SearchDialog::buildTranslationPage() {
   auto* grid = new QGridLayout(page);
   grid->addWidget(new QLabel(tr("enter search query :"), page), 0, 0, 1, 2);
   line_ = new QLineEdit(page);
-  line_->setObjectName(QStringLiteral("Edit1"));
+  line_->setObjectName(QStringLiteral("QueryLine"));
   historyButton_ = new QToolButton(page);
   historyButton_->setObjectName(QStringLiteral("BBhistory"));
   historyButton_->setArrowType(Qt::DownArrow);
@@ -151,7 +151,7 @@ QWidget* SearchDialog::buildTranslationPage() {
 
 void SearchDialog::buildGrid() {
   grid_ = new QTableWidget(0, kQueryColumns + 1, this);
-  grid_->setObjectName(QStringLiteral("StringGrid1"));
+  grid_->setObjectName(QStringLiteral("QueryGrid"));
   QStringList header{tr("WordCell #")};
   for (int c = 1; c <= kQueryColumns; ++c) header << QString::number(c);
   grid_->setHorizontalHeaderLabels(header);
