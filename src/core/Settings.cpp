@@ -147,10 +147,18 @@ bool Settings::closeSettings(QString* error) {
 }
 
 bool Settings::openPreset(const QString& name, bool factory, QString* error) {
-  if (!factory)
-    if (const QString repaired = presets_.repairDamaged(name); !repaired.isEmpty()) notices_ << repaired;
   preset_.emplace();
-  return presets_.open(name, factory, *preset_, error);
+  bool opened = presets_.open(name, factory, *preset_, error);
+  // Only a user preset that did not open, or opened without a section, can be damaged: a sound
+  // one is read once.
+  if (!factory && (!opened || preset_->sections().isEmpty()))
+    if (const QString repaired = presets_.repairDamaged(name); !repaired.isEmpty()) {
+      notices_ << repaired;
+      if (error) error->clear();
+      preset_.emplace();
+      opened = presets_.open(name, factory, *preset_, error);
+    }
+  return opened;
 }
 
 bool Settings::closePreset(QString* error) {

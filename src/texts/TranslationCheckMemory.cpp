@@ -4,8 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/IniFile.h"
-
 namespace kov {
 
 namespace {
@@ -23,24 +21,34 @@ QString TranslationCheckMemory::stampOf(const QString& folder) {
   return stamp;
 }
 
+IniFile* TranslationCheckMemory::store() const {
+  if (!store_ && !unreadable_) {
+    store_.emplace(file_);
+    if (!store_->load()) {
+      store_.reset();
+      unreadable_ = true;
+    }
+  }
+  return store_ ? &*store_ : nullptr;
+}
+
 bool TranslationCheckMemory::passed(const QString& folder, const QString& stamp) const {
-  if (stamp.isEmpty()) return false;
-  IniFile f(file_);
-  return f.load() && f.readString(kSection, QDir::cleanPath(folder), QString()) == stamp;
+  const IniFile* f = store();
+  return !stamp.isEmpty() && f && f->readString(kSection, QDir::cleanPath(folder), QString()) == stamp;
 }
 
 void TranslationCheckMemory::remember(const QString& folder, const QString& stamp) {
-  IniFile f(file_);
-  if (!f.load()) return;
-  f.writeString(kSection, QDir::cleanPath(folder), stamp);
-  f.save();
+  IniFile* f = store();
+  if (!f) return;
+  f->writeString(kSection, QDir::cleanPath(folder), stamp);
+  f->save();
 }
 
 void TranslationCheckMemory::forget(const QString& folder) {
-  IniFile f(file_);
-  if (!f.load() || f.readString(kSection, QDir::cleanPath(folder), QString()).isEmpty()) return;
-  f.deleteKey(kSection, QDir::cleanPath(folder));
-  f.save();
+  IniFile* f = store();
+  if (!f || f->readString(kSection, QDir::cleanPath(folder), QString()).isEmpty()) return;
+  f->deleteKey(kSection, QDir::cleanPath(folder));
+  f->save();
 }
 
 }  // namespace kov

@@ -1,6 +1,10 @@
 #pragma once
 #include <QString>
 
+#include <optional>
+
+#include "core/IniFile.h"
+
 namespace kov {
 
 // Remembers the translations found whole, by the size and time stamp of each of their files, so
@@ -19,7 +23,12 @@ class TranslationCheckMemory {
   void forget(const QString& folder);
 
  private:
+  // The file, read once; nullptr when it cannot be read.
+  IniFile* store() const;
+
   QString file_;
+  mutable std::optional<IniFile> store_;
+  mutable bool unreadable_ = false;
 };
 
 }  // namespace kov

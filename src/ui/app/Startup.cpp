@@ -12,7 +12,6 @@
 #include "core/AppState.h"
 #include "core/FileLookup.h"
 #include "core/InstanceSlots.h"
-#include "core/PeerMessages.h"
 #include "core/ProgramFolder.h"
 #include "core/RegistryStore.h"
 #include "core/StartupSettings.h"
@@ -27,7 +26,6 @@
 #include "search/SearchEngine.h"
 #include "texts/BookmarkList.h"
 #include "texts/NoteSources.h"
-#include "texts/PassageCatalog.h"
 #include "texts/SourceList.h"
 #include "texts/TranslationCheckMemory.h"
 #include "texts/Translations.h"
@@ -40,7 +38,6 @@
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/app/SplashWindow.h"
-#include "ui/interlinear/WordInfoPopup.h"
 
 namespace kov {
 
