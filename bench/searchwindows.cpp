@@ -20,10 +20,20 @@
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/app/Startup.h"
+#include "ui/app/UserPrompts.h"
 
 namespace {
 
 using namespace kov;
+
+// A full match list says so in a box; nobody is there to close it.
+class SilentPrompts : public UserPrompts {
+ public:
+  void inform(QWidget*, const QString&) override {}
+  void error(QWidget*, const QString&) override {}
+  bool ask(QWidget*, const QString&) override { return true; }
+  bool confirm(QWidget*, const QString&) override { return true; }
+};
 
 // The program started once on the default database, at 1920 x 1080 with a 500-pixel results panel.
 // Its folder links to the default one; only the Hebrew preset is a copy, with the lemma line added so
@@ -31,6 +41,8 @@ using namespace kov;
 struct Program {
   QTemporaryDir config;
   QTemporaryDir folder;
+  SilentPrompts silent;
+  UserPrompts::Override silentInPlace{silent};
   std::unique_ptr<Startup> startup;
   QString why;
 
@@ -55,9 +67,6 @@ struct Program {
       startup.reset();
       return;
     }
-    // A full match list says so in a box; nobody is there to close it.
-    windows().inform = [](const QString&) {};
-    windows().confirm = [](const QString&) { return true; };
     MainWindow& main = *startup->mainWindow();
     main.resize(1920, 1080);
     QDockWidget* dock = main.panel(MainWindow::Panel::SearchResults);

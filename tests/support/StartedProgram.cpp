@@ -98,14 +98,11 @@ StartedProgram::StartedProgram(const QString& home, const Options& options) : co
   // the first one's; otherwise each start begins as a new process does.
   if (alive++ == 0) theApp() = AppState{};
 
-  Startup::Prompts prompts;
-  prompts.error = [this](const QString& e) { messages << e; };
-  prompts.information = prompts.error;
-  prompts.confirm = [this](const QString& q) {
-    messages << q;
-    return false;
-  };
-  startup = std::make_unique<Startup>(prompts);
+  Startup::Prompts startPrompts;
+  startPrompts.error = [this](const QString& e) { prompts.error(nullptr, e); };
+  startPrompts.information = [this](const QString& e) { prompts.inform(nullptr, e); };
+  startPrompts.confirm = [this](const QString& q) { return prompts.ask(nullptr, q); };
+  startup = std::make_unique<Startup>(startPrompts);
   try {
     started = startup->start();
   } catch (const std::exception& e) {
@@ -122,6 +119,16 @@ StartedProgram::~StartedProgram() {
     else
       qunsetenv(it->name);
   }
+}
+
+bool RecordedPrompts::ask(QWidget*, const QString& question) {
+  messages_ << question;
+  return answer;
+}
+
+bool RecordedPrompts::confirm(QWidget*, const QString& text) {
+  messages_ << text;
+  return answer;
 }
 
 MainWindow* StartedProgram::window() const { return startup->mainWindow(); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/app/Startup.h"
+#include "ui/app/UserPrompts.h"
 
 class QWidget;
 
@@ -36,9 +37,24 @@ bool showActive(QWidget* w);
 // traced on standard output.
 QProcessEnvironment programEnvironment(const QString& home, const QString& config, const QString& user);
 
-// Starts the program in this process on a program folder. Questions are answered No; errors,
-// information and questions are kept in `messages` in the order they came. The environment it
-// set is put back when it goes.
+// Keeps every message and question in `messages` in the order they came, and answers each
+// question with `answer`.
+class RecordedPrompts : public UserPrompts {
+ public:
+  explicit RecordedPrompts(QStringList& messages) : messages_(messages) {}
+  void inform(QWidget*, const QString& text) override { messages_ << text; }
+  void error(QWidget*, const QString& text) override { messages_ << text; }
+  bool ask(QWidget*, const QString& question) override;
+  bool confirm(QWidget*, const QString& text) override;
+  bool answer = false;
+
+ private:
+  QStringList& messages_;
+};
+
+// Starts the program in this process on a program folder. Questions are answered No (see
+// `prompts`); errors, information and questions are kept in `messages` in the order they came,
+// from the start and from the windows while it lives. The environment it set is put back when it goes.
 class StartedProgram {
  public:
   struct Options {
@@ -55,6 +71,7 @@ class StartedProgram {
   QString configPath() const { return config_; }
 
   QStringList messages;
+  RecordedPrompts prompts{messages};
   std::unique_ptr<Startup> startup;
   bool started = false;  // the start ran to its end (a start that threw says why in `messages`)
 
@@ -66,6 +83,7 @@ class StartedProgram {
   std::vector<SavedVariable> saved_;
   std::unique_ptr<QTemporaryDir> ownConfig_;
   QString config_;
+  UserPrompts::Override promptsInPlace_{prompts};
 };
 
 }  // namespace kov::test

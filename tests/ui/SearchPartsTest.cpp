@@ -40,13 +40,8 @@ TEST(SearchHistory, NewestFirstWithoutRepeatsAndStoredAsTagNameQuery) {
   EXPECT_EQ(back.stored().size(), SearchHistory::kStored);
 }
 
-TEST(RangePanel, GivenReferencesFillTheActiveEndInTurnAndAreCheckedEachTime) {
+TEST(RangePanel, GivenReferencesFillTheActiveEndInTurn) {
   RangePanel panel;
-  QStringList checked;
-  panel.testValid = [&](const VerseRef& a, const VerseRef& b) {
-    checked << QString::fromStdString(a.bks + "-" + b.bks);
-    return a.bks == "GEN" && b.bks == "EXO";
-  };
   VerseRef gen{"Gen", "GEN", 1, 1, 1, ' '};
   VerseRef exo{"Exo", "EXO", 2, 3, 4, ' '};
   panel.setRangeRef(gen);
@@ -54,7 +49,6 @@ TEST(RangePanel, GivenReferencesFillTheActiveEndInTurnAndAreCheckedEachTime) {
   EXPECT_FALSE(panel.rangeValid());
   panel.setRangeRef(exo);
   EXPECT_TRUE(panel.rangeValid());
-  EXPECT_EQ(checked, (QStringList{"GEN-", "GEN-EXO"}));
   EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("RangeEnd"))->text(), QStringLiteral(" Exo 3 : 4"));
   // A click on a text makes it the active one and asks for a passage.
   QSignalSpy asked(&panel, &RangePanel::staticTextMouseDown);

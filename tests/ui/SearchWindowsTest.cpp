@@ -274,7 +274,7 @@ TEST_F(SearchWindowsTest, RangeLimitsTheSearchWhenAllBooksIsOff) {
   match().range()->setRangeRef(exodus);
   EXPECT_EQ(match().range()->active(), RangePanel::Finish);
   match().range()->setRangeRef(exodus);
-  EXPECT_TRUE(match().range()->rangeValid());
+  EXPECT_TRUE(match().rangeValid());
   child<QCheckBox>(&match(), "CB_allBooks1")->setChecked(false);
   click(&match(), "Bn_SrchText");
   EXPECT_EQ(hits(), std::vector<std::int32_t>{word(19)});
@@ -504,12 +504,9 @@ TEST(SearchWindowsVariants, PhraseOverShownVariantsWarnsAndCancelKeepsTheResults
   ASSERT_TRUE(program.started);
   SearchWindows& w = *program.startup->searchWindows();
   SearchEngine& engine = *program.startup->search();
-  QStringList asked;
-  bool answer = false;
-  w.confirm = [&](const QString& text) {
-    asked << text;
-    return answer;
-  };
+  program.messages.clear();
+  const QStringList& asked = program.messages;
+  bool& answer = program.prompts.answer;
   program.window()->action(QStringLiteral("act_IntSearch"))->trigger();
   w.dialog()->setCell(0, 0, QStringLiteral("kai"));
   w.dialog()->findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();

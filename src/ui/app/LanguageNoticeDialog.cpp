@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/Settings.h"
+#include "ui/app/UserPrompts.h"
 
 namespace kov {
 
@@ -70,7 +71,7 @@ bool LanguageNoticeDialog::skipNextTime() const { return skip_->isChecked(); }
 
 void LanguageNoticeDialog::accept() {
   QString error;
-  if (skipNextTime() && !settings_.writeSkipLngMsg(1, &error) && reportError) reportError(error);
+  if (skipNextTime() && !settings_.writeSkipLngMsg(1, &error)) UserPrompts::program().error(this, error);
   QDialog::accept();
 }
 

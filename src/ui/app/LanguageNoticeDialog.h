@@ -1,8 +1,6 @@
 #pragma once
 #include <QDialog>
 
-#include <functional>
-
 class QCheckBox;
 
 namespace kov {
@@ -21,8 +19,6 @@ class LanguageNoticeDialog : public QDialog {
   explicit LanguageNoticeDialog(Settings& settings, QWidget* parent = nullptr);
 
   bool skipNextTime() const;
-  // Told when the choice to skip the notice could not be stored.
-  std::function<void(const QString&)> reportError;
 
   // Stores the choice to skip the notice when it is checked, then closes.
   void accept() override;

@@ -362,7 +362,6 @@ void Startup::showLanguageNotice() {
   // Not modal: the program is usable while the notice stands beside it.
   auto* notice = new LanguageNoticeDialog(*settings_, main_.get());
   notice->setAttribute(Qt::WA_DeleteOnClose);
-  notice->reportError = prompts_.error;
   connect(notice, &LanguageNoticeDialog::helpRequested, this, &Startup::helpTopicRequested);
   notice->adjustSize();
   notice->move(main_->geometry().center() - notice->rect().center());
@@ -382,8 +381,6 @@ void Startup::createSearch() {
   if (!db_ || db_->lastPosition() <= 0) return;
   searchWindows_ = std::make_unique<SearchWindows>(
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
-  if (prompts_.information) searchWindows_->inform = prompts_.information;
-  if (prompts_.confirm) searchWindows_->confirm = prompts_.confirm;
 }
 
 void Startup::updateReminder() {

@@ -15,6 +15,7 @@
 #include "db/SublinearText.h"
 #include "search/SearchEngine.h"
 #include "texts/Translations.h"
+#include "ui/app/UserPrompts.h"
 
 namespace kov {
 
@@ -64,11 +65,6 @@ MatchDialog::MatchDialog(SearchEngine& engine, InterlinearText& db, Translations
   // The concordant view does not exist yet.
   cview_->setEnabled(false);
   range_ = new RangePanel(this);
-  range_->testValid = [this](const VerseRef& start, const VerseRef& end) {
-    const int slot = query_.interlinear ? 0 : query_.trnSlot;
-    return !start.bks.empty() && !end.bks.empty() && refs_.refToPosition(slot, start) >= 0 &&
-           refs_.refToPosition(slot, end) >= 0;
-  };
   allBooks_ = new QCheckBox(QStringLiteral("All books"), this);
   allBooks_->setObjectName(QStringLiteral("CB_allBooks1"));
   allBooks_->setChecked(true);
@@ -246,6 +242,13 @@ std::vector<std::vector<bool>> MatchDialog::selection() const {
   return out;
 }
 
+bool MatchDialog::rangeValid() const {
+  const int slot = query_.interlinear ? 0 : query_.trnSlot;
+  const VerseRef& start = range_->ref(RangePanel::Start);
+  const VerseRef& end = range_->ref(RangePanel::Finish);
+  return range_->rangeValid() && refs_.refToPosition(slot, start) >= 0 && refs_.refToPosition(slot, end) >= 0;
+}
+
 void MatchDialog::storeRange() {
   if (allBooks()) {
     query_.rangeFrom = VerseRef{};
@@ -264,8 +267,7 @@ void MatchDialog::clearResults() {
 // Phrase searches see the text as the screen shows it: two shown variant readings or text
 // comments break the phrase between columns.
 bool MatchDialog::phraseWarningsAccepted() {
-  if (!query_.interlinear || query_.logicMode != SearchLogic::Phrase || tabs_->count() < 2 || !confirm)
-    return true;
+  if (!query_.interlinear || query_.logicMode != SearchLogic::Phrase || tabs_->count() < 2) return true;
   const LineOptions& o = db_.appliedOptions();
   int shownVariants = 0;
   for (int v = 0; v < 5; ++v) shownVariants += o.flag(LineOptions::VariantBool1 + v) ? 1 : 0;
@@ -273,14 +275,14 @@ bool MatchDialog::phraseWarningsAccepted() {
       QStringLiteral("At this configuration you have to be aware that you have no normal search text.");
   const QString asShown = QStringLiteral("KOV searches the text as it appears on screen.");
   if (shownVariants >= 2 &&
-      !confirm(QStringList{QStringLiteral("Warning: you are using both variants with phrase searching."),
+      !UserPrompts::program().confirm(this, QStringList{QStringLiteral("Warning: you are using both variants with phrase searching."),
                            aware, asShown,
                            QStringLiteral("With phrase searching this gives problems finding verses."),
                            QStringLiteral("For normal use you have to choose only one of the two variants.")}
                    .join(QLatin1Char('\r'))))
     return false;
   if (o.flag(LineOptions::TxtCmsShow) &&
-      !confirm(QStringList{
+      !UserPrompts::program().confirm(this, QStringList{
           QStringLiteral("Warning: (configuration-) Text comments is set on with phrase searching. "), aware,
           asShown, QStringLiteral("For normal use you have to set (configuration)- Text comments off")}
                    .join(QLatin1Char('\r'))))
@@ -306,7 +308,7 @@ bool MatchDialog::runVerseStage(SearchLogic logic, SearchOrigin origin) {
   query_.sRMode = combineMode();
   const QString limit = engine_.selectItems(selected);
   if (!limit.isEmpty()) {
-    if (inform) inform(limit);
+    UserPrompts::program().inform(this, limit);
     return false;
   }
   query_.usedColumns = engine_.runLists.listCount;

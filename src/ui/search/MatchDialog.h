@@ -44,6 +44,8 @@ class MatchDialog : public QDialog {
   std::vector<std::vector<bool>> selection() const;
 
   RangePanel* range() const { return range_; }
+  // Both ends of the range are set and the searched text has them.
+  bool rangeValid() const;
   bool allBooks() const;
   bool allRenderings() const;
   void setAllRenderings(bool on);
@@ -57,9 +59,6 @@ class MatchDialog : public QDialog {
   // The range fields of the query from "All books" or the range panel.
   void storeRange();
 
-  // Messages: an information box, and a question answered with OK (true) or Cancel.
-  std::function<void(const QString&)> inform;
-  std::function<bool(const QString&)> confirm;
 
  signals:
   void searchRequested();

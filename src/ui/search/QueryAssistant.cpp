@@ -71,7 +71,12 @@ const WizardFile* QueryAssistant::wizardFor(const QString& listFileName) {
     if (folder.isEmpty()) continue;
     const QString path = findNoCase(folder, name);
     auto it = loaded_.find(path);
-    if (it == loaded_.end()) it = loaded_.emplace(path, WizardFile::read(path)).first;
+    if (it == loaded_.end()) {
+      // A wizard not there yet is looked for again next time: the user may add one while the program runs.
+      auto wizard = WizardFile::read(path);
+      if (!wizard) continue;
+      it = loaded_.emplace(path, std::move(wizard)).first;
+    }
     if (it->second) return &*it->second;
   }
   return nullptr;

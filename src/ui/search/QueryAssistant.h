@@ -48,7 +48,7 @@ class QueryAssistant : public QDialog {
 
   QString textFolder_;
   QString fallbackFolder_;
-  std::map<QString, std::optional<WizardFile>> loaded_;  // by path, read once
+  std::map<QString, std::optional<WizardFile>> loaded_;  // by path, read once found
   const WizardFile* wizard_ = nullptr;
   std::array<QString, kSlots> codes_{};
   std::array<QLabel*, WizardFile::kMaxLists + 1> titles_{};

@@ -285,9 +285,14 @@ void SearchDialog::tabChanged() {
 }
 
 // "&Assist" floats beside the current cell of a row that has an assistant.
+void SearchDialog::setAssistRows(std::vector<bool> served) {
+  assistRows_ = std::move(served);
+  placeAssist();
+}
+
 void SearchDialog::placeAssist() {
   const int row = grid_->currentRow();
-  const bool offered = interlinearTab() && row >= 0 && assistAvailable && assistAvailable(row);
+  const bool offered = interlinearTab() && row >= 0 && std::size_t(row) < assistRows_.size() && assistRows_[std::size_t(row)];
   assist_->setVisible(offered);
   if (!offered) return;
   const QRect cell = grid_->visualRect(grid_->model()->index(row, std::max(1, grid_->currentColumn())));

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <vector>
 #include <vector>
 
 #include "ui/search/SearchHistory.h"
@@ -59,8 +59,8 @@ class SearchDialog : public QDialog {
   // Appends a letter where the user types: the query line, or the current grid cell.
   void appendLetter(const QString& letter);
 
-  // Says whether a row has an assistant; "&Assist" is offered only for those rows.
-  std::function<bool(int row)> assistAvailable;
+  // The rows that have an assistant ("&Assist" is offered only for those), by row.
+  void setAssistRows(std::vector<bool> served);
   // Puts composed text where the user is typing: the query line or the current grid cell.
   void insertComposed(const QString& text);
 
@@ -96,6 +96,7 @@ class SearchDialog : public QDialog {
   QToolButton* historyButton_ = nullptr;
   QPushButton* switch_ = nullptr;
   bool switchOffered_ = false;
+  std::vector<bool> assistRows_;
   QCheckBox* caseSens_ = nullptr;
   QComboBox* logic_ = nullptr;
   QPushButton* next_ = nullptr;

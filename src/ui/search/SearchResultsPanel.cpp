@@ -212,7 +212,8 @@ void SearchResultsPanel::setColumnSlots(std::vector<int> columnSlots) {
 void SearchResultsPanel::changeColumns(int delta) {
   std::vector<int> columnSlots = area_->columnSlots;
   if (delta > 0 && int(columnSlots.size()) < kMaxColumns) {
-    columnSlots.push_back(nextColumnSlot ? nextColumnSlot(columnSlots) : 0);
+    const std::size_t n = columnSlots.size();
+    columnSlots.push_back(n < columnChoices_.size() ? columnChoices_[n] : 0);
   } else if (delta < 0 && !columnSlots.empty()) {
     columnSlots.pop_back();
   }

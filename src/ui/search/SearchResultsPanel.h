@@ -1,7 +1,6 @@
 #pragma once
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 #include "search/ResultVerses.h"
@@ -37,8 +36,8 @@ class SearchResultsPanel : public QWidget {
 
   // Translation columns beside interlinear verses ("+" and "-").
   void setColumnSlots(std::vector<int> columnSlots);
-  // The translation slot a new column shows (0: none), given the columns shown.
-  std::function<int(const std::vector<int>& shown)> nextColumnSlot;
+  // The translation slot each column shows when "+" adds it (0: none), first column first.
+  void setColumnChoices(std::vector<int> slotsInOrder) { columnChoices_ = std::move(slotsInOrder); }
   void setAllRenderings(bool on);
   void setBusy(bool busy);
   void setZoom(double zoom);
@@ -73,6 +72,7 @@ class SearchResultsPanel : public QWidget {
   void placeCaptions();
 
   SearchResultsArea::Sources sources_;
+  std::vector<int> columnChoices_;
   SearchResultsArea* area_ = nullptr;
   QWidget* header_ = nullptr;
   QListWidget* list_ = nullptr;

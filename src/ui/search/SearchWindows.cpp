@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
@@ -19,6 +18,7 @@
 #include "texts/Translations.h"
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/UserPrompts.h"
 #include "ui/search/MatchDialog.h"
 #include "ui/search/QueryAssistant.h"
 #include "ui/search/SearchDialog.h"
@@ -47,32 +47,8 @@ StoredRef toStoredRef(const VerseRef& r) {
 
 }  // namespace
 
-// Each step does nothing once the main window is gone.
-SearchNavigation navigationOf(MainWindow& mainWindow) {
-  const QPointer<MainWindow> main(&mainWindow);
-  SearchNavigation nav;
-  nav.goToPassage = [main](const VerseRef& ref) {
-    if (!main) return;
-    main->goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
-    main->raise();
-  };
-  nav.setResultsMode = [main](bool on) {
-    if (main) main->setSearchResultsMode(on);
-  };
-  nav.choosePassage = [main](std::function<void(const VerseRef&)> receiver) {
-    if (main) main->choosePassageFor(std::move(receiver));
-  };
-  nav.setResultListPosition = [main](int index, int count) {
-    if (main) main->setResultListPosition(index, count);
-  };
-  nav.refreshViews = [main] {
-    if (main && main->interlinear()) main->interlinear()->refresh(InterlinearView::Refresh::Rebuild);
-  };
-  return nav;
-}
-
 SearchWindows::SearchWindows(const Context& context, MainWindow& main)
-    : ctx_(context), main_(&main), nav_(navigationOf(main)), cellHits_(context.engine) {
+    : ctx_(context), main_(&main), cellHits_(context.engine) {
   InterlinearText& db = ctx_.texts.interlinear();
   Translations* translations = &ctx_.texts.translations();
   dialog_ = new SearchDialog(&main);
@@ -93,7 +69,7 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   look.columnShare = ctx_.settings.ttline[0][0];
   panel_->area()->setCellStyle(cellStyleFromSettings(ctx_.settings));
 
-  dialog_->setSublinears(db.appliedTable(), viewZoom());
+  showSublinears();
   QStringList names;
   for (int slot = 1; slot <= translations->count(); ++slot) names << translations->reader(slot).name();
   dialog_->setTranslations(names);
@@ -101,37 +77,16 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   dialog_->history().load(ctx_.settings.searchHistory);
   if (!dialog_->history().entries().empty())
     dialog_->selectTranslation(dialog_->history().entries().front().name);
-  dialog_->assistAvailable = [this](int row) {
-    const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
-    pointAssistantAtText();
-    return row >= 0 && row < table.slotCount && assistant_->available(table.slot(row).fileName);
-  };
   match_->range()->setRef(RangePanel::Start,
                           toVerseRef(ctx_.settings.searchRangeStart, ctx_.texts.references()));
   match_->range()->setRef(RangePanel::Finish,
                           toVerseRef(ctx_.settings.searchRangeEnd, ctx_.texts.references()));
-  match_->inform = [this](const QString& t) {
-    if (inform) inform(t);
-  };
-  match_->confirm = [this](const QString& t) { return !confirm || confirm(t); };
-  // The panel's columns show what the search-results column set assigns them; its note columns
-  // are left empty.
-  panel_->nextColumnSlot = [this, translations](const std::vector<int>& shown) {
-    const VerseColumn& c = ctx_.columns.column(ColumnSet::SearchResults, int(shown.size()) + 1);
-    const bool open = c.kind == ColumnKind::Translation && c.slot >= 1 && c.slot <= translations->count() &&
-                      translations->initialized(c.slot);
-    return open ? c.slot : 0;
-  };
+  showColumnChoices();
   // The views mark hits only while results are shown; the engine answers for both kinds.
   for (int slot = 1; slot <= translations->count(); ++slot) translations->reader(slot).setHits(&ctx_.engine);
   if (main.interlinear()) main.interlinear()->setHitSource(&cellHits_);
   ctx_.engine.onStatus = [this](const QString& text) {
     if (main_) main_->statusBar()->showMessage(text);
-  };
-  inform = [this](const QString& t) { QMessageBox::information(main_, QStringLiteral("KOV"), t); };
-  confirm = [this](const QString& t) {
-    return QMessageBox::information(main_, QStringLiteral("KOV"), t, QMessageBox::Ok | QMessageBox::Cancel) ==
-           QMessageBox::Ok;
   };
   wireCommands();
 }
@@ -142,12 +97,6 @@ SearchWindows::~SearchWindows() {
   ctx_.engine.onStatus = nullptr;
   if (!main_) return;
   if (main_->interlinear()) main_->interlinear()->setHitSource(nullptr);
-  if (dialog_) dialog_->assistAvailable = nullptr;
-  if (match_) {
-    match_->inform = nullptr;
-    match_->confirm = nullptr;
-  }
-  if (panel_) panel_->nextColumnSlot = nullptr;
 }
 
 SearchDialog* SearchWindows::dialog() const { return dialog_; }
@@ -179,14 +128,15 @@ void SearchWindows::wireCommands() {
           [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
   connect(match_, &MatchDialog::resultsReady, this, [this] { showResults(true); });
   connect(match_, &MatchDialog::rangeTextClicked, this, [this](RangePanel::End end) {
-    nav_.choosePassage([this, end](const VerseRef& ref) {
-      match_->range()->setRef(end, ref);
-      storeSettings();
+    if (!main_) return;
+    main_->choosePassageFor([self = QPointer<SearchWindows>(this), end](const VerseRef& ref) {
+      if (!self || !self->match_) return;
+      self->match_->range()->setRef(end, ref);
+      self->storeSettings();
     });
   });
   connect(match_->range(), &RangePanel::changed, this, &SearchWindows::storeSettings);
-  connect(panel_, &SearchResultsPanel::goToVerse, this,
-          [this](const VerseRef& ref) { nav_.goToPassage(ref); });
+  connect(panel_, &SearchResultsPanel::goToVerse, this, &SearchWindows::goToVerse);
   connect(panel_, &SearchResultsPanel::clearRequested, this, &SearchWindows::clearResults);
   connect(panel_, &SearchResultsPanel::allRenderingsToggled, this, &SearchWindows::rerunWithAllRenderings);
   connect(panel_, &SearchResultsPanel::currentHitChanged, this, &SearchWindows::setHitCounter);
@@ -195,9 +145,9 @@ void SearchWindows::wireCommands() {
   connect(main_, &MainWindow::presetApplied, this, &SearchWindows::textReloaded);
   // The query grid shows each line in its font, and the results are drawn with the lines shown.
   connect(main_, &MainWindow::optionsChanged, this, [this](const OptionsChange& change) {
-    if (change.searchDialog || change.fonts)
-      dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
+    if (change.searchDialog || change.fonts) showSublinears();
     if (change.fonts) panel_->area()->fontsChanged();
+    showColumnChoices();
     if (panel_->hasResults()) panel_->area()->setFirstRow(panel_->area()->firstRow());
   });
   connect(dialog_, &SearchDialog::switchRequested, this, &SearchWindows::switchTestament);
@@ -215,7 +165,7 @@ void SearchWindows::stepResultList(int delta) {
 // A preset may open another text or other lines: hits of the old text mean nothing in it.
 void SearchWindows::textReloaded() {
   panel_->area()->fontsChanged();
-  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
+  showSublinears();
   if (panel_->hasResults() && panel_->slot() == 0 &&
       searchedText_ != ctx_.texts.interlinear().appliedMainName())
     clearResults();
@@ -241,13 +191,12 @@ void SearchWindows::switchTestament() {
   const QString ot = presetForTestament(paths, QStringLiteral("OT")).mainText;
   const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
   QString error;
-  if (!main_->loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error) && inform)
-    inform(error);
+  if (!main_->loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error)) inform(error);
 }
 
 void SearchWindows::openDialog(bool interlinear) {
   showSwitch();
-  dialog_->setSublinears(ctx_.texts.interlinear().appliedTable(), viewZoom());
+  showSublinears();
   dialog_->showTab(interlinear);
   dialog_->show();
   dialog_->raise();
@@ -290,12 +239,12 @@ void SearchWindows::runSearch(bool advanced) {
     if (q.columnCount == 0) return;
     match_->storeRange();
     const WordListStageResult stage = engine.wordListStage();
-    if (!stage.limitMessage.isEmpty() && inform) inform(stage.limitMessage);
+    if (!stage.limitMessage.isEmpty()) inform(stage.limitMessage);
   } catch (const SearchRangeError& e) {
-    if (inform) inform(QString::fromUtf8(e.what()));
+    inform(QString::fromUtf8(e.what()));
     return;
   } catch (const SearchQueryError& e) {
-    if (inform) inform(QString::fromUtf8(e.what()));
+    inform(QString::fromUtf8(e.what()));
     return;
   }
   match_->showMatches();
@@ -308,7 +257,7 @@ void SearchWindows::runSearch(bool advanced) {
 
 void SearchWindows::showResults(bool newList) {
   if (newList) lists_.keep(ctx_.engine);
-  nav_.setResultListPosition(lists_.current(), lists_.count());
+  setResultListPosition(lists_.current(), lists_.count());
   const SearchQuery& q = *ctx_.engine.Query;
   const int slot = ctx_.engine.lastSlot;
   panel_->setBusy(true);
@@ -351,15 +300,15 @@ void SearchWindows::clearResults() {
   engine.results.clear();
   panel_->fill(0, QString());
   lists_.clear();
-  nav_.setResultListPosition(-1, 0);
+  setResultListPosition(-1, 0);
   setHitCounter(-1);
-  nav_.refreshViews();
+  refreshViews();
 }
 
 void SearchWindows::setResultsMode(bool on) {
   ctx_.engine.resultsShown = on;
-  nav_.setResultsMode(on);
-  nav_.refreshViews();
+  if (main_) main_->setSearchResultsMode(on);
+  refreshViews();
 }
 
 // The title bar of the results panel counts the verse shown.
@@ -385,6 +334,45 @@ void SearchWindows::openAssistant(int row) {
   pointAssistantAtText();
   assistant_->openFor(table.slot(row).fileName);
 }
+
+void SearchWindows::showSublinears() {
+  const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+  dialog_->setSublinears(table, viewZoom());
+  pointAssistantAtText();
+  std::vector<bool> served;
+  for (int row = 0; row < table.slotCount; ++row) served.push_back(assistant_->available(table.slot(row).fileName));
+  dialog_->setAssistRows(std::move(served));
+}
+
+// The panel's columns show what the search-results column set assigns them; its note columns
+// are left empty.
+void SearchWindows::showColumnChoices() {
+  Translations& translations = ctx_.texts.translations();
+  std::vector<int> choices;
+  for (int n = 1; n <= SearchResultsPanel::kMaxColumns; ++n) {
+    const VerseColumn& c = ctx_.columns.column(ColumnSet::SearchResults, n);
+    const bool open = c.kind == ColumnKind::Translation && c.slot >= 1 && c.slot <= translations.count() &&
+                      translations.initialized(c.slot);
+    choices.push_back(open ? c.slot : 0);
+  }
+  panel_->setColumnChoices(std::move(choices));
+}
+
+void SearchWindows::goToVerse(const VerseRef& ref) {
+  if (!main_) return;
+  main_->goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
+  main_->raise();
+}
+
+void SearchWindows::setResultListPosition(int index, int count) {
+  if (main_) main_->setResultListPosition(index, count);
+}
+
+void SearchWindows::refreshViews() {
+  if (main_ && main_->interlinear()) main_->interlinear()->refresh(InterlinearView::Refresh::Rebuild);
+}
+
+void SearchWindows::inform(const QString& text) { UserPrompts::program().inform(main_, text); }
 
 void SearchWindows::storeSettings() {
   if (!dialog_ || !match_) return;

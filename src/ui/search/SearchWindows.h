@@ -2,7 +2,6 @@
 #include <QObject>
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 #include "db/VerseRef.h"
@@ -22,18 +21,6 @@ class SearchResultsPanel;
 class Settings;
 class TextRenderer;
 class VerseTextLayout;
-
-// What the search windows ask of the main window's navigation. One place fills it
-// (navigationOf), so the windows do not depend on how the main window moves.
-struct SearchNavigation {
-  std::function<void(const VerseRef&)> goToPassage;
-  std::function<void(bool on)> setResultsMode;
-  // Lets the user choose a passage; the choice goes to the receiver instead of moving the views.
-  std::function<void(std::function<void(const VerseRef&)> receiver)> choosePassage;
-  std::function<void(int index, int count)> setResultListPosition;
-  // Repaints the views so that they show the hit marks as they are now.
-  std::function<void()> refreshViews;
-};
 
 // The search windows of the program (query, word-list match, results panel, assistant), the
 // commands that open them, and the way from a query to the results shown and marked.
@@ -59,7 +46,6 @@ class SearchWindows : public QObject {
   MatchDialog* matchDialog() const;
   SearchResultsPanel* panel() const;
   QueryAssistant* assistant() const;
-  const SearchNavigation& navigation() const { return nav_; }
 
   // Opens the query window on its "Translation" or "Interlinear" tab.
   void openDialog(bool interlinear);
@@ -70,10 +56,6 @@ class SearchWindows : public QObject {
   void clearResults();
   // The query, history and range choices the settings keep.
   void storeSettings();
-
-  // Messages: an information box, and a question answered with OK (true) or Cancel.
-  std::function<void(const QString&)> inform;
-  std::function<bool(const QString&)> confirm;
 
  private:
   void wireCommands();
@@ -88,12 +70,19 @@ class SearchWindows : public QObject {
   void switchTestament();
   double viewZoom() const;
   void setResultsMode(bool on);
+  // The query grid's lines in the applied table and zoom, with the rows an assistant serves.
+  void showSublinears();
+  void showColumnChoices();
+  void goToVerse(const VerseRef& ref);
+  void setResultListPosition(int index, int count);
+  // Repaints the interlinear window so that it shows the hit marks as they are now.
+  void refreshViews();
+  void inform(const QString& text);
   void setHitCounter(int record);
   QString sourceName(int slot) const;
 
   Context ctx_;
   QPointer<MainWindow> main_;
-  SearchNavigation nav_;
   SearchCellHits cellHits_;
   QPointer<SearchDialog> dialog_;
   QPointer<MatchDialog> match_;
@@ -102,8 +91,5 @@ class SearchWindows : public QObject {
   ResultLists lists_;
   QString searchedText_;  // the interlinear text the shown results are positions of
 };
-
-// The main window's navigation as the search windows use it.
-SearchNavigation navigationOf(MainWindow& main);
 
 }  // namespace kov

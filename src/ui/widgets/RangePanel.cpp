@@ -81,7 +81,6 @@ void RangePanel::showState() {
     pal.setColor(QPalette::WindowText, kNavy);
     t->setPalette(pal);
   }
-  valid_ = testValid ? testValid(refs_[0], refs_[1]) : !refs_[0].bks.empty() && !refs_[1].bks.empty();
   emit changed();
 }
 

@@ -2,7 +2,6 @@
 #include <QGroupBox>
 
 #include <array>
-#include <functional>
 
 #include "db/VerseRef.h"
 
@@ -12,7 +11,7 @@ namespace kov {
 
 // The start and end of a search range, each shown in a sunken text; one of the two is active
 // (white) and takes the next reference given. Clicking a text makes it active and asks for a
-// reference; every change asks `testValid` whether the pair makes a range.
+// reference.
 class RangePanel : public QGroupBox {
   Q_OBJECT
  public:
@@ -27,9 +26,8 @@ class RangePanel : public QGroupBox {
   End active() const { return active_; }
   void setActive(End end);
 
-  bool rangeValid() const { return valid_; }
-  // Decides rangeValid after every change; without one a range is valid when both ends are set.
-  std::function<bool(const VerseRef& start, const VerseRef& end)> testValid;
+  // Both ends are set (whether the text has them is its owner's question).
+  bool rangeValid() const { return !refs_[Start].bks.empty() && !refs_[Finish].bks.empty(); }
 
   // " GEN 1 : 1": a blank, the abbreviation, the chapter and the verse.
   static QString refText(const VerseRef& ref);
@@ -50,7 +48,6 @@ class RangePanel : public QGroupBox {
   std::array<QLabel*, 2> texts_{};
   std::array<QLabel*, 2> captions_{};
   End active_ = Start;
-  bool valid_ = false;
 };
 
 }  // namespace kov
