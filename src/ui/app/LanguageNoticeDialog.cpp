@@ -16,15 +16,13 @@ namespace kov {
 QString LanguageNoticeDialog::helpTopic() { return QStringLiteral("AddHebrewSupport/index.html"); }
 
 QStringList LanguageNoticeDialog::lines() {
-  return {QStringLiteral("Input fields displaying Hebrew text with vowel signs will not "),
-          QStringLiteral("display correctly."),
-          QStringLiteral("To resolve this, install the files for complex script and right-"),
-          QStringLiteral("to-left languages.")};
+  return {tr("Input fields displaying Hebrew text with vowel signs will not "), tr("display correctly."),
+          tr("To resolve this, install the files for complex script and right-"), tr("to-left languages.")};
 }
 
 LanguageNoticeDialog::LanguageNoticeDialog(Settings& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
-  setWindowTitle(QStringLiteral("Information"));
+  setWindowTitle(tr("Information"));
   setWindowFlag(Qt::WindowStaysOnTopHint);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
@@ -47,9 +45,9 @@ LanguageNoticeDialog::LanguageNoticeDialog(Settings& settings, QWidget* parent)
   text->setMinimumWidth(widest + 20);
   text->setFixedHeight(fm.lineSpacing() * int(lines().size()) + 12);
 
-  skip_ = new QCheckBox(QStringLiteral("Do not show this message next time."), this);
-  auto* help = new QPushButton(QStringLiteral("Help Instructions"), this);
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  skip_ = new QCheckBox(tr("Do not show this message next time."), this);
+  auto* help = new QPushButton(tr("Help Instructions"), this);
+  auto* ok = new QPushButton(tr("OK"), this);
   ok->setDefault(true);
   connect(help, &QPushButton::clicked, this, [this] { emit helpRequested(helpTopic()); });
   connect(ok, &QPushButton::clicked, this, &LanguageNoticeDialog::accept);

@@ -50,7 +50,7 @@ SplashWindow::SplashWindow(QWidget* parent)
       image_(new QLabel(this)),
       progressBar_(new QProgressBar(this)),
       log_(new QTextEdit(this)) {
-  setWindowTitle(QStringLiteral("About"));
+  setWindowTitle(tr("About"));
   setFixedSize(kWidth, kHeight);
   setAutoFillBackground(true);
   QPalette pal = palette();

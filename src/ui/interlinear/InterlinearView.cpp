@@ -45,7 +45,7 @@ QLabel* headerLabel(QWidget* parent, int pointSize, StoredColor color) {
 }  // namespace
 
 QString InterlinearView::noInterlinearText() {
-  return QStringLiteral("No interlinear for this passage. Press spacebar for only translations/notes");
+  return tr("No interlinear for this passage. Press spacebar for only translations/notes");
 }
 
 InterlinearView::InterlinearView(InterlinearText& db, TextRenderer& render, VerseTextLayout& layout,
@@ -98,9 +98,9 @@ void InterlinearView::buildHeader() {
     b->setFocusPolicy(Qt::NoFocus);
     return b;
   };
-  plus_ = button(QStringLiteral("+"), QStringLiteral("Add translation"));
-  minus_ = button(QStringLiteral("-"), QStringLiteral("Remove translation"));
-  layoutButton_ = button(QStringLiteral("L"), QStringLiteral("switch translation position"));
+  plus_ = button(QStringLiteral("+"), tr("Add translation"));
+  minus_ = button(QStringLiteral("-"), tr("Remove translation"));
+  layoutButton_ = button(QStringLiteral("L"), tr("switch translation position"));
   auto* menu = new QMenu(layoutButton_);
   layoutItems_ = new QActionGroup(this);
   const char* names[] = {
@@ -186,7 +186,8 @@ QString InterlinearView::placeText(std::int32_t position) const {
   if (position < 0 || db_.lastPosition() <= 0) return {};
   const ChapterPlace at = std::as_const(db_).calc().placeOf(std::clamp(position, 0, db_.lastPosition()));
   const VerseAt v = db_.verseAt(position);
-  return referenceLabel(QString::fromStdString(at.book->bkn), at.chapter, v.verse, QLatin1Char(v.mark ? v.mark : ' '));
+  return referenceLabel(QString::fromStdString(at.book->bkn), at.chapter, v.verse,
+                        QLatin1Char(v.mark ? v.mark : ' '));
 }
 
 void InterlinearView::setPlaceLabel(const QString& text) {
@@ -209,8 +210,8 @@ void InterlinearView::refresh(Refresh mode) {
     // A page that overflows a table is reported and left blank; the window stays usable and
     // paints again at the next change. The same failure at the same place is reported once.
     const PaintAttempt attempt{size(), start_, zoomIndex};
-    const bool painted = ErrorBoundary::program().run([&] { render(); }, ErrorBoundary::Outcome::NothingChanged,
-                                                      attempt != failedPaint_);
+    const bool painted = ErrorBoundary::program().run(
+        [&] { render(); }, ErrorBoundary::Outcome::NothingChanged, attempt != failedPaint_);
     if (painted) {
       failedPaint_ = {};
     } else {

@@ -70,12 +70,12 @@ PassageSelector::PassageSelector(const PassageCatalog& catalog, BookmarkList& bo
       bookmarks_(bookmarks),
       names_(names) {
   setObjectName(QStringLiteral("FrmSelPas"));
-  setWindowTitle(QStringLiteral("View BookMarks"));
+  setWindowTitle(tr("View BookMarks"));
   auto* grid = new QGridLayout(this);
   grid->setContentsMargins(6, 6, 6, 6);
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("ReferenceBox"));
-  edit_->setPlaceholderText(QStringLiteral("Type a reference: Gen 1:1"));
+  edit_->setPlaceholderText(tr("Type a reference: Gen 1:1"));
   bookName_ = new QLabel(this);
   bookName_->setObjectName(QStringLiteral("Label1"));
   books_ = numberList(this, kBookColumnWidth);
@@ -88,9 +88,9 @@ PassageSelector::PassageSelector(const PassageCatalog& catalog, BookmarkList& bo
   marks_->setObjectName(QStringLiteral("BookmarkList"));
   marks_->setItemDelegate(new BookmarkDelegate(marks_));
   marks_->setFrameShape(QFrame::NoFrame);
-  chapterCaption_ = new QLabel(QStringLiteral("Chapter"), this);
-  verseCaption_ = new QLabel(QStringLiteral("Verse"), this);
-  marksCaption_ = new QLabel(QStringLiteral("BookMarks"), this);
+  chapterCaption_ = new QLabel(tr("Chapter"), this);
+  verseCaption_ = new QLabel(tr("Verse"), this);
+  marksCaption_ = new QLabel(tr("BookMarks"), this);
   // A row more than the rows shown: room for the scroll bar when a long list wraps.
   const int listHeight = (kListRows + 1) * books_->gridSize().height() + 6;
   books_->setFixedSize(2 * kBookColumnWidth + 6, listHeight);
@@ -320,7 +320,7 @@ void PassageSelector::referenceEdited(const QString& text) {
     else if (typed)
       setNote(QStringLiteral("%1 is not in this Bible").arg(names_.displayNameOf(typed->code)), true);
     else
-      setNote(QStringLiteral("No book is called \"%1\"").arg(bookPart), true);
+      setNote(tr("No book is called \"%1\"").arg(bookPart), true);
     editing_ = false;
     return;
   }

@@ -33,7 +33,7 @@ MatchDialog::MatchDialog(SearchEngine& engine, InterlinearText& db, Translations
                          References& refs, QWidget* parent)
     : QDialog(parent, Qt::Tool), engine_(engine), db_(db), translations_(translations), refs_(refs) {
   setObjectName(QStringLiteral("FrmSearchText"));
-  setWindowTitle(QStringLiteral("search query word-list match -- search text"));
+  setWindowTitle(tr("search query word-list match -- search text"));
   query_.origin = SearchOrigin::Results;
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QStringLiteral("TabControl1"));
@@ -54,24 +54,22 @@ MatchDialog::MatchDialog(SearchEngine& engine, InterlinearText& db, Translations
     if (c >= 0) showCounts(c);
   });
 
-  allRenderings_ = new QCheckBox(QStringLiteral("All renderings"), this);
+  allRenderings_ = new QCheckBox(tr("All renderings"), this);
   allRenderings_->setObjectName(QStringLiteral("CBsrchmode"));
-  allRenderings_->setToolTip(
-      QStringLiteral("Show all renderings of main text word = search with main text only"));
-  search_ = new QPushButton(QStringLiteral("&Search"), this);
+  allRenderings_->setToolTip(tr("Show all renderings of main text word = search with main text only"));
+  search_ = new QPushButton(tr("&Search"), this);
   search_->setObjectName(QStringLiteral("Bn_SrchText"));
-  cview_ = new QPushButton(QStringLiteral("C.View"), this);
+  cview_ = new QPushButton(tr("C.View"), this);
   cview_->setObjectName(QStringLiteral("bbCview1"));
   // The concordant view does not exist yet.
   cview_->setEnabled(false);
   range_ = new RangePanel(this);
-  allBooks_ = new QCheckBox(QStringLiteral("All books"), this);
+  allBooks_ = new QCheckBox(tr("All books"), this);
   allBooks_->setObjectName(QStringLiteral("CB_allBooks1"));
   allBooks_->setChecked(true);
   combine_ = new QComboBox(this);
   combine_->setObjectName(QStringLiteral("CB_SRMode"));
-  combine_->addItems({QStringLiteral("Normal"), QStringLiteral("Difference ( XOR )"),
-                      QStringLiteral("Substract ( AND NOT )")});
+  combine_->addItems({tr("Normal"), tr("Difference ( XOR )"), tr("Substract ( AND NOT )")});
 
   auto* side = new QVBoxLayout;
   side->addWidget(allRenderings_);
@@ -140,10 +138,9 @@ void MatchDialog::fillGrid(int column) {
         header << table.slot(r).fileName.section(QLatin1Char('.'), 0, 0);
         rows.push_back(r);
       }
-    header << QStringLiteral("Count Txt/Sub");
+    header << tr("Count Txt/Sub");
   } else {
-    header << (translations_ ? translations_->reader(query_.trnSlot).name() : QString())
-           << QStringLiteral("Count");
+    header << (translations_ ? translations_->reader(query_.trnSlot).name() : QString()) << tr("Count");
   }
   g->setColumnCount(int(header.size()));
   g->setHorizontalHeaderLabels(header);
@@ -271,21 +268,21 @@ bool MatchDialog::phraseWarningsAccepted() {
   const LineOptions& o = db_.appliedOptions();
   int shownVariants = 0;
   for (int v = 0; v < 5; ++v) shownVariants += o.flag(LineOptions::VariantBool1 + v) ? 1 : 0;
-  const QString aware =
-      QStringLiteral("At this configuration you have to be aware that you have no normal search text.");
-  const QString asShown = QStringLiteral("KOV searches the text as it appears on screen.");
+  const QString aware = tr("At this configuration you have to be aware that you have no normal search text.");
+  const QString asShown = tr("KOV searches the text as it appears on screen.");
   if (shownVariants >= 2 &&
-      !UserPrompts::program().confirm(this, QStringList{QStringLiteral("Warning: you are using both variants with phrase searching."),
-                           aware, asShown,
-                           QStringLiteral("With phrase searching this gives problems finding verses."),
-                           QStringLiteral("For normal use you have to choose only one of the two variants.")}
-                   .join(QLatin1Char('\r'))))
+      !UserPrompts::program().confirm(
+          this, QStringList{tr("Warning: you are using both variants with phrase searching."), aware, asShown,
+                            tr("With phrase searching this gives problems finding verses."),
+                            tr("For normal use you have to choose only one of the two variants.")}
+                    .join(QLatin1Char('\r'))))
     return false;
   if (o.flag(LineOptions::TxtCmsShow) &&
-      !UserPrompts::program().confirm(this, QStringList{
-          QStringLiteral("Warning: (configuration-) Text comments is set on with phrase searching. "), aware,
-          asShown, QStringLiteral("For normal use you have to set (configuration)- Text comments off")}
-                   .join(QLatin1Char('\r'))))
+      !UserPrompts::program().confirm(
+          this,
+          QStringList{tr("Warning: (configuration-) Text comments is set on with phrase searching. "), aware,
+                      asShown, tr("For normal use you have to set (configuration)- Text comments off")}
+              .join(QLatin1Char('\r'))))
     return false;
   return true;
 }

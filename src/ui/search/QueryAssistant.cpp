@@ -23,7 +23,7 @@ constexpr int kRowHeight = 18;
 QueryAssistant::QueryAssistant(const QString& textFolder, QWidget* parent, const QString& fallbackFolder)
     : QDialog(parent, Qt::Tool), textFolder_(textFolder), fallbackFolder_(fallbackFolder) {
   setObjectName(QStringLiteral("FrmAssist"));
-  setWindowTitle(QStringLiteral("Assist search query"));
+  setWindowTitle(tr("Assist search query"));
   auto* grid = new QGridLayout;
   for (int i = 0; i <= WizardFile::kMaxLists; ++i) {
     titles_[std::size_t(i)] = new QLabel(this);

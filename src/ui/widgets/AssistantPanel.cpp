@@ -67,7 +67,7 @@ QString AssistantPanel::actionText(int number) {
 
 AssistantPanel::AssistantPanel(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("FrmHelp"));
-  setWindowTitle(QStringLiteral("Assistant"));
+  setWindowTitle(tr("Assistant"));
   setFont(QFont(QStringLiteral("Arial"), 8));
   resize(220, kVisibleRows * kRowHeight);
   timer_.setInterval(200);

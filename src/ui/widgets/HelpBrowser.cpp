@@ -18,9 +18,9 @@ HelpBrowser::HelpBrowser(const QString& contentsPage, QWidget* parent) : QWidget
   browser_ = new QTextBrowser(this);
   browser_->setOpenLinks(true);
   browser_->setOpenExternalLinks(true);
-  auto* back = new QPushButton(QStringLiteral("Back"), this);
-  auto* forward = new QPushButton(QStringLiteral("Forward"), this);
-  auto* home = new QPushButton(QStringLiteral("Contents"), this);
+  auto* back = new QPushButton(tr("Back"), this);
+  auto* forward = new QPushButton(tr("Forward"), this);
+  auto* home = new QPushButton(tr("Contents"), this);
   back->setEnabled(false);
   forward->setEnabled(false);
   connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);

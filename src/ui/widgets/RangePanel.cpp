@@ -12,7 +12,7 @@ constexpr int kTextHeight = 15;
 const QColor kNavy(0x00, 0x00, 0x80);
 }  // namespace
 
-RangePanel::RangePanel(QWidget* parent) : QGroupBox(QStringLiteral("Range"), parent) {
+RangePanel::RangePanel(QWidget* parent) : QGroupBox(tr("Range"), parent) {
   setObjectName(QStringLiteral("RangePanel1"));
   const char* captions[] = {"Start", "End"};
   const char* names[] = {"RangeStart", "RangeEnd"};
