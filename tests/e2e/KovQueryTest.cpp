@@ -127,6 +127,49 @@ TEST(E2eKovQuery, InterlinearHitsInEveryFormat) {
   EXPECT_EQ(lines(q.out).value(0), QStringLiteral("GEN 1:1\t[logos] kai theos")) << q.why();
 }
 
+// The concordance counts the occurrences the search finds, by the renderings they show.
+TEST(E2eKovQuery, AConcordanceCountsTheRenderingsOfWhatTheSearchFinds) {
+  QueryFolder f;
+  const QStringList cc{QStringLiteral("--col"), QStringLiteral("strong=G*"), QStringLiteral("--concordance"),
+                       QStringLiteral("strong,gloss")};
+  Query q = f.run(cc);
+  ASSERT_EQ(q.code, 0) << q.why();
+  EXPECT_EQ(lines(q.out), (QStringList{QStringLiteral("Count  strong  gloss"), QStringLiteral("    1  G1"),
+                                       QStringLiteral("    1  G2"), QStringLiteral("    3  G2316"),
+                                       QStringLiteral("    3  G3056   word"),
+                                       QStringLiteral("8 hits, 4 items, 4 groups")}));
+  q = f.run(cc + QStringList{QStringLiteral("--format"), QStringLiteral("tsv"), QStringLiteral("--to"),
+                             QStringLiteral("GEN 1:1")});
+  EXPECT_EQ(q.out, QStringLiteral("Count\tstrong\tgloss\n1\tG2316\t\n1\tG3056\tword\n")) << q.why();
+  q = f.run(cc + QStringList{QStringLiteral("--format=json")});
+  const QJsonObject doc = QJsonDocument::fromJson(q.out.toUtf8()).object();
+  EXPECT_EQ(doc.value(QStringLiteral("hits")).toInt(), 8) << q.why();
+  EXPECT_EQ(doc.value(QStringLiteral("groups")).toInt(), 4);
+  EXPECT_EQ(doc.value(QStringLiteral("lines")).toArray(),
+            (QJsonArray{QStringLiteral("strong"), QStringLiteral("gloss")}));
+  const QJsonObject last = doc.value(QStringLiteral("rows")).toArray().last().toObject();
+  EXPECT_EQ(last.value(QStringLiteral("count")).toInt(), 3);
+  EXPECT_EQ(last.value(QStringLiteral("values")).toArray(),
+            (QJsonArray{QStringLiteral("G3056"), QStringLiteral("word")}));
+
+  for (const auto& [args, message] :
+       {std::pair{
+            QStringList{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
+                        QStringLiteral("God"), QStringLiteral("--concordance"), QStringLiteral("strong")},
+            QStringLiteral("give --col")},
+        std::pair{cc + QStringList{QStringLiteral("--count")}, QStringLiteral("leave out --count")},
+        std::pair{QStringList{QStringLiteral("--col"), QStringLiteral("strong=G1"),
+                              QStringLiteral("--concordance"), QStringLiteral("strong,,gloss")},
+                  QStringLiteral("an empty line name")},
+        std::pair{QStringList{QStringLiteral("--col"), QStringLiteral("strong=G1"),
+                              QStringLiteral("--concordance"), QStringLiteral("nosuch")},
+                  QStringLiteral("no line named nosuch")}}) {
+    q = f.run(args);
+    EXPECT_EQ(q.code, 2) << args.join(u' ').toStdString();
+    EXPECT_TRUE(q.err.contains(message)) << q.why();
+  }
+}
+
 TEST(E2eKovQuery, TranslationHitsAreMarkedAsInterlinearOnes) {
   QueryFolder f;
   Query q = f.run({QStringLiteral("--translation"), QStringLiteral("kjv"), QStringLiteral("--line"),
@@ -229,7 +272,9 @@ TEST(E2eKovQuery, RangesAsPeopleTypeThemAndTheirErrors) {
       {{}, QStringLiteral("GEN 0"), 2, QStringLiteral("there is no chapter 0")},
       {QStringLiteral("GEN1:1:1"), {}, 2, QStringLiteral("\"1:1:1\" after the book")},
       {QStringLiteral("Gen 1:2a"), {}, 2, QStringLiteral("\"1:2a\" after the book")},
-      {QStringLiteral("GEN99999999999999999999:1"), {}, 2,
+      {QStringLiteral("GEN99999999999999999999:1"),
+       {},
+       2,
        QStringLiteral("no chapter 99999999999999999999 of GEN")},
       {QStringLiteral("GEN1:99999999999"), {}, 2, QStringLiteral("GEN 1 has 4 verses")},
       {QStringLiteral("GEN 1 : 3"), QStringLiteral("GEN 1,3"), 0, QStringLiteral("GEN 1:3\t")},
@@ -333,11 +378,13 @@ TEST(E2eKovQuery, AColumnThatMatchesNoWordFindsNothingAndIsNamed) {
   const Case cases[] = {
       {{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
         QStringLiteral("zzzz the")},
-       QStringLiteral("0 verses"), QStringLiteral("no word of the translation KJV matches column 1 (zzzz)")},
+       QStringLiteral("0 verses"),
+       QStringLiteral("no word of the translation KJV matches column 1 (zzzz)")},
       {{col, QStringLiteral("strong=G3056"), col, QStringLiteral("strong=G9999999;gloss=word")},
        QStringLiteral("0 verses"),
        QStringLiteral("no word of the text TST matches column 2 (strong=G9999999;gloss=word)")},
-      {{col, QStringLiteral("strong=G9999999")}, QStringLiteral("0 found in 0 verses"),
+      {{col, QStringLiteral("strong=G9999999")},
+       QStringLiteral("0 found in 0 verses"),
        QStringLiteral("column 1 (strong=G9999999)")},
   };
   for (const Case& c : cases) {
@@ -459,6 +506,32 @@ TEST(E2eKovQuery, StrongNumbersInsideKetivQereAreFoundInTheDefaultDatabase) {
   }
 }
 
+// The concordance and the search count the same occurrences on real data.
+TEST(E2eKovQuery, TheConcordanceOfAStrongNumberAddsUpToWhatTheSearchFindsInTheDefaultDatabase) {
+  const QString home = defaultDatabase();
+  if (home.isEmpty())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  QTemporaryDir config;
+  const QStringList col{QStringLiteral("--col"), QStringLiteral("strong=H430")};
+  const Query counted = runQuery(home, col + QStringList{QStringLiteral("--count")}, config.path());
+  ASSERT_EQ(counted.code, 0) << counted.why();
+  const Query cc =
+      runQuery(home,
+               col + QStringList{QStringLiteral("--concordance"), QStringLiteral("strong,Gloss,P_WHM"),
+                                 QStringLiteral("--format=json")},
+               config.path());
+  ASSERT_EQ(cc.code, 0) << cc.why();
+  const QJsonObject doc = QJsonDocument::fromJson(cc.out.toUtf8()).object();
+  const int hits = doc.value(QStringLiteral("hits")).toInt();
+  EXPECT_GT(hits, 2000);
+  EXPECT_TRUE(counted.out.startsWith(QString::number(hits) + QStringLiteral(" found in ")))
+      << counted.out.toStdString();
+  int sum = 0;
+  for (const QJsonValue& row : doc.value(QStringLiteral("rows")).toArray())
+    sum += row.toObject().value(QStringLiteral("count")).toInt();
+  EXPECT_EQ(sum, hits);
+}
+
 // The lists store one sigma: the verse prints with final sigmas, and a word is found whichever
 // sigma the query ends it with.
 TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaInTheDefaultDatabase) {
@@ -473,8 +546,9 @@ TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaInTheDefaultDatabase) 
                               QStringLiteral("JHN1:1"), QStringLiteral("--to"), QStringLiteral("JHN1:1")},
                              config.path());
     ASSERT_EQ(q.code, 0) << q.why();
-    EXPECT_EQ(q.out, QString::fromUtf8("JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ "
-                                       "[Λόγος.]\n3 found in 1 verse\n"))
+    EXPECT_EQ(q.out, QString::fromUtf8(
+                         "JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ "
+                         "[Λόγος.]\n3 found in 1 verse\n"))
         << word;
   }
 }

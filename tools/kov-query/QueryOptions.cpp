@@ -8,11 +8,11 @@ namespace kov::query {
 
 namespace {
 
-const QStringList kValueOptions = {QStringLiteral("--home"),     QStringLiteral("--text"),
-                                   QStringLiteral("--col"),      QStringLiteral("--translation"),
-                                   QStringLiteral("--line"),     QStringLiteral("--mode"),
-                                   QStringLiteral("--from"),     QStringLiteral("--to"),
-                                   QStringLiteral("--variants"), QStringLiteral("--format")};
+const QStringList kValueOptions = {
+    QStringLiteral("--home"),        QStringLiteral("--text"),       QStringLiteral("--col"),
+    QStringLiteral("--translation"), QStringLiteral("--line"),       QStringLiteral("--mode"),
+    QStringLiteral("--from"),        QStringLiteral("--to"),         QStringLiteral("--variants"),
+    QStringLiteral("--format"),      QStringLiteral("--concordance")};
 const QStringList kFlagOptions = {QStringLiteral("--case"), QStringLiteral("--count"),
                                   QStringLiteral("--help"), QStringLiteral("-h"),
                                   QStringLiteral("--version")};
@@ -84,6 +84,14 @@ bool checkCombination(const QueryOptions& o, QString* error) {
     *error = QStringLiteral("--text and --variants are for interlinear searches (--col)");
     return false;
   }
+  if (!o.concordance.isEmpty() && !interlinear) {
+    *error = QStringLiteral("--concordance counts the renderings of an interlinear search: give --col");
+    return false;
+  }
+  if (!o.concordance.isEmpty() && o.countOnly) {
+    *error = QStringLiteral("--concordance prints its own figures: leave out --count");
+    return false;
+  }
   if (int(o.columns.size()) > kMaxQueryColumns) {
     *error = QStringLiteral("at most %1 columns").arg(kMaxQueryColumns);
     return false;
@@ -131,6 +139,19 @@ bool takeValue(QueryOptions& o, const QString& name, const QString& value, QStri
           QStringLiteral("--variants is a list of readings 1..5 such as 1,2, or all, or none; not ") + value;
       return false;
     }
+  } else if (name == QLatin1String("--concordance")) {
+    o.concordance.clear();
+    for (const QString& line : value.split(QLatin1Char(','))) {
+      if (line.trimmed().isEmpty()) {
+        *error = QStringLiteral("--concordance: an empty line name in ") + value;
+        return false;
+      }
+      o.concordance << line.trimmed();
+    }
+    if (o.concordance.size() > 20) {
+      *error = QStringLiteral("--concordance: at most 20 lines");
+      return false;
+    }
   } else if (name == QLatin1String("--format")) {
     if (value == QLatin1String("text"))
       o.format = OutputFormat::Text;
@@ -153,6 +174,8 @@ QStringList QueryOptions::linesNamed() const {
   for (const auto& column : columns)
     for (const LinePattern& p : column)
       if (!out.contains(p.line, Qt::CaseInsensitive)) out << p.line;
+  for (const QString& line : concordance)
+    if (!out.contains(line, Qt::CaseInsensitive)) out << line;
   return out;
 }
 
@@ -266,6 +289,10 @@ QString usageText() {
       "                        and \"results\", one object a verse with its reference, text, words\n"
       "                        and \"hits\", the indices (from 0) of the words found\n"
       "  --count               only the figures of the status line\n"
+      "  --concordance LINES   instead of the verses: how the words of the first column are rendered\n"
+      "                        in the named lines (joined by \",\", at most 20), one row a\n"
+      "                        combination with its count, sorted by the first line, then the\n"
+      "                        others; text (groups apart), tsv (count, then the lines) or json\n"
       "  -h, --help            this text\n"
       "  --version             the version\n"
       "\n"
@@ -279,7 +306,8 @@ QString usageText() {
       "  kov-query --col \"strong=H7225\" --col \"strong=H1254\" --col \"strong=H430\" --mode order\n"
       "  kov-query --col \"strong=H430\" --from \"1Ki 1:47\" --to \"1Ki 1:47\" --variants none\n"
       "  kov-query --translation KJV --line \"in the beginning\" --mode phrase --format json\n"
-      "  kov-query --translation KJV --line \"LORD\" --case --from Genesis --to Deuteronomy --count\n");
+      "  kov-query --translation KJV --line \"LORD\" --case --from Genesis --to Deuteronomy --count\n"
+      "  kov-query --col \"strong=H430\" --concordance strong,Gloss,P_WHM --format tsv\n");
 }
 
 }  // namespace kov::query

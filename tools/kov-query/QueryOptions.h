@@ -32,12 +32,13 @@ struct QueryOptions {
   QString from, to;  // as typed
   std::optional<VariantChoice> variants;
   OutputFormat format = OutputFormat::Text;
+  QStringList concordance;  // --concordance: the lines whose renderings are counted, in order
   bool countOnly = false;
   bool help = false;
   bool version = false;
 
   bool translationSearch() const { return !translation.isEmpty(); }
-  // The lines the columns name, each once, in the order first named.
+  // The lines the columns and --concordance name, each once, in the order first named.
   QStringList linesNamed() const;
 };
 

@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "ConcordanceOutput.h"
 #include "HitOutput.h"
 #include "MainWords.h"
 #include "QueryOptions.h"
@@ -22,6 +23,7 @@
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
 #include "db/StreamWalker.h"
+#include "search/Concordance.h"
 #include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
@@ -165,8 +167,7 @@ int buildQuery(Search& s) {
 // A column as the command line gave it: "strong=H430;Gloss=God", or the column's word of --line.
 QString columnText(const Search& s, int column) {
   const QueryOptions& o = s.options;
-  if (o.translationSearch())
-    return QString::fromLatin1(s.engine.Query->Cells[std::size_t(column)][0].text);
+  if (o.translationSearch()) return QString::fromLatin1(s.engine.Query->Cells[std::size_t(column)][0].text);
   QStringList patterns;
   for (const LinePattern& p : o.columns.at(std::size_t(column))) patterns << p.line + u'=' + p.pattern;
   return patterns.join(u';');
@@ -290,6 +291,33 @@ bool writeResults(Search& s) {
   return !output.failed();
 }
 
+// --concordance: how the words of the first column are rendered in the named lines. 0 when written.
+int writeConcordanceOf(Search& s) {
+  InterlinearText& db = s.texts.interlinear();
+  const SublinearTable& table = db.appliedTable();
+  Concordance::Setup setup;
+  for (const QString& name : s.options.concordance) {
+    const int slot = slotNamed(table, name);
+    if (slot < 0) return fail(kBadQuery, QStringLiteral("no line named ") + name);
+    setup.columnSlots.push_back(slot);
+  }
+  const SearchList* list = s.engine.matchLists.list(0);
+  if (!list) return fail(kBadQuery, QStringLiteral("the first column has nothing to search for"));
+  s.engine.setRange();
+  setup.from = s.engine.Query->rangeFromPos;
+  setup.to = s.engine.Query->rangeToPos;
+  Concordance concordance;
+  concordance.collect(db, *list, setup);
+  ConcordanceLayout layout;
+  layout.groupGaps = s.options.format == OutputFormat::Text;
+  const ConcordanceTable t = concordanceTable(db, concordance, layout);
+  QFile out;
+  if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+      !writeConcordance(out, t, s.options.format))
+    return fail(kWriteFailed, QStringLiteral("the results could not be written"));
+  return 0;
+}
+
 int run(const QueryOptions& o) {
   if (!QFileInfo(o.home).isDir())
     return loadFailed(QStringLiteral("The program folder"), {o.home + QStringLiteral(" is not a folder")});
@@ -305,11 +333,13 @@ int run(const QueryOptions& o) {
     if (!stage.limitMessage.isEmpty()) err << "kov-query: " << stage.limitMessage << Qt::endl;
     // The search runs and finds nothing; which column made it so is not in the figures.
     if (const int column = s.engine.columnWithoutWords(); column >= 0)
-      err << "kov-query: " << QStringLiteral("no word of %1 matches column %2 (%3), so no verse is found")
-                                  .arg(s.what)
-                                  .arg(column + 1)
-                                  .arg(columnText(s, column))
+      err << "kov-query: "
+          << QStringLiteral("no word of %1 matches column %2 (%3), so no verse is found")
+                 .arg(s.what)
+                 .arg(column + 1)
+                 .arg(columnText(s, column))
           << Qt::endl;
+    if (!o.concordance.isEmpty()) return writeConcordanceOf(s);
     const QString selection = s.engine.selectAll();
     if (!selection.isEmpty()) return fail(kBadQuery, selection);
     s.engine.verseStage(true);

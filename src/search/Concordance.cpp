@@ -1,0 +1,198 @@
+#include "search/Concordance.h"
+
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
+#include "db/InterlinearText.h"
+#include "db/StreamWalker.h"
+#include "db/SublinearText.h"
+#include "search/SearchEngine.h"
+#include "search/SearchErrors.h"
+
+namespace kov {
+
+namespace {
+
+constexpr std::int32_t kCancelPoll = 4096;  // positions between two looks at the cancel question
+
+std::uint8_t selectionAt(const RenderingSelection& sel, std::int32_t p) {
+  return p >= 0 && std::size_t(p) < sel.size() ? sel[std::size_t(p)] : 255;
+}
+
+// The query's other rows: the occurrence shows the rendering the item asks for in each constrained row.
+bool showsItem(const InterlinearText& db, const SearchList& list, const SearchItem& item, std::int32_t p) {
+  for (int r = 1; r < kMaxQueryRows && r <= InterlinearText::kLists; ++r)
+    if (list.rowConstraints[std::size_t(r)] && selectionAt(db.selection(r), p) != item.sel[std::size_t(r)])
+      return false;
+  return true;
+}
+
+}  // namespace
+
+template <typename Wanted>
+bool Concordance::walk(const InterlinearText& db, const Setup& setup, const Cancelled& cancelled,
+                       Wanted&& wanted) {
+  if (setup.columnSlots.size() > std::size_t(kMaxColumns))
+    throw SearchRangeError("a concordance of more than 20 columns");
+  items_.clear();
+  byForm_.clear();
+  hits_ = 0;
+  slots_ = setup.columnSlots;
+  positions_.size(db.lastPosition(), true);
+  std::vector<const RenderingSelection*> selections;
+  for (int slot : slots_)
+    selections.push_back(slot >= 1 && slot <= InterlinearText::kLists - 1 ? &db.selection(slot) : nullptr);
+
+  StreamWalker walker;
+  walker.setStream(&db.stream());
+  walker.first = std::max(setup.from, 0);
+  walker.last = setup.to < 0 ? db.lastPosition() : std::min(setup.to, db.lastPosition());
+  walker.start(db.appliedOptions());
+  std::int32_t nextPoll = walker.first;  // asked at the first word, then every kCancelPoll positions
+  std::array<std::uint8_t, kMaxColumns> bytes{};
+  while (walker.nextWhere([&](std::uint16_t w) { return wanted.form(w); })) {
+    const std::int32_t p = walker.valuePosition();
+    if (cancelled && p >= nextPoll) {
+      nextPoll = p + kCancelPoll;
+      if (cancelled()) return false;
+    }
+    if (!wanted.position(walker.value(), p)) continue;
+    bool unedited = false;
+    for (std::size_t c = 0; c < slots_.size(); ++c) {
+      bytes[c] = selections[c] ? selectionAt(*selections[c], p) : 0;
+      unedited = unedited || bytes[c] == 255;
+    }
+    if (setup.onlyNonEdited && !unedited) continue;
+    positions_.setHit(p);
+    count(walker.value(), bytes, p);
+  }
+  return true;
+}
+
+void Concordance::count(std::uint16_t w, const std::array<std::uint8_t, kMaxColumns>& bytes, std::int32_t p) {
+  ++hits_;
+  if (byForm_.size() <= w) byForm_.resize(std::size_t(w) + 1);
+  for (std::int32_t i : byForm_[w]) {
+    Item& item = items_[std::size_t(i)];
+    if (item.bytes == bytes) {
+      ++item.count;
+      return;
+    }
+  }
+  byForm_[w].push_back(std::int32_t(items_.size()));
+  items_.push_back(Item{w, bytes, 1, p});
+}
+
+bool Concordance::collect(const InterlinearText& db, const SearchList& list, const Setup& setup,
+                          const Cancelled& cancelled) {
+  struct Wanted {
+    const InterlinearText& db;
+    const SearchList& list;
+    bool all;
+    bool form(std::uint16_t w) const { return w < list.index.size() && list.index[w] != 0; }
+    bool position(std::uint16_t w, std::int32_t p) const {
+      if (all) return true;
+      for (std::int32_t i = list.index[w]; i >= 1 && list.item(i).key == w; --i)
+        if (showsItem(db, list, list.item(i), p)) return true;
+      return false;
+    }
+  };
+  return walk(db, setup, cancelled, Wanted{db, list, setup.allRenderings || list.allRenderings != 0});
+}
+
+bool Concordance::collect(const InterlinearText& db, const HitMap& hits, const Setup& setup,
+                          const Cancelled& cancelled) {
+  struct Wanted {
+    const HitMap& hits;
+    bool form(std::uint16_t) const { return true; }
+    bool position(std::uint16_t, std::int32_t p) const { return hits.isHit(p); }
+  };
+  return walk(db, setup, cancelled, Wanted{hits});
+}
+
+ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,
+                                  const ConcordanceLayout& layout) {
+  ConcordanceTable t;
+  const SublinearTable& table = db.appliedTable();
+  const std::vector<int>& lineSlots = c.columnSlots();
+  const int columns = int(lineSlots.size());
+  t.headers << QStringLiteral("Count");
+  for (int slot : lineSlots)
+    t.headers << (slot < table.slotCount ? table.slot(slot).fileName.section(QLatin1Char('.'), 0, 0)
+                                         : QString());
+  const bool nonEntries = db.appliedOptions().flag(LineOptions::ShowNonEntries);
+
+  const std::vector<Concordance::Item>& items = c.items();
+  std::vector<QStringList> texts(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Concordance::Item& item = items[i];
+    QStringList& row = texts[i];
+    row << QString::asprintf("%4d", int(item.count));
+    for (int k = 0; k < columns; ++k) {
+      const int slot = lineSlots[std::size_t(k)];
+      const std::uint8_t b = item.bytes[std::size_t(k)];
+      std::string text8;
+      if (slot == 0)
+        text8 = db.entry(0, item.wordForm).text;
+      else if (b != 255 || nonEntries)
+        text8 = db.rendering(slot, item.wordForm, b);
+      row << (slot < table.slotCount ? sublinearText(table.slot(slot), text8) : QString());
+    }
+    t.hits += item.count;
+  }
+
+  // Numbers inside texts sort as numbers ("H430" before "H1254").
+  QCollator collator;
+  collator.setNumericMode(true);
+  collator.setCaseSensitivity(Qt::CaseSensitive);
+  const int sortColumn = std::clamp(layout.sortColumn, 0, columns);
+  std::vector<int> order;
+  for (int k = sortColumn == 0 ? 1 : sortColumn; k <= columns; ++k) order.push_back(k);
+  for (int k = 1; k < sortColumn; ++k) order.push_back(k);
+  const auto textLess = [&](const QString& a, const QString& b, int& verdict) {
+    if (a == b) return false;
+    if (a.isEmpty() != b.isEmpty())
+      verdict = a.isEmpty() ? 1 : -1;  // blanks last
+    else
+      verdict = collator.compare(a, b);
+    return true;
+  };
+  std::vector<int> rows(items.size());
+  std::iota(rows.begin(), rows.end(), 0);
+  std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+    const Concordance::Item& a = items[std::size_t(x)];
+    const Concordance::Item& b = items[std::size_t(y)];
+    if (sortColumn == 0 && a.count != b.count) return a.count > b.count;
+    for (int k : order) {
+      int verdict = 0;
+      if (textLess(texts[std::size_t(x)][k], texts[std::size_t(y)][k], verdict) && verdict != 0)
+        return verdict < 0;
+    }
+    return a.count > b.count;
+  });
+
+  const QString* groupValue = nullptr;
+  const QStringList* above = nullptr;
+  for (int i : rows) {
+    const QStringList& full = texts[std::size_t(i)];
+    const QString& value = full[sortColumn];
+    if (!groupValue || value != *groupValue) {
+      if (groupValue && layout.groupGaps) t.rows.push_back({});
+      ++t.groups;
+      groupValue = &value;
+      above = nullptr;  // each group shows its values in full on its first row
+    }
+    ConcordanceTable::Row row{i, full};
+    if (layout.autoBlank && above)
+      for (int k = 1; k <= columns; ++k)
+        if (full[k] == (*above)[k]) row.texts[k].clear();
+    above = &full;
+    t.rows.push_back(std::move(row));
+  }
+  t.items = int(items.size());
+  return t;
+}
+
+}  // namespace kov
