@@ -1,6 +1,7 @@
 #include "search/Concordance.h"
 
 #include <QCollator>
+#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -112,6 +113,32 @@ bool Concordance::collect(const InterlinearText& db, const HitMap& hits, const S
   return walk(db, setup, cancelled, Wanted{hits});
 }
 
+void setRunList(const Concordance& c, const std::vector<int>& items, WordListResults& runLists) {
+  runLists.freeFrom(0);
+  runLists.rowConstraints.fill(0);
+  SearchList& list = runLists.ensure(0, false);
+  list.allocate(false);
+  list.allRenderings = 0;
+  list.rowConstraints.fill(0);
+  const std::vector<int>& lineSlots = c.columnSlots();
+  for (int slot : lineSlots)
+    if (slot >= 1 && slot < kMaxQueryRows)
+      list.rowConstraints[std::size_t(slot)] = runLists.rowConstraints[std::size_t(slot)] = 1;
+  for (int i : items) {
+    if (i < 0 || std::size_t(i) >= c.items().size()) continue;
+    const Concordance::Item& from = c.items()[std::size_t(i)];
+    SearchItem& item = list.itemForWrite(++list.itemCount);
+    item = SearchItem{};
+    item.key = from.wordForm;
+    for (std::size_t k = 0; k < lineSlots.size(); ++k)
+      if (lineSlots[k] >= 1 && lineSlots[k] < kMaxQueryRows)
+        item.sel[std::size_t(lineSlots[k])] = from.bytes[k];
+  }
+  SearchEngine::sortList(list);
+  SearchEngine::buildIndex(list);
+  runLists.listCount = 1;
+}
+
 ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,
                                   const ConcordanceLayout& layout) {
   ConcordanceTable t;
@@ -124,12 +151,15 @@ ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,
                                          : QString());
   const bool nonEntries = db.appliedOptions().flag(LineOptions::ShowNonEntries);
 
+  // One row per combination of texts: word forms the lines show alike are counted together.
   const std::vector<Concordance::Item>& items = c.items();
-  std::vector<QStringList> texts(items.size());
+  std::vector<QStringList> texts;
+  std::vector<std::vector<int>> members;
+  std::vector<std::int64_t> counts;
+  QHash<QString, int> rowOf;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Concordance::Item& item = items[i];
-    QStringList& row = texts[i];
-    row << QString::asprintf("%4d", int(item.count));
+    QStringList row;
     for (int k = 0; k < columns; ++k) {
       const int slot = lineSlots[std::size_t(k)];
       const std::uint8_t b = item.bytes[std::size_t(k)];
@@ -141,7 +171,20 @@ ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,
       row << (slot < table.slotCount ? sublinearText(table.slot(slot), text8) : QString());
     }
     t.hits += item.count;
+    const QString key = row.join(QChar(0x1f));
+    int at = rowOf.value(key, -1);
+    if (at < 0) {
+      at = int(texts.size());
+      rowOf.insert(key, at);
+      texts.push_back(QStringList{QString()} + row);
+      members.emplace_back();
+      counts.push_back(0);
+    }
+    members[std::size_t(at)].push_back(int(i));
+    counts[std::size_t(at)] += item.count;
   }
+  for (std::size_t r = 0; r < texts.size(); ++r)
+    texts[r][0] = QString::asprintf("%4lld", static_cast<long long>(counts[r]));
 
   // Numbers inside texts sort as numbers ("H430" before "H1254").
   QCollator collator;
@@ -151,26 +194,20 @@ ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,
   std::vector<int> order;
   for (int k = sortColumn == 0 ? 1 : sortColumn; k <= columns; ++k) order.push_back(k);
   for (int k = 1; k < sortColumn; ++k) order.push_back(k);
-  const auto textLess = [&](const QString& a, const QString& b, int& verdict) {
-    if (a == b) return false;
-    if (a.isEmpty() != b.isEmpty())
-      verdict = a.isEmpty() ? 1 : -1;  // blanks last
-    else
-      verdict = collator.compare(a, b);
-    return true;
+  // Negative when a sorts before b; blanks last.
+  const auto compare = [&](const QString& a, const QString& b) {
+    if (a == b) return 0;
+    if (a.isEmpty() != b.isEmpty()) return a.isEmpty() ? 1 : -1;
+    return collator.compare(a, b);
   };
-  std::vector<int> rows(items.size());
+  std::vector<int> rows(texts.size());
   std::iota(rows.begin(), rows.end(), 0);
   std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
-    const Concordance::Item& a = items[std::size_t(x)];
-    const Concordance::Item& b = items[std::size_t(y)];
-    if (sortColumn == 0 && a.count != b.count) return a.count > b.count;
-    for (int k : order) {
-      int verdict = 0;
-      if (textLess(texts[std::size_t(x)][k], texts[std::size_t(y)][k], verdict) && verdict != 0)
-        return verdict < 0;
-    }
-    return a.count > b.count;
+    const std::int64_t a = counts[std::size_t(x)], b = counts[std::size_t(y)];
+    if (sortColumn == 0 && a != b) return a > b;
+    for (int k : order)
+      if (const int verdict = compare(texts[std::size_t(x)][k], texts[std::size_t(y)][k])) return verdict < 0;
+    return a > b;
   });
 
   const QString* groupValue = nullptr;
@@ -184,14 +221,14 @@ ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,
       groupValue = &value;
       above = nullptr;  // each group shows its values in full on its first row
     }
-    ConcordanceTable::Row row{i, full};
+    ConcordanceTable::Row row{members[std::size_t(i)], full};
     if (layout.autoBlank && above)
       for (int k = 1; k <= columns; ++k)
         if (full[k] == (*above)[k]) row.texts[k].clear();
     above = &full;
     t.rows.push_back(std::move(row));
   }
-  t.items = int(items.size());
+  t.items = int(texts.size());
   return t;
 }
 

@@ -13,6 +13,7 @@ namespace kov {
 
 class InterlinearText;
 struct SearchList;
+struct WordListResults;
 
 // How a word is rendered and how often: every occurrence of a query's words (or of search hits)
 // noted with the renderings it shows in a chosen set of lines, identical combinations counted
@@ -67,13 +68,19 @@ class Concordance {
   HitMap positions_;
 };
 
+// Makes combinations `items` of a collection the one run list of a search: each item's word form
+// a key, with the renderings of its lines (the main text's aside) as the rows it requires.
+void setRunList(const Concordance& c, const std::vector<int>& items, WordListResults& runLists);
+
 // The collection as the concordant view's table shows it: a count column and one column per line,
 // sorted by one column (then by the others, left to right; blanks last), an empty row between
-// groups of equal sort-column values, repeated values optionally left blank.
+// groups of equal sort-column values, repeated values optionally left blank. Combinations the
+// lines show alike (two word forms of the same text) are one row.
 struct ConcordanceTable {
   struct Row {
-    int item = -1;      // index into the collection's items; -1 for the empty row between groups
-    QStringList texts;  // the count ("%4d"), then each column's text
+    std::vector<int> items;  // the collection's items the row counts; none for the gap between groups
+    QStringList texts;       // the count ("%4d"), then each column's text
+    bool isGap() const { return items.empty(); }
   };
   QStringList headers;  // "Count", then each line's word-list file name without extension
   std::vector<Row> rows;

@@ -41,7 +41,7 @@ struct Collection {
   std::vector<std::string> shown(const ConcordanceLayout& layout = {}) {
     std::vector<std::string> out;
     for (const ConcordanceTable::Row& r : concordanceTable(db, c, layout).rows)
-      out.push_back(r.item < 0 ? std::string() : r.texts.join(QLatin1Char('|')).toStdString());
+      out.push_back(r.isGap() ? std::string() : r.texts.join(QLatin1Char('|')).toStdString());
     return out;
   }
 };
@@ -110,8 +110,10 @@ TEST(Concordance, TheQuerysOtherRowsAllRenderingsAndNonEditedChooseTheOccurrence
   hits.size(t.db.lastPosition(), true);
   for (int w : {0, 12, 14}) hits.setHit(t.word(w));
   ASSERT_TRUE(t.c.collect(t.db, hits, Concordance::Setup{{kStrong}}));
-  // Two word forms with the same Strong number stay two combinations.
-  EXPECT_EQ(t.shown(), (std::vector<std::string>{"   1|G1722", "", "   1|G3056", "   1|G3056"}));
+  // Two word forms the line shows alike are one row of the table.
+  EXPECT_EQ(t.c.items().size(), 3u);
+  EXPECT_EQ(t.shown(), (std::vector<std::string>{"   1|G1722", "", "   2|G3056"}));
+  EXPECT_EQ(concordanceTable(t.db, t.c, {}).rows.back().items, (std::vector<int>{1, 2}));
 }
 
 TEST(Concordance, ACancelStopsTheWalkAndTooManyColumnsAreRefused) {

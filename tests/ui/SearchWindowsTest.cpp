@@ -6,17 +6,19 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +51,8 @@
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/search/SearchWindows.h"
+#include "ui/study/ConcordantView.h"
+#include "ui/study/StudyWindows.h"
 
 namespace kov {
 namespace {
@@ -243,7 +247,8 @@ TEST_F(SearchWindowsTest, AColumnNoWordMatchesEmptiesTheResultsAndIsNamed) {
   click(&dialog(), "Bn_Next");
   EXPECT_TRUE(hits().empty());
   EXPECT_EQ(listRows(), QStringList{QString()});  // the panel's row for no hits
-  EXPECT_TRUE(status->currentMessage().startsWith(QStringLiteral("No word matches column 2 (strong=G9999): 0 ")))
+  EXPECT_TRUE(
+      status->currentMessage().startsWith(QStringLiteral("No word matches column 2 (strong=G9999): 0 ")))
       << status->currentMessage().toStdString();
 
   startup_->mainWindow()->action(QStringLiteral("act_TrnSearch"))->trigger();
@@ -672,6 +677,51 @@ TEST(SearchResultsPanelAlone, TabComesToTheHitListBeforeTheHeadersCommands) {
   EXPECT_EQ(QApplication::focusWidget(), panel->list());
   QTest::keyClick(panel->list(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), panel->findChild<QToolButton*>(QStringLiteral("Bn_AddColumn")));
+}
+
+// What the concordant view's table shows, a row as "count|text|...", the gaps between groups as "".
+QStringList shownRows(const ConcordantView& view) {
+  QStringList rows;
+  const ConcordanceModel& m = view.model();
+  for (int r = 0; r < m.rowCount(); ++r) {
+    QStringList cells;
+    for (int c = 0; c < m.columnCount(); ++c) cells << m.data(m.index(r, c), Qt::DisplayRole).toString();
+    rows << (m.itemsOf(r).empty() ? QString() : cells.join(QLatin1Char('|')));
+  }
+  return rows;
+}
+
+// "C.View" counts the query's words by their Strong number and form; "SR" sends a row back as
+// search results, a header click groups by its column, and "CV" counts the results shown.
+TEST_F(SearchWindowsTest, TheConcordantViewCountsTheQueryAndTheResultsAndSendsRowsBack) {
+  typeInterlinear(kStrong, {QStringLiteral("G3056")});
+  click(&dialog(), "Bn_CView");
+  ConcordantView& view = *startup_->studyWindows()->view();
+  EXPECT_TRUE(program_->window()->panel(MainWindow::Panel::ConcordantView)->isVisible());
+  EXPECT_EQ(shownRows(view), (QStringList{QStringLiteral("3|G3056|logos"), QStringLiteral("1||logou")}));
+  EXPECT_EQ(child<QLabel>(&view, "LbHits")->text(), QStringLiteral("4"));
+  EXPECT_EQ(child<QLabel>(&view, "LbItems")->text(), QStringLiteral("2"));
+  EXPECT_EQ(child<QLabel>(&view, "LbGroups")->text(), QStringLiteral("1"));
+  EXPECT_EQ(view.model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("strong"));
+
+  view.grid()->selectRow(1);
+  click(&view, "BnSR");
+  EXPECT_EQ(engine().hitCount, 1);
+  EXPECT_TRUE(engine().isHit(word(14)));
+  EXPECT_TRUE(panel().isVisible());
+
+  view.grid()->horizontalHeader()->sectionClicked(2);
+  EXPECT_EQ(shownRows(view),
+            (QStringList{QStringLiteral("3|G3056|logos"), QString(), QStringLiteral("1|G3056|logou")}));
+  EXPECT_EQ(child<QLabel>(&view, "LbGroups")->text(), QStringLiteral("2"));
+
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  click(&dialog(), "Bn_Next");
+  ASSERT_EQ(engine().hitCount, 6);
+  click(&panel(), "Bn_CV");
+  EXPECT_EQ(shownRows(view),
+            (QStringList{QStringLiteral("4|G2316|theos"), QString(), QStringLiteral("2|G2316|theou")}));
+  EXPECT_EQ(child<QLabel>(&view, "LbHits")->text(), QStringLiteral("6"));
 }
 
 }  // namespace

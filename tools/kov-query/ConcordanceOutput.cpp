@@ -33,7 +33,7 @@ QString textTable(const ConcordanceTable& t) {
     return out + u'\n';
   };
   QString out = line(t.headers);
-  for (const ConcordanceTable::Row& r : t.rows) out += r.item < 0 ? QStringLiteral("\n") : line(r.texts);
+  for (const ConcordanceTable::Row& r : t.rows) out += r.isGap() ? QStringLiteral("\n") : line(r.texts);
   return out + concordanceFigures(t) + u'\n';
 }
 
@@ -44,7 +44,7 @@ QString tsvTable(const ConcordanceTable& t) {
   for (const QString& h : t.headers) header << field(h);
   out += header.join(u'\t') + u'\n';
   for (const ConcordanceTable::Row& r : t.rows) {
-    if (r.item < 0) continue;
+    if (r.isGap()) continue;
     QStringList fields{r.texts[0].trimmed()};
     for (qsizetype k = 1; k < r.texts.size(); ++k) fields << field(r.texts[k]);
     out += fields.join(u'\t') + u'\n';
@@ -55,7 +55,7 @@ QString tsvTable(const ConcordanceTable& t) {
 QByteArray jsonTable(const ConcordanceTable& t) {
   QJsonArray rows;
   for (const ConcordanceTable::Row& r : t.rows) {
-    if (r.item < 0) continue;
+    if (r.isGap()) continue;
     QJsonArray values;
     for (qsizetype k = 1; k < r.texts.size(); ++k) values.append(r.texts[k]);
     rows.append(QJsonObject{{QStringLiteral("count"), r.texts[0].trimmed().toInt()},

@@ -29,15 +29,16 @@
 #include "texts/SourceList.h"
 #include "texts/TranslationCheckMemory.h"
 #include "texts/Translations.h"
-#include "ui/interlinear/InterlinearSettings.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "ui/app/LanguageNoticeDialog.h"
 #include "ui/app/MainWindow.h"
-#include "ui/widgets/AssistantPanel.h"
+#include "ui/app/SplashWindow.h"
+#include "ui/interlinear/InterlinearSettings.h"
+#include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
-#include "ui/app/SplashWindow.h"
+#include "ui/study/StudyWindows.h"
+#include "ui/widgets/AssistantPanel.h"
 
 namespace kov {
 
@@ -381,6 +382,8 @@ void Startup::createSearch() {
   if (!db_ || db_->lastPosition() <= 0) return;
   searchWindows_ = std::make_unique<SearchWindows>(
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
+  studyWindows_ =
+      std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_}, *main_, *searchWindows_);
 }
 
 void Startup::updateReminder() {

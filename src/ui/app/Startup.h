@@ -23,6 +23,7 @@ class ProgramTexts;
 class ColumnSets;
 class SearchEngine;
 class SearchWindows;
+class StudyWindows;
 class BookmarkList;
 class TranslationCheckMemory;
 class InterlinearWindows;
@@ -99,6 +100,7 @@ class Startup : public QObject {
   ColumnSets* columnSets() const { return columnSets_.get(); }
   SearchEngine* search() const { return search_.get(); }
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
+  StudyWindows* studyWindows() const { return studyWindows_.get(); }
   BookmarkList* bookmarks() const;
   const QStringList& statusLog() const { return statusLog_; }
 
@@ -139,6 +141,7 @@ class Startup : public QObject {
   std::unique_ptr<ColumnSets> columnSets_;
   std::unique_ptr<SearchEngine> search_;  // one engine, shared by the search windows and the views
   std::unique_ptr<SearchWindows> searchWindows_;
+  std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
   bool firstPlacement_ = false;

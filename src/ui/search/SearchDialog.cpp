@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "db/InterlinearText.h"
+#include "ui/widgets/LineFont.h"
 
 namespace kov {
 
@@ -58,13 +59,6 @@ QStringList lettersOf(const SublinearSlot& slot) {
   return letters;
 }
 
-QFont rowFont(const SublinearSlot& slot, double zoom, double dpi) {
-  QFont f(slot.fonts[0].fontName.isEmpty() ? QStringLiteral("Arial") : slot.fonts[0].fontName);
-  const int h = std::abs(slot.fonts[0].fontHeight) > 0 ? std::abs(slot.fonts[0].fontHeight) : 12;
-  f.setPixelSize(std::max(6, int(std::lround(zoom * h * dpi / 72.0))));
-  return f;
-}
-
 }  // namespace
 
 SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
@@ -94,8 +88,6 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   advanced_ = button("Bn_AdvSearch", tr("&Adv.Search"), QString());
   cview_ =
       button("Bn_CView", tr("C.View"), tr("Search first wordcell# and Show it in a concordant overview"));
-  // The concordant view does not exist yet.
-  cview_->setEnabled(false);
   assist_ = button("BBassist", tr("&Assist"), QString());
   assist_->hide();
 
@@ -181,7 +173,7 @@ void SearchDialog::setSublinears(const SublinearTable& table, double zoom) {
   for (int r = 0; r < table.slotCount; ++r) {
     const SublinearSlot& slot = table.slot(r);
     rowLetters_.push_back(lettersOf(slot));
-    const QFont font = rowFont(slot, zoom, dpi);
+    const QFont font = lineFont(slot, zoom, dpi);
     delegate->fonts.push_back(font);
     delegate->rtl.push_back(slot.rtl);
     auto* title = new QTableWidgetItem(slot.fileName.section(QLatin1Char('.'), 0, 0));

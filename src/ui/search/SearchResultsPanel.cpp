@@ -40,8 +40,9 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   remove_ = headerButton("Bn_RemoveColumn", tr("-"), tr("Remove translation"));
   clear_ = headerButton("Bn_Clear", tr("Clear"), tr("Clear Search Results and close panel"));
   cv_ = headerButton("Bn_CV", tr("CV"), tr("Show Search Results in Concordant View"));
-  // The concordant view does not exist yet.
-  cv_->setEnabled(false);
+  connect(cv_, &QToolButton::clicked, this, [this] {
+    if (hasResults()) emit concordanceRequested();
+  });
   allRenderings_ = new QCheckBox(tr("All renderings"), header_);
   allRenderings_->setObjectName(QStringLiteral("CB_AllRenderings"));
   allRenderings_->setToolTip(tr("Show all renderings of main text word = search with main text only"));

@@ -51,6 +51,8 @@ class SearchResultsPanel : public QWidget {
   // A verse was chosen (Enter, a double click, a click in its margin): go to it.
   void goToVerse(const VerseRef& ref);
   void clearRequested();
+  // "CV": the results shown, counted in the concordant view.
+  void concordanceRequested();
   void allRenderingsToggled(bool on);
   // The hit record shown first (-1 without results), for the hit counter.
   void currentHitChanged(int record);

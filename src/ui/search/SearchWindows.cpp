@@ -16,9 +16,10 @@
 #include "search/SearchEngine.h"
 #include "search/SearchErrors.h"
 #include "texts/Translations.h"
-#include "ui/interlinear/InterlinearSettings.h"
+#include "ui/app/ErrorBoundary.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/UserPrompts.h"
+#include "ui/interlinear/InterlinearSettings.h"
 #include "ui/search/MatchDialog.h"
 #include "ui/search/QueryAssistant.h"
 #include "ui/search/SearchDialog.h"
@@ -124,6 +125,9 @@ void SearchWindows::wireCommands() {
           [this](int mode) { ctx_.settings.srchLogicMode = mode; });
   connect(dialog_, &SearchDialog::helpRequested, main_, &MainWindow::openHelpTopic);
   connect(dialog_, &SearchDialog::assistRequested, this, &SearchWindows::openAssistant);
+  connect(dialog_, &SearchDialog::concordantViewRequested, this, &SearchWindows::openConcordance);
+  connect(panel_, &SearchResultsPanel::concordanceRequested, this,
+          [this] { emit concordanceRequested(true); });
   connect(match_, &MatchDialog::searchRequested, this,
           [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
   connect(match_, &MatchDialog::resultsReady, this, [this] { showResults(true); });
@@ -191,7 +195,8 @@ void SearchWindows::switchTestament() {
   const QString ot = presetForTestament(paths, QStringLiteral("OT")).mainText;
   const bool showingOt = ctx_.texts.interlinear().appliedMainName().compare(ot, Qt::CaseInsensitive) == 0;
   QString error;
-  if (!main_->loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error)) inform(error);
+  if (!main_->loadPreset(showingOt ? ctx_.settings.presetNT : ctx_.settings.presetOT, true, &error))
+    inform(error);
 }
 
 void SearchWindows::openDialog(bool interlinear) {
@@ -209,6 +214,17 @@ QString SearchWindows::sourceName(int slot) const {
 }
 
 void SearchWindows::runSearch(bool advanced) {
+  if (!prepareQuery(advanced)) return;
+  SearchQuery& q = match_->query();
+  match_->showMatches();
+  if (advanced) return;
+  dialog_->hide();
+  match_->setAllRenderings(false);
+  match_->runVerseStage(q.logicMode, SearchOrigin::SearchDialog);
+  match_->hide();
+}
+
+bool SearchWindows::prepareQuery(bool advanced) {
   SearchQuery& q = match_->query();
   SearchEngine& engine = ctx_.engine;
   const bool interlinear = dialog_->interlinearTab();
@@ -231,28 +247,36 @@ void SearchWindows::runSearch(bool advanced) {
       buildInterlinearQuery(q, dialog_->typedGrid(), querySetupOf(db.appliedTable()), false);
       q.skipPunct = 1;
     } else {
-      if (dialog_->translationName().isEmpty()) return;
+      if (dialog_->translationName().isEmpty()) return false;
       dialog_->history().add(dialog_->translationName(), dialog_->queryLine());
       storeSettings();
       buildTranslationQuery(q, dialog_->queryLine(), q.trnSlot);
     }
-    if (q.columnCount == 0) return;
+    if (q.columnCount == 0) return false;
     match_->storeRange();
     const WordListStageResult stage = engine.wordListStage();
     if (!stage.limitMessage.isEmpty()) inform(stage.limitMessage);
   } catch (const SearchRangeError& e) {
     inform(QString::fromUtf8(e.what()));
-    return;
+    return false;
   } catch (const SearchQueryError& e) {
     inform(QString::fromUtf8(e.what()));
-    return;
+    return false;
   }
-  match_->showMatches();
-  if (advanced) return;
-  dialog_->hide();
-  match_->setAllRenderings(false);
-  match_->runVerseStage(q.logicMode, SearchOrigin::SearchDialog);
-  match_->hide();
+  return true;
+}
+
+// "C.View": the grid's query runs its word-list stage; the concordant view collects its first column.
+void SearchWindows::openConcordance() {
+  if (!dialog_->interlinearTab()) dialog_->showTab(true);
+  if (!prepareQuery(false)) return;
+  emit concordanceRequested(false);
+}
+
+void SearchWindows::showResultsOf(SearchQuery& query) {
+  ctx_.engine.Query = &query;
+  if (!guarded([this] { ctx_.engine.verseStage(true); })) return;
+  showResults(true);
 }
 
 void SearchWindows::showResults(bool newList) {
@@ -340,7 +364,8 @@ void SearchWindows::showSublinears() {
   dialog_->setSublinears(table, viewZoom());
   pointAssistantAtText();
   std::vector<bool> served;
-  for (int row = 0; row < table.slotCount; ++row) served.push_back(assistant_->available(table.slot(row).fileName));
+  for (int row = 0; row < table.slotCount; ++row)
+    served.push_back(assistant_->available(table.slot(row).fileName));
   dialog_->setAssistRows(std::move(served));
 }
 

@@ -17,6 +17,7 @@ class ProgramTexts;
 class QueryAssistant;
 class SearchDialog;
 class SearchEngine;
+struct SearchQuery;
 class SearchResultsPanel;
 class Settings;
 class TextRenderer;
@@ -52,12 +53,23 @@ class SearchWindows : public QObject {
   // The dialog's search: the word-list stage and, unless `advanced`, the verse stage with every
   // match; `advanced` stops at the match dialog.
   void runSearch(bool advanced);
+  // The query window's query into the match dialog's record and its word-list stage; false when
+  // there is nothing to run (what was wrong is told).
+  bool prepareQuery(bool advanced);
+  // Runs the verse stage of a query whose run lists are set, and shows its results.
+  void showResultsOf(SearchQuery& query);
   // Empties the results, hides the panel and leaves search-results mode.
   void clearResults();
   // The query, history and range choices the settings keep.
   void storeSettings();
 
+ signals:
+  // The concordant view is asked for: of the query's first column (its word-list stage has run)
+  // or of the search results shown.
+  void concordanceRequested(bool fromResults);
+
  private:
+  void openConcordance();
   void wireCommands();
   // Fills the panel from the engine; a new list is kept for the result-list buttons.
   void showResults(bool newList);

@@ -1,0 +1,52 @@
+#include "ui/study/ConcordanceModel.h"
+
+namespace kov {
+
+void ConcordanceModel::setTable(ConcordanceTable table, std::vector<LineLook> looks) {
+  beginResetModel();
+  table_ = std::move(table);
+  looks_ = std::move(looks);
+  endResetModel();
+}
+
+const std::vector<int>& ConcordanceModel::itemsOf(int row) const {
+  static const std::vector<int> none;
+  return row >= 0 && std::size_t(row) < table_.rows.size() ? table_.rows[std::size_t(row)].items : none;
+}
+
+int ConcordanceModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(table_.rows.size());
+}
+
+int ConcordanceModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(table_.headers.size());
+}
+
+QVariant ConcordanceModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || std::size_t(index.row()) >= table_.rows.size()) return {};
+  const ConcordanceTable::Row& row = table_.rows[std::size_t(index.row())];
+  const int column = index.column();
+  const LineLook* look =
+      column >= 1 && std::size_t(column - 1) < looks_.size() ? &looks_[std::size_t(column - 1)] : nullptr;
+  switch (role) {
+    case Qt::DisplayRole:
+      return column < row.texts.size() ? row.texts[column].trimmed() : QString();
+    case Qt::FontRole:
+      if (look) return look->font;
+      return {};
+    case Qt::TextAlignmentRole:
+      if (column == 0 || (look && look->rtl)) return int(Qt::AlignRight | Qt::AlignVCenter);
+      return int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+      return {};
+  }
+}
+
+QVariant ConcordanceModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= table_.headers.size())
+    return QAbstractTableModel::headerData(section, orientation, role);
+  return table_.headers[section];
+}
+
+}  // namespace kov

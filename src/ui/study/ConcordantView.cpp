@@ -1,0 +1,168 @@
+#include "ui/study/ConcordantView.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QScopedValueRollback>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace kov {
+
+namespace {
+
+QLabel* figure(QHBoxLayout* row, QWidget* parent, const QString& caption, const char* name) {
+  row->addWidget(new QLabel(caption, parent));
+  auto* value = new QLabel(QStringLiteral(" - "), parent);
+  value->setObjectName(QString::fromLatin1(name));
+  value->setMinimumWidth(48);
+  QFont bold = value->font();
+  bold.setBold(true);
+  value->setFont(bold);
+  row->addWidget(value);
+  return value;
+}
+
+}  // namespace
+
+ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("CView"));
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(4, 2, 4, 2);
+  hits_ = figure(header, this, tr("hits"), "LbHits");
+  items_ = figure(header, this, tr("items"), "LbItems");
+  groups_ = figure(header, this, tr("groups"), "LbGroups");
+  auto* sr = new QToolButton(this);
+  sr->setObjectName(QStringLiteral("BnSR"));
+  sr->setText(tr("SR"));
+  sr->setToolTip(tr("Show Concordant View in Search Results"));
+  header->addWidget(sr);
+  allRenderings_ = new QCheckBox(tr("All renderings"), this);
+  allRenderings_->setObjectName(QStringLiteral("CBAllRenderings"));
+  allRenderings_->setToolTip(tr("Show all renderings of main text word = search with main text only"));
+  header->addWidget(allRenderings_);
+
+  auto* bar = new QToolBar(tr("menu concordant view"), this);
+  bar->setObjectName(QStringLiteral("CVMenuBar"));
+  auto* view = new QMenu(tr("View"), this);
+  option(view, tr("Auto blanking"), &Options::autoBlank, false);
+  option(view, tr("Show only non edited fields"), &Options::onlyNonEdited, true);
+  option(view, tr("Use search range"), &Options::useSearchRange, true);
+  auto* refresh = new QMenu(tr("Refresh"), this);
+  connect(refresh->addAction(tr("from buffer")), &QAction::triggered, this,
+          &ConcordantView::refreshFromResultsRequested);
+  connect(refresh->addAction(tr("from search query")), &QAction::triggered, this,
+          &ConcordantView::refreshFromQueryRequested);
+  for (QMenu* m : {view, refresh}) {
+    auto* b = new QToolButton(bar);
+    b->setText(m->title());
+    b->setMenu(m);
+    b->setPopupMode(QToolButton::InstantPopup);
+    bar->addWidget(b);
+  }
+  header->addWidget(bar);
+  header->addStretch(1);
+
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("CVGrid"));
+  grid_->setModel(&model_);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
+  grid_->horizontalHeader()->setSectionsClickable(true);
+  grid_->horizontalHeader()->setStretchLastSection(false);
+  grid_->setWordWrap(false);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addLayout(header);
+  layout->addWidget(grid_, 1);
+
+  // A header click makes its column the sort column.
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    if (section == options_.sortColumn) return;
+    options_.sortColumn = section;
+    emit optionsChanged(false);
+  });
+  connect(allRenderings_, &QCheckBox::toggled, this, [this](bool on) {
+    options_.allRenderings = on;
+    emit optionsChanged(true);
+  });
+  connect(sr, &QToolButton::clicked, this, [this] { emit searchResultsRequested(chosenItems()); });
+  connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    const std::vector<int>& items = model_.itemsOf(index.row());
+    if (!items.empty()) emit searchResultsRequested(items);
+  });
+  setOptions(options_);
+}
+
+QAction* ConcordantView::option(QMenu* menu, const QString& text, bool Options::*field, bool recollect) {
+  QAction* a = menu->addAction(text);
+  a->setCheckable(true);
+  toggles_.emplace_back(a, field);
+  connect(a, &QAction::toggled, this, [this, field, recollect](bool on) {
+    if (options_.*field == on) return;
+    options_.*field = on;
+    emit optionsChanged(recollect);
+  });
+  return a;
+}
+
+void ConcordantView::setOptions(const Options& options) {
+  options_ = options;
+  for (const auto& [action, field] : toggles_) {
+    const QSignalBlocker quiet(action);
+    action->setChecked(options_.*field);
+  }
+  const QSignalBlocker quiet(allRenderings_);
+  allRenderings_->setChecked(options_.allRenderings);
+}
+
+void ConcordantView::setTable(ConcordanceTable table, std::vector<ConcordanceModel::LineLook> looks) {
+  int rowHeight = fontMetrics().height();
+  for (const ConcordanceModel::LineLook& look : looks)
+    rowHeight = std::max(rowHeight, QFontMetrics(look.font).height());
+  grid_->verticalHeader()->setDefaultSectionSize(rowHeight + 4);
+  model_.setTable(std::move(table), std::move(looks));
+  const int sort = model_.table().headers.isEmpty()
+                       ? -1
+                       : std::clamp(options_.sortColumn, 0, int(model_.table().headers.size()) - 1);
+  grid_->horizontalHeader()->setSortIndicatorShown(sort >= 0);
+  if (sort >= 0)
+    grid_->horizontalHeader()->setSortIndicator(sort, sort == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  grid_->resizeColumnsToContents();
+  showFigures();
+}
+
+std::vector<int> ConcordantView::chosenItems() const {
+  std::set<int> rows;
+  if (const QItemSelectionModel* s = grid_->selectionModel())
+    for (const QModelIndex& i : s->selectedIndexes()) rows.insert(i.row());
+  std::vector<int> items;
+  const int n = model_.rowCount();
+  for (int r = 0; r < n; ++r)
+    if (rows.empty() || rows.count(r))
+      for (int item : model_.itemsOf(r)) items.push_back(item);
+  return items;
+}
+
+void ConcordantView::showFigures() {
+  const ConcordanceTable& t = model_.table();
+  const bool empty = t.items == 0;
+  hits_->setText(empty ? QStringLiteral(" - ") : QString::number(t.hits));
+  items_->setText(empty ? QStringLiteral(" - ") : QString::number(t.items));
+  groups_->setText(empty ? QStringLiteral(" - ") : QString::number(t.groups));
+}
+
+}  // namespace kov

@@ -1,0 +1,64 @@
+#pragma once
+#include <QWidget>
+
+#include <vector>
+
+#include "ui/study/ConcordanceModel.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QTableView;
+
+namespace kov {
+
+// The concordant view's panel: how the words of a query (or of the search results) are rendered,
+// one row a combination with its count, grouped by the sort column. Its owner collects; the panel
+// shows the table and says what the user asked for.
+class ConcordantView : public QWidget {
+  Q_OBJECT
+ public:
+  // The choices of its View menu and header that change what is collected or how it is shown.
+  struct Options {
+    bool autoBlank = true;
+    bool onlyNonEdited = false;
+    bool useSearchRange = false;
+    bool allRenderings = false;
+    int sortColumn = 1;
+  };
+
+  explicit ConcordantView(QWidget* parent = nullptr);
+
+  void setTable(ConcordanceTable table, std::vector<ConcordanceModel::LineLook> looks);
+  const ConcordanceModel& model() const { return model_; }
+  QTableView* grid() const { return grid_; }
+  const Options& options() const { return options_; }
+  void setOptions(const Options& options);
+  // The collection's items of the selected rows, or of every row when none is selected.
+  std::vector<int> chosenItems() const;
+
+ signals:
+  // Sort column, blanking or the collection's choices changed: the owner builds the table again
+  // (`recollect` when what is collected changed).
+  void optionsChanged(bool recollect);
+  // "SR", or a double click on a row: these combinations go to the search results.
+  void searchResultsRequested(const std::vector<int>& items);
+  // Refresh from the search results ("from buffer") or from the search query.
+  void refreshFromResultsRequested();
+  void refreshFromQueryRequested();
+
+ private:
+  QAction* option(QMenu* menu, const QString& text, bool Options::*field, bool recollect);
+  void showFigures();
+
+  ConcordanceModel model_;
+  Options options_;
+  QTableView* grid_ = nullptr;
+  QLabel* hits_ = nullptr;
+  QLabel* items_ = nullptr;
+  QLabel* groups_ = nullptr;
+  QCheckBox* allRenderings_ = nullptr;
+  std::vector<std::pair<QAction*, bool Options::*>> toggles_;
+};
+
+}  // namespace kov

@@ -1,0 +1,67 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include <vector>
+
+#include "search/Concordance.h"
+#include "search/HitMap.h"
+#include "search/SearchEngine.h"
+#include "search/SearchQuery.h"
+
+namespace kov {
+
+class ConcordantView;
+class MainWindow;
+class ProgramTexts;
+class SearchWindows;
+
+// The word-study windows: the concordant view in its dock, collected from the query window's
+// "C.View" or from the results panel's "CV", its combinations sent back to the search results.
+class StudyWindows : public QObject {
+  Q_OBJECT
+ public:
+  struct Context {
+    ProgramTexts& texts;
+    SearchEngine& engine;
+  };
+
+  // The view belongs to the main window's dock; this object and the main window may go in either order.
+  StudyWindows(const Context& context, MainWindow& main, SearchWindows& search);
+
+  ConcordantView* view() const;
+  const Concordance& concordance() const { return concordance_; }
+
+  // The lines the view counts by: the Strong line, the parsing line, the main text and the
+  // connected-word line, those the text has, in that order.
+  std::vector<int> defaultColumns() const;
+  void setColumns(std::vector<int> lineSlots);
+
+  // Collects the first column of the query whose word-list stage just ran.
+  void collectFromQuery();
+  // Collects the positions of the search results shown.
+  void collectFromResults();
+  // The table again from the collection (sort, blanking).
+  void showTable();
+  // These combinations become the search results.
+  void showInSearchResults(const std::vector<int>& items);
+
+ private:
+  enum class Source { None, Query, Results };
+  void collect();
+  void showPanel();
+
+  Context ctx_;
+  QPointer<MainWindow> main_;
+  QPointer<SearchWindows> search_;
+  QPointer<ConcordantView> view_;
+  std::vector<int> columns_;
+  Source source_ = Source::None;
+  SearchList queryList_;      // the query's first column, kept for collecting again
+  SearchQuery queryRange_;    // its range (the match dialog's, for "Use search range")
+  HitMap results_;            // the results' positions, kept for collecting again
+  SearchQuery resultsQuery_;  // the search the combinations run as
+  Concordance concordance_;
+};
+
+}  // namespace kov
