@@ -54,4 +54,13 @@ std::vector<NoteSource> scanNoteSources(const QString& prgDir, const QString& no
   return out;
 }
 
+QStringList scanStrongNoteSources(const QString& prgDir) {
+  QStringList out;
+  for (const QString& d : subFolders(prgDir, QStringLiteral("*.s"))) {
+    const QString name = d.left(d.size() - 2);
+    if (!name.isEmpty()) out << name;
+  }
+  return out;
+}
+
 }  // namespace kov

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -22,5 +23,9 @@ struct NoteSource {
 // kind "T" are left out. Each group is sorted by name without case so the list does not depend
 // on the file system's listing order. A missing or empty folder adds nothing.
 std::vector<NoteSource> scanNoteSources(const QString& prgDir, const QString& notesDir);
+
+// The Strong's note collections of the program folder: its "*.s" folders, listed without the
+// ".s", sorted by name without case.
+QStringList scanStrongNoteSources(const QString& prgDir);
 
 }  // namespace kov

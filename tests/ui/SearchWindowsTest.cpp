@@ -42,6 +42,7 @@
 #include "support/SearchFixtures.h"
 #include "support/StartedProgram.h"
 #include "support/TranslationFixtures.h"
+#include "texts/MemoNote.h"
 #include "texts/Translations.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
@@ -52,6 +53,7 @@
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/ConcordantView.h"
+#include "ui/study/StrongNoteWindow.h"
 #include "ui/study/StudyWindows.h"
 
 namespace kov {
@@ -722,6 +724,53 @@ TEST_F(SearchWindowsTest, TheConcordantViewCountsTheQueryAndTheResultsAndSendsRo
   EXPECT_EQ(shownRows(view),
             (QStringList{QStringLiteral("4|G2316|theos"), QString(), QStringLiteral("2|G2316|theou")}));
   EXPECT_EQ(child<QLabel>(&view, "LbHits")->text(), QStringLiteral("6"));
+}
+
+// The Strong's note window shows the dictionary's notes of numbers typed, stepped or found for a
+// word; its "CV" and a click on a word (with that word action chosen) open the concordant view.
+TEST_F(SearchWindowsTest, StrongNotesForNumbersAndWordsAndTheWordActions) {
+  MemoNote memo;
+  memo.setStrongCollection(prg_, QStringLiteral("Strongs"), 'G');
+  QDir().mkpath(memo.folderFor(3056));
+  QFile note(memo.fileFor(3056));
+  ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+  note.write("0003056\nword, speech\n0003057\nsomething else\n");
+  note.close();
+  StudyWindows& study = *startup_->studyWindows();
+  StrongNoteWindow& w = *study.strongNotes();
+
+  study.showStrongNotes(QStringLiteral("G3056"));
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.notesText(), QStringLiteral("_____Strongs_____\n\nword, speech\n"));
+  click(&w, "BnUp");
+  EXPECT_EQ(w.input(), QStringLiteral("G3057"));
+  EXPECT_TRUE(w.notesText().contains(QStringLiteral("something else")));
+  w.showFor(QStringLiteral("G3056 g3057"));
+  EXPECT_EQ(w.notesText().count(QStringLiteral("_____Strongs_____")), 2);
+
+  // A word of the text lists the numbers that render it; a word the text lacks turns the input teal.
+  w.showFor(QStringLiteral("LOGOS"));
+  EXPECT_EQ(w.renderings(), (QStringList{QStringLiteral("G3056"), QStringLiteral("G3057")}));
+  EXPECT_TRUE(w.notesText().contains(QStringLiteral("word, speech")));
+  w.showFor(QStringLiteral("nosuchword"));
+  EXPECT_EQ(child<QLineEdit>(&w, "Edit2")->palette().color(QPalette::Text), QColor(StrongNoteWindow::kTeal));
+
+  ConcordantView& view = *study.view();
+  w.showFor(QStringLiteral("G3056"));
+  click(&w, "BnCV");
+  EXPECT_EQ(shownRows(view), (QStringList{QStringLiteral("3|G3056|logos"), QStringLiteral("1||logou")}));
+
+  // The word action: a click on an original-text word shows its Strong note, or its concordant view.
+  study.setWordAction(StudyWindows::WordAction::StrongNotes);
+  SelectedWord theos;
+  theos.line = 0;
+  theos.streamPos = word(8);
+  study.runWordAction(theos);
+  EXPECT_EQ(w.input(), QStringLiteral("G2316"));
+  study.setWordAction(StudyWindows::WordAction::ConcordantView);
+  study.runWordAction(theos);
+  EXPECT_EQ(shownRows(view), (QStringList{QStringLiteral("4|G2316|theos"), QStringLiteral("2||theou")}));
+  EXPECT_EQ(startup_->settings()->gndMode, 7);
 }
 
 }  // namespace

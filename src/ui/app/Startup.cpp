@@ -383,7 +383,7 @@ void Startup::createSearch() {
   searchWindows_ = std::make_unique<SearchWindows>(
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
   studyWindows_ =
-      std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_}, *main_, *searchWindows_);
+      std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_, *settings_}, *main_, *searchWindows_);
 }
 
 void Startup::updateReminder() {

@@ -1,16 +1,24 @@
 #include "ui/study/StudyWindows.h"
 
+#include <QActionGroup>
 #include <QDockWidget>
 #include <QScreen>
 #include <QStatusBar>
 
+#include "core/Settings.h"
 #include "db/InterlinearText.h"
+#include "db/SublinearText.h"
 #include "search/ProgramTexts.h"
+#include "texts/NoteSources.h"
+#include "ui/app/Commands.h"
 #include "ui/app/ErrorBoundary.h"
 #include "ui/app/MainWindow.h"
+#include "ui/app/UserPrompts.h"
+#include "ui/interlinear/InterlinearView.h"
 #include "ui/search/MatchDialog.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/ConcordantView.h"
+#include "ui/study/StrongNoteWindow.h"
 #include "ui/widgets/LineFont.h"
 
 namespace kov {
@@ -34,6 +42,10 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
       showTable();
   });
   connect(view_, &ConcordantView::searchResultsRequested, this, &StudyWindows::showInSearchResults);
+  strongNotes_ = new StrongNoteWindow(ctx_.texts.interlinear(), &main);
+  connect(strongNotes_, &StrongNoteWindow::concordanceRequested, this, &StudyWindows::collectForStrong);
+  connect(strongNotes_, &StrongNoteWindow::helpRequested, &main, &MainWindow::openHelpTopic);
+  wireWordMenu();
   connect(view_, &ConcordantView::refreshFromResultsRequested, this, &StudyWindows::collectFromResults);
   connect(view_, &ConcordantView::refreshFromQueryRequested, this, [this] {
     if (search_ && search_->prepareQuery(false)) collectFromQuery();
@@ -48,6 +60,97 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
 }
 
 ConcordantView* StudyWindows::view() const { return view_; }
+StrongNoteWindow* StudyWindows::strongNotes() const { return strongNotes_; }
+
+// The word menu's original-text actions this object carries out, the chosen one checked; F8 opens
+// the Strong's note window of the word selected last.
+void StudyWindows::wireWordMenu() {
+  const std::pair<Command, WordAction> actions[] = {
+      {Command::WordStrongNotes, WordAction::StrongNotes},
+      {Command::WordConcordantView, WordAction::ConcordantView}};
+  auto* group = new QActionGroup(this);
+  for (const auto& [id, action] : actions) {
+    QAction& a = main_->command(id);
+    a.setEnabled(true);
+    a.setCheckable(true);
+    a.setChecked(action == wordAction());
+    group->addAction(&a);
+    connect(&a, &QAction::triggered, this, [this, action = action] {
+      setWordAction(action);
+      if (main_ && main_->interlinear()) runWordAction(main_->interlinear()->selectedWord());
+    });
+  }
+  QAction& note = main_->command(Command::StrongNote);
+  note.setEnabled(true);
+  connect(&note, &QAction::triggered, this, [this] {
+    if (strongNotes_ && strongNotes_->isVisible()) {
+      strongNotes_->hide();
+      return;
+    }
+    const SelectedWord* word =
+        main_ && main_->interlinear() ? &main_->interlinear()->selectedWord() : nullptr;
+    showStrongNotes(word && word->streamPos > 0 ? strongOf(word->streamPos) : QString());
+  });
+  if (InterlinearView* v = main_->interlinear())
+    connect(v, &InterlinearView::wordChosen, this, &StudyWindows::runWordAction);
+}
+
+StudyWindows::WordAction StudyWindows::wordAction() const {
+  const int mode = ctx_.settings.gndMode;
+  return mode == int(WordAction::ConcordantView) ? WordAction::ConcordantView : WordAction::StrongNotes;
+}
+
+void StudyWindows::setWordAction(WordAction action) { ctx_.settings.gndMode = int(action); }
+
+QString StudyWindows::strongOf(std::int32_t position) const {
+  InterlinearText& db = ctx_.texts.interlinear();
+  const int slot = db.known().strong;
+  if (slot <= 0 || slot >= db.appliedTable().slotCount) return {};
+  return sublinearText(db.appliedTable().slot(slot), db.cellText(slot, position)).trimmed();
+}
+
+void StudyWindows::runWordAction(const SelectedWord& word) {
+  // The sublinear lines' actions (the edit dialog) are not here yet.
+  if (word.line != 0 || word.streamPos <= 0) return;
+  const QString number = strongOf(word.streamPos);
+  if (wordAction() == WordAction::ConcordantView) {
+    if (!number.isEmpty()) collectForStrong(number);
+    return;
+  }
+  if (ctx_.texts.interlinear().known().strong <= 0) {
+    UserPrompts::program().inform(main_, tr("Strong.wl could not be found."));
+    return;
+  }
+  showStrongNotes(number);
+}
+
+void StudyWindows::showStrongNotes(const QString& text) {
+  if (!strongNotes_) return;
+  QStringList sources = ctx_.settings.strongNotes;
+  sources.removeAll(QString());
+  if (sources.isEmpty()) sources = scanStrongNoteSources(ctx_.texts.prgDir());
+  strongNotes_->setSources(ctx_.texts.prgDir(), sources);
+  strongNotes_->showFor(text);
+  strongNotes_->show();
+  strongNotes_->raise();
+}
+
+void StudyWindows::collectForStrong(const QString& number) {
+  InterlinearText& db = ctx_.texts.interlinear();
+  const int slot = db.known().strong;
+  if (slot <= 0 || number.isEmpty()) return;
+  std::vector<std::vector<QString>> typed(1, std::vector<QString>(std::size_t(db.appliedTable().slotCount)));
+  typed[0][std::size_t(slot)] = number;
+  SearchQuery* running = ctx_.engine.Query;
+  const bool ran = guarded([&] {
+    buildInterlinearQuery(strongQuery_, typed, querySetupOf(db.appliedTable()), false);
+    strongQuery_.caseSens = 0;
+    ctx_.engine.Query = &strongQuery_;
+    ctx_.engine.wordListStage();
+  });
+  if (ran) collectFromQuery();
+  ctx_.engine.Query = running;
+}
 
 std::vector<int> StudyWindows::defaultColumns() const {
   const KnownSublinears& known = ctx_.texts.interlinear().known();

@@ -15,6 +15,9 @@ class ConcordantView;
 class MainWindow;
 class ProgramTexts;
 class SearchWindows;
+class Settings;
+class StrongNoteWindow;
+struct SelectedWord;
 
 // The word-study windows: the concordant view in its dock, collected from the query window's
 // "C.View" or from the results panel's "CV", its combinations sent back to the search results.
@@ -24,12 +27,17 @@ class StudyWindows : public QObject {
   struct Context {
     ProgramTexts& texts;
     SearchEngine& engine;
+    Settings& settings;  // the Strong-note list and the word action's stored mode
   };
+
+  // What a click on an original-text word does ("Gndmode" numbers).
+  enum class WordAction { StrongNotes = 1, Search = 2, ConcordantView = 7 };
 
   // The view belongs to the main window's dock; this object and the main window may go in either order.
   StudyWindows(const Context& context, MainWindow& main, SearchWindows& search);
 
   ConcordantView* view() const;
+  StrongNoteWindow* strongNotes() const;
   const Concordance& concordance() const { return concordance_; }
 
   // The lines the view counts by: the Strong line, the parsing line, the main text and the
@@ -45,16 +53,29 @@ class StudyWindows : public QObject {
   void showTable();
   // These combinations become the search results.
   void showInSearchResults(const std::vector<int>& items);
+  // The Strong's note window for numbers or a main-text word.
+  void showStrongNotes(const QString& text);
+  // The concordant view of a Strong number ("H430"): its occurrences by the lines' renderings.
+  void collectForStrong(const QString& number);
+  // A click on a word: the chosen word action for an original-text line.
+  void runWordAction(const SelectedWord& word);
+  WordAction wordAction() const;
+  void setWordAction(WordAction action);
 
  private:
   enum class Source { None, Query, Results };
   void collect();
   void showPanel();
+  void wireWordMenu();
+  // The Strong number of the word at a stream position, as the Strong line shows it.
+  QString strongOf(std::int32_t position) const;
 
   Context ctx_;
   QPointer<MainWindow> main_;
   QPointer<SearchWindows> search_;
   QPointer<ConcordantView> view_;
+  QPointer<StrongNoteWindow> strongNotes_;
+  SearchQuery strongQuery_;  // the concordant view's own query of a Strong number
   std::vector<int> columns_;
   Source source_ = Source::None;
   SearchList queryList_;      // the query's first column, kept for collecting again
