@@ -9,6 +9,7 @@
 #include "kov-import/DefaultDatabase.h"
 #include "kov-import/LetterCode.h"
 #include "kov-import/Oshb.h"
+#include "kov-import/TextFabric.h"
 #include "support/RefsFixtures.h"
 #include "texts/MemoNote.h"
 #include "texts/TranslationReader.h"
@@ -275,6 +276,60 @@ TEST(ImportWriter, GlossesKeepTypographicMarksInLatin1) {
   }
   EXPECT_EQ(report.textsMapped, 4);  // three glosses and a parsing code
   EXPECT_EQ(report.leftOut.lines(), QStringList{QString::fromUtf8("U+2603 \xE2\x98\x83 1x (first MAT 22:21)")});
+}
+
+// Where the KJV counts Greek words with another verse, they stand beside that verse: a whole verse
+// joins its KJV verse (Rev 12:18 opens 13:1), a verse's first words join the verse before (Rev 2:28),
+// and a listed move whose words the source lacks is reported and changes nothing.
+TEST(ImportWriter, GreekVersesFollowTheKjvNumbering) {
+  const auto verse = [](int c, int v, std::vector<const char*> words) {
+    GreekVerse gv{c, v, {}};
+    for (const char* w : words) {
+      GreekWord g;
+      g.text = QString::fromUtf8(w);
+      g.gloss = g.text;
+      gv.words.push_back(g);
+    }
+    return gv;
+  };
+  GreekBook rev;
+  rev.code = QStringLiteral("REV");
+  rev.verses = {verse(2, 27, {"καὶ", "ποιμανεῖ"}),
+                verse(2, 28, {"ὡς", "κἀγὼ", "εἴληφα", "παρὰ", "τοῦ", "Πατρός", "μου", "καὶ", "δώσω"}),
+                verse(12, 17, {"ὀργίσθη"}), verse(12, 18, {"καὶ", "ἐστάθη"}), verse(13, 1, {"Καὶ", "εἶδον"})};
+  GreekBook act;
+  act.code = QStringLiteral("ACT");
+  act.verses = {verse(19, 40, {"καὶ", "γὰρ"})};  // shorter than the move expects
+  std::vector<GreekBook> books = {act, rev};
+  QStringList moves;
+  applyKjvNumbering(books, &moves);
+  EXPECT_EQ(moves, (QStringList{
+                       QStringLiteral("ACT 19:40: the KJV numbers part of it otherwise, but its words are not "
+                                      "the expected ones; left where it is"),
+                       QStringLiteral("REV 2:28: 7 words to KJV 2:27"),
+                       QStringLiteral("REV 12:18: 2 words (the whole verse) to KJV 13:1")}));
+  BookNames names;
+  ConversionReport report;
+  IlText text = greekText(books, {}, names, report);
+  EXPECT_EQ(report.joinedVerses, 2);
+  const auto glosses = [&](std::size_t book) {
+    QStringList out;
+    for (const IlVerse& v : text.books[book].verses) {
+      QStringList ws;
+      for (const IlWord& w : v.words) ws << QString::fromStdString(w.renderings[0]);
+      out << QStringLiteral("%1:%2 %3").arg(v.chapter).arg(v.verse).arg(ws.size());
+    }
+    return out;
+  };
+  EXPECT_EQ(glosses(0), QStringList{QStringLiteral("19:40 2")});
+  EXPECT_EQ(glosses(1), (QStringList{QStringLiteral("2:27 9"), QStringLiteral("2:28 2"),
+                                     QStringLiteral("12:17 1"), QStringLiteral("13:1 4")}));
+  // The text's verses a translation does not number are named for the summary.
+  TranslationBook kjvRev;
+  kjvRev.code = QStringLiteral("REV");
+  for (const auto& [c, v] : {std::pair(2, 27), std::pair(2, 28), std::pair(12, 17), std::pair(13, 1)})
+    kjvRev.verses.push_back({QStringLiteral("REV"), c, v, {}});
+  EXPECT_EQ(versesNotIn(text, {kjvRev}), QStringList{QStringLiteral("ACT 19:40")});
 }
 
 TEST(ImportWriter, TranslationAndStrongNotesReadBack) {

@@ -568,11 +568,15 @@ TEST(ImportFullSources, GreekNewTestament) {
   std::vector<GreekBook> books;
   GreekRepairs rep;
   SourceError err;
-  ASSERT_TRUE(readN1904(dir, books, rep, err)) << err.text().toStdString();
+  QStringList moves;
+  ASSERT_TRUE(readN1904(dir, books, rep, err, &moves)) << err.text().toStdString();
   const auto t = countGreek(books);
   EXPECT_EQ(t.books, 27);
   EXPECT_EQ(t.words, 137779);
-  EXPECT_EQ(t.verses, 7943);
+  EXPECT_EQ(t.verses, 7943 + 5);  // five verses the KJV divides come in two parts
+  // Every move to the KJV's numbering finds its words.
+  EXPECT_EQ(moves.size(), 8);
+  EXPECT_TRUE(moves.filter(QStringLiteral("left where it is")).isEmpty()) << moves.join(u'\n').toStdString();
   EXPECT_EQ(t.withoutGloss, 157);
   EXPECT_EQ(rep.dashSplits, 16);
   EXPECT_GE(rep.etaBreathing, 100);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -72,6 +73,19 @@ QString withPunctuation(const QString& before, const QString& word, const QStrin
   QString s = before + word + after;
   s.remove(QLatin1Char(' '));
   return s;
+}
+
+// The verse a source verse's words go to: a new one, or the one before when the two share a KJV
+// number (the source counts them apart, the KJV as one).
+template <class SourceVerse>
+IlVerse& kjvVerse(IlBook& b, const SourceVerse& sv, ConversionReport& r) {
+  const int ch = sv.kjvChapter ? sv.kjvChapter : sv.chapter;
+  const int vs = sv.kjvVerse ? sv.kjvVerse : sv.verse;
+  if (!b.verses.empty() && b.verses.back().chapter == ch && b.verses.back().verse == vs)
+    ++r.joinedVerses;
+  else
+    b.verses.push_back({ch, vs, {}});
+  return b.verses.back();
 }
 
 ListHeader header(const QString& id, const QString& desS, const QString& rights, const QString& lng,
@@ -169,14 +183,7 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
   for (const HebrewBook& hb : books) {
     IlBook b = bookShell(hb.code, names, report);
     for (const HebrewVerse& hv : hb.verses) {
-      const int ch = hv.kjvChapter ? hv.kjvChapter : hv.chapter;
-      const int vs = hv.kjvVerse ? hv.kjvVerse : hv.verse;
-      if (!b.verses.empty() && b.verses.back().chapter == ch && b.verses.back().verse == vs) {
-        ++report.joinedVerses;  // several source verses shown as one
-      } else {
-        b.verses.push_back({ch, vs, {}});
-      }
-      IlVerse& v = b.verses.back();
+      IlVerse& v = kjvVerse(b, hv, report);
       for (const HebrewWord& w : hv.words) {
         ++report.words;
         IlWord iw;
@@ -270,8 +277,7 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
     IlBook b = bookShell(gb.code, names, report);
     for (const GreekVerse& gv : gb.verses) {
       // Mark's shorter ending (stored as 16:99) is kept after verse 20 under its own number.
-      b.verses.push_back({gv.chapter, gv.verse, {}});
-      IlVerse& v = b.verses.back();
+      IlVerse& v = kjvVerse(b, gv, report);
       for (const GreekWord& w : gv.words) {
         ++report.words;
         IlWord iw;
@@ -346,6 +352,21 @@ int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versifica
     book.verses = std::move(merged);
   }
   return added;
+}
+
+QStringList versesNotIn(const IlText& text, const std::vector<TranslationBook>& versification) {
+  QSet<QString> known;
+  for (const TranslationBook& b : versification)
+    for (const TranslationVerse& v : b.verses)
+      known.insert(QStringLiteral("%1 %2:%3").arg(b.code).arg(v.chapter).arg(v.verse));
+  QStringList missing;
+  for (const IlBook& b : text.books)
+    for (const IlVerse& v : b.verses) {
+      const QString ref =
+          QStringLiteral("%1 %2:%3").arg(QString::fromStdString(b.code)).arg(v.chapter).arg(v.verse);
+      if (!known.contains(ref)) missing << ref;
+    }
+  return missing;
 }
 
 bool writeTranslation(const QString& prgDir, const QString& name, const QString& description,
