@@ -455,6 +455,35 @@ TEST(ImportStrongs, ShortGlossIsANameOrAFewWords) {
     src.partOfSpeech = QString::fromLatin1(c.partOfSpeech);
     EXPECT_EQ(hebrewShortGloss(src), QString::fromUtf8(c.gloss)) << c.firstSense;
   }
+  // An entry that merges homographs and puts the rare one first: the first sense the KJV renders.
+  struct SenseCase {
+    QStringList senses;
+    const char* kjvUsage;
+    const char* gloss;
+  } senseCases[] = {
+      {{"1) excitement,  anguish", "2) city,  town (a place of waking,  guarded)"},
+       "Ai (from margin), city, court (from margin), town.", "city"},
+      {{"1) treachery,  deceit", "2) (CLBL) garment, clothing (used indiscriminately)"},
+       "apparel, cloth(-es, ing), garment, lap, rag, raiment, robe, [idiom] very (treacherously).", "garment"},
+      {{"1) a going round,  continuance", "2) still,  yet, again, besides"},
+       "again, [idiom] all life long, at all, besides, but, else, further(-more), (be) still, yet.", "still"},
+      // the first sense rendered, or none rendered at all: the first sense
+      {{"1) eye", "2) spring,  fountain"}, "affliction, eye, fountain, well.", "eye"},
+      {{"1) wearing out", "2) nothing"}, "corruption.", "wearing out"},
+  };
+  for (const SenseCase& c : senseCases) {
+    HebrewGlossSources src;
+    src.senses = c.senses;
+    src.firstSense = src.firstItem = c.senses.first();
+    src.kjvUsage = QString::fromUtf8(c.kjvUsage);
+    src.partOfSpeech = QStringLiteral("n-m");
+    EXPECT_EQ(hebrewShortGloss(src), QString::fromUtf8(c.gloss)) << c.kjvUsage;
+  }
+  // A reviewed gloss wins over the entry: "speech, word, speaking, thing".
+  HebrewGlossSources davar;
+  davar.number = 1697;
+  davar.firstSense = davar.firstItem = QStringLiteral("1) speech,  word,  speaking,  thing");
+  EXPECT_EQ(hebrewShortGloss(davar), QStringLiteral("word"));
   // A name the dictionary spells nowhere in English: its transliteration.
   HebrewGlossSources unnamed;
   unnamed.firstSense = unnamed.firstItem = QStringLiteral("1) a place in the south of Judah near the border");
@@ -619,4 +648,8 @@ TEST(ImportFullSources, StrongsDictionaries) {
   EXPECT_EQ(gloss.value(3568), QStringLiteral("Cush"));
   EXPECT_EQ(gloss.value(3091), QStringLiteral("Joshua"));
   EXPECT_EQ(gloss.value(1), QStringLiteral("father"));
+  // Wrong homographs once glossed thousands of words: "excitement", "treachery", "going round".
+  EXPECT_EQ(gloss.value(5892), QStringLiteral("city"));
+  EXPECT_EQ(gloss.value(899), QStringLiteral("garment"));
+  EXPECT_EQ(gloss.value(5750), QStringLiteral("still"));
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include "kov-import/Transliterate.h"
@@ -156,33 +157,73 @@ QString capitalised(QString s) {
   return s;
 }
 
+// Glosses checked by hand against their entries, for frequent words whose first sense describes
+// rather than renders them, or whose first term is rare in the Bible's use of the word.
+struct ReviewedGloss {
+  int number;
+  const char* gloss;
+};
+constexpr ReviewedGloss kReviewedGlosses[] = {
+    {853, "[obj]"},         {3487, "[obj]"},  // and its Aramaic counterpart
+    {3068, "LORD"},         {3069, "GOD"},    // the name after "Lord", read as Elohim
+    {430, "God"},           {7225, "beginning"},
+    {776, "earth"},         {113, "lord"},             // "firm, strong, lord"
+    {136, "Lord"},          {310, "after"},            // "after the following part, behind"
+    {639, "anger"},         {894, "Babylon"},          // the city, not the tower's name
+    {935, "come"},          {1697, "word"},            // "speech, word, speaking, thing"
+    {2022, "mountain"},     {2320, "month"},           // "the new moon, month"
+    {2617, "lovingkindness"}, {3627, "vessel"},        // "article, vessel"
+    {3820, "heart"},        {3824, "heart"},           // "inner man, mind, will, heart"
+    {3966, "very"},         {4725, "place"},           // "standing place, place"
+    {5030, "prophet"},      {5439, "around"},          // "spokesman", "places round about"
+    {5647, "serve"},        {5650, "servant"},         // "work, serve", "slave, servant"
+    {5704, "until"},        {5769, "forever"},         // "as far as", "long duration"
+    {5930, "burnt offering"}, {5971, "people"},        // "whole burnt offering", "nation, people"
+    {6629, "flock"},        {6944, "holiness"},        // "small cattle", "apartness"
+    {7307, "spirit"},       {8478, "under"},           // "wind, breath, mind, spirit", "under part"
+    // where the KJV's renderings point to the wrong sense: the word's main one
+    {176, "or"},            {436, "oak"},              // "or, rather"; the KJV's "plain"
+    {441, "chief"},         {865, "yesterday"},        // "tame, docile"; "before"
+    {2400, "sinner"},       {3713, "bowl"},            // "sinful"; "hoar frost" (3 of 12 words)
+    {7203, "seer"},         {7991, "officer"},         // "vision"; "third part" (3 of 20 words)
+};
+
+// The words of a text that can tell two senses apart (lower case, three letters or more).
+QSet<QString> senseWords(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("[a-z]{3,}"));
+  static const QSet<QString> common = {QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("one"),
+                                       QStringLiteral("make"), QStringLiteral("become"),
+                                       QStringLiteral("for"), QStringLiteral("with")};
+  QSet<QString> out;
+  for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
+    if (QString w = it.next().captured(); !common.contains(w)) out.insert(w);
+  return out;
+}
+
 }  // namespace
 
+QString glossSense(const HebrewGlossSources& src) {
+  if (src.senses.size() < 2 || src.kjvUsage.isEmpty()) return src.firstSense;
+  const QSet<QString> kjv = senseWords(src.kjvUsage);
+  const auto rendered = [&](const QString& sense) {
+    return senseWords(withoutParentheses(senseTerms(sense).join(u' '))).intersects(kjv);
+  };
+  if (rendered(src.senses.first())) return src.firstSense;
+  for (const QString& s : src.senses.mid(1))
+    if (rendered(s)) return s;
+  return src.firstSense;
+}
+
 QString hebrewShortGloss(const HebrewGlossSources& src) {
-  // A few very frequent words whose first sense describes rather than renders them.
-  switch (src.number) {
-    case 853:
-    case 3487:  // its Aramaic counterpart
-      return QStringLiteral("[obj]");
-    case 3068:
-      return QStringLiteral("LORD");
-    case 3069:
-      return QStringLiteral("GOD");  // the name after "Lord", read as Elohim
-    case 430:
-      return QStringLiteral("God");
-    case 7225:
-      return QStringLiteral("beginning");
-    case 776:
-      return QStringLiteral("earth");
-    default:
-      break;
-  }
+  for (const ReviewedGloss& r : kReviewedGlosses)
+    if (r.number == src.number) return QString::fromUtf8(r.gloss);
   QString highlight = withoutTo(withoutArticle(src.firstHighlight.simplified()));
   const bool name = src.partOfSpeech.startsWith(QStringLiteral("n-pr"));
   // Names, peoples, months and named things open their outline with the name itself, the English
   // spelling first ("Joshua or Jehoshua").
   if (QString n = nameOf(src.firstItem); !n.isEmpty()) return n;
-  const QStringList terms = src.firstSense.isEmpty() ? QStringList() : senseTerms(src.firstSense);
+  const QString sense = glossSense(src);
+  const QStringList terms = sense.isEmpty() ? QStringList() : senseTerms(sense);
   QString first = terms.isEmpty() ? QString() : plainTerm(terms.first());
   if (!first.isEmpty() && wordCount(first) <= kMaxGlossWords) return first;
   const bool nameLike = highlight.size() > 0 && highlight[0].isUpper();
@@ -211,11 +252,12 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
   entries.clear();
   StrongEntry* e = nullptr;
   QString firstSense, firstHi, firstItem;
+  QStringList senses;
   bool inForeign = false;
   auto finish = [&] {
     if (e)
-      e->shortGloss =
-          hebrewShortGloss({e->number, firstItem, firstSense, firstHi, e->partOfSpeech, e->lemma});
+      e->shortGloss = hebrewShortGloss(
+          {e->number, firstItem, firstSense, firstHi, e->partOfSpeech, e->lemma, senses, e->kjvUsage});
   };
   while (!x.atEnd()) {
     const auto t = x.readNext();
@@ -238,6 +280,7 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
       firstSense.clear();
       firstHi.clear();
       firstItem.clear();
+      senses.clear();
     } else if (!e) {
       continue;
     } else if (name == u"foreign") {
@@ -256,8 +299,11 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
       if (!e->outline.isEmpty()) e->outline += u'\n';
       e->outline += item;
       if (firstItem.isEmpty()) firstItem = item;
-      if (firstSense.isEmpty() && item.contains(QRegularExpression(QStringLiteral("^\\d+\\)"))))
-        firstSense = item;
+      static const QRegularExpression topSense(QStringLiteral("^\\d+\\)"));
+      if (item.contains(topSense)) {
+        if (firstSense.isEmpty()) firstSense = item;
+        senses << item;
+      }
     } else if (name == u"note") {
       const auto type = a.value(QLatin1String("type")).toString();
       QString hi;

@@ -37,10 +37,20 @@ struct HebrewGlossSources {
   QString firstHighlight;  // the explanation's first highlighted words
   QString partOfSpeech;    // "n-pr-m", "n-pr-loc" ... for names
   QString lemma;           // pointed Hebrew, transliterated for a name the dictionary spells nowhere
+  // The top-level numbered senses ("1) ...", "2) ..."), and the KJV's renderings of the entry: a
+  // first sense the KJV never renders gives way to a later one it does (see hebrewShortGloss).
+  QStringList senses;
+  QString kjvUsage;
 };
-// A gloss of at most three words (see README.md): a name is the name; otherwise the first term of the
-// first sense, shortened or replaced by a later term or the highlighted words when it is a definition.
+// A gloss of at most three words (see README.md): a reviewed gloss for a few frequent words; a name is
+// the name; otherwise the first term of the first sense (or of the first sense the KJV renders, when
+// the entry merges homographs and puts the rare one first: "excitement" before "city"), shortened
+// or replaced by a later term or the highlighted words when it is a definition.
 QString hebrewShortGloss(const HebrewGlossSources& sources);
+
+// The sense an entry's gloss is taken from: `firstSense`, unless the KJV renders none of its words
+// and renders a later top-level sense.
+QString glossSense(const HebrewGlossSources& sources);
 
 // The English gloss of an OSHB word: prefix glosses, a possessive or object suffix, and the content word's
 // short gloss, e.g. lemma "b/7225" -> "in beginning", "c/d/776" -> "and the earth".
