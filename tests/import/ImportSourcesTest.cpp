@@ -159,7 +159,10 @@ TEST(ImportLetterCode, GreekRoundTripKeepsEveryMark) {
   const QStringList words = {QString::fromUtf8("Ἀβραάμ"),       QString::fromUtf8("λόγος"),
                              QString::fromUtf8("ᾠδῇ"),          QString::fromUtf8("Ἡρῴδης"),
                              QString::fromUtf8("δι’"),          QString::fromUtf8("Ἰησοῦ"),
-                             QString::fromUtf8("προϊστάμενος"), QString::fromUtf8("ὃς")};
+                             QString::fromUtf8("προϊστάμενος"), QString::fromUtf8("ὃς"),
+                             // lemmas: homonym marks and a movable nu
+                             QString::fromUtf8("δοῦλος (II)"),  QString::fromUtf8("ἄπειμι (I)"),
+                             QString::fromUtf8("ἔξεστι(ν)")};
   for (const auto& w : words) {
     const auto c = greekToCode(w);
     ASSERT_TRUE(c.ok()) << c.error.toStdString();
@@ -612,12 +615,13 @@ TEST(ImportFullSources, GreekNewTestament) {
   int bad = 0;
   for (const auto& b : books)
     for (const auto& v : b.verses)
-      for (const auto& w : v.words) {
-        const auto c = greekToCode(w.text);
-        if (!c.ok() || codeToGreek(c.code) != w.text) {
-          if (++bad < 5) ADD_FAILURE() << w.text.toStdString() << " " << c.error.toStdString();
+      for (const auto& w : v.words)
+        for (const QString& text : {w.text, w.lemma}) {  // lemmas with their "(I)"/"(II)" marks
+          const auto c = greekToCode(text);
+          if (!c.ok() || codeToGreek(c.code) != text) {
+            if (++bad < 5) ADD_FAILURE() << text.toStdString() << " " << c.error.toStdString();
+          }
         }
-      }
   EXPECT_EQ(bad, 0);
   std::cout << "[          ] repairs: dash " << rep.dashSplits << ", brackets " << rep.brackets << ", eta "
             << rep.etaBreathing << "\n";

@@ -23,6 +23,8 @@ CharTable makeGreek() {
   for (char c : std::string(" .,;:!?()[]'-"))
     t.set(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
   t.set(0xB7, 0x00B7);
+  // The Latin capital I of a lemma's homonym mark, "δοῦλος (II)" (the byte "I" is Greek iota).
+  t.set(0xCC, u'I');
   return t;
 }
 
