@@ -23,7 +23,7 @@ const char* kSlice = R"(<osis><osisText><div type="book" osisID="Gen"><chapter o
 <w lemma="430" morph="HNcmpa">אֱלֹהִ֑ים</w> <w lemma="853" morph="HTo">אֵ֥ת</w>
 <w lemma="d/8064" morph="HTd/Ncmpa">הַ/שָּׁמַ֖יִם</w> <w lemma="c/853" morph="HC/To">וְ/אֵ֥ת</w>
 <w lemma="d/776" morph="HTd/Ncbsa">הָ/אָֽרֶץ</w><seg type="x-sof-pasuq">׃</seg></verse>
-<verse osisID="Gen.1.2"><w lemma="776" morph="HNcbsa">אֶרֶץ</w>
+<verse osisID="Gen.1.2"><w lemma="776" morph="HNcbsa">אֶרֶץ</w><seg type="x-maqqef">־</seg>
 <w lemma="3427" morph="HVqp3ms">ישבו</w><note type="variant"><catchWord>ישבו</catchWord><rdg type="x-qere"><w lemma="3427" morph="HVqrmpc">יֹשְׁבֵ֣י</w></rdg></note>
 <w lemma="1254" morph="AVqp3ms">בְּרָא</w></verse>
 </chapter></div></osisText></osis>)";
@@ -109,7 +109,7 @@ TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
       {"בְּרֵאשִׁית", "in beginning", "H7225", "Pp" + dot + "ncfsa"},
       {"בָּרָא", "create", "H1254", "vqp3ms"},
       {"אֱלֹהִים", "God", "H430", "ncmpa"},
-      {"הָאָרֶץ", "the earth", "H776", "Pa" + dot + "ncbsa"},
+      {"הָאָרֶץ׃", "the earth", "H776", "Pa" + dot + "ncbsa"},  // sof pasuq kept, meteg not
   };
   const std::size_t at[] = {0, 1, 2, 6};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -127,6 +127,11 @@ TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
   // Verse 2: the ketiv is variant 1, its qere variant 2; the Aramaic word is parsed with "%".
   const auto v2 = w.words(2);
   ASSERT_EQ(v2.size(), 4u);
+  // Maqaf and sof pasuq end their words in bytes the search reads as a word's end.
+  EXPECT_EQ(codeToHebrew(w.db.cellText(0, v2[0])), QString::fromUtf8("אֶרֶץ־"));
+  EXPECT_EQ(w.db.cellText(0, v2[0]).back(), '-');
+  EXPECT_EQ(w.db.cellText(0, v1[6]).back(), ':');
+  EXPECT_EQ(w.db.cellText(2, v2[0]), "H776");  // still a word of its own
   EXPECT_EQ(w.db.cellAt(v2[1] - 1), 64401);
   EXPECT_EQ(w.db.cellAt(v2[2] - 1), 64402);
   EXPECT_EQ(w.db.cellText(4, v2[3]).substr(0, 1), "%");

@@ -67,6 +67,15 @@ ListHeader fromTable(ListHeader h, const CharTable& table, const std::array<bool
   return h;
 }
 
+// The marks after a Hebrew word that are part of the text a reader reads: maqaf (the next word is
+// joined to it), paseq and sof pasuq; the reversed nun and the paragraph marks stand between words.
+QString readingMarks(const QString& after) {
+  QString marks;
+  for (QChar c : after)
+    if (c == QChar(0x05BE) || c == QChar(0x05C0) || c == QChar(0x05C3)) marks += c;
+  return marks;
+}
+
 // The whole form of a word as shown: what stands before it, the word, and the punctuation
 // after it (blanks dropped).
 QString withPunctuation(const QString& before, const QString& word, const QString& after) {
@@ -167,8 +176,8 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
     const CodeResult c = hebrewToCode(e.lemma, HebrewForm{});
     if (c.ok()) lemmaCodes.insert(e.number, c.code);
   }
-  // Points kept; accents, meteg and morpheme marks dropped, so the main list stays below
-  // 64000 forms.
+  // Points and the marks after a word kept; accents, meteg and morpheme marks dropped, so the main
+  // list stays below 64000 forms (62,152; with meteg 65,084, with the accents 112,809).
   HebrewForm mainForm;
   mainForm.meteg = false;
   std::array<bool, 256> usedMain{}, usedLemma{};
@@ -190,7 +199,7 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         iw.variant = int(w.variant);
         QString shown = w.text;
         shown.remove(QLatin1Char('/'));
-        CodeResult form = hebrewToCode(shown, mainForm);
+        CodeResult form = hebrewToCode(shown + readingMarks(w.after), mainForm);
         if (!form.ok()) {
           ++report.formsWithoutCode;
           problem(report,

@@ -9,7 +9,8 @@
 // Hebrew: consonants as Latin letters (a alef, b bet, g gimel, d dalet, e he, v vav, z zayin, x chet,
 // h tet, i yod, k kaf, l lamed, m mem, n nun, s samekh, o ayin, p pe, y tsade, q qof, r resh, w shin/sin,
 // t tav; final forms K M N P Y), points and accents one byte each above 127, kept in the source's order
-// (no normalisation: Unicode's canonical order would reorder the points).
+// (no normalisation: Unicode's canonical order would reorder the points); maqaf "-", paseq "|" and
+// sof pasuq ":" (bytes the search reads as a word's end).
 #include <QString>
 #include <array>
 #include <optional>
