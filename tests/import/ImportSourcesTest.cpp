@@ -418,6 +418,50 @@ TEST(ImportStrongs, ReadsEntriesAndBuildsGlosses) {
   EXPECT_EQ(err.line, 2);
 }
 
+// A verb takes its stem's sense where the entry gives one, a participle its noun sense, and a
+// participle's suffix is a possessive (Psalm 23:1 "my shepherd", Isaiah 66:13, Genesis 1:2).
+TEST(ImportStrongs, VerbGlossesFollowTheStem) {
+  const QString nacham = QStringLiteral(
+      "1) to be sorry,  console oneself,  repent,  regret,  comfort\n1a) (Niphal)\n1a1) to be sorry,  be moved "
+      "to pity\n1b) (Piel) to comfort,  console\n1c) (Pual) to be comforted,  be consoled\n2) to sigh\n"
+      "2a) (Piel) to groan aloud");
+  const QString raah = QStringLiteral(
+      "1) to pasture,  tend,  graze, feed\n1a) (Qal)\n1a1) to tend,  pasture\n1a1a) to shepherd\n"
+      "1a1d) shepherd,  herdsman (subst)\n1b) (Hiphil) shepherd,  shepherdess");
+  const QString rachaph = QStringLiteral("1) (Qal) to grow soft,  relax\n2) (Piel) to hover");
+  const QString hikkah = QStringLiteral("1) to strike\n1a) (Hiphil) to smite,  strike,  slay");
+  const QString shaqah =
+      QStringLiteral("1) to drink\n1a) (Piel) to lead to a watering-place and cause to rest there");
+  QHash<int, QString> glosses = {{5162, QStringLiteral("be sorry")}, {7462, QStringLiteral("pasture")},
+                                 {7363, QStringLiteral("grow soft")}, {5221, QStringLiteral("strike")},
+                                 {5095, QStringLiteral("lead")},      {6680, QStringLiteral("command")}};
+  QHash<int, VerbGlosses> verbs;
+  verbs.insert(5162, verbGlossesOf(nacham, glosses[5162]));
+  verbs.insert(7462, verbGlossesOf(raah, glosses[7462]));
+  verbs.insert(7363, verbGlossesOf(rachaph, glosses[7363]));
+  verbs.insert(5221, verbGlossesOf(hikkah, glosses[5221]));
+  verbs.insert(5095, verbGlossesOf(shaqah, glosses[5095]));
+  EXPECT_EQ(verbs[5162].byStem.value(u'p'), QStringLiteral("comfort"));  // not the later homograph's
+  EXPECT_TRUE(verbs[5221].empty()) << "the Hiphil's senses start with the entry's own gloss";
+  EXPECT_TRUE(verbs[5095].empty()) << "a definition is no gloss";
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"5162", "HVpi1cs/Sp2mp", "comfort you"},        // Isaiah 66:13
+      {"5162", "HVNp3ms", "be sorry"},                  // Niphal: its first sub-sense
+      {"5162", "HVPp3ms", "be comforted"},
+      {"7462 b", "HVqrmsc/Sp1cs", "my shepherd"},      // Psalm 23:1
+      {"7462 b", "HVqp3ms", "pasture"},                // Qal: the entry's gloss
+      {"7363", "HVprfsa", "hover"},                    // Genesis 1:2
+      {"5221", "HVhw3ms", "strike"},
+      {"5095", "HVpi3ms/Sp1cs", "lead me"},
+      {"6680", "HVpp3ms", "command"},                  // reviewed: the Piel's first sense is "lay charge"
+      {"5162", "AVpi1cs", "be sorry"},                  // Aramaic stems are not read
+  };
+  for (const auto& [lemma, morph, gloss] : cases)
+    EXPECT_EQ(hebrewWordGloss(QString::fromLatin1(lemma), QString::fromLatin1(morph), glosses, &verbs),
+              QString::fromLatin1(gloss))
+        << lemma << " " << morph;
+}
+
 TEST(ImportStrongs, ShortGlossIsANameOrAFewWords) {
   struct Case {
     const char* firstItem;  // empty: the first sense is the first item
@@ -482,7 +526,7 @@ TEST(ImportStrongs, ShortGlossIsANameOrAFewWords) {
     src.partOfSpeech = QStringLiteral("n-m");
     EXPECT_EQ(hebrewShortGloss(src), QString::fromUtf8(c.gloss)) << c.kjvUsage;
   }
-  // A reviewed gloss wins over the entry: "speech, word, speaking, thing".
+  // A reviewed gloss wins over the entry: "speech, word, speaking, thing"; "melody, psalm".
   HebrewGlossSources davar;
   davar.number = 1697;
   davar.firstSense = davar.firstItem = QStringLiteral("1) speech,  word,  speaking,  thing");

@@ -170,9 +170,11 @@ QString greekRights() {
 IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<StrongEntry>& dictionary,
                   const BookNames& names, ConversionReport& report) {
   QHash<int, QString> shortGlosses;
+  QHash<int, VerbGlosses> verbGlosses;
   QHash<int, std::string> lemmaCodes;
   for (const StrongEntry& e : dictionary) {
     shortGlosses.insert(e.number, e.shortGloss);
+    if (VerbGlosses v = verbGlossesOf(e.outline, e.shortGloss); !v.empty()) verbGlosses.insert(e.number, v);
     const CodeResult c = hebrewToCode(e.lemma, HebrewForm{});
     if (c.ok()) lemmaCodes.insert(e.number, c.code);
   }
@@ -237,7 +239,7 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         std::string lemma = lemmaCodes.value(number);
         CharTable::markUsed(usedLemma, lemma);
         const QString where = placeOf(hb.code, hv.chapter, hv.verse);
-        iw.renderings = {latin1For(hebrewWordGloss(lemmaText, morphText, shortGlosses), report, where),
+        iw.renderings = {latin1For(hebrewWordGloss(lemmaText, morphText, shortGlosses, &verbGlosses), report, where),
                          strong.toStdString(), translit.encode(transliterateHebrew(shown), &report.leftOut, where),
                          m.code, lemma};
         v.words.push_back(std::move(iw));

@@ -186,6 +186,7 @@ constexpr ReviewedGloss kReviewedGlosses[] = {
     {441, "chief"},         {865, "yesterday"},        // "tame, docile"; "before"
     {2400, "sinner"},       {3713, "bowl"},            // "sinful"; "hoar frost" (3 of 12 words)
     {7203, "seer"},         {7991, "officer"},         // "vision"; "third part" (3 of 20 words)
+    {4210, "psalm"},                                    // "melody, psalm": the titles of the Psalms
 };
 
 // The words of a text that can tell two senses apart (lower case, three letters or more).
@@ -437,7 +438,96 @@ QString hebrewStrongText(const QString& lemma) {
   return out.join(u'/');
 }
 
-QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<int, QString>& shortGlosses) {
+namespace {
+
+// The stem names of the outlines and the stem letters of the Hebrew morphology.
+QChar stemLetter(QStringView name) {
+  static const QHash<QString, QChar> letters = {
+      {QStringLiteral("Niphal"), u'N'},     {QStringLiteral("Niph"), u'N'},      {QStringLiteral("Piel"), u'p'},
+      {QStringLiteral("Pual"), u'P'},       {QStringLiteral("Hiphil"), u'h'},    {QStringLiteral("Hiph"), u'h'},
+      {QStringLiteral("Hophal"), u'H'},     {QStringLiteral("Hoph"), u'H'},      {QStringLiteral("Hithpael"), u't'},
+      {QStringLiteral("Polel"), u'o'},      {QStringLiteral("Polal"), u'O'},     {QStringLiteral("Hithpolel"), u'r'},
+      {QStringLiteral("Poel"), u'm'},       {QStringLiteral("Poal"), u'M'},      {QStringLiteral("Palel"), u'k'},
+      {QStringLiteral("Pulal"), u'K'},      {QStringLiteral("Pilpel"), u'l'},    {QStringLiteral("Polpal"), u'L'},
+      {QStringLiteral("Hithpalpel"), u'f'}, {QStringLiteral("Nithpael"), u'D'},  {QStringLiteral("Pilel"), u'i'},
+  };
+  return letters.value(name.toString());
+}
+
+// Stem glosses checked by hand where the outline's first sense of the stem is not its usual rendering.
+struct ReviewedStemGloss {
+  int number;
+  char16_t stem;
+  const char* gloss;
+};
+constexpr ReviewedStemGloss kReviewedStemGlosses[] = {
+    {6680, u'p', "command"},  // "(Piel) to lay charge upon"; the verb is used in the Piel only
+    {935, u'h', "bring"},     // "(Hiphil) to lead in"
+};
+
+// A sense's text as a gloss, by the short-gloss rule.
+QString senseGloss(QString text) {
+  text.replace(QStringLiteral("tolook"), QStringLiteral("to look"));  // a slip of the dictionary (H5027)
+  HebrewGlossSources g;
+  g.firstSense = g.firstItem = QStringLiteral("1) ") + text;
+  g.partOfSpeech = QStringLiteral("v");
+  return hebrewShortGloss(g);
+}
+
+}  // namespace
+
+VerbGlosses verbGlossesOf(const QString& outline, const QString& shortGloss) {
+  static const QRegularExpression line(QStringLiteral("^(\\d+[a-z0-9]*)\\)\\s*(?:\\((\\w+)\\)\\s*)?(.*)$"));
+  VerbGlosses v;
+  QString stemLabel;  // the label of the stem line whose sub-senses follow ("1b")
+  QChar stem;
+  bool stemGlossed = false;
+  QHash<QChar, QString> stemTexts;  // every sense of each stem's first block
+  for (const QString& item : outline.split(u'\n', Qt::SkipEmptyParts)) {
+    const auto m = line.match(item.simplified());
+    if (!m.hasMatch()) continue;
+    const QString label = m.captured(1), name = m.captured(2), text = m.captured(3).trimmed();
+    const bool inStem = !stemLabel.isEmpty() && label.startsWith(stemLabel) && label != stemLabel;
+    if (!name.isEmpty() && (name == u"Qal" || !stemLetter(name).isNull())) {
+      stemLabel = label;
+      stem = name == u"Qal" ? QChar(u'q') : stemLetter(name);
+      stemGlossed = false;
+    } else if (!inStem) {
+      stemLabel.clear();
+      stem = QChar();
+      continue;
+    }
+    if (stem.isNull() || text.isEmpty()) continue;
+    if (text.endsWith(QStringLiteral("(subst)"))) {
+      const QString g = senseGloss(text.chopped(7).trimmed());
+      if (v.participle.isEmpty() && stem == u'q' && wordCount(g) <= kMaxGlossWords) v.participle = g;
+      continue;
+    }
+    if (!stemGlossed) stemTexts[stem] += text + u',';
+    // The first sense of a stem is its gloss; a later homograph's sense of the same stem is not.
+    if (stemGlossed || stem == u'q' || v.byStem.contains(stem)) continue;
+    // A definition too long for a gloss ("lead to a watering-place and cause to rest there") leaves
+    // the entry's own gloss.
+    if (const QString g = senseGloss(text); !g.isEmpty() && wordCount(g) <= kMaxGlossWords) {
+      v.byStem.insert(stem, g);
+      stemGlossed = true;
+    }
+  }
+  // A stem whose first senses give the entry's own gloss as a term keeps it ("(Hiphil) to smite,
+  // strike" keeps "strike").
+  for (auto it = v.byStem.begin(); it != v.byStem.end();) {
+    bool own = false;
+    for (const QString& t : senseTerms(stemTexts.value(it.key()))) own = own || plainTerm(t) == shortGloss;
+    if (own)
+      it = v.byStem.erase(it);
+    else
+      ++it;
+  }
+  return v;
+}
+
+QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<int, QString>& shortGlosses,
+                        const QHash<int, VerbGlosses>* verbs) {
   // Lemma parts are the prefixes and the content word; morph parts add the suffixes after them.
   QStringList words;
   QString content;
@@ -452,9 +542,23 @@ QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<
       const QString cm = i < morphs.size() ? morphs[i] : QString();
       // A number on a suffix part names the preposition or pronoun that the words already say.
       if (cm.startsWith(u'S')) continue;
-      content = shortGlosses.value(m.captured(1).toInt());
-      contentIsNominal = cm.startsWith(u'N') || cm.startsWith(u'A') || cm.startsWith(QStringLiteral("Vqc")) ||
-                         (cm.startsWith(u'V') && cm.size() > 2 && cm[2] == u'c');
+      const int number = m.captured(1).toInt();
+      content = shortGlosses.value(number);
+      const bool verb = cm.startsWith(u'V') && cm.size() > 2;
+      const bool participle = verb && (cm[2] == u'r' || cm[2] == u's');
+      // Only the Hebrew stems: the Aramaic ones share letters with other names.
+      if (verb && verbs && morph.startsWith(u'H')) {
+        const auto it = verbs->constFind(number);
+        if (it != verbs->cend()) {
+          if (participle && cm[1] == u'q' && !it->participle.isEmpty())
+            content = it->participle;
+          else if (const QString g = it->byStem.value(cm[1]); !g.isEmpty())
+            content = g;
+        }
+        for (const ReviewedStemGloss& r : kReviewedStemGlosses)
+          if (r.number == number && r.stem == cm[1].unicode()) content = QString::fromUtf8(r.gloss);
+      }
+      contentIsNominal = cm.startsWith(u'N') || cm.startsWith(u'A') || (verb && (cm[2] == u'c' || participle));
     } else {
       const QString g = prefixGloss(part);
       if (!g.isEmpty()) words += g;
