@@ -229,7 +229,9 @@ TEST(E2eKovQuery, RangesAsPeopleTypeThemAndTheirErrors) {
       {{}, QStringLiteral("GEN 0"), 2, QStringLiteral("there is no chapter 0")},
       {QStringLiteral("GEN1:1:1"), {}, 2, QStringLiteral("\"1:1:1\" after the book")},
       {QStringLiteral("Gen 1:2a"), {}, 2, QStringLiteral("\"1:2a\" after the book")},
-      {QStringLiteral("GEN99999999999999999999:1"), {}, 2,
+      {QStringLiteral("GEN99999999999999999999:1"),
+       {},
+       2,
        QStringLiteral("no chapter 99999999999999999999 of GEN")},
       {QStringLiteral("GEN1:99999999999"), {}, 2, QStringLiteral("GEN 1 has 4 verses")},
       {QStringLiteral("GEN 1 : 3"), QStringLiteral("GEN 1,3"), 0, QStringLiteral("GEN 1:3\t")},
@@ -333,11 +335,13 @@ TEST(E2eKovQuery, AColumnThatMatchesNoWordFindsNothingAndIsNamed) {
   const Case cases[] = {
       {{QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
         QStringLiteral("zzzz the")},
-       QStringLiteral("0 verses"), QStringLiteral("no word of the translation KJV matches column 1 (zzzz)")},
+       QStringLiteral("0 verses"),
+       QStringLiteral("no word of the translation KJV matches column 1 (zzzz)")},
       {{col, QStringLiteral("strong=G3056"), col, QStringLiteral("strong=G9999999;gloss=word")},
        QStringLiteral("0 verses"),
        QStringLiteral("no word of the text TST matches column 2 (strong=G9999999;gloss=word)")},
-      {{col, QStringLiteral("strong=G9999999")}, QStringLiteral("0 found in 0 verses"),
+      {{col, QStringLiteral("strong=G9999999")},
+       QStringLiteral("0 found in 0 verses"),
        QStringLiteral("column 1 (strong=G9999999)")},
   };
   for (const Case& c : cases) {
@@ -473,8 +477,9 @@ TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaInTheDefaultDatabase) 
                               QStringLiteral("JHN1:1"), QStringLiteral("--to"), QStringLiteral("JHN1:1")},
                              config.path());
     ASSERT_EQ(q.code, 0) << q.why();
-    EXPECT_EQ(q.out, QString::fromUtf8("JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ "
-                                       "[Λόγος.]\n3 found in 1 verse\n"))
+    EXPECT_EQ(q.out, QString::fromUtf8(
+                         "JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ "
+                         "[Λόγος.]\n3 found in 1 verse\n"))
         << word;
   }
 }

@@ -265,7 +265,8 @@ TEST(ImportWriter, GlossesKeepTypographicMarksInLatin1) {
   };
   mat.verses = {{22,
                  21,
-                 {word("Caesar\xE2\x80\x99s", "N-GSM"), word("\xE2\x80\x98things\xE2\x80\x99 \xE2\x80\x9Cof\xE2\x80\x9D", "T"),
+                 {word("Caesar\xE2\x80\x99s", "N-GSM"),
+                  word("\xE2\x80\x98things\xE2\x80\x99 \xE2\x80\x9Cof\xE2\x80\x9D", "T"),
                   word("God\xE2\x80\x94to\xE2\x80\xA6", "N"), word("snow\xE2\x98\x83man", "N\xE2\x80\x93X"),
                   word("caf\xC3\xA9", "A")}}};
   BookNames names;
@@ -273,14 +274,18 @@ TEST(ImportWriter, GlossesKeepTypographicMarksInLatin1) {
   const IlText text = greekText({mat}, {}, names, report);
   const auto& ws = text.books[0].verses[0].words;
   ASSERT_EQ(ws.size(), 5u);
-  const std::pair<std::string, std::string> expected[] = {
-      {"Caesar's", "N-GSM"}, {"'things' \"of\"", "T"}, {"God--to...", "N"}, {"snowman", "N-X"}, {"caf\xE9", "A"}};
+  const std::pair<std::string, std::string> expected[] = {{"Caesar's", "N-GSM"},
+                                                          {"'things' \"of\"", "T"},
+                                                          {"God--to...", "N"},
+                                                          {"snowman", "N-X"},
+                                                          {"caf\xE9", "A"}};
   for (std::size_t i = 0; i < ws.size(); ++i) {
     EXPECT_EQ(ws[i].renderings[0], expected[i].first) << i;
     EXPECT_EQ(ws[i].renderings[3], expected[i].second) << i;
   }
   EXPECT_EQ(report.textsMapped, 4);  // three glosses and a parsing code
-  EXPECT_EQ(report.leftOut.lines(), QStringList{QString::fromUtf8("U+2603 \xE2\x98\x83 1x (first MAT 22:21)")});
+  EXPECT_EQ(report.leftOut.lines(),
+            QStringList{QString::fromUtf8("U+2603 \xE2\x98\x83 1x (first MAT 22:21)")});
 }
 
 // Where the KJV counts Greek words with another verse, they stand beside that verse: a whole verse
@@ -308,11 +313,12 @@ TEST(ImportWriter, GreekVersesFollowTheKjvNumbering) {
   std::vector<GreekBook> books = {act, rev};
   QStringList moves;
   applyKjvNumbering(books, &moves);
-  EXPECT_EQ(moves, (QStringList{
-                       QStringLiteral("ACT 19:40: the KJV numbers part of it otherwise, but its words are not "
-                                      "the expected ones; left where it is"),
-                       QStringLiteral("REV 2:28: 7 words to KJV 2:27"),
-                       QStringLiteral("REV 12:18: 2 words (the whole verse) to KJV 13:1")}));
+  EXPECT_EQ(
+      moves,
+      (QStringList{QStringLiteral("ACT 19:40: the KJV numbers part of it otherwise, but its words are not "
+                                  "the expected ones; left where it is"),
+                   QStringLiteral("REV 2:28: 7 words to KJV 2:27"),
+                   QStringLiteral("REV 12:18: 2 words (the whole verse) to KJV 13:1")}));
   BookNames names;
   ConversionReport report;
   IlText text = greekText(books, {}, names, report);

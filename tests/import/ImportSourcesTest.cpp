@@ -105,7 +105,9 @@ TEST(ImportOshb, VerseMapAndNotesGiveKjvNumbers) {
   // Gen 1:2 ends with the start of KJV 1:3: split where the source's note stands, between the
   // qere and the next word; Gen 1:1 has no note inside to split it by and stays whole.
   ASSERT_EQ(book.verses.size(), 4u);
-  const auto kjvOf = [&](std::size_t i) { return std::pair(book.verses[i].kjvChapter, book.verses[i].kjvVerse); };
+  const auto kjvOf = [&](std::size_t i) {
+    return std::pair(book.verses[i].kjvChapter, book.verses[i].kjvVerse);
+  };
   EXPECT_EQ(kjvOf(0), std::pair(1, 1));
   EXPECT_EQ(kjvOf(1), std::pair(1, 2));
   EXPECT_EQ(kjvOf(2), std::pair(1, 3));
@@ -115,8 +117,10 @@ TEST(ImportOshb, VerseMapAndNotesGiveKjvNumbers) {
   EXPECT_EQ(book.verses[2].verse, 2) << "both parts keep the Hebrew number";
   EXPECT_EQ(book.verses[1].paragraph, QString());
   EXPECT_EQ(book.verses[2].paragraph, QStringLiteral("P"));
-  EXPECT_EQ(moves, (QStringList{QStringLiteral("GEN 1:1: divided by the verse map, but no note says where; left whole"),
-                                QStringLiteral("GEN 1:2: 5 words to KJV 1:3")}));
+  EXPECT_EQ(
+      moves,
+      (QStringList{QStringLiteral("GEN 1:1: divided by the verse map, but no note says where; left whole"),
+                   QStringLiteral("GEN 1:2: 5 words to KJV 1:3")}));
   applyVerseMap(book, nullptr);  // without a map the source's notes decide
   EXPECT_EQ(kjvOf(1), std::pair(1, 3));
 }
@@ -156,13 +160,12 @@ TEST(ImportLetterCode, HebrewRoundTripAndForms) {
 }
 
 TEST(ImportLetterCode, GreekRoundTripKeepsEveryMark) {
-  const QStringList words = {QString::fromUtf8("Ἀβραάμ"),       QString::fromUtf8("λόγος"),
-                             QString::fromUtf8("ᾠδῇ"),          QString::fromUtf8("Ἡρῴδης"),
-                             QString::fromUtf8("δι’"),          QString::fromUtf8("Ἰησοῦ"),
-                             QString::fromUtf8("προϊστάμενος"), QString::fromUtf8("ὃς"),
-                             // lemmas: homonym marks and a movable nu
-                             QString::fromUtf8("δοῦλος (II)"),  QString::fromUtf8("ἄπειμι (I)"),
-                             QString::fromUtf8("ἔξεστι(ν)")};
+  const QStringList words = {
+      QString::fromUtf8("Ἀβραάμ"), QString::fromUtf8("λόγος"), QString::fromUtf8("ᾠδῇ"),
+      QString::fromUtf8("Ἡρῴδης"), QString::fromUtf8("δι’"), QString::fromUtf8("Ἰησοῦ"),
+      QString::fromUtf8("προϊστάμενος"), QString::fromUtf8("ὃς"),
+      // lemmas: homonym marks and a movable nu
+      QString::fromUtf8("δοῦλος (II)"), QString::fromUtf8("ἄπειμι (I)"), QString::fromUtf8("ἔξεστι(ν)")};
   for (const auto& w : words) {
     const auto c = greekToCode(w);
     ASSERT_TRUE(c.ok()) << c.error.toStdString();
@@ -422,7 +425,8 @@ TEST(ImportStrongs, ReadsEntriesAndBuildsGlosses) {
 // participle's suffix is a possessive (Psalm 23:1 "my shepherd", Isaiah 66:13, Genesis 1:2).
 TEST(ImportStrongs, VerbGlossesFollowTheStem) {
   const QString nacham = QStringLiteral(
-      "1) to be sorry,  console oneself,  repent,  regret,  comfort\n1a) (Niphal)\n1a1) to be sorry,  be moved "
+      "1) to be sorry,  console oneself,  repent,  regret,  comfort\n1a) (Niphal)\n1a1) to be sorry,  be "
+      "moved "
       "to pity\n1b) (Piel) to comfort,  console\n1c) (Pual) to be comforted,  be consoled\n2) to sigh\n"
       "2a) (Piel) to groan aloud");
   const QString raah = QStringLiteral(
@@ -432,7 +436,7 @@ TEST(ImportStrongs, VerbGlossesFollowTheStem) {
   const QString hikkah = QStringLiteral("1) to strike\n1a) (Hiphil) to smite,  strike,  slay");
   const QString shaqah =
       QStringLiteral("1) to drink\n1a) (Piel) to lead to a watering-place and cause to rest there");
-  QHash<int, QString> glosses = {{5162, QStringLiteral("be sorry")}, {7462, QStringLiteral("pasture")},
+  QHash<int, QString> glosses = {{5162, QStringLiteral("be sorry")},  {7462, QStringLiteral("pasture")},
                                  {7363, QStringLiteral("grow soft")}, {5221, QStringLiteral("strike")},
                                  {5095, QStringLiteral("lead")},      {6680, QStringLiteral("command")}};
   QHash<int, VerbGlosses> verbs;
@@ -445,16 +449,16 @@ TEST(ImportStrongs, VerbGlossesFollowTheStem) {
   EXPECT_TRUE(verbs[5221].empty()) << "the Hiphil's senses start with the entry's own gloss";
   EXPECT_TRUE(verbs[5095].empty()) << "a definition is no gloss";
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"5162", "HVpi1cs/Sp2mp", "comfort you"},        // Isaiah 66:13
-      {"5162", "HVNp3ms", "be sorry"},                  // Niphal: its first sub-sense
+      {"5162", "HVpi1cs/Sp2mp", "comfort you"},  // Isaiah 66:13
+      {"5162", "HVNp3ms", "be sorry"},           // Niphal: its first sub-sense
       {"5162", "HVPp3ms", "be comforted"},
-      {"7462 b", "HVqrmsc/Sp1cs", "my shepherd"},      // Psalm 23:1
-      {"7462 b", "HVqp3ms", "pasture"},                // Qal: the entry's gloss
-      {"7363", "HVprfsa", "hover"},                    // Genesis 1:2
+      {"7462 b", "HVqrmsc/Sp1cs", "my shepherd"},  // Psalm 23:1
+      {"7462 b", "HVqp3ms", "pasture"},            // Qal: the entry's gloss
+      {"7363", "HVprfsa", "hover"},                // Genesis 1:2
       {"5221", "HVhw3ms", "strike"},
       {"5095", "HVpi3ms/Sp1cs", "lead me"},
-      {"6680", "HVpp3ms", "command"},                  // reviewed: the Piel's first sense is "lay charge"
-      {"5162", "AVpi1cs", "be sorry"},                  // Aramaic stems are not read
+      {"6680", "HVpp3ms", "command"},   // reviewed: the Piel's first sense is "lay charge"
+      {"5162", "AVpi1cs", "be sorry"},  // Aramaic stems are not read
   };
   for (const auto& [lemma, morph, gloss] : cases)
     EXPECT_EQ(hebrewWordGloss(QString::fromLatin1(lemma), QString::fromLatin1(morph), glosses, &verbs),
@@ -509,11 +513,14 @@ TEST(ImportStrongs, ShortGlossIsANameOrAFewWords) {
     const char* gloss;
   } senseCases[] = {
       {{"1) excitement,  anguish", "2) city,  town (a place of waking,  guarded)"},
-       "Ai (from margin), city, court (from margin), town.", "city"},
+       "Ai (from margin), city, court (from margin), town.",
+       "city"},
       {{"1) treachery,  deceit", "2) (CLBL) garment, clothing (used indiscriminately)"},
-       "apparel, cloth(-es, ing), garment, lap, rag, raiment, robe, [idiom] very (treacherously).", "garment"},
+       "apparel, cloth(-es, ing), garment, lap, rag, raiment, robe, [idiom] very (treacherously).",
+       "garment"},
       {{"1) a going round,  continuance", "2) still,  yet, again, besides"},
-       "again, [idiom] all life long, at all, besides, but, else, further(-more), (be) still, yet.", "still"},
+       "again, [idiom] all life long, at all, besides, but, else, further(-more), (be) still, yet.",
+       "still"},
       // the first sense rendered, or none rendered at all: the first sense
       {{"1) eye", "2) spring,  fountain"}, "affliction, eye, fountain, well.", "eye"},
       {{"1) wearing out", "2) nothing"}, "corruption.", "wearing out"},

@@ -3,6 +3,9 @@
 // source's form. What differs is counted by kind; only the documented presentation choices may.
 #include <gtest/gtest.h>
 
+#include <swmgr.h>
+#include <swmodule.h>
+#include <versekey.h>
 #include <QDir>
 #include <QHash>
 #include <QJsonArray>
@@ -12,9 +15,6 @@
 #include <QRegularExpression>
 #include <iostream>
 #include <memory>
-#include <swmgr.h>
-#include <swmodule.h>
-#include <versekey.h>
 
 #include "kov-import/Kjv.h"
 #include "kov-import/Latin1.h"
@@ -34,14 +34,16 @@ QString defaultDatabase() {
 // blanks), without the italic switches.
 QHash<QString, QString> printedVerses(const QString& home, const QStringList& what, bool words) {
   QProcess p;
-  p.start(QStringLiteral(KOV_QUERY),
-          QStringList{QStringLiteral("--home"), home, QStringLiteral("--format"), QStringLiteral("json")} + what);
+  p.start(
+      QStringLiteral(KOV_QUERY),
+      QStringList{QStringLiteral("--home"), home, QStringLiteral("--format"), QStringLiteral("json")} + what);
   QHash<QString, QString> verses;
   if (!p.waitForFinished(300000) || p.exitCode() != 0) {
     ADD_FAILURE() << what.join(u' ').toStdString() << ": " << p.readAllStandardError().toStdString();
     return verses;
   }
-  const QJsonArray results = QJsonDocument::fromJson(p.readAllStandardOutput()).object()[QStringLiteral("results")].toArray();
+  const QJsonArray results =
+      QJsonDocument::fromJson(p.readAllStandardOutput()).object()[QStringLiteral("results")].toArray();
   for (const QJsonValue& r : results) {
     QString text = r[QStringLiteral("text")].toString();
     if (words) {
@@ -84,10 +86,10 @@ TEST(WholeDatabase, KjvVersesAreTheModulesText) {
   if (home.isEmpty()) GTEST_SKIP() << "no default database (scripts/test.sh builds it)";
   const QHash<QString, QString> module = moduleVerses();
   if (module.isEmpty()) GTEST_SKIP() << "the KJV module is not installed";
-  const QHash<QString, QString> printed =
-      printedVerses(home, {QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"),
-                           QStringLiteral("*")},
-                    false);
+  const QHash<QString, QString> printed = printedVerses(
+      home,
+      {QStringLiteral("--translation"), QStringLiteral("KJV"), QStringLiteral("--line"), QStringLiteral("*")},
+      false);
   EXPECT_EQ(printed.size(), module.size());
   // The module's plain rendering leaves out the titles (a Psalm's title, which the database shows at
   // the start of verse 1, Psalm 119's letter headings, and an epistle's subscription, shown after its
@@ -115,7 +117,8 @@ TEST(WholeDatabase, KjvVersesAreTheModulesText) {
       differ << it.key() + QStringLiteral(": \"") + db + QStringLiteral("\" / \"") + *it + u'"';
   }
   std::cout << "[          ] KJV: " << module.size() << " verses, " << same << " as the module's text; "
-            << titles << " with a Psalm title, " << headings << " with a letter heading of Psalm 119, " << subscriptions << " with a subscription, " << markers
+            << titles << " with a Psalm title, " << headings << " with a letter heading of Psalm 119, "
+            << subscriptions << " with a subscription, " << markers
             << " with the module's stray divine-name markers repaired, " << capitals
             << " with a divine name in capitals; " << differ.size() << " otherwise\n";
   for (const QString& d : differ.mid(0, 10)) ADD_FAILURE() << d.toStdString();
@@ -125,8 +128,9 @@ TEST(WholeDatabase, KjvVersesAreTheModulesText) {
 TEST(WholeDatabase, GreekWordsAreTheSourcesWords) {
   const QString home = defaultDatabase();
   const QString env = qEnvironmentVariable("KOV_N1904");
-  const QString tf = (env.isEmpty() ? kov::testing::sourceRoot() + QStringLiteral("/third_party/n1904") : env) +
-                     QStringLiteral("/tf/0.4.1");
+  const QString tf =
+      (env.isEmpty() ? kov::testing::sourceRoot() + QStringLiteral("/third_party/n1904") : env) +
+      QStringLiteral("/tf/0.4.1");
   if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/N1904")).exists())
     GTEST_SKIP() << "no default database (scripts/test.sh builds it)";
   std::vector<GreekBook> books;
@@ -143,13 +147,15 @@ TEST(WholeDatabase, GreekWordsAreTheSourcesWords) {
         QString full = w.unicode;
         full.remove(u' ');
         source[ref] << full.normalized(QString::NormalizationForm_C);
-        repaired[ref] << QString(w.before + w.text + w.after).remove(u' ').normalized(QString::NormalizationForm_C);
+        repaired[ref]
+            << QString(w.before + w.text + w.after).remove(u' ').normalized(QString::NormalizationForm_C);
       }
     }
-  const QHash<QString, QString> printed = printedVerses(
-      home, {QStringLiteral("--text"), QStringLiteral("N1904"), QStringLiteral("--col"), QStringLiteral("strong=*"),
-             QStringLiteral("--variants"), QStringLiteral("all")},
-      true);
+  const QHash<QString, QString> printed =
+      printedVerses(home,
+                    {QStringLiteral("--text"), QStringLiteral("N1904"), QStringLiteral("--col"),
+                     QStringLiteral("strong=*"), QStringLiteral("--variants"), QStringLiteral("all")},
+                    true);
   int words = 0, same = 0, repairedWords = 0;
   QStringList differ;
   for (auto it = source.cbegin(); it != source.cend(); ++it) {

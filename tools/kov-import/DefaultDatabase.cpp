@@ -239,9 +239,10 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         std::string lemma = lemmaCodes.value(number);
         CharTable::markUsed(usedLemma, lemma);
         const QString where = placeOf(hb.code, hv.chapter, hv.verse);
-        iw.renderings = {latin1For(hebrewWordGloss(lemmaText, morphText, shortGlosses, &verbGlosses), report, where),
-                         strong.toStdString(), translit.encode(transliterateHebrew(shown), &report.leftOut, where),
-                         m.code, lemma};
+        iw.renderings = {
+            latin1For(hebrewWordGloss(lemmaText, morphText, shortGlosses, &verbGlosses), report, where),
+            strong.toStdString(), translit.encode(transliterateHebrew(shown), &report.leftOut, where), m.code,
+            lemma};
         v.words.push_back(std::move(iw));
       }
     }
@@ -393,7 +394,8 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
     BookRecord rec;
     rec.bks = b.code.toStdString();
     const QString display = names.displayNameOf(rec.bks);
-    rec.bkn = latin1Text(display.isEmpty() ? b.name : display, leftOut, b.code + QStringLiteral(" book name"));
+    rec.bkn =
+        latin1Text(display.isEmpty() ? b.name : display, leftOut, b.code + QStringLiteral(" book name"));
     rec.bka = abbreviationOf(rec.bks);
     rec.testament =
         b.code == QStringLiteral("MAT") || (!table.books.empty() && table.books.back().testament == 'B')

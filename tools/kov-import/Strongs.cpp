@@ -164,37 +164,58 @@ struct ReviewedGloss {
   const char* gloss;
 };
 constexpr ReviewedGloss kReviewedGlosses[] = {
-    {853, "[obj]"},         {3487, "[obj]"},  // and its Aramaic counterpart
-    {3068, "LORD"},         {3069, "GOD"},    // the name after "Lord", read as Elohim
-    {430, "God"},           {7225, "beginning"},
-    {776, "earth"},         {113, "lord"},             // "firm, strong, lord"
-    {136, "Lord"},          {310, "after"},            // "after the following part, behind"
-    {639, "anger"},         {894, "Babylon"},          // the city, not the tower's name
-    {935, "come"},          {1697, "word"},            // "speech, word, speaking, thing"
-    {2022, "mountain"},     {2320, "month"},           // "the new moon, month"
-    {2617, "lovingkindness"}, {3627, "vessel"},        // "article, vessel"
-    {3820, "heart"},        {3824, "heart"},           // "inner man, mind, will, heart"
-    {3966, "very"},         {4725, "place"},           // "standing place, place"
-    {5030, "prophet"},      {5439, "around"},          // "spokesman", "places round about"
-    {5647, "serve"},        {5650, "servant"},         // "work, serve", "slave, servant"
-    {5704, "until"},        {5769, "forever"},         // "as far as", "long duration"
-    {5930, "burnt offering"}, {5971, "people"},        // "whole burnt offering", "nation, people"
-    {6629, "flock"},        {6944, "holiness"},        // "small cattle", "apartness"
-    {7307, "spirit"},       {8478, "under"},           // "wind, breath, mind, spirit", "under part"
-    // where the KJV's renderings point to the wrong sense: the word's main one
-    {176, "or"},            {436, "oak"},              // "or, rather"; the KJV's "plain"
-    {441, "chief"},         {865, "yesterday"},        // "tame, docile"; "before"
-    {2400, "sinner"},       {3713, "bowl"},            // "sinful"; "hoar frost" (3 of 12 words)
-    {7203, "seer"},         {7991, "officer"},         // "vision"; "third part" (3 of 20 words)
-    {4210, "psalm"},                                    // "melody, psalm": the titles of the Psalms
+    {853, "[obj]"},
+    {3487, "[obj]"},  // its Aramaic counterpart
+    {3068, "LORD"},
+    {3069, "GOD"},  // the name after "Lord", read as Elohim
+    {430, "God"},
+    {7225, "beginning"},
+    {776, "earth"},
+    {113, "lord"},             // "firm, strong, lord"
+    {136, "Lord"},             // "my lord, lord"
+    {310, "after"},            // "after the following part, behind"
+    {639, "anger"},            // "nostril, nose, face"
+    {894, "Babylon"},          // the city, not the tower's name
+    {935, "come"},             // "to go in, enter, come"
+    {1697, "word"},            // "speech, word"
+    {2022, "mountain"},        // "hill, mountain"
+    {2320, "month"},           // "the new moon, month"
+    {2617, "lovingkindness"},  // "goodness, kindness"
+    {3627, "vessel"},          // "article, vessel"
+    {3820, "heart"},           // "inner man, mind, will, heart"
+    {3824, "heart"},           // likewise
+    {3966, "very"},            // "exceedingly, much"
+    {4725, "place"},           // "standing place, place"
+    {5030, "prophet"},         // "spokesman"
+    {5439, "around"},          // "places round about"
+    {5647, "serve"},           // "to work, serve"
+    {5650, "servant"},         // "slave, servant"
+    {5704, "until"},           // "as far as"
+    {5769, "forever"},         // "long duration"
+    {5930, "burnt offering"},  // "whole burnt offering"
+    {5971, "people"},          // "nation, people"
+    {6629, "flock"},           // "small cattle"
+    {6944, "holiness"},        // "apartness"
+    {7307, "spirit"},          // "wind, breath, mind, spirit"
+    {8478, "under"},           // "the under part"
+    {4210, "psalm"},           // "melody, psalm": the titles of the Psalms
+    // where the KJV's renderings point to another sense (below): the word's main one
+    {176, "or"},         // not "whether"
+    {436, "oak"},        // not "plain"
+    {441, "chief"},      // not "tame" or "friend"
+    {865, "yesterday"},  // not "before"
+    {2400, "sinner"},    // not "sinful"
+    {3713, "bowl"},      // not "hoar frost" (3 of 12 words)
+    {7203, "seer"},      // not "vision"
+    {7991, "officer"},   // not "third part" (3 of 20 words)
 };
 
 // The words of a text that can tell two senses apart (lower case, three letters or more).
 QSet<QString> senseWords(const QString& text) {
   static const QRegularExpression word(QStringLiteral("[a-z]{3,}"));
-  static const QSet<QString> common = {QStringLiteral("the"), QStringLiteral("and"), QStringLiteral("one"),
-                                       QStringLiteral("make"), QStringLiteral("become"),
-                                       QStringLiteral("for"), QStringLiteral("with")};
+  static const QSet<QString> common = {
+      QStringLiteral("the"),    QStringLiteral("and"), QStringLiteral("one"), QStringLiteral("make"),
+      QStringLiteral("become"), QStringLiteral("for"), QStringLiteral("with")};
   QSet<QString> out;
   for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
     if (QString w = it.next().captured(); !common.contains(w)) out.insert(w);
@@ -443,13 +464,17 @@ namespace {
 // The stem names of the outlines and the stem letters of the Hebrew morphology.
 QChar stemLetter(QStringView name) {
   static const QHash<QString, QChar> letters = {
-      {QStringLiteral("Niphal"), u'N'},     {QStringLiteral("Niph"), u'N'},      {QStringLiteral("Piel"), u'p'},
-      {QStringLiteral("Pual"), u'P'},       {QStringLiteral("Hiphil"), u'h'},    {QStringLiteral("Hiph"), u'h'},
-      {QStringLiteral("Hophal"), u'H'},     {QStringLiteral("Hoph"), u'H'},      {QStringLiteral("Hithpael"), u't'},
-      {QStringLiteral("Polel"), u'o'},      {QStringLiteral("Polal"), u'O'},     {QStringLiteral("Hithpolel"), u'r'},
-      {QStringLiteral("Poel"), u'm'},       {QStringLiteral("Poal"), u'M'},      {QStringLiteral("Palel"), u'k'},
-      {QStringLiteral("Pulal"), u'K'},      {QStringLiteral("Pilpel"), u'l'},    {QStringLiteral("Polpal"), u'L'},
-      {QStringLiteral("Hithpalpel"), u'f'}, {QStringLiteral("Nithpael"), u'D'},  {QStringLiteral("Pilel"), u'i'},
+      {QStringLiteral("Niphal"), u'N'},     {QStringLiteral("Niph"), u'N'},
+      {QStringLiteral("Piel"), u'p'},       {QStringLiteral("Pual"), u'P'},
+      {QStringLiteral("Hiphil"), u'h'},     {QStringLiteral("Hiph"), u'h'},
+      {QStringLiteral("Hophal"), u'H'},     {QStringLiteral("Hoph"), u'H'},
+      {QStringLiteral("Hithpael"), u't'},   {QStringLiteral("Polel"), u'o'},
+      {QStringLiteral("Polal"), u'O'},      {QStringLiteral("Hithpolel"), u'r'},
+      {QStringLiteral("Poel"), u'm'},       {QStringLiteral("Poal"), u'M'},
+      {QStringLiteral("Palel"), u'k'},      {QStringLiteral("Pulal"), u'K'},
+      {QStringLiteral("Pilpel"), u'l'},     {QStringLiteral("Polpal"), u'L'},
+      {QStringLiteral("Hithpalpel"), u'f'}, {QStringLiteral("Nithpael"), u'D'},
+      {QStringLiteral("Pilel"), u'i'},
   };
   return letters.value(name.toString());
 }
@@ -558,7 +583,8 @@ QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<
         for (const ReviewedStemGloss& r : kReviewedStemGlosses)
           if (r.number == number && r.stem == cm[1].unicode()) content = QString::fromUtf8(r.gloss);
       }
-      contentIsNominal = cm.startsWith(u'N') || cm.startsWith(u'A') || (verb && (cm[2] == u'c' || participle));
+      contentIsNominal =
+          cm.startsWith(u'N') || cm.startsWith(u'A') || (verb && (cm[2] == u'c' || participle));
     } else {
       const QString g = prefixGloss(part);
       if (!g.isEmpty()) words += g;

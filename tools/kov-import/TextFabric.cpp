@@ -272,8 +272,8 @@ bool assembleN1904(const QHash<QString, Feature>& features, std::vector<GreekBoo
   return true;
 }
 
-bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs,
-               SourceError& error, QStringList* moves) {
+bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs, SourceError& error,
+               QStringList* moves) {
   QHash<QString, Feature> features;
   for (const char* n : {"otype", "book", "chapter", "verse", "text", "after", "unicode", "lemma", "strong",
                         "morph", "gloss"}) {
@@ -301,14 +301,14 @@ struct KjvMove {
 };
 
 constexpr KjvMove kKjvMoves[] = {
-    {"LUK", 1, 73, 8, -1, "τοῦ", 1, 74},            // "τοῦ δοῦναι ἡμῖν": "That he would grant unto us"
-    {"ACT", 19, 40, 21, -1, "καὶ", 19, 41},          // "And when he had thus spoken, he dismissed"
-    {"2CO", 13, 12, 5, -1, "Ἀσπάζονται", 13, 13},   // "All the saints salute you."
-    {"2CO", 13, 13, 0, -1, "Ἡ", 13, 14},            // the benediction
-    {"1TH", 2, 7, 0, 7, "δυνάμενοι", 2, 6},          // "when we might have been burdensome"
-    {"3JN", 1, 15, 0, -1, "Εἰρήνη", 1, 14},          // "Peace be to thee ..."
-    {"REV", 2, 28, 0, 7, "ὡς", 2, 27},               // "even as I received of my Father"
-    {"REV", 12, 18, 0, -1, "καὶ", 13, 1},            // "And I stood upon the sand of the sea"
+    {"LUK", 1, 73, 8, -1, "τοῦ", 1, 74},  // "τοῦ δοῦναι ἡμῖν": "That he would grant unto us"
+    {"ACT", 19, 40, 21, -1, "καὶ", 19, 41},        // "And when he had thus spoken, he dismissed"
+    {"2CO", 13, 12, 5, -1, "Ἀσπάζονται", 13, 13},  // "All the saints salute you."
+    {"2CO", 13, 13, 0, -1, "Ἡ", 13, 14},           // the benediction
+    {"1TH", 2, 7, 0, 7, "δυνάμενοι", 2, 6},        // "when we might have been burdensome"
+    {"3JN", 1, 15, 0, -1, "Εἰρήνη", 1, 14},        // "Peace be to thee ..."
+    {"REV", 2, 28, 0, 7, "ὡς", 2, 27},             // "even as I received of my Father"
+    {"REV", 12, 18, 0, -1, "καὶ", 13, 1},          // "And I stood upon the sand of the sea"
 };
 
 }  // namespace
@@ -333,8 +333,9 @@ void applyKjvNumbering(std::vector<GreekBook>& books, QStringList* moves) {
       if (m->first >= end || end > size ||
           v.words[static_cast<size_t>(m->first)].text != QString::fromUtf8(m->firstWord)) {
         if (moves)
-          *moves << where + QStringLiteral(": the KJV numbers part of it otherwise, but its words are not "
-                                           "the expected ones; left where it is");
+          *moves << where + QStringLiteral(
+                                ": the KJV numbers part of it otherwise, but its words are not "
+                                "the expected ones; left where it is");
         out.push_back(std::move(v));
         continue;
       }

@@ -41,8 +41,8 @@ bool assembleN1904(const QHash<QString, Feature>& features, std::vector<GreekBoo
                    GreekRepairs& repairs, SourceError& error);
 // Reads the features from a folder (the one holding otype.tf or otype.tf.xz), assembles them and
 // gives the verses their KJV numbers (applyKjvNumbering, its moves into `moves`).
-bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs,
-               SourceError& error, QStringList* moves = nullptr);
+bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs, SourceError& error,
+               QStringList* moves = nullptr);
 
 // Gives every verse its KJV number: its own, but where the KJV counts a verse (or the part of one)
 // with another verse (2 Cor 13:12-13, Acts 19:40, 3 John 15, Rev 12:18 and the shifted verse

@@ -192,8 +192,8 @@ int main(int argc, char** argv) {
       << Qt::endl;
   for (const QString& m : verseMoves) out << "  " << m << Qt::endl;
   if (!hebUnnumbered.isEmpty())
-    out << "WLC: " << hebUnnumbered.size() << " verses the KJV does not number: "
-        << hebUnnumbered.join(QStringLiteral(", ")) << Qt::endl;
+    out << "WLC: " << hebUnnumbered.size()
+        << " verses the KJV does not number: " << hebUnnumbered.join(QStringLiteral(", ")) << Qt::endl;
   out << "WLC: Strong numbers on a pronoun suffix: " << hebReport.suffixNumbersKept << " kept, "
       << hebReport.droppedNumbers.size() << " dropped; parsing corrected in " << hebReport.morphsCorrected
       << " words" << Qt::endl;
@@ -222,7 +222,8 @@ int main(int argc, char** argv) {
         << Qt::endl;
     for (const QString& m : grkMoves) out << "  " << m << Qt::endl;
     out << "N1904: " << grkUnnumbered.size() << " verses the KJV does not number, kept under their own number"
-        << (grkUnnumbered.isEmpty() ? QString() : QStringLiteral(": ") + grkUnnumbered.join(QStringLiteral(", ")))
+        << (grkUnnumbered.isEmpty() ? QString()
+                                    : QStringLiteral(": ") + grkUnnumbered.join(QStringLiteral(", ")))
         << Qt::endl;
     printLatin1Report(QStringLiteral("N1904"), grkReport);
     withNt = true;
