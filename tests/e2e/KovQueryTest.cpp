@@ -553,5 +553,32 @@ TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaInTheDefaultDatabase) 
   }
 }
 
+// The Hebrew line keeps maqaf and sof pasuq, and a word followed by one is found as typed without it;
+// the two words a maqaf joins stay two words.
+TEST(E2eKovQuery, HebrewWordsBeforeMaqafAndSofPasuqAreFoundInTheDefaultDatabase) {
+  const QString home = defaultDatabase();
+  if (home.isEmpty())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  QTemporaryDir config;
+  // Typed with the points in the source's order (dagesh before the vowel), as the lists store them;
+  // printed composed.
+  const struct {
+    const char* word;
+    const char* shown;
+  } cases[] = {{"עַל", "[עַל־]"},
+               {"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", "[פְּנֵי]"},
+               {"\u05D4\u05B7\u05DE\u05BC\u05B8\u05D9\u05B4\u05DD", "[הַמָּיִם׃]"}};
+  for (const auto& c : cases) {
+    const Query q = runQuery(home,
+                             {QStringLiteral("--col"), QStringLiteral("WLC=") + QString::fromUtf8(c.word),
+                              QStringLiteral("--from"), QStringLiteral("GEN1:2"), QStringLiteral("--to"),
+                              QStringLiteral("GEN1:2")},
+                             config.path());
+    ASSERT_EQ(q.code, 0) << q.why();
+    EXPECT_TRUE(q.out.contains(QString::fromUtf8(c.shown))) << c.word << ": " << q.why();
+    EXPECT_TRUE(q.out.endsWith(QStringLiteral(" found in 1 verse\n"))) << c.word << ": " << q.why();
+  }
+}
+
 }  // namespace
 }  // namespace kov

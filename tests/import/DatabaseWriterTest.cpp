@@ -9,6 +9,7 @@
 #include "kov-import/DefaultDatabase.h"
 #include "kov-import/LetterCode.h"
 #include "kov-import/Oshb.h"
+#include "kov-import/TextFabric.h"
 #include "support/RefsFixtures.h"
 #include "texts/MemoNote.h"
 #include "texts/TranslationReader.h"
@@ -22,7 +23,7 @@ const char* kSlice = R"(<osis><osisText><div type="book" osisID="Gen"><chapter o
 <w lemma="430" morph="HNcmpa">אֱלֹהִ֑ים</w> <w lemma="853" morph="HTo">אֵ֥ת</w>
 <w lemma="d/8064" morph="HTd/Ncmpa">הַ/שָּׁמַ֖יִם</w> <w lemma="c/853" morph="HC/To">וְ/אֵ֥ת</w>
 <w lemma="d/776" morph="HTd/Ncbsa">הָ/אָֽרֶץ</w><seg type="x-sof-pasuq">׃</seg></verse>
-<verse osisID="Gen.1.2"><w lemma="776" morph="HNcbsa">אֶרֶץ</w>
+<verse osisID="Gen.1.2"><w lemma="776" morph="HNcbsa">אֶרֶץ</w><seg type="x-maqqef">־</seg>
 <w lemma="3427" morph="HVqp3ms">ישבו</w><note type="variant"><catchWord>ישבו</catchWord><rdg type="x-qere"><w lemma="3427" morph="HVqrmpc">יֹשְׁבֵ֣י</w></rdg></note>
 <w lemma="1254" morph="AVqp3ms">בְּרָא</w></verse>
 </chapter></div></osisText></osis>)";
@@ -108,7 +109,7 @@ TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
       {"בְּרֵאשִׁית", "in beginning", "H7225", "Pp" + dot + "ncfsa"},
       {"בָּרָא", "create", "H1254", "vqp3ms"},
       {"אֱלֹהִים", "God", "H430", "ncmpa"},
-      {"הָאָרֶץ", "the earth", "H776", "Pa" + dot + "ncbsa"},
+      {"הָאָרֶץ׃", "the earth", "H776", "Pa" + dot + "ncbsa"},  // sof pasuq kept, meteg not
   };
   const std::size_t at[] = {0, 1, 2, 6};
   for (std::size_t i = 0; i < 4; ++i) {
@@ -126,6 +127,11 @@ TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
   // Verse 2: the ketiv is variant 1, its qere variant 2; the Aramaic word is parsed with "%".
   const auto v2 = w.words(2);
   ASSERT_EQ(v2.size(), 4u);
+  // Maqaf and sof pasuq end their words in bytes the search reads as a word's end.
+  EXPECT_EQ(codeToHebrew(w.db.cellText(0, v2[0])), QString::fromUtf8("אֶרֶץ־"));
+  EXPECT_EQ(w.db.cellText(0, v2[0]).back(), '-');
+  EXPECT_EQ(w.db.cellText(0, v1[6]).back(), ':');
+  EXPECT_EQ(w.db.cellText(2, v2[0]), "H776");  // still a word of its own
   EXPECT_EQ(w.db.cellAt(v2[1] - 1), 64401);
   EXPECT_EQ(w.db.cellAt(v2[2] - 1), 64402);
   EXPECT_EQ(w.db.cellText(4, v2[3]).substr(0, 1), "%");
@@ -259,7 +265,8 @@ TEST(ImportWriter, GlossesKeepTypographicMarksInLatin1) {
   };
   mat.verses = {{22,
                  21,
-                 {word("Caesar\xE2\x80\x99s", "N-GSM"), word("\xE2\x80\x98things\xE2\x80\x99 \xE2\x80\x9Cof\xE2\x80\x9D", "T"),
+                 {word("Caesar\xE2\x80\x99s", "N-GSM"),
+                  word("\xE2\x80\x98things\xE2\x80\x99 \xE2\x80\x9Cof\xE2\x80\x9D", "T"),
                   word("God\xE2\x80\x94to\xE2\x80\xA6", "N"), word("snow\xE2\x98\x83man", "N\xE2\x80\x93X"),
                   word("caf\xC3\xA9", "A")}}};
   BookNames names;
@@ -267,14 +274,73 @@ TEST(ImportWriter, GlossesKeepTypographicMarksInLatin1) {
   const IlText text = greekText({mat}, {}, names, report);
   const auto& ws = text.books[0].verses[0].words;
   ASSERT_EQ(ws.size(), 5u);
-  const std::pair<std::string, std::string> expected[] = {
-      {"Caesar's", "N-GSM"}, {"'things' \"of\"", "T"}, {"God--to...", "N"}, {"snowman", "N-X"}, {"caf\xE9", "A"}};
+  const std::pair<std::string, std::string> expected[] = {{"Caesar's", "N-GSM"},
+                                                          {"'things' \"of\"", "T"},
+                                                          {"God--to...", "N"},
+                                                          {"snowman", "N-X"},
+                                                          {"caf\xE9", "A"}};
   for (std::size_t i = 0; i < ws.size(); ++i) {
     EXPECT_EQ(ws[i].renderings[0], expected[i].first) << i;
     EXPECT_EQ(ws[i].renderings[3], expected[i].second) << i;
   }
   EXPECT_EQ(report.textsMapped, 4);  // three glosses and a parsing code
-  EXPECT_EQ(report.leftOut.lines(), QStringList{QString::fromUtf8("U+2603 \xE2\x98\x83 1x (first MAT 22:21)")});
+  EXPECT_EQ(report.leftOut.lines(),
+            QStringList{QString::fromUtf8("U+2603 \xE2\x98\x83 1x (first MAT 22:21)")});
+}
+
+// Where the KJV counts Greek words with another verse, they stand beside that verse: a whole verse
+// joins its KJV verse (Rev 12:18 opens 13:1), a verse's first words join the verse before (Rev 2:28),
+// and a listed move whose words the source lacks is reported and changes nothing.
+TEST(ImportWriter, GreekVersesFollowTheKjvNumbering) {
+  const auto verse = [](int c, int v, std::vector<const char*> words) {
+    GreekVerse gv{c, v, {}};
+    for (const char* w : words) {
+      GreekWord g;
+      g.text = QString::fromUtf8(w);
+      g.gloss = g.text;
+      gv.words.push_back(g);
+    }
+    return gv;
+  };
+  GreekBook rev;
+  rev.code = QStringLiteral("REV");
+  rev.verses = {verse(2, 27, {"καὶ", "ποιμανεῖ"}),
+                verse(2, 28, {"ὡς", "κἀγὼ", "εἴληφα", "παρὰ", "τοῦ", "Πατρός", "μου", "καὶ", "δώσω"}),
+                verse(12, 17, {"ὀργίσθη"}), verse(12, 18, {"καὶ", "ἐστάθη"}), verse(13, 1, {"Καὶ", "εἶδον"})};
+  GreekBook act;
+  act.code = QStringLiteral("ACT");
+  act.verses = {verse(19, 40, {"καὶ", "γὰρ"})};  // shorter than the move expects
+  std::vector<GreekBook> books = {act, rev};
+  QStringList moves;
+  applyKjvNumbering(books, &moves);
+  EXPECT_EQ(
+      moves,
+      (QStringList{QStringLiteral("ACT 19:40: the KJV numbers part of it otherwise, but its words are not "
+                                  "the expected ones; left where it is"),
+                   QStringLiteral("REV 2:28: 7 words to KJV 2:27"),
+                   QStringLiteral("REV 12:18: 2 words (the whole verse) to KJV 13:1")}));
+  BookNames names;
+  ConversionReport report;
+  IlText text = greekText(books, {}, names, report);
+  EXPECT_EQ(report.joinedVerses, 2);
+  const auto glosses = [&](std::size_t book) {
+    QStringList out;
+    for (const IlVerse& v : text.books[book].verses) {
+      QStringList ws;
+      for (const IlWord& w : v.words) ws << QString::fromStdString(w.renderings[0]);
+      out << QStringLiteral("%1:%2 %3").arg(v.chapter).arg(v.verse).arg(ws.size());
+    }
+    return out;
+  };
+  EXPECT_EQ(glosses(0), QStringList{QStringLiteral("19:40 2")});
+  EXPECT_EQ(glosses(1), (QStringList{QStringLiteral("2:27 9"), QStringLiteral("2:28 2"),
+                                     QStringLiteral("12:17 1"), QStringLiteral("13:1 4")}));
+  // The text's verses a translation does not number are named for the summary.
+  TranslationBook kjvRev;
+  kjvRev.code = QStringLiteral("REV");
+  for (const auto& [c, v] : {std::pair(2, 27), std::pair(2, 28), std::pair(12, 17), std::pair(13, 1)})
+    kjvRev.verses.push_back({QStringLiteral("REV"), c, v, {}});
+  EXPECT_EQ(versesNotIn(text, {kjvRev}), QStringList{QStringLiteral("ACT 19:40")});
 }
 
 TEST(ImportWriter, TranslationAndStrongNotesReadBack) {

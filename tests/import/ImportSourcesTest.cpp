@@ -105,7 +105,9 @@ TEST(ImportOshb, VerseMapAndNotesGiveKjvNumbers) {
   // Gen 1:2 ends with the start of KJV 1:3: split where the source's note stands, between the
   // qere and the next word; Gen 1:1 has no note inside to split it by and stays whole.
   ASSERT_EQ(book.verses.size(), 4u);
-  const auto kjvOf = [&](std::size_t i) { return std::pair(book.verses[i].kjvChapter, book.verses[i].kjvVerse); };
+  const auto kjvOf = [&](std::size_t i) {
+    return std::pair(book.verses[i].kjvChapter, book.verses[i].kjvVerse);
+  };
   EXPECT_EQ(kjvOf(0), std::pair(1, 1));
   EXPECT_EQ(kjvOf(1), std::pair(1, 2));
   EXPECT_EQ(kjvOf(2), std::pair(1, 3));
@@ -115,8 +117,10 @@ TEST(ImportOshb, VerseMapAndNotesGiveKjvNumbers) {
   EXPECT_EQ(book.verses[2].verse, 2) << "both parts keep the Hebrew number";
   EXPECT_EQ(book.verses[1].paragraph, QString());
   EXPECT_EQ(book.verses[2].paragraph, QStringLiteral("P"));
-  EXPECT_EQ(moves, (QStringList{QStringLiteral("GEN 1:1: divided by the verse map, but no note says where; left whole"),
-                                QStringLiteral("GEN 1:2: 5 words to KJV 1:3")}));
+  EXPECT_EQ(
+      moves,
+      (QStringList{QStringLiteral("GEN 1:1: divided by the verse map, but no note says where; left whole"),
+                   QStringLiteral("GEN 1:2: 5 words to KJV 1:3")}));
   applyVerseMap(book, nullptr);  // without a map the source's notes decide
   EXPECT_EQ(kjvOf(1), std::pair(1, 3));
 }
@@ -156,10 +160,12 @@ TEST(ImportLetterCode, HebrewRoundTripAndForms) {
 }
 
 TEST(ImportLetterCode, GreekRoundTripKeepsEveryMark) {
-  const QStringList words = {QString::fromUtf8("Ἀβραάμ"),       QString::fromUtf8("λόγος"),
-                             QString::fromUtf8("ᾠδῇ"),          QString::fromUtf8("Ἡρῴδης"),
-                             QString::fromUtf8("δι’"),          QString::fromUtf8("Ἰησοῦ"),
-                             QString::fromUtf8("προϊστάμενος"), QString::fromUtf8("ὃς")};
+  const QStringList words = {
+      QString::fromUtf8("Ἀβραάμ"), QString::fromUtf8("λόγος"), QString::fromUtf8("ᾠδῇ"),
+      QString::fromUtf8("Ἡρῴδης"), QString::fromUtf8("δι’"), QString::fromUtf8("Ἰησοῦ"),
+      QString::fromUtf8("προϊστάμενος"), QString::fromUtf8("ὃς"),
+      // lemmas: homonym marks and a movable nu
+      QString::fromUtf8("δοῦλος (II)"), QString::fromUtf8("ἄπειμι (I)"), QString::fromUtf8("ἔξεστι(ν)")};
   for (const auto& w : words) {
     const auto c = greekToCode(w);
     ASSERT_TRUE(c.ok()) << c.error.toStdString();
@@ -415,6 +421,51 @@ TEST(ImportStrongs, ReadsEntriesAndBuildsGlosses) {
   EXPECT_EQ(err.line, 2);
 }
 
+// A verb takes its stem's sense where the entry gives one, a participle its noun sense, and a
+// participle's suffix is a possessive (Psalm 23:1 "my shepherd", Isaiah 66:13, Genesis 1:2).
+TEST(ImportStrongs, VerbGlossesFollowTheStem) {
+  const QString nacham = QStringLiteral(
+      "1) to be sorry,  console oneself,  repent,  regret,  comfort\n1a) (Niphal)\n1a1) to be sorry,  be "
+      "moved "
+      "to pity\n1b) (Piel) to comfort,  console\n1c) (Pual) to be comforted,  be consoled\n2) to sigh\n"
+      "2a) (Piel) to groan aloud");
+  const QString raah = QStringLiteral(
+      "1) to pasture,  tend,  graze, feed\n1a) (Qal)\n1a1) to tend,  pasture\n1a1a) to shepherd\n"
+      "1a1d) shepherd,  herdsman (subst)\n1b) (Hiphil) shepherd,  shepherdess");
+  const QString rachaph = QStringLiteral("1) (Qal) to grow soft,  relax\n2) (Piel) to hover");
+  const QString hikkah = QStringLiteral("1) to strike\n1a) (Hiphil) to smite,  strike,  slay");
+  const QString shaqah =
+      QStringLiteral("1) to drink\n1a) (Piel) to lead to a watering-place and cause to rest there");
+  QHash<int, QString> glosses = {{5162, QStringLiteral("be sorry")},  {7462, QStringLiteral("pasture")},
+                                 {7363, QStringLiteral("grow soft")}, {5221, QStringLiteral("strike")},
+                                 {5095, QStringLiteral("lead")},      {6680, QStringLiteral("command")}};
+  QHash<int, VerbGlosses> verbs;
+  verbs.insert(5162, verbGlossesOf(nacham, glosses[5162]));
+  verbs.insert(7462, verbGlossesOf(raah, glosses[7462]));
+  verbs.insert(7363, verbGlossesOf(rachaph, glosses[7363]));
+  verbs.insert(5221, verbGlossesOf(hikkah, glosses[5221]));
+  verbs.insert(5095, verbGlossesOf(shaqah, glosses[5095]));
+  EXPECT_EQ(verbs[5162].byStem.value(u'p'), QStringLiteral("comfort"));  // not the later homograph's
+  EXPECT_TRUE(verbs[5221].empty()) << "the Hiphil's senses start with the entry's own gloss";
+  EXPECT_TRUE(verbs[5095].empty()) << "a definition is no gloss";
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"5162", "HVpi1cs/Sp2mp", "comfort you"},  // Isaiah 66:13
+      {"5162", "HVNp3ms", "be sorry"},           // Niphal: its first sub-sense
+      {"5162", "HVPp3ms", "be comforted"},
+      {"7462 b", "HVqrmsc/Sp1cs", "my shepherd"},  // Psalm 23:1
+      {"7462 b", "HVqp3ms", "pasture"},            // Qal: the entry's gloss
+      {"7363", "HVprfsa", "hover"},                // Genesis 1:2
+      {"5221", "HVhw3ms", "strike"},
+      {"5095", "HVpi3ms/Sp1cs", "lead me"},
+      {"6680", "HVpp3ms", "command"},   // reviewed: the Piel's first sense is "lay charge"
+      {"5162", "AVpi1cs", "be sorry"},  // Aramaic stems are not read
+  };
+  for (const auto& [lemma, morph, gloss] : cases)
+    EXPECT_EQ(hebrewWordGloss(QString::fromLatin1(lemma), QString::fromLatin1(morph), glosses, &verbs),
+              QString::fromLatin1(gloss))
+        << lemma << " " << morph;
+}
+
 TEST(ImportStrongs, ShortGlossIsANameOrAFewWords) {
   struct Case {
     const char* firstItem;  // empty: the first sense is the first item
@@ -455,6 +506,38 @@ TEST(ImportStrongs, ShortGlossIsANameOrAFewWords) {
     src.partOfSpeech = QString::fromLatin1(c.partOfSpeech);
     EXPECT_EQ(hebrewShortGloss(src), QString::fromUtf8(c.gloss)) << c.firstSense;
   }
+  // An entry that merges homographs and puts the rare one first: the first sense the KJV renders.
+  struct SenseCase {
+    QStringList senses;
+    const char* kjvUsage;
+    const char* gloss;
+  } senseCases[] = {
+      {{"1) excitement,  anguish", "2) city,  town (a place of waking,  guarded)"},
+       "Ai (from margin), city, court (from margin), town.",
+       "city"},
+      {{"1) treachery,  deceit", "2) (CLBL) garment, clothing (used indiscriminately)"},
+       "apparel, cloth(-es, ing), garment, lap, rag, raiment, robe, [idiom] very (treacherously).",
+       "garment"},
+      {{"1) a going round,  continuance", "2) still,  yet, again, besides"},
+       "again, [idiom] all life long, at all, besides, but, else, further(-more), (be) still, yet.",
+       "still"},
+      // the first sense rendered, or none rendered at all: the first sense
+      {{"1) eye", "2) spring,  fountain"}, "affliction, eye, fountain, well.", "eye"},
+      {{"1) wearing out", "2) nothing"}, "corruption.", "wearing out"},
+  };
+  for (const SenseCase& c : senseCases) {
+    HebrewGlossSources src;
+    src.senses = c.senses;
+    src.firstSense = src.firstItem = c.senses.first();
+    src.kjvUsage = QString::fromUtf8(c.kjvUsage);
+    src.partOfSpeech = QStringLiteral("n-m");
+    EXPECT_EQ(hebrewShortGloss(src), QString::fromUtf8(c.gloss)) << c.kjvUsage;
+  }
+  // A reviewed gloss wins over the entry: "speech, word, speaking, thing"; "melody, psalm".
+  HebrewGlossSources davar;
+  davar.number = 1697;
+  davar.firstSense = davar.firstItem = QStringLiteral("1) speech,  word,  speaking,  thing");
+  EXPECT_EQ(hebrewShortGloss(davar), QStringLiteral("word"));
   // A name the dictionary spells nowhere in English: its transliteration.
   HebrewGlossSources unnamed;
   unnamed.firstSense = unnamed.firstItem = QStringLiteral("1) a place in the south of Judah near the border");
@@ -568,23 +651,28 @@ TEST(ImportFullSources, GreekNewTestament) {
   std::vector<GreekBook> books;
   GreekRepairs rep;
   SourceError err;
-  ASSERT_TRUE(readN1904(dir, books, rep, err)) << err.text().toStdString();
+  QStringList moves;
+  ASSERT_TRUE(readN1904(dir, books, rep, err, &moves)) << err.text().toStdString();
   const auto t = countGreek(books);
   EXPECT_EQ(t.books, 27);
   EXPECT_EQ(t.words, 137779);
-  EXPECT_EQ(t.verses, 7943);
+  EXPECT_EQ(t.verses, 7943 + 5);  // five verses the KJV divides come in two parts
+  // Every move to the KJV's numbering finds its words.
+  EXPECT_EQ(moves.size(), 8);
+  EXPECT_TRUE(moves.filter(QStringLiteral("left where it is")).isEmpty()) << moves.join(u'\n').toStdString();
   EXPECT_EQ(t.withoutGloss, 157);
   EXPECT_EQ(rep.dashSplits, 16);
   EXPECT_GE(rep.etaBreathing, 100);
   int bad = 0;
   for (const auto& b : books)
     for (const auto& v : b.verses)
-      for (const auto& w : v.words) {
-        const auto c = greekToCode(w.text);
-        if (!c.ok() || codeToGreek(c.code) != w.text) {
-          if (++bad < 5) ADD_FAILURE() << w.text.toStdString() << " " << c.error.toStdString();
+      for (const auto& w : v.words)
+        for (const QString& text : {w.text, w.lemma}) {  // lemmas with their "(I)"/"(II)" marks
+          const auto c = greekToCode(text);
+          if (!c.ok() || codeToGreek(c.code) != text) {
+            if (++bad < 5) ADD_FAILURE() << text.toStdString() << " " << c.error.toStdString();
+          }
         }
-      }
   EXPECT_EQ(bad, 0);
   std::cout << "[          ] repairs: dash " << rep.dashSplits << ", brackets " << rep.brackets << ", eta "
             << rep.etaBreathing << "\n";
@@ -615,4 +703,8 @@ TEST(ImportFullSources, StrongsDictionaries) {
   EXPECT_EQ(gloss.value(3568), QStringLiteral("Cush"));
   EXPECT_EQ(gloss.value(3091), QStringLiteral("Joshua"));
   EXPECT_EQ(gloss.value(1), QStringLiteral("father"));
+  // Wrong homographs once glossed thousands of words: "excitement", "treachery", "going round".
+  EXPECT_EQ(gloss.value(5892), QStringLiteral("city"));
+  EXPECT_EQ(gloss.value(899), QStringLiteral("garment"));
+  EXPECT_EQ(gloss.value(5750), QStringLiteral("still"));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -66,12 +67,34 @@ ListHeader fromTable(ListHeader h, const CharTable& table, const std::array<bool
   return h;
 }
 
+// The marks after a Hebrew word that are part of the text a reader reads: maqaf (the next word is
+// joined to it), paseq and sof pasuq; the reversed nun and the paragraph marks stand between words.
+QString readingMarks(const QString& after) {
+  QString marks;
+  for (QChar c : after)
+    if (c == QChar(0x05BE) || c == QChar(0x05C0) || c == QChar(0x05C3)) marks += c;
+  return marks;
+}
+
 // The whole form of a word as shown: what stands before it, the word, and the punctuation
 // after it (blanks dropped).
 QString withPunctuation(const QString& before, const QString& word, const QString& after) {
   QString s = before + word + after;
   s.remove(QLatin1Char(' '));
   return s;
+}
+
+// The verse a source verse's words go to: a new one, or the one before when the two share a KJV
+// number (the source counts them apart, the KJV as one).
+template <class SourceVerse>
+IlVerse& kjvVerse(IlBook& b, const SourceVerse& sv, ConversionReport& r) {
+  const int ch = sv.kjvChapter ? sv.kjvChapter : sv.chapter;
+  const int vs = sv.kjvVerse ? sv.kjvVerse : sv.verse;
+  if (!b.verses.empty() && b.verses.back().chapter == ch && b.verses.back().verse == vs)
+    ++r.joinedVerses;
+  else
+    b.verses.push_back({ch, vs, {}});
+  return b.verses.back();
 }
 
 ListHeader header(const QString& id, const QString& desS, const QString& rights, const QString& lng,
@@ -147,14 +170,16 @@ QString greekRights() {
 IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<StrongEntry>& dictionary,
                   const BookNames& names, ConversionReport& report) {
   QHash<int, QString> shortGlosses;
+  QHash<int, VerbGlosses> verbGlosses;
   QHash<int, std::string> lemmaCodes;
   for (const StrongEntry& e : dictionary) {
     shortGlosses.insert(e.number, e.shortGloss);
+    if (VerbGlosses v = verbGlossesOf(e.outline, e.shortGloss); !v.empty()) verbGlosses.insert(e.number, v);
     const CodeResult c = hebrewToCode(e.lemma, HebrewForm{});
     if (c.ok()) lemmaCodes.insert(e.number, c.code);
   }
-  // Points kept; accents, meteg and morpheme marks dropped, so the main list stays below
-  // 64000 forms.
+  // Points and the marks after a word kept; accents, meteg and morpheme marks dropped, so the main
+  // list stays below 64000 forms (62,152; with meteg 65,084, with the accents 112,809).
   HebrewForm mainForm;
   mainForm.meteg = false;
   std::array<bool, 256> usedMain{}, usedLemma{};
@@ -169,21 +194,14 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
   for (const HebrewBook& hb : books) {
     IlBook b = bookShell(hb.code, names, report);
     for (const HebrewVerse& hv : hb.verses) {
-      const int ch = hv.kjvChapter ? hv.kjvChapter : hv.chapter;
-      const int vs = hv.kjvVerse ? hv.kjvVerse : hv.verse;
-      if (!b.verses.empty() && b.verses.back().chapter == ch && b.verses.back().verse == vs) {
-        ++report.joinedVerses;  // several source verses shown as one
-      } else {
-        b.verses.push_back({ch, vs, {}});
-      }
-      IlVerse& v = b.verses.back();
+      IlVerse& v = kjvVerse(b, hv, report);
       for (const HebrewWord& w : hv.words) {
         ++report.words;
         IlWord iw;
         iw.variant = int(w.variant);
         QString shown = w.text;
         shown.remove(QLatin1Char('/'));
-        CodeResult form = hebrewToCode(shown, mainForm);
+        CodeResult form = hebrewToCode(shown + readingMarks(w.after), mainForm);
         if (!form.ok()) {
           ++report.formsWithoutCode;
           problem(report,
@@ -221,9 +239,10 @@ IlText hebrewText(const std::vector<HebrewBook>& books, const std::vector<Strong
         std::string lemma = lemmaCodes.value(number);
         CharTable::markUsed(usedLemma, lemma);
         const QString where = placeOf(hb.code, hv.chapter, hv.verse);
-        iw.renderings = {latin1For(hebrewWordGloss(lemmaText, morphText, shortGlosses), report, where),
-                         strong.toStdString(), translit.encode(transliterateHebrew(shown), &report.leftOut, where),
-                         m.code, lemma};
+        iw.renderings = {
+            latin1For(hebrewWordGloss(lemmaText, morphText, shortGlosses, &verbGlosses), report, where),
+            strong.toStdString(), translit.encode(transliterateHebrew(shown), &report.leftOut, where), m.code,
+            lemma};
         v.words.push_back(std::move(iw));
       }
     }
@@ -270,8 +289,7 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
     IlBook b = bookShell(gb.code, names, report);
     for (const GreekVerse& gv : gb.verses) {
       // Mark's shorter ending (stored as 16:99) is kept after verse 20 under its own number.
-      b.verses.push_back({gv.chapter, gv.verse, {}});
-      IlVerse& v = b.verses.back();
+      IlVerse& v = kjvVerse(b, gv, report);
       for (const GreekWord& w : gv.words) {
         ++report.words;
         IlWord iw;
@@ -348,6 +366,21 @@ int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versifica
   return added;
 }
 
+QStringList versesNotIn(const IlText& text, const std::vector<TranslationBook>& versification) {
+  QSet<QString> known;
+  for (const TranslationBook& b : versification)
+    for (const TranslationVerse& v : b.verses)
+      known.insert(QStringLiteral("%1 %2:%3").arg(b.code).arg(v.chapter).arg(v.verse));
+  QStringList missing;
+  for (const IlBook& b : text.books)
+    for (const IlVerse& v : b.verses) {
+      const QString ref =
+          QStringLiteral("%1 %2:%3").arg(QString::fromStdString(b.code)).arg(v.chapter).arg(v.verse);
+      if (!known.contains(ref)) missing << ref;
+    }
+  return missing;
+}
+
 bool writeTranslation(const QString& prgDir, const QString& name, const QString& description,
                       const std::vector<TranslationBook>& books, const BookNames& names, QString* error,
                       LeftOutCharacters* leftOut) {
@@ -361,7 +394,8 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
     BookRecord rec;
     rec.bks = b.code.toStdString();
     const QString display = names.displayNameOf(rec.bks);
-    rec.bkn = latin1Text(display.isEmpty() ? b.name : display, leftOut, b.code + QStringLiteral(" book name"));
+    rec.bkn =
+        latin1Text(display.isEmpty() ? b.name : display, leftOut, b.code + QStringLiteral(" book name"));
     rec.bka = abbreviationOf(rec.bks);
     rec.testament =
         b.code == QStringLiteral("MAT") || (!table.books.empty() && table.books.back().testament == 'B')

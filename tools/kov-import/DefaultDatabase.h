@@ -24,7 +24,7 @@ struct ConversionReport {
   int parsingLossy = 0;      // words whose parsing lost a feature
   int parsingFailed = 0;     // words whose morphology could not be read at all
   int formsWithoutCode = 0;  // words whose text has a character with no letter code
-  int joinedVerses = 0;      // source verses joined into the verse before (same verse number)
+  int joinedVerses = 0;      // source verses (or parts) joined into the verse before (same KJV number)
   QStringList problems;      // a few examples, for the summary
   // Strong numbers on a pronoun suffix (SuffixNumbers.h): kept as reviewed, and every one dropped,
   // "JOS 9:7 לְךָ l/3772 HR/Sp2ms: H3772", for the summary.
@@ -62,6 +62,9 @@ IlText greekText(const std::vector<GreekBook>& books, const std::vector<StrongEn
 // Gives every verse that the translation has and the text lacks an empty verse of its own,
 // so that the interlinear and the translation line up verse for verse. Returns how many.
 int addMissingVerses(IlText& text, const std::vector<TranslationBook>& versification);
+
+// The verses of the text the translation does not number ("MRK 16:99"), in the text's order.
+QStringList versesNotIn(const IlText& text, const std::vector<TranslationBook>& versification);
 
 // Writes <prgDir>/<name>.t/ with the translation's six files. Book names beyond Latin-1 lose what
 // it cannot hold (recorded in `leftOut`).

@@ -23,6 +23,8 @@ CharTable makeGreek() {
   for (char c : std::string(" .,;:!?()[]'-"))
     t.set(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
   t.set(0xB7, 0x00B7);
+  // The Latin capital I of a lemma's homonym mark, "δοῦλος (II)" (the byte "I" is Greek iota).
+  t.set(0xCC, u'I');
   return t;
 }
 
@@ -37,7 +39,13 @@ CharTable makeHebrew() {
     t.set(static_cast<unsigned char>(0xE0 + (c - 0x0591)), c);
   t.set(0xA1, 0x034F);  // combining grapheme joiner
   t.set(0xA2, 0x200D);
-  for (char c : std::string(" /-.,")) t.set(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
+  for (char c : std::string(" /.,")) t.set(static_cast<unsigned char>(c), static_cast<unsigned char>(c));
+  // The marks that end a word in the text take the ASCII bytes that end a word for the search, so a
+  // word followed by maqaf, paseq or sof pasuq is found as typed without them (the bytes above stay
+  // for reading older lists).
+  t.set('-', 0x05BE);
+  t.set('|', 0x05C0);
+  t.set(':', 0x05C3);
   return t;
 }
 

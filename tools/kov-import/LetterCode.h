@@ -4,11 +4,13 @@
 // Greek: the letters as Latin letters (a b g d e z h q i k l m n x o p r s t u f c y w, capitals in upper
 // case), sigma always "s" (the display makes the final form); the text is decomposed (NFD) so that every
 // breathing, accent, diaeresis and iota subscript is one byte of its own above 127, and composed again
-// (NFC) on the way back.
+// (NFC) on the way back. Byte 0xCC is the Latin "I" of the lemmas' homonym marks ("(I)", "(II)"); the
+// lists carry their CHARTABLE, so the display reads it from there.
 // Hebrew: consonants as Latin letters (a alef, b bet, g gimel, d dalet, e he, v vav, z zayin, x chet,
 // h tet, i yod, k kaf, l lamed, m mem, n nun, s samekh, o ayin, p pe, y tsade, q qof, r resh, w shin/sin,
 // t tav; final forms K M N P Y), points and accents one byte each above 127, kept in the source's order
-// (no normalisation: Unicode's canonical order would reorder the points).
+// (no normalisation: Unicode's canonical order would reorder the points); maqaf "-", paseq "|" and
+// sof pasuq ":" (bytes the search reads as a word's end).
 #include <QString>
 #include <array>
 #include <optional>

@@ -65,9 +65,11 @@ struct GreekWord {
 };
 
 struct GreekVerse {
-  int chapter = 0;
+  int chapter = 0;  // the source's numbering
   int verse = 0;
   std::vector<GreekWord> words;
+  int kjvChapter = 0;  // the KJV verse this verse (or this part of it) is shown with; 0: its own
+  int kjvVerse = 0;
 };
 
 struct GreekBook : Book {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include "kov-import/Transliterate.h"
@@ -156,33 +157,95 @@ QString capitalised(QString s) {
   return s;
 }
 
+// Glosses checked by hand against their entries, for frequent words whose first sense describes
+// rather than renders them, or whose first term is rare in the Bible's use of the word.
+struct ReviewedGloss {
+  int number;
+  const char* gloss;
+};
+constexpr ReviewedGloss kReviewedGlosses[] = {
+    {853, "[obj]"},
+    {3487, "[obj]"},  // its Aramaic counterpart
+    {3068, "LORD"},
+    {3069, "GOD"},  // the name after "Lord", read as Elohim
+    {430, "God"},
+    {7225, "beginning"},
+    {776, "earth"},
+    {113, "lord"},             // "firm, strong, lord"
+    {136, "Lord"},             // "my lord, lord"
+    {310, "after"},            // "after the following part, behind"
+    {639, "anger"},            // "nostril, nose, face"
+    {894, "Babylon"},          // the city, not the tower's name
+    {935, "come"},             // "to go in, enter, come"
+    {1697, "word"},            // "speech, word"
+    {2022, "mountain"},        // "hill, mountain"
+    {2320, "month"},           // "the new moon, month"
+    {2617, "lovingkindness"},  // "goodness, kindness"
+    {3627, "vessel"},          // "article, vessel"
+    {3820, "heart"},           // "inner man, mind, will, heart"
+    {3824, "heart"},           // likewise
+    {3966, "very"},            // "exceedingly, much"
+    {4725, "place"},           // "standing place, place"
+    {5030, "prophet"},         // "spokesman"
+    {5439, "around"},          // "places round about"
+    {5647, "serve"},           // "to work, serve"
+    {5650, "servant"},         // "slave, servant"
+    {5704, "until"},           // "as far as"
+    {5769, "forever"},         // "long duration"
+    {5930, "burnt offering"},  // "whole burnt offering"
+    {5971, "people"},          // "nation, people"
+    {6629, "flock"},           // "small cattle"
+    {6944, "holiness"},        // "apartness"
+    {7307, "spirit"},          // "wind, breath, mind, spirit"
+    {8478, "under"},           // "the under part"
+    {4210, "psalm"},           // "melody, psalm": the titles of the Psalms
+    // where the KJV's renderings point to another sense (below): the word's main one
+    {176, "or"},         // not "whether"
+    {436, "oak"},        // not "plain"
+    {441, "chief"},      // not "tame" or "friend"
+    {865, "yesterday"},  // not "before"
+    {2400, "sinner"},    // not "sinful"
+    {3713, "bowl"},      // not "hoar frost" (3 of 12 words)
+    {7203, "seer"},      // not "vision"
+    {7991, "officer"},   // not "third part" (3 of 20 words)
+};
+
+// The words of a text that can tell two senses apart (lower case, three letters or more).
+QSet<QString> senseWords(const QString& text) {
+  static const QRegularExpression word(QStringLiteral("[a-z]{3,}"));
+  static const QSet<QString> common = {
+      QStringLiteral("the"),    QStringLiteral("and"), QStringLiteral("one"), QStringLiteral("make"),
+      QStringLiteral("become"), QStringLiteral("for"), QStringLiteral("with")};
+  QSet<QString> out;
+  for (auto it = word.globalMatch(text.toLower()); it.hasNext();)
+    if (QString w = it.next().captured(); !common.contains(w)) out.insert(w);
+  return out;
+}
+
 }  // namespace
 
+QString glossSense(const HebrewGlossSources& src) {
+  if (src.senses.size() < 2 || src.kjvUsage.isEmpty()) return src.firstSense;
+  const QSet<QString> kjv = senseWords(src.kjvUsage);
+  const auto rendered = [&](const QString& sense) {
+    return senseWords(withoutParentheses(senseTerms(sense).join(u' '))).intersects(kjv);
+  };
+  if (rendered(src.senses.first())) return src.firstSense;
+  for (const QString& s : src.senses.mid(1))
+    if (rendered(s)) return s;
+  return src.firstSense;
+}
+
 QString hebrewShortGloss(const HebrewGlossSources& src) {
-  // A few very frequent words whose first sense describes rather than renders them.
-  switch (src.number) {
-    case 853:
-    case 3487:  // its Aramaic counterpart
-      return QStringLiteral("[obj]");
-    case 3068:
-      return QStringLiteral("LORD");
-    case 3069:
-      return QStringLiteral("GOD");  // the name after "Lord", read as Elohim
-    case 430:
-      return QStringLiteral("God");
-    case 7225:
-      return QStringLiteral("beginning");
-    case 776:
-      return QStringLiteral("earth");
-    default:
-      break;
-  }
+  for (const ReviewedGloss& r : kReviewedGlosses)
+    if (r.number == src.number) return QString::fromUtf8(r.gloss);
   QString highlight = withoutTo(withoutArticle(src.firstHighlight.simplified()));
   const bool name = src.partOfSpeech.startsWith(QStringLiteral("n-pr"));
   // Names, peoples, months and named things open their outline with the name itself, the English
   // spelling first ("Joshua or Jehoshua").
   if (QString n = nameOf(src.firstItem); !n.isEmpty()) return n;
-  const QStringList terms = src.firstSense.isEmpty() ? QStringList() : senseTerms(src.firstSense);
+  const QString sense = glossSense(src);
+  const QStringList terms = sense.isEmpty() ? QStringList() : senseTerms(sense);
   QString first = terms.isEmpty() ? QString() : plainTerm(terms.first());
   if (!first.isEmpty() && wordCount(first) <= kMaxGlossWords) return first;
   const bool nameLike = highlight.size() > 0 && highlight[0].isUpper();
@@ -211,11 +274,12 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
   entries.clear();
   StrongEntry* e = nullptr;
   QString firstSense, firstHi, firstItem;
+  QStringList senses;
   bool inForeign = false;
   auto finish = [&] {
     if (e)
-      e->shortGloss =
-          hebrewShortGloss({e->number, firstItem, firstSense, firstHi, e->partOfSpeech, e->lemma});
+      e->shortGloss = hebrewShortGloss(
+          {e->number, firstItem, firstSense, firstHi, e->partOfSpeech, e->lemma, senses, e->kjvUsage});
   };
   while (!x.atEnd()) {
     const auto t = x.readNext();
@@ -238,6 +302,7 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
       firstSense.clear();
       firstHi.clear();
       firstItem.clear();
+      senses.clear();
     } else if (!e) {
       continue;
     } else if (name == u"foreign") {
@@ -256,8 +321,11 @@ bool readStrongsHebrew(QIODevice& in, const QString& fileName, std::vector<Stron
       if (!e->outline.isEmpty()) e->outline += u'\n';
       e->outline += item;
       if (firstItem.isEmpty()) firstItem = item;
-      if (firstSense.isEmpty() && item.contains(QRegularExpression(QStringLiteral("^\\d+\\)"))))
-        firstSense = item;
+      static const QRegularExpression topSense(QStringLiteral("^\\d+\\)"));
+      if (item.contains(topSense)) {
+        if (firstSense.isEmpty()) firstSense = item;
+        senses << item;
+      }
     } else if (name == u"note") {
       const auto type = a.value(QLatin1String("type")).toString();
       QString hi;
@@ -391,7 +459,100 @@ QString hebrewStrongText(const QString& lemma) {
   return out.join(u'/');
 }
 
-QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<int, QString>& shortGlosses) {
+namespace {
+
+// The stem names of the outlines and the stem letters of the Hebrew morphology.
+QChar stemLetter(QStringView name) {
+  static const QHash<QString, QChar> letters = {
+      {QStringLiteral("Niphal"), u'N'},     {QStringLiteral("Niph"), u'N'},
+      {QStringLiteral("Piel"), u'p'},       {QStringLiteral("Pual"), u'P'},
+      {QStringLiteral("Hiphil"), u'h'},     {QStringLiteral("Hiph"), u'h'},
+      {QStringLiteral("Hophal"), u'H'},     {QStringLiteral("Hoph"), u'H'},
+      {QStringLiteral("Hithpael"), u't'},   {QStringLiteral("Polel"), u'o'},
+      {QStringLiteral("Polal"), u'O'},      {QStringLiteral("Hithpolel"), u'r'},
+      {QStringLiteral("Poel"), u'm'},       {QStringLiteral("Poal"), u'M'},
+      {QStringLiteral("Palel"), u'k'},      {QStringLiteral("Pulal"), u'K'},
+      {QStringLiteral("Pilpel"), u'l'},     {QStringLiteral("Polpal"), u'L'},
+      {QStringLiteral("Hithpalpel"), u'f'}, {QStringLiteral("Nithpael"), u'D'},
+      {QStringLiteral("Pilel"), u'i'},
+  };
+  return letters.value(name.toString());
+}
+
+// Stem glosses checked by hand where the outline's first sense of the stem is not its usual rendering.
+struct ReviewedStemGloss {
+  int number;
+  char16_t stem;
+  const char* gloss;
+};
+constexpr ReviewedStemGloss kReviewedStemGlosses[] = {
+    {6680, u'p', "command"},  // "(Piel) to lay charge upon"; the verb is used in the Piel only
+    {935, u'h', "bring"},     // "(Hiphil) to lead in"
+};
+
+// A sense's text as a gloss, by the short-gloss rule.
+QString senseGloss(QString text) {
+  text.replace(QStringLiteral("tolook"), QStringLiteral("to look"));  // a slip of the dictionary (H5027)
+  HebrewGlossSources g;
+  g.firstSense = g.firstItem = QStringLiteral("1) ") + text;
+  g.partOfSpeech = QStringLiteral("v");
+  return hebrewShortGloss(g);
+}
+
+}  // namespace
+
+VerbGlosses verbGlossesOf(const QString& outline, const QString& shortGloss) {
+  static const QRegularExpression line(QStringLiteral("^(\\d+[a-z0-9]*)\\)\\s*(?:\\((\\w+)\\)\\s*)?(.*)$"));
+  VerbGlosses v;
+  QString stemLabel;  // the label of the stem line whose sub-senses follow ("1b")
+  QChar stem;
+  bool stemGlossed = false;
+  QHash<QChar, QString> stemTexts;  // every sense of each stem's first block
+  for (const QString& item : outline.split(u'\n', Qt::SkipEmptyParts)) {
+    const auto m = line.match(item.simplified());
+    if (!m.hasMatch()) continue;
+    const QString label = m.captured(1), name = m.captured(2), text = m.captured(3).trimmed();
+    const bool inStem = !stemLabel.isEmpty() && label.startsWith(stemLabel) && label != stemLabel;
+    if (!name.isEmpty() && (name == u"Qal" || !stemLetter(name).isNull())) {
+      stemLabel = label;
+      stem = name == u"Qal" ? QChar(u'q') : stemLetter(name);
+      stemGlossed = false;
+    } else if (!inStem) {
+      stemLabel.clear();
+      stem = QChar();
+      continue;
+    }
+    if (stem.isNull() || text.isEmpty()) continue;
+    if (text.endsWith(QStringLiteral("(subst)"))) {
+      const QString g = senseGloss(text.chopped(7).trimmed());
+      if (v.participle.isEmpty() && stem == u'q' && wordCount(g) <= kMaxGlossWords) v.participle = g;
+      continue;
+    }
+    if (!stemGlossed) stemTexts[stem] += text + u',';
+    // The first sense of a stem is its gloss; a later homograph's sense of the same stem is not.
+    if (stemGlossed || stem == u'q' || v.byStem.contains(stem)) continue;
+    // A definition too long for a gloss ("lead to a watering-place and cause to rest there") leaves
+    // the entry's own gloss.
+    if (const QString g = senseGloss(text); !g.isEmpty() && wordCount(g) <= kMaxGlossWords) {
+      v.byStem.insert(stem, g);
+      stemGlossed = true;
+    }
+  }
+  // A stem whose first senses give the entry's own gloss as a term keeps it ("(Hiphil) to smite,
+  // strike" keeps "strike").
+  for (auto it = v.byStem.begin(); it != v.byStem.end();) {
+    bool own = false;
+    for (const QString& t : senseTerms(stemTexts.value(it.key()))) own = own || plainTerm(t) == shortGloss;
+    if (own)
+      it = v.byStem.erase(it);
+    else
+      ++it;
+  }
+  return v;
+}
+
+QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<int, QString>& shortGlosses,
+                        const QHash<int, VerbGlosses>* verbs) {
   // Lemma parts are the prefixes and the content word; morph parts add the suffixes after them.
   QStringList words;
   QString content;
@@ -406,9 +567,24 @@ QString hebrewWordGloss(const QString& lemma, const QString& morph, const QHash<
       const QString cm = i < morphs.size() ? morphs[i] : QString();
       // A number on a suffix part names the preposition or pronoun that the words already say.
       if (cm.startsWith(u'S')) continue;
-      content = shortGlosses.value(m.captured(1).toInt());
-      contentIsNominal = cm.startsWith(u'N') || cm.startsWith(u'A') || cm.startsWith(QStringLiteral("Vqc")) ||
-                         (cm.startsWith(u'V') && cm.size() > 2 && cm[2] == u'c');
+      const int number = m.captured(1).toInt();
+      content = shortGlosses.value(number);
+      const bool verb = cm.startsWith(u'V') && cm.size() > 2;
+      const bool participle = verb && (cm[2] == u'r' || cm[2] == u's');
+      // Only the Hebrew stems: the Aramaic ones share letters with other names.
+      if (verb && verbs && morph.startsWith(u'H')) {
+        const auto it = verbs->constFind(number);
+        if (it != verbs->cend()) {
+          if (participle && cm[1] == u'q' && !it->participle.isEmpty())
+            content = it->participle;
+          else if (const QString g = it->byStem.value(cm[1]); !g.isEmpty())
+            content = g;
+        }
+        for (const ReviewedStemGloss& r : kReviewedStemGlosses)
+          if (r.number == number && r.stem == cm[1].unicode()) content = QString::fromUtf8(r.gloss);
+      }
+      contentIsNominal =
+          cm.startsWith(u'N') || cm.startsWith(u'A') || (verb && (cm[2] == u'c' || participle));
     } else {
       const QString g = prefixGloss(part);
       if (!g.isEmpty()) words += g;

@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
+#include <iterator>
+
 namespace kov::import {
 
 namespace {
@@ -269,8 +272,8 @@ bool assembleN1904(const QHash<QString, Feature>& features, std::vector<GreekBoo
   return true;
 }
 
-bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs,
-               SourceError& error) {
+bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs, SourceError& error,
+               QStringList* moves) {
   QHash<QString, Feature> features;
   for (const char* n : {"otype", "book", "chapter", "verse", "text", "after", "unicode", "lemma", "strong",
                         "morph", "gloss"}) {
@@ -279,7 +282,88 @@ bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs
       return false;
     features.insert(QString::fromLatin1(n), f);
   }
-  return assembleN1904(features, books, repairs, error);
+  if (!assembleN1904(features, books, repairs, error)) return false;
+  applyKjvNumbering(books, moves);
+  return true;
+}
+
+namespace {
+
+// Where the KJV numbers a passage otherwise than the Greek source: the words [first, end) of the
+// source verse (end -1: to the verse's end) belong to KJV chapter:verse. `firstWord` is the source's
+// word at `first`, checked so that another edition of the data is never cut at the wrong word.
+struct KjvMove {
+  const char* book;
+  int chapter, verse;
+  int first, end;
+  const char* firstWord;
+  int kjvChapter, kjvVerse;
+};
+
+constexpr KjvMove kKjvMoves[] = {
+    {"LUK", 1, 73, 8, -1, "τοῦ", 1, 74},  // "τοῦ δοῦναι ἡμῖν": "That he would grant unto us"
+    {"ACT", 19, 40, 21, -1, "καὶ", 19, 41},        // "And when he had thus spoken, he dismissed"
+    {"2CO", 13, 12, 5, -1, "Ἀσπάζονται", 13, 13},  // "All the saints salute you."
+    {"2CO", 13, 13, 0, -1, "Ἡ", 13, 14},           // the benediction
+    {"1TH", 2, 7, 0, 7, "δυνάμενοι", 2, 6},        // "when we might have been burdensome"
+    {"3JN", 1, 15, 0, -1, "Εἰρήνη", 1, 14},        // "Peace be to thee ..."
+    {"REV", 2, 28, 0, 7, "ὡς", 2, 27},             // "even as I received of my Father"
+    {"REV", 12, 18, 0, -1, "καὶ", 13, 1},          // "And I stood upon the sand of the sea"
+};
+
+}  // namespace
+
+void applyKjvNumbering(std::vector<GreekBook>& books, QStringList* moves) {
+  for (GreekBook& book : books) {
+    std::vector<GreekVerse> out;
+    out.reserve(book.verses.size() + 4);
+    for (GreekVerse& v : book.verses) {
+      v.kjvChapter = v.chapter;
+      v.kjvVerse = v.verse;
+      const auto* m = std::find_if(std::begin(kKjvMoves), std::end(kKjvMoves), [&](const KjvMove& k) {
+        return book.code == QLatin1String(k.book) && v.chapter == k.chapter && v.verse == k.verse;
+      });
+      if (m == std::end(kKjvMoves)) {
+        out.push_back(std::move(v));
+        continue;
+      }
+      const QString where = QStringLiteral("%1 %2:%3").arg(book.code).arg(v.chapter).arg(v.verse);
+      const int size = static_cast<int>(v.words.size());
+      const int end = m->end < 0 ? size : m->end;
+      if (m->first >= end || end > size ||
+          v.words[static_cast<size_t>(m->first)].text != QString::fromUtf8(m->firstWord)) {
+        if (moves)
+          *moves << where + QStringLiteral(
+                                ": the KJV numbers part of it otherwise, but its words are not "
+                                "the expected ones; left where it is");
+        out.push_back(std::move(v));
+        continue;
+      }
+      // Up to three parts: the words before the move, the moved words, the words after it.
+      const auto part = [&](int from, int to, int c, int n) {
+        if (from >= to) return;
+        GreekVerse p;
+        p.chapter = v.chapter;
+        p.verse = v.verse;
+        p.kjvChapter = c;
+        p.kjvVerse = n;
+        p.words.assign(v.words.begin() + from, v.words.begin() + to);
+        out.push_back(std::move(p));
+      };
+      part(0, m->first, v.chapter, v.verse);
+      part(m->first, end, m->kjvChapter, m->kjvVerse);
+      part(end, size, v.chapter, v.verse);
+      if (moves)
+        *moves << QStringLiteral("%1: %2 %3 to KJV %4:%5")
+                      .arg(where)
+                      .arg(end - m->first)
+                      .arg(end - m->first == size ? QStringLiteral("words (the whole verse)")
+                                                  : QStringLiteral("words"))
+                      .arg(m->kjvChapter)
+                      .arg(m->kjvVerse);
+    }
+    book.verses = std::move(out);
+  }
 }
 
 GreekTotals countGreek(const std::vector<GreekBook>& books) {

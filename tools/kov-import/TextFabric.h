@@ -39,9 +39,17 @@ struct GreekRepairs {
 // unicode, lemma, strong, morph, gloss), repairing the known quirks.
 bool assembleN1904(const QHash<QString, Feature>& features, std::vector<GreekBook>& books,
                    GreekRepairs& repairs, SourceError& error);
-// Reads the features from a folder (the one holding otype.tf or otype.tf.xz) and assembles them.
-bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs,
-               SourceError& error);
+// Reads the features from a folder (the one holding otype.tf or otype.tf.xz), assembles them and
+// gives the verses their KJV numbers (applyKjvNumbering, its moves into `moves`).
+bool readN1904(const QString& tfDir, std::vector<GreekBook>& books, GreekRepairs& repairs, SourceError& error,
+               QStringList* moves = nullptr);
+
+// Gives every verse its KJV number: its own, but where the KJV counts a verse (or the part of one)
+// with another verse (2 Cor 13:12-13, Acts 19:40, 3 John 15, Rev 12:18 and the shifted verse
+// boundaries of Luke 1:73, 1 Thess 2:7, Rev 2:28). A part of a verse becomes a verse of its own with
+// the same source number. Each move is added to `moves` ("ACT 19:40: 6 words to KJV 19:41"), and so is
+// a listed move whose words the source does not have where expected (the verse then stays as it is).
+void applyKjvNumbering(std::vector<GreekBook>& books, QStringList* moves = nullptr);
 
 // Splits a full form into what stands before the word, the word and what follows it; the word is the
 // run of letters and marks (with an elision mark directly after it).

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   if (!readOshb(morphhb + QStringLiteral("/wlc"), ot, se, &verseMoves)) return failWith(se.text());
   ConversionReport hebReport;
   IlText heb = hebrewText(ot, hebrewDict, names, hebReport);
+  const QStringList hebUnnumbered = versesNotIn(heb, kjv);
   const int hebEmpty = addMissingVerses(heb, kjv);
   IlStats hebStats;
   if (!writeInterlinear(heb, work + QStringLiteral("interlinear/WLC"), &hebStats, &error))
@@ -190,6 +191,9 @@ int main(int argc, char** argv) {
       << " parts of verses moved to the KJV verse they belong to (partial entries of the verse map)"
       << Qt::endl;
   for (const QString& m : verseMoves) out << "  " << m << Qt::endl;
+  if (!hebUnnumbered.isEmpty())
+    out << "WLC: " << hebUnnumbered.size()
+        << " verses the KJV does not number: " << hebUnnumbered.join(QStringLiteral(", ")) << Qt::endl;
   out << "WLC: Strong numbers on a pronoun suffix: " << hebReport.suffixNumbersKept << " kept, "
       << hebReport.droppedNumbers.size() << " dropped; parsing corrected in " << hebReport.morphsCorrected
       << " words" << Qt::endl;
@@ -200,16 +204,27 @@ int main(int argc, char** argv) {
   if (!n1904.isEmpty()) {
     std::vector<GreekBook> nt;
     GreekRepairs repairs;
-    if (!readN1904(n1904, nt, repairs, se)) return failWith(se.text());
+    QStringList grkMoves;
+    if (!readN1904(n1904, nt, repairs, se, &grkMoves)) return failWith(se.text());
     ConversionReport grkReport;
     IlText grk = greekText(nt, greekDict, names, grkReport);
+    const QStringList grkUnnumbered = versesNotIn(grk, kjv);
     const int grkEmpty = addMissingVerses(grk, kjv);
     IlStats grkStats;
     if (!writeInterlinear(grk, work + QStringLiteral("interlinear/N1904"), &grkStats, &error))
       return failWith(error);
     out << "N1904: repaired " << repairs.dashSplits << " dash splits, " << repairs.brackets << " brackets, "
         << repairs.etaBreathing << " breathings; " << grkReport.formsWithoutCode
-        << " forms without letter code; " << grkEmpty << " KJV verses without Greek text" << Qt::endl;
+        << " forms without letter code; " << grkReport.joinedVerses
+        << " source verses or parts joined to the KJV's numbering, " << grkEmpty
+        << " KJV verses without Greek text" << Qt::endl;
+    out << "N1904: " << grkMoves.size() << " verses or parts of verses moved to the KJV's numbering"
+        << Qt::endl;
+    for (const QString& m : grkMoves) out << "  " << m << Qt::endl;
+    out << "N1904: " << grkUnnumbered.size() << " verses the KJV does not number, kept under their own number"
+        << (grkUnnumbered.isEmpty() ? QString()
+                                    : QStringLiteral(": ") + grkUnnumbered.join(QStringLiteral(", ")))
+        << Qt::endl;
     printLatin1Report(QStringLiteral("N1904"), grkReport);
     withNt = true;
   } else {
