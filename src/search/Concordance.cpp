@@ -4,9 +4,11 @@
 #include <QHash>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "db/InterlinearText.h"
+#include "db/ReferencePositions.h"
 #include "db/StreamWalker.h"
 #include "db/SublinearText.h"
 #include "search/SearchEngine.h"
@@ -137,6 +139,20 @@ void setRunList(const Concordance& c, const std::vector<int>& items, WordListRes
   SearchEngine::sortList(list);
   SearchEngine::buildIndex(list);
   runLists.listCount = 1;
+}
+
+std::vector<int> countByBook(const InterlinearText& db, const HitMap& positions) {
+  const ReferencePositions& calc = db.calc();
+  std::vector<int> counts(std::size_t(std::max(calc.bookCount(), 0)) + 1, 0);
+  const std::vector<std::uint32_t>& words = positions.words();
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::uint32_t bits = words[i]; bits != 0; bits &= bits - 1) {
+      const auto p = std::int32_t(i * 32 + std::size_t(std::countr_zero(bits)));
+      const int book = calc.placeOf(p).bookNr;
+      if (book >= 1 && std::size_t(book) < counts.size()) ++counts[std::size_t(book)];
+    }
+  }
+  return counts;
 }
 
 ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,

@@ -72,6 +72,10 @@ class Concordance {
 // a key, with the renderings of its lines (the main text's aside) as the rows it requires.
 void setRunList(const Concordance& c, const std::vector<int>& items, WordListResults& runLists);
 
+// How many of `positions` each book holds, by book number (index 0 unused; one entry per book of
+// the text's book table).
+std::vector<int> countByBook(const InterlinearText& db, const HitMap& positions);
+
 // The collection as the concordant view's table shows it: a count column and one column per line,
 // sorted by one column (then by the others, left to right; blanks last), an empty row between
 // groups of equal sort-column values, repeated values optionally left blank. Combinations the

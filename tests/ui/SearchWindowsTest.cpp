@@ -52,6 +52,7 @@
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/search/SearchWindows.h"
+#include "ui/study/BookChart.h"
 #include "ui/study/ConcordantView.h"
 #include "ui/study/StrongNoteWindow.h"
 #include "ui/study/StudyWindows.h"
@@ -739,8 +740,20 @@ TEST_F(SearchWindowsTest, StrongNotesForNumbersAndWordsAndTheWordActions) {
   StudyWindows& study = *startup_->studyWindows();
   StrongNoteWindow& w = *study.strongNotes();
 
+  // The query window's match lists stay what the match dialog shows.
+  typeInterlinear(kLemma, {QStringLiteral("theos")});
+  click(&dialog(), "Bn_AdvSearch");
+  const std::int32_t matched = engine().matchLists.list(0)->itemCount;
   study.showStrongNotes(QStringLiteral("G3056"));
   EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(engine().matchLists.list(0)->itemCount, matched);
+  // Where the number occurs, by book; a bar's click shows that book's occurrences as results.
+  EXPECT_EQ(w.chart()->counts(), (std::vector<int>{0, 4, 0}));
+  const QRect chart = w.chart()->rect();
+  QTest::mouseClick(w.chart(), Qt::LeftButton, {},
+                    QPoint(chart.left() + chart.width() / 4, chart.center().y()));
+  EXPECT_EQ(engine().hitCount, 4);
+  EXPECT_TRUE(panel().isVisible());
   EXPECT_EQ(w.notesText(), QStringLiteral("_____Strongs_____\n\nword, speech\n"));
   click(&w, "BnUp");
   EXPECT_EQ(w.input(), QStringLiteral("G3057"));

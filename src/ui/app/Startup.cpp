@@ -415,6 +415,7 @@ void Startup::shutdown() {
     if (interlinearWindows_) interlinearWindows_->storeSettings();
     if (columnSets_) settings_->columnNames = columnSets_->names();
     if (searchWindows_) searchWindows_->storeSettings();
+    if (studyWindows_) studyWindows_->storeSettings();
     if (passageWindows_) passageWindows_->storeSettings();
     if (main_) {
       const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();

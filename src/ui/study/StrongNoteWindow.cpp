@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "db/StrongNumber.h"
 #include "db/SublinearText.h"
 #include "texts/MemoNote.h"
+#include "ui/study/BookChart.h"
 
 namespace kov {
 
@@ -70,6 +72,15 @@ StrongNoteWindow::StrongNoteWindow(InterlinearText& db, QWidget* parent)
   notes_ = new QTextBrowser(this);
   notes_->setObjectName(QStringLiteral("Richedit1"));
   notes_->setOpenLinks(false);
+  // Each note reads left to right, also when a line begins with its Hebrew headword.
+  QTextOption direction = notes_->document()->defaultTextOption();
+  direction.setTextDirection(Qt::LeftToRight);
+  notes_->document()->setDefaultTextOption(direction);
+
+  chart_ = new BookChart(this);
+  chart_->hide();
+  connect(chart_, &BookChart::bookClicked, this,
+          [this](int book) { emit bookOccurrencesRequested(charted_, book); });
 
   auto* top = new QHBoxLayout;
   top->addWidget(input_, 1);
@@ -78,6 +89,7 @@ StrongNoteWindow::StrongNoteWindow(InterlinearText& db, QWidget* parent)
   layout->addLayout(top);
   layout->addWidget(list_);
   layout->addWidget(notes_, 1);
+  layout->addWidget(chart_);
   resize(520, 600);
 
   connect(input_, &QLineEdit::textChanged, this, &StrongNoteWindow::inputChanged);
@@ -163,8 +175,14 @@ void StrongNoteWindow::inputChanged() {
   if (!numbers.isEmpty()) list_->setCurrentRow(0);
 }
 
+void StrongNoteWindow::setBookCounts(std::vector<int> counts, QStringList names, QStringList abbreviations) {
+  chart_->setCounts(std::move(counts), std::move(names), std::move(abbreviations));
+  chart_->show();
+}
+
 void StrongNoteWindow::showNotes(const QString& numbers) {
   notes_->clear();
+  QString first;
   QTextCursor cursor(notes_->document());
   NotesDocument doc(cursor);
   auto it = strongPattern().globalMatch(numbers);
@@ -172,6 +190,7 @@ void StrongNoteWindow::showNotes(const QString& numbers) {
     const QRegularExpressionMatch m = it.next();
     const char letter = m.captured(1).toUpper().at(0).toLatin1();
     const int key = m.captured(2).toInt();
+    if (first.isEmpty()) first = QString(QLatin1Char(letter)) + QString::number(key);
     for (const QString& source : sources_) {
       QTextCharFormat head;
       const bool own = source.compare(QStringLiteral("Strongs"), Qt::CaseInsensitive) != 0;
@@ -187,6 +206,11 @@ void StrongNoteWindow::showNotes(const QString& numbers) {
     }
   }
   notes_->moveCursor(QTextCursor::Start);
+  if (first != charted_) {
+    charted_ = first;
+    chart_->hide();
+    if (!first.isEmpty()) emit numberShown(first);
+  }
 }
 
 QString StrongNoteWindow::currentNumber() const {

@@ -4,11 +4,13 @@
 #include <vector>
 
 class QLineEdit;
+class QLabel;
 class QListWidget;
 class QTextBrowser;
 
 namespace kov {
 
+class BookChart;
 class InterlinearText;
 
 // "StrongNote": the dictionary notes of Strong numbers typed or given (several one after the
@@ -30,11 +32,18 @@ class StrongNoteWindow : public QWidget {
   QString notesText() const;
   // The renderings of the word typed in the Strong line (empty for numbers).
   QStringList renderings() const;
+  // Where the first number shown occurs, book by book (see BookChart::setCounts).
+  void setBookCounts(std::vector<int> counts, QStringList names, QStringList abbreviations);
+  BookChart* chart() const { return chart_; }
 
  signals:
   // "CV": the number shown (or chosen in the list), in the concordant view.
   void concordanceRequested(const QString& strongNumber);
   void helpRequested(const QString& topic);
+  // Notes are shown for these numbers; the chart waits for the first one's occurrences.
+  void numberShown(const QString& strongNumber);
+  // A bar of the chart: the number's occurrences in that book, as search results.
+  void bookOccurrencesRequested(const QString& strongNumber, int book);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -53,6 +62,8 @@ class StrongNoteWindow : public QWidget {
   QLineEdit* input_ = nullptr;
   QListWidget* list_ = nullptr;
   QTextBrowser* notes_ = nullptr;
+  BookChart* chart_ = nullptr;
+  QString charted_;  // the number the chart shows
 };
 
 }  // namespace kov

@@ -7,6 +7,7 @@
 
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
+#include "db/ReferencePositions.h"
 #include "db/SublinearText.h"
 #include "search/ProgramTexts.h"
 #include "texts/NoteSources.h"
@@ -45,6 +46,8 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
   strongNotes_ = new StrongNoteWindow(ctx_.texts.interlinear(), &main);
   connect(strongNotes_, &StrongNoteWindow::concordanceRequested, this, &StudyWindows::collectForStrong);
   connect(strongNotes_, &StrongNoteWindow::helpRequested, &main, &MainWindow::openHelpTopic);
+  connect(strongNotes_, &StrongNoteWindow::numberShown, this, &StudyWindows::chartStrong);
+  connect(strongNotes_, &StrongNoteWindow::bookOccurrencesRequested, this, &StudyWindows::showStrongInBook);
   wireWordMenu();
   connect(view_, &ConcordantView::refreshFromResultsRequested, this, &StudyWindows::collectFromResults);
   connect(view_, &ConcordantView::refreshFromQueryRequested, this, [this] {
@@ -124,6 +127,12 @@ void StudyWindows::runWordAction(const SelectedWord& word) {
   showStrongNotes(number);
 }
 
+void StudyWindows::storeSettings() {
+  if (!strongNotes_ || !placed_) return;
+  const QRect g = strongNotes_->geometry();
+  ctx_.settings.window(WindowSlot::StrongNote) = {g.left(), g.top(), g.width(), g.height()};
+}
+
 void StudyWindows::showStrongNotes(const QString& text) {
   if (!strongNotes_) return;
   QStringList sources = ctx_.settings.strongNotes;
@@ -131,25 +140,110 @@ void StudyWindows::showStrongNotes(const QString& text) {
   if (sources.isEmpty()) sources = scanStrongNoteSources(ctx_.texts.prgDir());
   strongNotes_->setSources(ctx_.texts.prgDir(), sources);
   strongNotes_->showFor(text);
+  if (!strongNotes_->isVisible() && !placed_) {
+    // Where the user left it last time; the settings give a place beside the passage at first.
+    const WindowRect& r = ctx_.settings.window(WindowSlot::StrongNote);
+    if (r.width > 0 && r.height > 0) strongNotes_->setGeometry(r.left, r.top, r.width, r.height);
+    placed_ = true;
+  }
   strongNotes_->show();
   strongNotes_->raise();
 }
 
-void StudyWindows::collectForStrong(const QString& number) {
+namespace {
+
+// The engine's match lists and query as the query window left them, back when this goes: the
+// word-study windows run their own word-list stages, and the match dialog's items must stay the
+// ones it shows.
+class BorrowedEngine {
+ public:
+  explicit BorrowedEngine(SearchEngine& engine)
+      : engine_(engine),
+        lists_(std::move(engine.matchLists)),
+        query_(engine.Query),
+        count_(engine.matchCount) {
+    engine.matchLists = WordListResults{};
+    engine.matchLists.ensure(0, true);
+  }
+  ~BorrowedEngine() {
+    engine_.matchLists = std::move(lists_);
+    engine_.Query = query_;
+    engine_.matchCount = count_;
+  }
+  BorrowedEngine(const BorrowedEngine&) = delete;
+  BorrowedEngine& operator=(const BorrowedEngine&) = delete;
+
+ private:
+  SearchEngine& engine_;
+  WordListResults lists_;
+  SearchQuery* query_;
+  std::int32_t count_;
+};
+
+}  // namespace
+
+const SearchList* StudyWindows::runStrongQuery(const QString& number) {
   InterlinearText& db = ctx_.texts.interlinear();
   const int slot = db.known().strong;
-  if (slot <= 0 || number.isEmpty()) return;
+  if (slot <= 0 || number.isEmpty()) return nullptr;
   std::vector<std::vector<QString>> typed(1, std::vector<QString>(std::size_t(db.appliedTable().slotCount)));
   typed[0][std::size_t(slot)] = number;
-  SearchQuery* running = ctx_.engine.Query;
   const bool ran = guarded([&] {
     buildInterlinearQuery(strongQuery_, typed, querySetupOf(db.appliedTable()), false);
     strongQuery_.caseSens = 0;
     ctx_.engine.Query = &strongQuery_;
     ctx_.engine.wordListStage();
   });
-  if (ran) collectFromQuery();
-  ctx_.engine.Query = running;
+  return ran ? ctx_.engine.matchLists.list(0) : nullptr;
+}
+
+void StudyWindows::collectForStrong(const QString& number) {
+  const BorrowedEngine borrowed(ctx_.engine);
+  if (runStrongQuery(number)) collectFromQuery();
+}
+
+void StudyWindows::chartStrong(const QString& number) {
+  if (!strongNotes_) return;
+  const BorrowedEngine borrowed(ctx_.engine);
+  const SearchList* list = runStrongQuery(number);
+  if (!list) return;
+  InterlinearText& db = ctx_.texts.interlinear();
+  Concordance where;
+  if (!guarded([&] { where.collect(db, *list, Concordance::Setup{}); })) return;
+  const ReferencePositions& calc = db.calc();
+  QStringList names{QString()}, abbreviations{QString()};
+  for (int b = 1; b <= calc.bookCount(); ++b) {
+    names << QString::fromStdString(calc.book(b).bkn);
+    abbreviations << QString::fromStdString(calc.book(b).bka);
+  }
+  strongNotes_->setBookCounts(countByBook(db, where.positions()), names, abbreviations);
+}
+
+void StudyWindows::showStrongInBook(const QString& number, int book) {
+  InterlinearText& db = ctx_.texts.interlinear();
+  const ReferencePositions& calc = db.calc();
+  if (!search_ || book < 1 || book > calc.bookCount()) return;
+  const BookRecord& record = calc.book(book);
+  const int last = calc.chapterIndexOf(book, record.chapters);
+  if (last < 0) return;
+  // The book's last verse: the one before the next chapter's start.
+  const VerseAt end = db.verseAt(calc.chapterRecord(last + 1).position - 1);
+  {
+    const BorrowedEngine borrowed(ctx_.engine);
+    if (!runStrongQuery(number)) return;
+    resultsQuery_ = strongQuery_;
+    ctx_.engine.runLists.freeFrom(0);
+    ctx_.engine.runLists.listCount = 0;
+    if (!guarded([&] { ctx_.engine.selectAll(); })) return;
+  }
+  resultsQuery_.rangeFrom = VerseRef{};
+  resultsQuery_.rangeFrom.bks = record.bks;
+  resultsQuery_.rangeFrom.chapter = 1;
+  resultsQuery_.rangeFrom.verse = 1;
+  resultsQuery_.rangeTo = resultsQuery_.rangeFrom;
+  resultsQuery_.rangeTo.chapter = record.chapters;
+  resultsQuery_.rangeTo.verse = std::int16_t(std::max(end.verse, 1));
+  search_->showResultsOf(resultsQuery_);
 }
 
 std::vector<int> StudyWindows::defaultColumns() const {

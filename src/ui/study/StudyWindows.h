@@ -53,10 +53,16 @@ class StudyWindows : public QObject {
   void showTable();
   // These combinations become the search results.
   void showInSearchResults(const std::vector<int>& items);
+  // Where the Strong's note window stands, for the settings.
+  void storeSettings();
   // The Strong's note window for numbers or a main-text word.
   void showStrongNotes(const QString& text);
   // The concordant view of a Strong number ("H430"): its occurrences by the lines' renderings.
   void collectForStrong(const QString& number);
+  // The Strong's note window's chart: where the number occurs, book by book.
+  void chartStrong(const QString& number);
+  // A number's occurrences in one book (a book number of the text) as the search results.
+  void showStrongInBook(const QString& number, int book);
   // A click on a word: the chosen word action for an original-text line.
   void runWordAction(const SelectedWord& word);
   WordAction wordAction() const;
@@ -67,6 +73,9 @@ class StudyWindows : public QObject {
   void collect();
   void showPanel();
   void wireWordMenu();
+  // The word-list stage of a Strong number in the Strong line (the engine's lists and query are the
+  // caller's to put back); null when the text has no Strong line or the query failed.
+  const SearchList* runStrongQuery(const QString& number);
   // The Strong number of the word at a stream position, as the Strong line shows it.
   QString strongOf(std::int32_t position) const;
 
@@ -75,6 +84,7 @@ class StudyWindows : public QObject {
   QPointer<SearchWindows> search_;
   QPointer<ConcordantView> view_;
   QPointer<StrongNoteWindow> strongNotes_;
+  bool placed_ = false;  // the Strong's note window was put where the settings keep it
   SearchQuery strongQuery_;  // the concordant view's own query of a Strong number
   std::vector<int> columns_;
   Source source_ = Source::None;
