@@ -9,6 +9,7 @@
 #include "db/EditLog.h"
 #include "db/InterlinearText.h"
 #include "db/RenderingEditor.h"
+#include "db/RenderingRows.h"
 #include "support/InterlinearFixtures.h"
 
 namespace kov {
@@ -369,6 +370,45 @@ TEST(EditLog, LineFormatAndStatistics) {
   again.loadAll(&store);
   EXPECT_EQ(again.pendingTable().slot(1).editCnt, 7);
   EXPECT_DOUBLE_EQ(again.pendingTable().slot(1).lastLB, 45000.5);
+}
+
+// A row of the concordant view changes every occurrence showing its combination: a chosen text
+// (logged, on disk once), white or grey marks; a write that fails leaves the files as they were.
+TEST(RenderingRows, EveryOccurrenceOfTheCombinationChangesAndIsLogged) {
+  Loaded l;
+  const auto row = [&l](std::uint8_t shown, RowEdit::Mode mode, std::string text = {}) {
+    return RowEdit{std::uint16_t(l.form("logos")), {0, 1}, {0, shown}, 1, mode, std::move(text)};
+  };
+  RowEditResult r = applyToRow(l.db, l.edits, row(1, RowEdit::Mode::Choose, "discourse"));
+  EXPECT_EQ(r.changed, 2);
+  EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+  const QList<QByteArray> lines = l.log().split('\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[0].contains("AI\tspeech\tdiscourse"));
+  EXPECT_TRUE(lines[1].contains("SI\tspeech\tdiscourse"));
+  {
+    InterlinearText again;
+    ASSERT_TRUE(l.fx->load(again).ok());
+    EXPECT_EQ(again.cellText(1, l.word(2)), "discourse");
+    EXPECT_EQ(again.cellText(1, l.word(5)), "discourse");
+    EXPECT_EQ(again.cellText(1, l.word(0)), "word");
+  }
+  EXPECT_EQ(applyToRow(l.db, l.edits, row(0, RowEdit::Mode::MarkGrey)).changed, 1);
+  EXPECT_EQ(l.db.selection(1)[std::size_t(l.word(0))], 255);
+  EXPECT_EQ(applyToRow(l.db, l.edits, row(255, RowEdit::Mode::MarkWhite)).changed, 2);
+  EXPECT_EQ(l.db.selection(1)[std::size_t(l.word(3))], 0);
+  EXPECT_EQ(applyToRow(l.db, l.edits,
+                       RowEdit{std::uint16_t(l.form("logos")), {0}, {0}, 0, RowEdit::Mode::Choose, "x"})
+                .error,
+            QStringLiteral("No column selected"));
+
+  // The word list cannot be replaced: nothing on disk changes, and the caller is told.
+  const QByteArray selection = l.file(QStringLiteral("gloss.wlx"));
+  ASSERT_TRUE(QFile::remove(l.fx->folder + QStringLiteral("gloss.wl")));
+  ASSERT_TRUE(QDir().mkpath(l.fx->folder + QStringLiteral("gloss.wl")));
+  r = applyToRow(l.db, l.edits, row(0, RowEdit::Mode::Choose, "utterance"));
+  EXPECT_FALSE(r.error.isEmpty());
+  EXPECT_EQ(l.file(QStringLiteral("gloss.wlx")), selection);
 }
 
 }  // namespace

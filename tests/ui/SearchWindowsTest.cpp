@@ -32,6 +32,7 @@
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "db/References.h"
+#include "db/RenderingEditor.h"
 #include "display/TextRenderer.h"
 #include "display/VerseTextLayout.h"
 #include "search/ProgramTexts.h"
@@ -54,6 +55,7 @@
 #include "ui/search/SearchWindows.h"
 #include "ui/study/BookChart.h"
 #include "ui/study/ConcordantView.h"
+#include "ui/study/FindReplaceDialog.h"
 #include "ui/study/StrongNoteWindow.h"
 #include "ui/study/StudyWindows.h"
 
@@ -784,6 +786,42 @@ TEST_F(SearchWindowsTest, StrongNotesForNumbersAndWordsAndTheWordActions) {
   study.runWordAction(theos);
   EXPECT_EQ(shownRows(view), (QStringList{QStringLiteral("4|G2316|theos"), QStringLiteral("2||theou")}));
   EXPECT_EQ(startup_->settings()->gndMode, 7);
+}
+
+// Find and replace in the gloss column changes every occurrence of the row's combination: the
+// preview changes nothing, the write reaches the interlinear text, the edit log and the table.
+TEST_F(SearchWindowsTest, FindAndReplaceInTheConcordantViewWritesEveryOccurrence) {
+  constexpr int kGloss = test::kSearchGlossRow;
+  StudyWindows& study = *startup_->studyWindows();
+  ConcordantView& view = *study.view();
+  typeInterlinear(kStrong, {QStringLiteral("G3056")});
+  study.setColumns({kStrong, kGloss, kMain});
+  click(&dialog(), "Bn_CView");
+  ASSERT_EQ(shownRows(view), (QStringList{QStringLiteral("1|G3056|speech|logos"), QStringLiteral("2||word|"),
+                                          QStringLiteral("1|||logou")}));
+  FindReplaceDialog& d = *study.findReplace();
+  child<QLineEdit>(&d, "EdFind")->setText(QStringLiteral("word"));
+  child<QLineEdit>(&d, "EdReplace")->setText(QStringLiteral("Word"));
+
+  view.grid()->setCurrentIndex(view.model().index(1, 3));  // the main text cannot be replaced
+  EXPECT_FALSE(study.runFindReplace(int(FindReplaceDialog::Operation::FindReplace)));
+  EXPECT_EQ(program_->messages.last(), QStringLiteral("No column selected"));
+
+  view.grid()->setCurrentIndex(view.model().index(1, 2));
+  click(&d, "BnPreviewFR");
+  EXPECT_EQ(view.model().data(view.model().index(1, 2), Qt::DisplayRole).toString(), QStringLiteral("Word"));
+  EXPECT_EQ(startup_->database()->cellText(kGloss, word(9)), "word");
+
+  click(&d, "BnFindReplace");
+  InterlinearText& db = *startup_->database();
+  EXPECT_EQ(db.cellText(kGloss, word(9)), "Word");
+  EXPECT_EQ(db.cellText(kGloss, word(17)), "Word");
+  EXPECT_EQ(db.cellText(kGloss, word(12)), "speech");
+  EXPECT_EQ(shownRows(view).filter(QStringLiteral("|Word|")).size(), 1)
+      << shownRows(view).join(u' ').toStdString();
+  QFile log(RenderingEditor(db).logPath(kGloss));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  EXPECT_EQ(log.readAll().count("\tword\tWord"), 2);
 }
 
 }  // namespace

@@ -1,17 +1,25 @@
 #include "ui/study/ConcordanceModel.h"
 
+#include <QColor>
+
 namespace kov {
 
 void ConcordanceModel::setTable(ConcordanceTable table, std::vector<LineLook> looks) {
   beginResetModel();
   table_ = std::move(table);
   looks_ = std::move(looks);
+  preview_.clear();
   endResetModel();
 }
 
 const std::vector<int>& ConcordanceModel::itemsOf(int row) const {
   static const std::vector<int> none;
   return row >= 0 && std::size_t(row) < table_.rows.size() ? table_.rows[std::size_t(row)].items : none;
+}
+
+void ConcordanceModel::setPreview(QHash<QPair<int, int>, QString> cells) {
+  preview_ = std::move(cells);
+  if (!table_.rows.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int ConcordanceModel::rowCount(const QModelIndex& parent) const {
@@ -30,7 +38,11 @@ QVariant ConcordanceModel::data(const QModelIndex& index, int role) const {
       column >= 1 && std::size_t(column - 1) < looks_.size() ? &looks_[std::size_t(column - 1)] : nullptr;
   switch (role) {
     case Qt::DisplayRole:
+      if (const auto it = preview_.constFind({index.row(), column}); it != preview_.constEnd()) return *it;
       return column < row.texts.size() ? row.texts[column].trimmed() : QString();
+    case Qt::BackgroundRole:
+      if (preview_.contains({index.row(), column})) return QColor(0xFF, 0xF0, 0x80);
+      return {};
     case Qt::FontRole:
       if (look) return look->font;
       return {};

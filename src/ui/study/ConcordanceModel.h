@@ -1,6 +1,8 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QFont>
+#include <QHash>
+#include <QPair>
 
 #include <vector>
 
@@ -24,6 +26,8 @@ class ConcordanceModel : public QAbstractTableModel {
   const ConcordanceTable& table() const { return table_; }
   // The collection's items a row counts; none for a gap between groups.
   const std::vector<int>& itemsOf(int row) const;
+  // Cells shown with another text on a highlight (a find-and-replace preview), until the next table.
+  void setPreview(QHash<QPair<int, int>, QString> cells);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,6 +37,7 @@ class ConcordanceModel : public QAbstractTableModel {
  private:
   ConcordanceTable table_;
   std::vector<LineLook> looks_;
+  QHash<QPair<int, int>, QString> preview_;  // (row, column) -> text
 };
 
 }  // namespace kov

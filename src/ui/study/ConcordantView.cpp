@@ -57,12 +57,15 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   option(view, tr("Auto blanking"), &Options::autoBlank, false);
   option(view, tr("Show only non edited fields"), &Options::onlyNonEdited, true);
   option(view, tr("Use search range"), &Options::useSearchRange, true);
+  auto* tools = new QMenu(tr("Tools"), this);
+  connect(tools->addAction(tr("find replace")), &QAction::triggered, this,
+          &ConcordantView::findReplaceRequested);
   auto* refresh = new QMenu(tr("Refresh"), this);
   connect(refresh->addAction(tr("from buffer")), &QAction::triggered, this,
           &ConcordantView::refreshFromResultsRequested);
   connect(refresh->addAction(tr("from search query")), &QAction::triggered, this,
           &ConcordantView::refreshFromQueryRequested);
-  for (QMenu* m : {view, refresh}) {
+  for (QMenu* m : {view, tools, refresh}) {
     auto* b = new QToolButton(bar);
     b->setText(m->title());
     b->setMenu(m);
@@ -75,7 +78,8 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("CVGrid"));
   grid_->setModel(&model_);
-  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
@@ -155,6 +159,22 @@ std::vector<int> ConcordantView::chosenItems() const {
     if (rows.empty() || rows.count(r))
       for (int item : model_.itemsOf(r)) items.push_back(item);
   return items;
+}
+
+std::vector<int> ConcordantView::chosenRows(int column) const {
+  std::set<int> rows;
+  if (const QItemSelectionModel* s = grid_->selectionModel())
+    for (const QModelIndex& i : s->selectedIndexes())
+      if (i.column() == column) rows.insert(i.row());
+  if (rows.empty() && grid_->currentIndex().isValid()) rows.insert(grid_->currentIndex().row());
+  std::vector<int> out;
+  for (int r : rows)
+    if (!model_.itemsOf(r).empty()) out.push_back(r);
+  return out;
+}
+
+int ConcordantView::currentColumn() const {
+  return grid_->currentIndex().isValid() ? grid_->currentIndex().column() : -1;
 }
 
 void ConcordantView::showFigures() {

@@ -36,6 +36,11 @@ class ConcordantView : public QWidget {
   void setOptions(const Options& options);
   // The collection's items of the selected rows, or of every row when none is selected.
   std::vector<int> chosenItems() const;
+  // The rows of the table whose cell in `column` is selected, or the current row; gaps left out.
+  std::vector<int> chosenRows(int column) const;
+  int currentColumn() const;
+  // Cells shown with another text on a highlight until the table is built again.
+  void setPreview(QHash<QPair<int, int>, QString> cells) { model_.setPreview(std::move(cells)); }
 
  signals:
   // Sort column, blanking or the collection's choices changed: the owner builds the table again
@@ -46,6 +51,8 @@ class ConcordantView : public QWidget {
   // Refresh from the search results ("from buffer") or from the search query.
   void refreshFromResultsRequested();
   void refreshFromQueryRequested();
+  // Tools > "find replace".
+  void findReplaceRequested();
 
  private:
   QAction* option(QMenu* menu, const QString& text, bool Options::*field, bool recollect);

@@ -2,12 +2,17 @@
 
 #include <QActionGroup>
 #include <QDockWidget>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTableView>
 
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "db/ReferencePositions.h"
+#include "db/RenderingEditor.h"
+#include "db/RenderingRows.h"
+#include "db/SublinearBytes.h"
 #include "db/SublinearText.h"
 #include "search/ProgramTexts.h"
 #include "texts/NoteSources.h"
@@ -19,6 +24,7 @@
 #include "ui/search/MatchDialog.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/ConcordantView.h"
+#include "ui/study/FindReplaceDialog.h"
 #include "ui/study/StrongNoteWindow.h"
 #include "ui/widgets/LineFont.h"
 
@@ -49,6 +55,11 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
   connect(strongNotes_, &StrongNoteWindow::numberShown, this, &StudyWindows::chartStrong);
   connect(strongNotes_, &StrongNoteWindow::bookOccurrencesRequested, this, &StudyWindows::showStrongInBook);
   wireWordMenu();
+  connect(view_, &ConcordantView::findReplaceRequested, this, [this] {
+    FindReplaceDialog* d = findReplace();
+    d->show();
+    d->raise();
+  });
   connect(view_, &ConcordantView::refreshFromResultsRequested, this, &StudyWindows::collectFromResults);
   connect(view_, &ConcordantView::refreshFromQueryRequested, this, [this] {
     if (search_ && search_->prepareQuery(false)) collectFromQuery();
@@ -125,6 +136,116 @@ void StudyWindows::runWordAction(const SelectedWord& word) {
     return;
   }
   showStrongNotes(number);
+}
+
+void StudyWindows::inform(const QString& text) { UserPrompts::program().inform(main_, text); }
+
+QString StudyWindows::itemText(int item, int k) const {
+  InterlinearText& db = ctx_.texts.interlinear();
+  const std::vector<int>& lineSlots = concordance_.columnSlots();
+  if (item < 0 || std::size_t(item) >= concordance_.items().size() || k < 0 ||
+      std::size_t(k) >= lineSlots.size())
+    return {};
+  const Concordance::Item& it = concordance_.items()[std::size_t(item)];
+  const int slot = lineSlots[std::size_t(k)];
+  const std::uint8_t b = it.bytes[std::size_t(k)];
+  if (slot >= db.appliedTable().slotCount || (slot > 0 && b == 255)) return {};
+  return sublinearText(db.appliedTable().slot(slot),
+                       slot == 0 ? db.entry(0, it.wordForm).text : db.rendering(slot, it.wordForm, b));
+}
+
+FindReplaceDialog* StudyWindows::findReplace() {
+  if (!findReplace_) {
+    findReplace_ = new FindReplaceDialog(main_);
+    connect(findReplace_, &FindReplaceDialog::operationRequested, this,
+            [this](FindReplaceDialog::Operation op) { runFindReplace(int(op)); });
+    connect(findReplace_, &FindReplaceDialog::copyRequested, this, [this] {
+      const QModelIndex at = view_->grid()->currentIndex();
+      const std::vector<int>& items = view_->model().itemsOf(at.row());
+      if (at.column() >= 1 && !items.empty())
+        findReplace_->setReplaceText(itemText(items.front(), at.column() - 1));
+    });
+  }
+  return findReplace_;
+}
+
+bool StudyWindows::runFindReplace(int operation) {
+  using Op = FindReplaceDialog::Operation;
+  const Op op = Op(operation);
+  FindReplaceDialog* d = findReplace();
+  InterlinearText& db = ctx_.texts.interlinear();
+  const std::vector<int>& lineSlots = concordance_.columnSlots();
+  const int column = view_->currentColumn();
+  if (column < 1 || std::size_t(column) > lineSlots.size() || lineSlots[std::size_t(column - 1)] == 0) {
+    inform(tr("No column selected"));
+    return false;
+  }
+  const int k = column - 1;
+  const int slot = lineSlots[std::size_t(k)];
+  const std::vector<int> rows = view_->chosenRows(column);
+  if (rows.empty()) {
+    inform(tr("No Cells selected"));
+    return false;
+  }
+  if (op == Op::PreviewFind || op == Op::PreviewReplace) {
+    QHash<QPair<int, int>, QString> preview;
+    for (int row : rows) {
+      const QString text = itemText(view_->model().itemsOf(row).front(), k);
+      if (op == Op::PreviewFind ? d->finds(text) : d->transformed(text, op) != text)
+        preview.insert({row, column}, op == Op::PreviewFind ? text : d->transformed(text, op));
+    }
+    view_->setPreview(std::move(preview));
+    return true;
+  }
+  RenderingEditor editor(db);
+  const RowEdit::Mode mode = op == Op::MakeWhite  ? RowEdit::Mode::MarkWhite
+                             : op == Op::MakeGrey ? RowEdit::Mode::MarkGrey
+                                                  : RowEdit::Mode::Choose;
+  d->progress()->setRange(0, int(rows.size()));
+  int changed = 0;
+  QString error;
+  for (std::size_t r = 0; r < rows.size() && error.isEmpty(); ++r) {
+    for (int item : view_->model().itemsOf(rows[r])) {
+      const Concordance::Item& it = concordance_.items()[std::size_t(item)];
+      RowEdit edit;
+      edit.wordForm = it.wordForm;
+      edit.columnSlots = lineSlots;
+      edit.columnBytes.assign(it.bytes.begin(), it.bytes.begin() + std::ptrdiff_t(lineSlots.size()));
+      edit.targetSlot = slot;
+      edit.mode = mode;
+      if (mode == RowEdit::Mode::Choose) {
+        bool differs = false;
+        const QString text = d->transformed(itemText(item, k), op, &differs);
+        if (!differs) continue;
+        const std::optional<std::string> bytes = sublinearBytes(db.appliedTable().slot(slot), text);
+        if (!bytes || text.isEmpty()) {
+          error = text.isEmpty()
+                      ? tr("An empty rendering is not written; use \"Make Gray\" for a word without one.")
+                      : tr("\"%1\" has a character the line %2 cannot hold.")
+                            .arg(text, db.appliedTable().slot(slot).fileName);
+          break;
+        }
+        edit.text = *bytes;
+      }
+      const RowEditResult result = applyToRow(db, editor, edit);
+      changed += result.changed;
+      if (!result.error.isEmpty()) {
+        error = result.error;
+        break;
+      }
+    }
+    d->progress()->setValue(int(r) + 1);
+  }
+  collect();
+  if (main_ && main_->interlinear()) main_->interlinear()->refresh(InterlinearView::Refresh::Rebuild);
+  if (main_)
+    main_->statusBar()->showMessage(changed == 1 ? tr("1 occurrence changed")
+                                                 : tr("%1 occurrences changed").arg(changed));
+  if (!error.isEmpty()) {
+    UserPrompts::program().error(main_, tr("The change was not saved: %1").arg(error));
+    return false;
+  }
+  return true;
 }
 
 void StudyWindows::storeSettings() {

@@ -17,6 +17,7 @@ class ProgramTexts;
 class SearchWindows;
 class Settings;
 class StrongNoteWindow;
+class FindReplaceDialog;
 struct SelectedWord;
 
 // The word-study windows: the concordant view in its dock, collected from the query window's
@@ -63,6 +64,11 @@ class StudyWindows : public QObject {
   void chartStrong(const QString& number);
   // A number's occurrences in one book (a book number of the text) as the search results.
   void showStrongInBook(const QString& number, int book);
+  // "Find & Replace" on the chosen cells of the table's current column (a sublinear's); what
+  // changed is written through the edit log and shown again. False with the reason told when
+  // nothing could be done or a write failed.
+  bool runFindReplace(int operation);
+  FindReplaceDialog* findReplace();
   // A click on a word: the chosen word action for an original-text line.
   void runWordAction(const SelectedWord& word);
   WordAction wordAction() const;
@@ -78,13 +84,17 @@ class StudyWindows : public QObject {
   const SearchList* runStrongQuery(const QString& number);
   // The Strong number of the word at a stream position, as the Strong line shows it.
   QString strongOf(std::int32_t position) const;
+  // The text an item shows in column k (from 0) of the collection, whatever the table blanked.
+  QString itemText(int item, int k) const;
+  void inform(const QString& text);
 
   Context ctx_;
   QPointer<MainWindow> main_;
   QPointer<SearchWindows> search_;
   QPointer<ConcordantView> view_;
   QPointer<StrongNoteWindow> strongNotes_;
-  bool placed_ = false;  // the Strong's note window was put where the settings keep it
+  QPointer<FindReplaceDialog> findReplace_;
+  bool placed_ = false;      // the Strong's note window was put where the settings keep it
   SearchQuery strongQuery_;  // the concordant view's own query of a Strong number
   std::vector<int> columns_;
   Source source_ = Source::None;
