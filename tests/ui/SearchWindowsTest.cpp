@@ -727,6 +727,33 @@ TEST_F(SearchWindowsTest, TheConcordantViewCountsTheQueryAndTheResultsAndSendsRo
   EXPECT_EQ(shownRows(view),
             (QStringList{QStringLiteral("4|G2316|theos"), QString(), QStringLiteral("2|G2316|theou")}));
   EXPECT_EQ(child<QLabel>(&view, "LbHits")->text(), QStringLiteral("6"));
+
+  // The Strong stepper: "+" from G3055 collects G3056; text without a number changes nothing.
+  view.setStrongNumber(QStringLiteral("G3055"));
+  click(&view, "BnStrongUp");
+  EXPECT_EQ(view.strongNumber(), QStringLiteral("G3056"));
+  EXPECT_EQ(shownRows(view),
+            (QStringList{QStringLiteral("3|G3056|logos"), QString(), QStringLiteral("1|G3056|logou")}));
+  view.setStrongNumber(QStringLiteral("logos"));
+  click(&view, "BnStrongUp");
+  EXPECT_EQ(view.strongNumber(), QStringLiteral("logos"));
+  EXPECT_EQ(child<QLabel>(&view, "LbHits")->text(), QStringLiteral("4"));
+
+  // The pop-up's "&Search" searches the cell's text in its line.
+  emit view.cellSearchRequested(2, 2);
+  EXPECT_EQ(engine().hitCount, 1);
+  EXPECT_TRUE(engine().isHit(word(14)));
+
+  // The table as HTML, escaped, with its figures.
+  QTemporaryDir out;
+  const QString html = out.filePath(QStringLiteral("CV.html"));
+  ASSERT_TRUE(view.exportHtml(html));
+  QFile f(html);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString doc = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(doc.contains(QStringLiteral("<th>strong</th>")));
+  EXPECT_TRUE(doc.contains(QStringLiteral("4 hits, 2 items, 2 groups")));
+  EXPECT_TRUE(doc.contains(QStringLiteral(">logou</td>")));
 }
 
 // The Strong's note window shows the dictionary's notes of numbers typed, stepped or found for a

@@ -1,12 +1,16 @@
 #include "ui/study/ConcordantView.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolBar>
@@ -15,6 +19,10 @@
 
 #include <algorithm>
 #include <set>
+
+#include "core/AtomicFile.h"
+#include "db/StrongNumber.h"
+#include "search/ConcordanceHtml.h"
 
 namespace kov {
 
@@ -58,8 +66,11 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   option(view, tr("Show only non edited fields"), &Options::onlyNonEdited, true);
   option(view, tr("Use search range"), &Options::useSearchRange, true);
   auto* tools = new QMenu(tr("Tools"), this);
+  QAction* stepper = tools->addAction(tr("Strong stepper"));
+  stepper->setCheckable(true);
   connect(tools->addAction(tr("find replace")), &QAction::triggered, this,
           &ConcordantView::findReplaceRequested);
+  connect(tools->addAction(tr("Export as HTML...")), &QAction::triggered, this, &ConcordantView::exportAsked);
   auto* refresh = new QMenu(tr("Refresh"), this);
   connect(refresh->addAction(tr("from buffer")), &QAction::triggered, this,
           &ConcordantView::refreshFromResultsRequested);
@@ -73,6 +84,34 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
     bar->addWidget(b);
   }
   header->addWidget(bar);
+
+  // The Strong stepper: a number, one down, one up, its Strong's note.
+  stepper_ = new QWidget(this);
+  auto* steps = new QHBoxLayout(stepper_);
+  steps->setContentsMargins(0, 0, 0, 0);
+  strong_ = new QLineEdit(QStringLiteral("G1"), stepper_);
+  strong_->setObjectName(QStringLiteral("EdStrong"));
+  strong_->setMaximumWidth(80);
+  steps->addWidget(strong_);
+  const auto stepButton = [this, steps](const char* name, const QString& text, const QString& hint) {
+    auto* b = new QToolButton(stepper_);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    steps->addWidget(b);
+    return b;
+  };
+  connect(stepButton("BnStrongDown", tr("-"), tr("Down Strong number")), &QToolButton::clicked, this,
+          [this] { stepStrong(-1); });
+  connect(stepButton("BnStrongUp", tr("+"), tr("Up Strong number")), &QToolButton::clicked, this,
+          [this] { stepStrong(+1); });
+  connect(stepButton("BnStrongNote", tr("StrongNote"), tr("Show Strong Note")), &QToolButton::clicked, this,
+          [this] { emit strongNoteRequested(strong_->text().trimmed()); });
+  connect(strong_, &QLineEdit::returnPressed, this, [this] { stepStrong(0); });
+  strong_->installEventFilter(this);
+  stepper_->hide();
+  connect(stepper, &QAction::toggled, stepper_, &QWidget::setVisible);
+  header->addWidget(stepper_);
   header->addStretch(1);
 
   grid_ = new QTableView(this);
@@ -92,6 +131,14 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   layout->addLayout(header);
   layout->addWidget(grid_, 1);
+
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this, &ConcordantView::showCellMenu);
+  grid_->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_->horizontalHeader(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QHeaderView* h = grid_->horizontalHeader();
+    emit headerMenuRequested(h->logicalIndexAt(at), h->mapToGlobal(at));
+  });
 
   // A header click makes its column the sort column.
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -159,6 +206,66 @@ std::vector<int> ConcordantView::chosenItems() const {
     if (rows.empty() || rows.count(r))
       for (int item : model_.itemsOf(r)) items.push_back(item);
   return items;
+}
+
+void ConcordantView::setStrongNumber(const QString& number) { strong_->setText(number); }
+
+QString ConcordantView::strongNumber() const { return strong_->text().trimmed(); }
+
+// "+" and "-" (and the arrow keys) step the number, Enter takes it as typed; text without a G or H
+// number changes nothing.
+void ConcordantView::stepStrong(int delta) {
+  std::string text = strong_->text().trimmed().toStdString();
+  if (stepStrongNumber(text, delta) <= 0) return;
+  strong_->setText(QString::fromStdString(text));
+  emit strongRequested(strong_->text());
+}
+
+bool ConcordantView::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == strong_ && e->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      stepStrong(key == Qt::Key_Up ? +1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void ConcordantView::showCellMenu(const QPoint& at) {
+  const QModelIndex cell = grid_->indexAt(at);
+  if (!cell.isValid() || model_.itemsOf(cell.row()).empty() || cell.column() < 1) return;
+  QMenu menu(this);
+  const int row = cell.row(), column = cell.column();
+  connect(menu.addAction(tr("&Search")), &QAction::triggered, this,
+          [this, row, column] { emit cellSearchRequested(row, column); });
+  connect(menu.addAction(tr("Concordant View")), &QAction::triggered, this,
+          [this, row, column] { emit cellConcordanceRequested(row, column); });
+  connect(menu.addAction(tr("StrongNote")), &QAction::triggered, this,
+          [this, row, column] { emit cellStrongNoteRequested(row, column); });
+  connect(menu.addAction(tr("Find && Replace")), &QAction::triggered, this,
+          &ConcordantView::findReplaceRequested);
+  menu.exec(grid_->viewport()->mapToGlobal(at));
+}
+
+bool ConcordantView::exportHtml(const QString& path, QString* error) const {
+  const QString title =
+      QStringLiteral("CV") +
+      (model_.rowCount() > 0
+           ? QStringLiteral(" ") + model_.data(model_.index(0, 1), Qt::DisplayRole).toString()
+           : QString());
+  return writeFileAtomic(path, concordanceHtml(model_.table(), title).toUtf8(), error);
+}
+
+void ConcordantView::exportAsked() {
+  const QString first =
+      model_.rowCount() > 0 ? model_.data(model_.index(0, 1), Qt::DisplayRole).toString() : QString();
+  const QString path =
+      QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("CV") + first + QStringLiteral(".html"),
+                                   tr("HTML document (*.htm *.html)"));
+  if (path.isEmpty()) return;
+  QString error;
+  if (!exportHtml(path, &error)) QMessageBox::warning(this, QStringLiteral("KOV"), error);
 }
 
 std::vector<int> ConcordantView::chosenRows(int column) const {

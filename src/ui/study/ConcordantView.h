@@ -8,6 +8,8 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
 class QTableView;
 
 namespace kov {
@@ -36,9 +38,19 @@ class ConcordantView : public QWidget {
   void setOptions(const Options& options);
   // The collection's items of the selected rows, or of every row when none is selected.
   std::vector<int> chosenItems() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ public:
   // The rows of the table whose cell in `column` is selected, or the current row; gaps left out.
   std::vector<int> chosenRows(int column) const;
   int currentColumn() const;
+  // The Strong stepper's number ("H1" for a Hebrew text, "G1" otherwise, until another is set).
+  void setStrongNumber(const QString& number);
+  QString strongNumber() const;
+  // Saves the table as an HTML document; false with `error` set when it cannot be written.
+  bool exportHtml(const QString& path, QString* error = nullptr) const;
   // Cells shown with another text on a highlight until the table is built again.
   void setPreview(QHash<QPair<int, int>, QString> cells) { model_.setPreview(std::move(cells)); }
 
@@ -53,8 +65,20 @@ class ConcordantView : public QWidget {
   void refreshFromQueryRequested();
   // Tools > "find replace".
   void findReplaceRequested();
+  // The Strong stepper: collect for this number; show its Strong's note.
+  void strongRequested(const QString& number);
+  void strongNoteRequested(const QString& number);
+  // The table's pop-up on a cell: search its text in its line, or count its text's renderings.
+  void cellSearchRequested(int row, int column);
+  void cellConcordanceRequested(int row, int column);
+  void cellStrongNoteRequested(int row, int column);
+  // A right click on the header: the owner offers the lines for that column.
+  void headerMenuRequested(int section, const QPoint& globalPos);
 
  private:
+  void stepStrong(int delta);
+  void showCellMenu(const QPoint& at);
+  void exportAsked();
   QAction* option(QMenu* menu, const QString& text, bool Options::*field, bool recollect);
   void showFigures();
 
@@ -65,6 +89,8 @@ class ConcordantView : public QWidget {
   QLabel* items_ = nullptr;
   QLabel* groups_ = nullptr;
   QCheckBox* allRenderings_ = nullptr;
+  QWidget* stepper_ = nullptr;
+  QLineEdit* strong_ = nullptr;
   std::vector<std::pair<QAction*, bool Options::*>> toggles_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QDockWidget>
+#include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -55,6 +56,8 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
   connect(strongNotes_, &StrongNoteWindow::numberShown, this, &StudyWindows::chartStrong);
   connect(strongNotes_, &StrongNoteWindow::bookOccurrencesRequested, this, &StudyWindows::showStrongInBook);
   wireWordMenu();
+  wireTableMenus();
+  showStepperStart();
   connect(view_, &ConcordantView::findReplaceRequested, this, [this] {
     FindReplaceDialog* d = findReplace();
     d->show();
@@ -67,6 +70,7 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
   // Another text has other lines.
   connect(&main, &MainWindow::presetApplied, this, [this] {
     columns_ = defaultColumns();
+    showStepperStart();
     source_ = Source::None;
     concordance_ = Concordance{};
     showTable();
@@ -303,12 +307,11 @@ class BorrowedEngine {
 
 }  // namespace
 
-const SearchList* StudyWindows::runStrongQuery(const QString& number) {
+const SearchList* StudyWindows::runLineQuery(int slot, const QString& text) {
   InterlinearText& db = ctx_.texts.interlinear();
-  const int slot = db.known().strong;
-  if (slot <= 0 || number.isEmpty()) return nullptr;
+  if (slot < 0 || slot >= db.appliedTable().slotCount || text.isEmpty()) return nullptr;
   std::vector<std::vector<QString>> typed(1, std::vector<QString>(std::size_t(db.appliedTable().slotCount)));
-  typed[0][std::size_t(slot)] = number;
+  typed[0][std::size_t(slot)] = text;
   const bool ran = guarded([&] {
     buildInterlinearQuery(strongQuery_, typed, querySetupOf(db.appliedTable()), false);
     strongQuery_.caseSens = 0;
@@ -318,9 +321,106 @@ const SearchList* StudyWindows::runStrongQuery(const QString& number) {
   return ran ? ctx_.engine.matchLists.list(0) : nullptr;
 }
 
+const SearchList* StudyWindows::runStrongQuery(const QString& number) {
+  const int slot = ctx_.texts.interlinear().known().strong;
+  return slot > 0 ? runLineQuery(slot, number) : nullptr;
+}
+
+void StudyWindows::searchLine(int slot, const QString& text, const VerseRef& from, const VerseRef& to) {
+  if (!search_) return;
+  {
+    const BorrowedEngine borrowed(ctx_.engine);
+    if (!runLineQuery(slot, text)) return;
+    resultsQuery_ = strongQuery_;
+    if (!guarded([&] { ctx_.engine.selectAll(); })) return;
+  }
+  resultsQuery_.rangeFrom = from;
+  resultsQuery_.rangeTo = to;
+  search_->showResultsOf(resultsQuery_);
+}
+
 void StudyWindows::collectForStrong(const QString& number) {
+  {
+    const BorrowedEngine borrowed(ctx_.engine);
+    if (!runStrongQuery(number)) return;
+    collectFromQuery();
+  }
+  view_->setStrongNumber(number);
+}
+
+void StudyWindows::collectForLine(int slot, const QString& text) {
   const BorrowedEngine borrowed(ctx_.engine);
-  if (runStrongQuery(number)) collectFromQuery();
+  if (runLineQuery(slot, text)) collectFromQuery();
+}
+
+// The cell's line and text; slot -1 for a cell outside the lines.
+std::pair<int, QString> StudyWindows::cellOf(int row, int column) const {
+  const std::vector<int>& lineSlots = concordance_.columnSlots();
+  const std::vector<int>& items = view_->model().itemsOf(row);
+  if (column < 1 || std::size_t(column) > lineSlots.size() || items.empty()) return {-1, QString()};
+  return {lineSlots[std::size_t(column - 1)], itemText(items.front(), column - 1)};
+}
+
+void StudyWindows::wireTableMenus() {
+  connect(view_, &ConcordantView::strongRequested, this, &StudyWindows::collectForStrong);
+  connect(view_, &ConcordantView::strongNoteRequested, this, [this](const QString& number) {
+    if (strongNotes_ && strongNotes_->isVisible() && strongNotes_->input() == number)
+      strongNotes_->hide();
+    else
+      showStrongNotes(number);
+  });
+  connect(view_, &ConcordantView::cellSearchRequested, this, [this](int row, int column) {
+    const auto [slot, text] = cellOf(row, column);
+    if (slot >= 0) searchLine(slot, text, VerseRef{}, VerseRef{});
+  });
+  connect(view_, &ConcordantView::cellConcordanceRequested, this, [this](int row, int column) {
+    const auto [slot, text] = cellOf(row, column);
+    if (slot >= 0) collectForLine(slot, text);
+  });
+  connect(view_, &ConcordantView::cellStrongNoteRequested, this, [this](int row, int column) {
+    // The row's Strong number when the table shows one, else the cell's own text.
+    const std::vector<int>& lineSlots = concordance_.columnSlots();
+    const auto strong =
+        std::find(lineSlots.begin(), lineSlots.end(), ctx_.texts.interlinear().known().strong);
+    const int at = strong != lineSlots.end() && *strong > 0 ? int(strong - lineSlots.begin()) + 1 : column;
+    showStrongNotes(cellOf(row, at).second);
+  });
+  connect(view_, &ConcordantView::headerMenuRequested, this, &StudyWindows::showHeaderMenu);
+}
+
+// The lines a column may show, "<-- Remove" and "--> Insert" (a column before this one).
+void StudyWindows::showHeaderMenu(int section, const QPoint& at) {
+  if (!main_) return;
+  const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+  const int k = section - 1;  // the column of the lines
+  QMenu menu(main_);
+  if (k >= 0 && std::size_t(k) < columns_.size())
+    connect(menu.addAction(tr("<-- Remove")), &QAction::triggered, this, [this, k] {
+      std::vector<int> c = columns_;
+      c.erase(c.begin() + k);
+      setColumns(std::move(c));
+    });
+  if (columns_.size() < std::size_t(Concordance::kMaxColumns))
+    connect(menu.addAction(tr("--> Insert")), &QAction::triggered, this, [this, k] {
+      std::vector<int> c = columns_;
+      const std::size_t at = std::size_t(std::clamp(k, 0, int(c.size())));
+      c.insert(c.begin() + std::ptrdiff_t(at), c.empty() ? 0 : c[std::min(at, c.size() - 1)]);
+      setColumns(std::move(c));
+    });
+  menu.addSeparator();
+  for (int slot = 0; slot < table.slotCount; ++slot) {
+    QAction* a = menu.addAction(table.slot(slot).fileName.section(QLatin1Char('.'), 0, 0));
+    a->setObjectName(QStringLiteral("pmSL%1").arg(slot, 2, 10, QLatin1Char('0')));
+    connect(a, &QAction::triggered, this, [this, k, slot] {
+      std::vector<int> c = columns_;
+      if (k >= 0 && std::size_t(k) < c.size())
+        c[std::size_t(k)] = slot;
+      else if (c.size() < std::size_t(Concordance::kMaxColumns))
+        c.push_back(slot);
+      setColumns(std::move(c));
+    });
+  }
+  menu.exec(at);
 }
 
 void StudyWindows::chartStrong(const QString& number) {
@@ -343,28 +443,20 @@ void StudyWindows::chartStrong(const QString& number) {
 void StudyWindows::showStrongInBook(const QString& number, int book) {
   InterlinearText& db = ctx_.texts.interlinear();
   const ReferencePositions& calc = db.calc();
-  if (!search_ || book < 1 || book > calc.bookCount()) return;
+  if (book < 1 || book > calc.bookCount()) return;
   const BookRecord& record = calc.book(book);
   const int last = calc.chapterIndexOf(book, record.chapters);
   if (last < 0) return;
   // The book's last verse: the one before the next chapter's start.
   const VerseAt end = db.verseAt(calc.chapterRecord(last + 1).position - 1);
-  {
-    const BorrowedEngine borrowed(ctx_.engine);
-    if (!runStrongQuery(number)) return;
-    resultsQuery_ = strongQuery_;
-    ctx_.engine.runLists.freeFrom(0);
-    ctx_.engine.runLists.listCount = 0;
-    if (!guarded([&] { ctx_.engine.selectAll(); })) return;
-  }
-  resultsQuery_.rangeFrom = VerseRef{};
-  resultsQuery_.rangeFrom.bks = record.bks;
-  resultsQuery_.rangeFrom.chapter = 1;
-  resultsQuery_.rangeFrom.verse = 1;
-  resultsQuery_.rangeTo = resultsQuery_.rangeFrom;
-  resultsQuery_.rangeTo.chapter = record.chapters;
-  resultsQuery_.rangeTo.verse = std::int16_t(std::max(end.verse, 1));
-  search_->showResultsOf(resultsQuery_);
+  VerseRef from;
+  from.bks = record.bks;
+  from.chapter = 1;
+  from.verse = 1;
+  VerseRef to = from;
+  to.chapter = record.chapters;
+  to.verse = std::int16_t(std::max(end.verse, 1));
+  searchLine(db.known().strong, number, from, to);
 }
 
 std::vector<int> StudyWindows::defaultColumns() const {
@@ -377,6 +469,12 @@ std::vector<int> StudyWindows::defaultColumns() const {
       out.push_back(slot);
   }
   return out;
+}
+
+void StudyWindows::showStepperStart() {
+  const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+  view_->setStrongNumber(table.slotCount > 0 && table.slot(0).rtl ? QStringLiteral("H1")
+                                                                  : QStringLiteral("G1"));
 }
 
 void StudyWindows::setColumns(std::vector<int> lineSlots) {

@@ -2,8 +2,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
+#include "db/VerseRef.h"
 #include "search/Concordance.h"
 #include "search/HitMap.h"
 #include "search/SearchEngine.h"
@@ -82,6 +84,14 @@ class StudyWindows : public QObject {
   // The word-list stage of a Strong number in the Strong line (the engine's lists and query are the
   // caller's to put back); null when the text has no Strong line or the query failed.
   const SearchList* runStrongQuery(const QString& number);
+  const SearchList* runLineQuery(int slot, const QString& text);
+  // A search for a line's text over a range (empty references: the whole text), shown as results.
+  void searchLine(int slot, const QString& text, const VerseRef& from, const VerseRef& to);
+  void collectForLine(int slot, const QString& text);
+  std::pair<int, QString> cellOf(int row, int column) const;
+  void wireTableMenus();
+  void showHeaderMenu(int section, const QPoint& at);
+  void showStepperStart();
   // The Strong number of the word at a stream position, as the Strong line shows it.
   QString strongOf(std::int32_t position) const;
   // The text an item shows in column k (from 0) of the collection, whatever the table blanked.
