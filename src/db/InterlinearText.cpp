@@ -263,7 +263,7 @@ LoadReport InterlinearText::loadAll(const RegistryStore* registry) {
     RenderingSelection& sel = selections_[std::size_t(i)];
     const SublinearLoadResult lr = loadSublinear(folder, s, list, sel);
     if (lr.failed != 0) {
-      report.failed.push_back({j, s.fileName, path, lr.errors});
+      report.failed.push_back({j, s.fileName, path, lr.errors, lr.failed});
       list.clear();
       sel.clear();
       continue;

@@ -125,12 +125,13 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
   struct Case {
     const char* file;
     Damage damage;
-    const char* shown;  // empty: nothing is said
+    std::string shown;  // empty: nothing is said; lines that must each be in the message
     int queryExit;
     bool comesUp = true;
   };
-  const char* const sublinear = "gloss.wl Could not load the Sublinear";
-  const char* const mainText = "TST.WL0  Could not load the Main text";
+  const std::string sublinear = "gloss.wl Could not load the Sublinear";
+  const std::string selection = "gloss.wlx Could not load the Sublinear";
+  const std::string mainText = "TST.WL0  Could not load the Main text";
   const Case cases[] = {
       {"TRN.GD", D::Half, "TRN.GD does not end with the closing verse marker", 1},
       {"TRN.GD", D::Empty, "TRN.GD holds no verses", 1},
@@ -168,21 +169,21 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"TST.gs", D::Folder, "TST.gs - is a directory", 1},
       {"TST.gs", D::Fifo, "TST.gs - is not a regular file", 1},
       // Without its main text the program ends, as it always has.
-      {"TST.WL0", D::Half, mainText, 1, false},
-      {"TST.WL0", D::Empty, mainText, 1, false},
+      {"TST.WL0", D::Half, mainText + "\nTST.WL0: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past", 1, false},
+      {"TST.WL0", D::Empty, mainText + "\nTST.WL0: not a word-list file", 1, false},
       {"TST.WL0", D::Flipped, "", 0},
-      {"TST.WL0", D::Folder, mainText, 1, false},
-      {"TST.WL0", D::Fifo, mainText, 1, false},
-      {"gloss.wl", D::Half, sublinear, 1},
-      {"gloss.wl", D::Empty, sublinear, 1},
+      {"TST.WL0", D::Folder, mainText + "\nTST.WL0: is a directory", 1, false},
+      {"TST.WL0", D::Fifo, mainText + "\nTST.WL0: is not a regular file", 1, false},
+      {"gloss.wl", D::Half, sublinear + "\ngloss.wl: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past", 1},
+      {"gloss.wl", D::Empty, sublinear + "\ngloss.wl: not a word-list file", 1},
       {"gloss.wl", D::Flipped, "", 0},
-      {"gloss.wl", D::Folder, sublinear, 1},
-      {"gloss.wl", D::Fifo, sublinear, 1},
-      {"gloss.wlx", D::Half, sublinear, 1},
-      {"gloss.wlx", D::Empty, sublinear, 1},
-      {"gloss.wlx", D::Flipped, sublinear, 1},
-      {"gloss.wlx", D::Folder, sublinear, 1},
-      {"gloss.wlx", D::Fifo, sublinear, 1},
+      {"gloss.wl", D::Folder, sublinear + "\ngloss.wl: is a directory", 1},
+      {"gloss.wl", D::Fifo, sublinear + "\ngloss.wl: is not a regular file", 1},
+      {"gloss.wlx", D::Half, selection + "\ngloss.wlx: chunk header at offset 12 is cut off", 1},
+      {"gloss.wlx", D::Empty, selection + "\ngloss.wlx: not a selection file", 1},
+      {"gloss.wlx", D::Flipped, selection + "\ngloss.wlx: chunk 5100 at offset 12 has a negative count", 1},
+      {"gloss.wlx", D::Folder, selection + "\ngloss.wlx: is a directory", 1},
+      {"gloss.wlx", D::Fifo, selection + "\ngloss.wlx: is not a regular file", 1},
       // The settings: the preset names stand in the first half, the middle is a window's place.
       {"KOV.ini", D::Half, "", 0},
       {"KOV.ini", D::Empty, "", 0},
@@ -194,7 +195,7 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
   };
   for (const Case& c : cases) {
     const QString file = QString::fromLatin1(c.file);
-    const QString shown = QString::fromLatin1(c.shown);
+    const QString shown = QString::fromStdString(c.shown);
     SCOPED_TRACE(std::string(c.file) + ", " + nameOf(c.damage));
     ProgramFolder f;
     if (file == QStringLiteral("KOV.ini")) startProgram(f);  // the settings a first start writes
@@ -202,14 +203,16 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
 
     const Start s = startProgram(f);
     EXPECT_EQ(s.cameUp, c.comesUp);
+    // A message names the file and, on a line of its own, the reason: each line must be there.
+    const QStringList parts = shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (shown.isEmpty()) {
       EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('\n').toStdString();
-    } else {
-      EXPECT_TRUE(s.messages.join('\n').contains(shown)) << s.messages.join('\n').toStdString();
     }
+    for (const QString& part : parts)
+      EXPECT_TRUE(s.messages.join('\n').contains(part)) << s.messages.join('\n').toStdString();
     if (file.startsWith(QStringLiteral("TRN."))) {
       // A damaged translation is in the information log too, and its columns stay empty.
-      const QString opening = shown.isEmpty() ? QStringLiteral("TRN initialized.") : shown;
+      const QString opening = shown.isEmpty() ? QStringLiteral("TRN initialized.") : parts.first();
       EXPECT_EQ(s.log.contains(opening), !shown.isEmpty()) << s.log.toStdString();
       EXPECT_TRUE(s.status.join('\n').contains(opening)) << s.status.join('\n').toStdString();
       EXPECT_EQ(s.translationOpen, shown.isEmpty());
@@ -218,7 +221,7 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
     const test::Query q = test::runQuery(QStringLiteral(KOV_QUERY), f.home, queryFor(file), f.config.path());
     EXPECT_EQ(q.code, c.queryExit) << q.why();
     if (c.queryExit != 0) {
-      EXPECT_TRUE(q.err.contains(shown)) << q.why();
+      for (const QString& part : parts) EXPECT_TRUE(q.err.contains(part)) << q.why();
     }
   }
 }

@@ -202,11 +202,11 @@ bool Startup::openDatabase() {
     for (const QString& e : opening.gs.errors)
       if (prompts_.information) prompts_.information(e);
   if (report.main == LoadReport::Main::Failed) {
-    if (prompts_.error) prompts_.error(report.mainMessage());
+    if (prompts_.error) prompts_.error(report.mainExplained());
     return false;
   }
   for (const auto& f : report.failed)
-    if (prompts_.information) prompts_.information(f.message());
+    if (prompts_.information) prompts_.information(f.explained());
   const SublinearTable& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
   for (const QString& notice : opening.notices()) {
