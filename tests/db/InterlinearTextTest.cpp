@@ -99,7 +99,7 @@ TEST(InterlinearTextLoad, DropsMissingAndFailedSublinearsKeepingTheTableDense) {
   };
   s.sublinears = {sub("a.wl", "A"), sub("b.wl", "B"), sub("c.wl", "C"), sub("d.wl", "D"), sub("e.wl", "E")};
   s.sublinears[1].writeList = false;       // missing: dropped silently
-  s.sublinears[3].writeSelection = false;  // exists but fails: reported
+  s.sublinears[3].writeSelection = false;  // its selection file missing: reported, naming it
   const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   const LoadReport r = fx->load(db);
@@ -108,7 +108,7 @@ TEST(InterlinearTextLoad, DropsMissingAndFailedSublinearsKeepingTheTableDense) {
   EXPECT_EQ(r.dropped, QStringList{"b.wl"});
   ASSERT_EQ(r.failed.size(), 1u);
   EXPECT_EQ(r.failed[0].slot, 4);
-  EXPECT_EQ(r.failed[0].message(), fx->folder + QStringLiteral("d.wl Could not load the Sublinear"));
+  EXPECT_EQ(r.failed[0].message(), fx->folder + QStringLiteral("d.wlx Could not load the Sublinear"));
   EXPECT_FALSE(r.ok());
 
   const SublinearTable& t = db.appliedTable();
