@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -19,13 +20,24 @@
 namespace kov {
 namespace {
 
-enum class Damage { Half, Empty, Flipped, Folder, Fifo, HeaderMangled };
+enum class Damage { Half, Empty, Flipped, Folder, Fifo, HeaderMangled, Scrambled, Garbage };
 
 const char* nameOf(Damage d) {
-  static const char* const names[] = {"truncated to half",   "emptied",
-                                      "bytes flipped",       "a folder in its place",
-                                      "a pipe in its place", "its first section header mangled"};
+  static const char* const names[] = {"truncated to half",
+                                      "emptied",
+                                      "bytes flipped",
+                                      "a folder in its place",
+                                      "a pipe in its place",
+                                      "its first section header mangled",
+                                      "64 random bytes in the middle",
+                                      "replaced by random bytes of the same size"};
   return names[int(d)];
+}
+
+// Random bytes, the same for every run so that a row's message stays the same.
+void randomize(QByteArray& bytes, qsizetype from, qsizetype count) {
+  QRandomGenerator random(26);
+  for (qsizetype i = from; i < std::min(bytes.size(), from + count); ++i) bytes[i] = char(random.bounded(256));
 }
 
 // Damages one file the way a failing disk, an interrupted copy or a careless hand would.
@@ -48,6 +60,8 @@ void damage(const QString& path, Damage d) {
     for (qsizetype i = bytes.size() / 2; i < std::min(bytes.size(), bytes.size() / 2 + 4); ++i)
       bytes[i] = char(~bytes[i]);
   if (d == Damage::HeaderMangled) bytes.replace(bytes.indexOf('['), 2, "[\x01");
+  if (d == Damage::Scrambled) randomize(bytes, std::max<qsizetype>(0, bytes.size() / 2 - 32), 64);
+  if (d == Damage::Garbage) randomize(bytes, 0, bytes.size());
   f.resize(0);
   f.seek(0);
   f.write(bytes);
@@ -158,6 +172,7 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"TRN.wgp", D::Flipped, "", 0},  // other letters in a word: nothing to tell them by
       {"TRN.wgp", D::Folder, "TRN.wgp - is a directory", 1},
       {"TRN.wgp", D::Fifo, "TRN.wgp - is not a regular file", 1},
+      {"TRN.wgp", D::Garbage, "TRN.wgp: word 3 holds the byte 0x0b, which no word holds: the word texts are damaged", 1},
       {"TRN.bk", D::Half, "TRN.bk - file ends early", 1},
       {"TRN.bk", D::Empty, "TRN.bk - file ends early, header record incomplete", 1},
       {"TRN.bk", D::Flipped, "", 0},  // a book name misspelt
