@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/IniFile.h"
+#include "core/Manifest.h"
 #include "core/RegistryStore.h"
 #include "db/InterlinearText.h"
 #include "db/References.h"
@@ -457,6 +458,8 @@ using test::writeFile;
 TEST(InterlinearTextBadInput, GsFilesThatLie) {
   const auto fx = test::buildInterlinear(sampleSpec());
   const QString gsPath = fx->folder + QStringLiteral("TST.gs");
+  // The reader's own checks, as for a text another tool made.
+  ASSERT_TRUE(QFile::remove(fx->folder + Manifest::kFileName));
   const QByteArray xml = gsXmlOf(sampleSpec());
   const QByteArray cells("\x01\x00\x02\x00", 4);
   struct Case {

@@ -3,11 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <functional>
 
 #include "core/IniFile.h"
+#include "core/Manifest.h"
 #include "support/InterlinearFixtures.h"
 #include "support/QueryProcess.h"
 #include "support/StartedProgram.h"
@@ -37,7 +40,8 @@ const char* nameOf(Damage d) {
 // Random bytes, the same for every run so that a row's message stays the same.
 void randomize(QByteArray& bytes, qsizetype from, qsizetype count) {
   QRandomGenerator random(26);
-  for (qsizetype i = from; i < std::min(bytes.size(), from + count); ++i) bytes[i] = char(random.bounded(256));
+  for (qsizetype i = from; i < std::min(bytes.size(), from + count); ++i)
+    bytes[i] = char(random.bounded(256));
 }
 
 // Damages one file the way a failing disk, an interrupted copy or a careless hand would.
@@ -74,8 +78,9 @@ struct ProgramFolder {
   QTemporaryDir config;
   QString home;
 
-  // `selections`: bytes of the gloss line's selection file (-1: one per position).
-  explicit ProgramFolder(int selections = -1) {
+  // `selections`: bytes of the gloss line's selection file (-1: one per position). Without
+  // `manifests` the folder is as another tool would make it: only the files' structure is checked.
+  explicit ProgramFolder(int selections = -1, bool manifests = false) {
     test::InterlinearSpec d;
     d.text = "#MAT 1: logos kai 2: logos @2 1: kai logos";
     d.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}})};
@@ -88,6 +93,9 @@ struct ProgramFolder {
                               {testing::wordsVerse("MAT", 1, 1, {"In", "the", "beginning"}),
                                testing::wordsVerse("MAT", 1, 2, {"the", "word", ","}),
                                testing::wordsVerse("MAT", 2, 1, {"and", "the", "word"})});
+    if (!manifests)
+      for (const QString& folder : {fx->folder, home + QStringLiteral("TRN.t/")})
+        QFile::remove(folder + Manifest::kFileName);
   }
 
   // Where a file of the table lies: the translation's in its folder, the settings in the
@@ -172,7 +180,8 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"TRN.wgp", D::Flipped, "", 0},  // other letters in a word: nothing to tell them by
       {"TRN.wgp", D::Folder, "TRN.wgp - is a directory", 1},
       {"TRN.wgp", D::Fifo, "TRN.wgp - is not a regular file", 1},
-      {"TRN.wgp", D::Garbage, "TRN.wgp: word 3 holds the byte 0x0b, which no word holds: the word texts are damaged", 1},
+      {"TRN.wgp", D::Garbage,
+       "TRN.wgp: word 3 holds the byte 0x0b, which no word holds: the word texts are damaged", 1},
       {"TRN.bk", D::Half, "TRN.bk - file ends early", 1},
       {"TRN.bk", D::Empty, "TRN.bk - file ends early, header record incomplete", 1},
       {"TRN.bk", D::Flipped, "", 0},  // a book name misspelt
@@ -184,12 +193,14 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"TST.gs", D::Folder, "TST.gs - is a directory", 1},
       {"TST.gs", D::Fifo, "TST.gs - is not a regular file", 1},
       // Without its main text the program ends, as it always has.
-      {"TST.WL0", D::Half, mainText + "\nTST.WL0: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past", 1, false},
+      {"TST.WL0", D::Half, mainText + "\nTST.WL0: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past",
+       1, false},
       {"TST.WL0", D::Empty, mainText + "\nTST.WL0: not a word-list file", 1, false},
       {"TST.WL0", D::Flipped, "", 0},
       {"TST.WL0", D::Folder, mainText + "\nTST.WL0: is a directory", 1, false},
       {"TST.WL0", D::Fifo, mainText + "\nTST.WL0: is not a regular file", 1, false},
-      {"gloss.wl", D::Half, sublinear + "\ngloss.wl: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past", 1},
+      {"gloss.wl", D::Half,
+       sublinear + "\ngloss.wl: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past", 1},
       {"gloss.wl", D::Empty, sublinear + "\ngloss.wl: not a word-list file", 1},
       {"gloss.wl", D::Flipped, "", 0},
       {"gloss.wl", D::Folder, sublinear + "\ngloss.wl: is a directory", 1},
@@ -239,6 +250,99 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       for (const QString& part : parts) EXPECT_TRUE(q.err.contains(part)) << q.why();
     }
   }
+}
+
+// With the writers' manifests a change no structure shows is told too: random bytes in the middle
+// of a file, or a file replaced by garbage of its size. The file is named with the reason, and a
+// search that needs it finds nothing instead of a phantom verse.
+TEST(E2eDamagedFolder, EachChangeSinceWritingIsToldByTheManifest) {
+  const char* const files[] = {"TST.WL0", "TST.gs",  "gloss.wl", "gloss.wlx", "TRN.GD",
+                               "TRN.gdi", "TRN.WI1", "TRN.WI2",  "TRN.wgp",   "TRN.bk"};
+  for (const char* name : files)
+    for (const Damage d : {Damage::Scrambled, Damage::Garbage}) {
+      const QString file = QString::fromLatin1(name);
+      SCOPED_TRACE(std::string(name) + ", " + nameOf(d));
+      ProgramFolder f(-1, true);
+      damage(f.path(file), d);
+      const QString reason = file + QStringLiteral(" - changed since it was written: ");
+      const QString listReason = file + QStringLiteral(": changed since it was written: ");
+      const auto told = [&](const QString& text) {
+        return text.contains(reason) || text.contains(listReason);
+      };
+
+      const Start s = startProgram(f);
+      // Without its main text the program ends, as it always has.
+      EXPECT_EQ(s.cameUp, file != QStringLiteral("TST.WL0"));
+      EXPECT_TRUE(told(s.messages.join('\n'))) << s.messages.join('\n').toStdString();
+      if (file.startsWith(QStringLiteral("TRN."))) {
+        EXPECT_FALSE(s.translationOpen);
+      }
+
+      const test::Query q =
+          test::runQuery(QStringLiteral(KOV_QUERY), f.home, queryFor(file), f.config.path());
+      EXPECT_EQ(q.code, 1) << q.why();
+      EXPECT_TRUE(told(q.err)) << q.why();
+    }
+}
+
+// The same on the default database: a search over a damaged file is refused with the file and the
+// reason, never answered with a phantom or a lost verse. The database is copied once; each row damages
+// one file of the copy and puts it back.
+TEST(E2eDamagedFolder, TheDefaultDatabaseTellsEachChangedFile) {
+  QString source = qEnvironmentVariable("KOV_HOME");
+  if (source.isEmpty()) source = QDir::homePath() + QStringLiteral("/.local/share/kov");
+  if (!QFile::exists(source + QStringLiteral("/interlinear/WLC/") + Manifest::kFileName))
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  QTemporaryDir home, config;
+  const QString copy = home.path() + QLatin1Char('/');
+  ASSERT_EQ(std::system(("cp -r '" + source + "/interlinear' '" + source + "/KJV.t' '" + source +
+                         "/Default.ini' '" + source + "/books.ini' '" + copy + "'")
+                            .toLocal8Bit()
+                            .constData()),
+            0);
+  const QStringList hebrew = {QStringLiteral("--text"), QStringLiteral("WLC"), QStringLiteral("--col"),
+                              QStringLiteral("strong=H430"), QStringLiteral("--count")};
+  const QStringList greek = {QStringLiteral("--text"), QStringLiteral("N1904"), QStringLiteral("--col"),
+                             QStringLiteral("strong=G2316"), QStringLiteral("--count")};
+  const QStringList english = {QStringLiteral("--translation"), QStringLiteral("KJV"),
+                               QStringLiteral("--line"), QStringLiteral("God"), QStringLiteral("--count")};
+  struct Case {
+    const char* file;
+    Damage damage;
+    const QStringList& query;
+  };
+  const Case cases[] = {
+      {"interlinear/WLC/WLC.WL0", Damage::Scrambled, hebrew},
+      {"interlinear/WLC/WLC.gs", Damage::Scrambled, hebrew},
+      {"interlinear/WLC/strong.wlx", Damage::Scrambled, hebrew},
+      {"interlinear/N1904/N1904.WL0", Damage::Scrambled, greek},
+      {"interlinear/N1904/N1904.gs", Damage::Scrambled, greek},
+      {"interlinear/N1904/strong.wl", Damage::Scrambled, greek},
+      {"interlinear/N1904/strong.wlx", Damage::Scrambled, greek},
+      {"KJV.t/KJV.wgp", Damage::Scrambled, english},
+      {"KJV.t/KJV.wgp", Damage::Garbage, english},
+      {"KJV.t/KJV.GD", Damage::Scrambled, english},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + nameOf(c.damage));
+    const QString path = copy + QString::fromLatin1(c.file);
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray kept = original.readAll();
+    original.close();
+    damage(path, c.damage);
+    const test::Query q = test::runQuery(QStringLiteral(KOV_QUERY), copy, c.query, config.path());
+    EXPECT_EQ(q.code, 1) << q.why();
+    EXPECT_TRUE(q.out.isEmpty()) << q.why();
+    EXPECT_TRUE(q.err.contains(QFileInfo(path).fileName())) << q.why();
+    EXPECT_TRUE(q.err.contains(QStringLiteral("changed since it was written: CRC differs"))) << q.why();
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+    back.write(kept);
+  }
+  // Put back, every file answers again.
+  for (const QStringList* query : {&hebrew, &greek, &english})
+    EXPECT_EQ(test::runQuery(QStringLiteral(KOV_QUERY), copy, *query, config.path()).code, 0);
 }
 
 // A line whose selections end before the text does loads; the start-up log says so.
