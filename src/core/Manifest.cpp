@@ -18,6 +18,7 @@ namespace kov {
 namespace {
 
 const QString kOrigin = QStringLiteral("origin");
+const QString kBuild = QStringLiteral("build");
 
 QString fileNameOf(const QString& path) { return QFileInfo(path).fileName(); }
 
@@ -68,6 +69,10 @@ Manifest Manifest::parse(const QByteArray& text) {
       m.origin_ = line.mid(a + 1).trimmed();
       continue;
     }
+    if (line.left(a) == kBuild) {
+      m.build_ << line.mid(a + 1);
+      continue;
+    }
     const qsizetype b = line.indexOf(QLatin1Char(' '), a + 1);
     if (b < 0) continue;
     bool crcOk = false, sizeOk = false;
@@ -97,6 +102,7 @@ QString Manifest::mismatch(const QString& name, QByteArrayView bytes) const {
 QByteArray Manifest::serialize() const {
   QByteArray out = "# Size and CRC-32 of each file as it was written: <crc32> <size> <name>\n";
   if (!origin_.isEmpty()) out += (kOrigin + QLatin1Char(' ') + origin_).toUtf8() + '\n';
+  for (const QString& argument : build_) out += (kBuild + QLatin1Char(' ') + argument).toUtf8() + '\n';
   for (const Entry& e : entries_)
     out += QStringLiteral("%1 %2 %3\n").arg(e.crc, 8, 16, QLatin1Char('0')).arg(e.size).arg(e.name).toUtf8();
   return out;
@@ -134,9 +140,11 @@ QString manifestMismatchOfFile(const QString& path) {
   return differs(*e, e->size, crc);
 }
 
-bool writeManifestOf(const QString& folder, const QString& origin, QString* error) {
+bool writeManifestOf(const QString& folder, const QString& origin, const QStringList& buildArguments,
+                     QString* error) {
   Manifest m;
   m.setOrigin(origin);
+  m.setBuildArguments(buildArguments);
   const QDir dir(folder);
   for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
     if (info.fileName().compare(Manifest::kFileName, Qt::CaseInsensitive) == 0) continue;
@@ -150,16 +158,30 @@ bool writeManifestOf(const QString& folder, const QString& origin, QString* erro
   return m.write(folder, error);
 }
 
-bool writeDatabaseManifests(const QString& prgDir, const QString& origin, QString* error) {
+QStringList textFolders(const QString& prgDir) {
   const QString root = withTrailingSlash(prgDir);
   QStringList folders;
   const QString interlinear = withTrailingSlash(findNoCase(root, QStringLiteral("interlinear")));
-  for (const QString& text : QDir(interlinear).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+  for (const QString& text : QDir(interlinear).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
     folders << interlinear + text;
-  for (const QString& t : QDir(root).entryList({QStringLiteral("*.t")}, QDir::Dirs | QDir::NoDotAndDotDot))
+  for (const QString& t :
+       QDir(root).entryList({QStringLiteral("*.t")}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
     folders << root + t;
-  for (const QString& folder : folders)
-    if (!writeManifestOf(folder, origin, error)) return false;
+  return folders;
+}
+
+Manifest Manifest::ofDefaultDatabase(const QString& prgDir) {
+  for (const QString& folder : textFolders(prgDir)) {
+    Manifest m = read(folder);
+    if (m.origin() == kDefaultDatabase) return m;
+  }
+  return {};
+}
+
+bool writeDatabaseManifests(const QString& prgDir, const QString& origin, const QStringList& buildArguments,
+                            QString* error) {
+  for (const QString& folder : textFolders(prgDir))
+    if (!writeManifestOf(folder, origin, buildArguments, error)) return false;
   return true;
 }
 

@@ -38,6 +38,13 @@ class Manifest {
   bool exists() const { return exists_; }
   const QString& origin() const { return origin_; }
   void setOrigin(const QString& origin) { origin_ = origin; }
+  // The arguments the builder ran with ("build <argument>" lines, in order), so that the program
+  // can build the folder again the same way.
+  const QStringList& buildArguments() const { return build_; }
+  void setBuildArguments(const QStringList& arguments) { build_ = arguments; }
+  // The manifest of a text folder of `prgDir` that the database builder wrote as the default
+  // database; exists() false when the program folder holds none.
+  static Manifest ofDefaultDatabase(const QString& prgDir);
   // The entry of `name` (compared without case), nullptr when the manifest does not list it.
   const Entry* find(const QString& name) const;
   // Lists `name` with the size and CRC-32 of `bytes`.
@@ -55,6 +62,7 @@ class Manifest {
  private:
   bool exists_ = false;
   QString origin_;
+  QStringList build_;
   QMap<QString, Entry> entries_;
 };
 
@@ -69,9 +77,13 @@ QString manifestMismatch(const QString& path, QByteArrayView bytes);
 QString manifestMismatchOfFile(const QString& path);
 
 // Writes the manifest of every regular file in `folder` (the manifest itself left out).
-bool writeManifestOf(const QString& folder, const QString& origin, QString* error = nullptr);
-// The database builder's last step: a manifest for each text folder of a program folder (every
-// folder of "interlinear/" and every translation folder "*.t").
-bool writeDatabaseManifests(const QString& prgDir, const QString& origin, QString* error = nullptr);
+bool writeManifestOf(const QString& folder, const QString& origin, const QStringList& buildArguments,
+                     QString* error = nullptr);
+// The text folders of a program folder: every folder of "interlinear/" and every "*.t" folder.
+QStringList textFolders(const QString& prgDir);
+// The database builder's last step: a manifest for each text folder of a program folder, with the
+// arguments it ran with.
+bool writeDatabaseManifests(const QString& prgDir, const QString& origin, const QStringList& buildArguments,
+                            QString* error = nullptr);
 
 }  // namespace kov

@@ -59,6 +59,7 @@ TEST(Manifest, WritersListTheirFilesAndReadersSeeChanges) {
 TEST(Manifest, WhatDoesNotReadChecksNothing) {
   QTemporaryDir dir;
   EXPECT_FALSE(Manifest::read(dir.path()).exists());
+  EXPECT_FALSE(Manifest::ofDefaultDatabase(dir.path()).exists());
   EXPECT_TRUE(manifestMismatch(dir.filePath(QStringLiteral("a.wl")), "x").isEmpty());
 
   const Manifest m = Manifest::parse(
@@ -92,15 +93,18 @@ TEST(Manifest, TheBuilderListsEachTextFolder) {
   put(QStringLiteral("interlinear/TST/TST.gs"), "stream");
   put(QStringLiteral("TRN.t/TRN.GD"), "codes");
   put(QStringLiteral("Notes.s/n.txt"), "note");
-  ASSERT_TRUE(writeDatabaseManifests(prg.path(), Manifest::kDefaultDatabase));
+  const QStringList arguments = {QStringLiteral("--out"), QStringLiteral("a folder/with blanks")};
+  ASSERT_TRUE(writeDatabaseManifests(prg.path(), Manifest::kDefaultDatabase, arguments));
 
   const Manifest text = Manifest::read(root.filePath(QStringLiteral("interlinear/TST")));
   EXPECT_EQ(text.origin(), Manifest::kDefaultDatabase);
+  EXPECT_EQ(text.buildArguments(), arguments);
+  EXPECT_EQ(Manifest::ofDefaultDatabase(prg.path()).buildArguments(), arguments);
   EXPECT_EQ(text.entries().size(), 2);
   EXPECT_EQ(Manifest::read(root.filePath(QStringLiteral("TRN.t"))).entries().size(), 1);
   EXPECT_FALSE(Manifest::read(root.filePath(QStringLiteral("Notes.s"))).exists());
   // Written again, the manifest does not list itself.
-  ASSERT_TRUE(writeDatabaseManifests(prg.path(), Manifest::kDefaultDatabase));
+  ASSERT_TRUE(writeDatabaseManifests(prg.path(), Manifest::kDefaultDatabase, arguments));
   EXPECT_EQ(Manifest::read(root.filePath(QStringLiteral("interlinear/TST"))).entries().size(), 2);
 }
 

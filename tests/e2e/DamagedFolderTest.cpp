@@ -115,12 +115,13 @@ struct Start {
   QStringList status;            // the status lines of the start
 };
 
-// Starts the program in this process on the folder, answering every question with No; `look` sees
-// the program once it has come up.
-Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}) {
+// Starts the program in this process on a program folder with a settings folder, answering every
+// question with No (or Yes); `look` sees the program once it has come up.
+Start startProgramOn(const QString& home, const QString& config, const std::function<void(Startup&)>& look,
+                     bool yes) {
   Start result;
   {
-    test::StartedProgram program(f.home, {f.config.path(), {}});
+    test::StartedProgram program(home, {config, {}, yes});
     Startup& s = *program.startup;
     result.cameUp = program.started && s.mainWindow();
     result.translationOpen = s.translations() && s.translations()->initialized(1);
@@ -131,6 +132,11 @@ Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& 
     result.messages = program.messages;
   }
   return result;
+}
+
+// The same on a fixture folder.
+Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}, bool yes = false) {
+  return startProgramOn(f.home, f.config.path(), look, yes);
 }
 
 QStringList queryFor(const QString& file) {
@@ -285,21 +291,28 @@ TEST(E2eDamagedFolder, EachChangeSinceWritingIsToldByTheManifest) {
     }
 }
 
+// A copy of the default database (its texts, translation and factory settings) in `into`; empty
+// when there is none to copy.
+QString copyOfDefaultDatabase(const QTemporaryDir& into) {
+  QString source = qEnvironmentVariable("KOV_HOME");
+  if (source.isEmpty()) source = QDir::homePath() + QStringLiteral("/.local/share/kov");
+  if (!QFile::exists(source + QStringLiteral("/interlinear/WLC/") + Manifest::kFileName)) return {};
+  const QString copy = into.path() + QLatin1Char('/');
+  QString command = QStringLiteral("cp -r");
+  for (const char* part : {"interlinear", "KJV.t", "Default.ini", "books.ini"})
+    command += QStringLiteral(" '%1/%2'").arg(source, QLatin1String(part));
+  command += QStringLiteral(" '%1'").arg(copy);
+  return std::system(command.toLocal8Bit().constData()) == 0 ? copy : QString();
+}
+
 // The same on the default database: a search over a damaged file is refused with the file and the
 // reason, never answered with a phantom or a lost verse. The database is copied once; each row damages
 // one file of the copy and puts it back.
 TEST(E2eDamagedFolder, TheDefaultDatabaseTellsEachChangedFile) {
-  QString source = qEnvironmentVariable("KOV_HOME");
-  if (source.isEmpty()) source = QDir::homePath() + QStringLiteral("/.local/share/kov");
-  if (!QFile::exists(source + QStringLiteral("/interlinear/WLC/") + Manifest::kFileName))
-    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
   QTemporaryDir home, config;
-  const QString copy = home.path() + QLatin1Char('/');
-  ASSERT_EQ(std::system(("cp -r '" + source + "/interlinear' '" + source + "/KJV.t' '" + source +
-                         "/Default.ini' '" + source + "/books.ini' '" + copy + "'")
-                            .toLocal8Bit()
-                            .constData()),
-            0);
+  const QString copy = copyOfDefaultDatabase(home);
+  if (copy.isEmpty())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
   const QStringList hebrew = {QStringLiteral("--text"), QStringLiteral("WLC"), QStringLiteral("--col"),
                               QStringLiteral("strong=H430"), QStringLiteral("--count")};
   const QStringList greek = {QStringLiteral("--text"), QStringLiteral("N1904"), QStringLiteral("--col"),
@@ -343,6 +356,84 @@ TEST(E2eDamagedFolder, TheDefaultDatabaseTellsEachChangedFile) {
   // Put back, every file answers again.
   for (const QStringList* query : {&hebrew, &greek, &english})
     EXPECT_EQ(test::runQuery(QStringLiteral(KOV_QUERY), copy, *query, config.path()).code, 0);
+}
+
+// A damaged main text of the default database: the question offers to rebuild it. Answered No, the
+// program opens what is intact (the Greek text and the KJV) and says which text it shows instead.
+TEST(E2eDamagedFolder, ADamagedMainTextOfTheDefaultDatabaseLeavesTheRestOpen) {
+  QTemporaryDir home, config;
+  const QString copy = copyOfDefaultDatabase(home);
+  if (copy.isEmpty() || !QDir(copy + QStringLiteral("interlinear/N1904")).exists())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  damage(copy + QStringLiteral("interlinear/WLC/WLC.WL0"), Damage::Scrambled);
+  const Start s = startProgramOn(
+      copy, config.path(),
+      [](Startup& program) {
+        EXPECT_EQ(program.database()->mainName(), QStringLiteral("N1904"));
+        EXPECT_TRUE(program.translations()->initialized(1));
+      },
+      false);
+  ASSERT_TRUE(s.cameUp) << s.messages.join('\n').toStdString();
+  ASSERT_GE(s.messages.size(), 2);
+  EXPECT_TRUE(
+      s.messages[0].contains(QStringLiteral("WLC.WL0  Could not load the Main text\nWLC.WL0: changed since "
+                                            "it was written: CRC differs")))
+      << s.messages[0].toStdString();
+  EXPECT_TRUE(s.messages[0].endsWith(QStringLiteral("Rebuild the default database now?")));
+  EXPECT_TRUE(s.messages.contains(QStringLiteral("WLC could not be opened; N1904 is shown instead.")))
+      << s.messages.join('\n').toStdString();
+}
+
+// Answered Yes, the builder runs with the arguments the manifest keeps; when its sources are gone the
+// message says which, and the program comes up with what is intact.
+TEST(E2eDamagedFolder, ARebuildWithoutItsSourcesSaysWhatIsMissing) {
+  ProgramFolder f(-1, true);
+  for (const QString& folder : {f.fx->folder, f.home + QStringLiteral("TRN.t/")}) {
+    Manifest m = Manifest::read(folder);
+    m.setOrigin(Manifest::kDefaultDatabase);
+    m.setBuildArguments({QStringLiteral("--out"), QStringLiteral("/elsewhere"), QStringLiteral("--morphhb"),
+                         f.home + QStringLiteral("gone/morphhb"), QStringLiteral("--books"),
+                         f.home + QStringLiteral("books.ini")});
+    ASSERT_TRUE(m.write(folder));
+  }
+  damage(f.path(QStringLiteral("gloss.wlx")), Damage::Scrambled);
+  const Start s = startProgram(f, {}, true);
+  EXPECT_TRUE(s.cameUp);
+  ASSERT_EQ(s.messages.size(), 2) << s.messages.join('\n').toStdString();
+  EXPECT_TRUE(
+      s.messages[0].startsWith(f.path(QStringLiteral("gloss.wlx")) + QStringLiteral(" Could not load")));
+  EXPECT_TRUE(s.messages[1].startsWith(QStringLiteral("The default database cannot be rebuilt; missing:\n"
+                                                      "the Hebrew Old Testament (npm package morphhb): ") +
+                                       f.home + QStringLiteral("gone/morphhb\n\n")))
+      << s.messages[1].toStdString();
+}
+
+// Answered Yes with the sources at hand, the builder makes the default database again and the
+// program opens it whole. Takes as long as a build (about ten seconds).
+TEST(E2eDamagedFolder, ADamagedFileOfTheDefaultDatabaseIsRebuiltFromTheMessage) {
+  QTemporaryDir home, config;
+  const QString copy = copyOfDefaultDatabase(home);
+  if (copy.isEmpty())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  const Manifest built = Manifest::read(copy + QStringLiteral("KJV.t"));
+  for (const QString& argument : built.buildArguments())
+    if (argument.startsWith(QLatin1Char('/')) && !argument.startsWith(home.path()) &&
+        !QFileInfo::exists(argument))
+      GTEST_SKIP() << "the sources of the default database are not here: " << argument.toStdString();
+  damage(copy + QStringLiteral("KJV.t/KJV.wgp"), Damage::Garbage);
+  const Start s = startProgramOn(
+      copy, config.path(),
+      [](Startup& program) {
+        EXPECT_EQ(program.database()->mainName(), QStringLiteral("WLC"));
+        EXPECT_TRUE(program.translations()->initialized(1));
+      },
+      true);
+  ASSERT_TRUE(s.cameUp);
+  ASSERT_EQ(s.messages.size(), 1) << s.messages.join('\n').toStdString();
+  EXPECT_TRUE(s.messages[0].contains(QStringLiteral("KJV.wgp - changed since it was written")));
+  EXPECT_TRUE(s.status.contains(QStringLiteral("KJV initialized."))) << s.status.join('\n').toStdString();
+  // The rebuilt file is the one its manifest lists.
+  EXPECT_TRUE(manifestMismatchOfFile(copy + QStringLiteral("KJV.t/KJV.wgp")).isEmpty());
 }
 
 // A line whose selections end before the text does loads; the start-up log says so.

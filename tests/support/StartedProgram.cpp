@@ -83,6 +83,8 @@ QProcessEnvironment programEnvironment(const QString& home, const QString& confi
   return env;
 }
 
+StartedProgram::StartedProgram(const QString& home) : StartedProgram(home, Options{}) {}
+
 StartedProgram::StartedProgram(const QString& home, const Options& options) : config_(options.config) {
   if (config_.isEmpty()) {
     ownConfig_ = std::make_unique<QTemporaryDir>();
@@ -101,9 +103,9 @@ StartedProgram::StartedProgram(const QString& home, const Options& options) : co
   Startup::Prompts prompts;
   prompts.error = [this](const QString& e) { messages << e; };
   prompts.information = prompts.error;
-  prompts.confirm = [this](const QString& q) {
+  prompts.confirm = [this, yes = options.yes](const QString& q) {
     messages << q;
-    return false;
+    return yes;
   };
   startup = std::make_unique<Startup>(prompts);
   try {

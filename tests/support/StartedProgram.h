@@ -36,17 +36,19 @@ bool showActive(QWidget* w);
 // traced on standard output.
 QProcessEnvironment programEnvironment(const QString& home, const QString& config, const QString& user);
 
-// Starts the program in this process on a program folder. Questions are answered No; errors,
+// Starts the program in this process on a program folder. Questions are answered No (or Yes); errors,
 // information and questions are kept in `messages` in the order they came. The environment it
 // set is put back when it goes.
 class StartedProgram {
  public:
   struct Options {
-    QString config;  // the settings folder; empty: one of its own, removed with it
-    QString user;    // the running-copy name; empty: one of its own, so no other copy is seen
+    QString config;    // the settings folder; empty: one of its own, removed with it
+    QString user;      // the running-copy name; empty: one of its own, so no other copy is seen
+    bool yes = false;  // questions are answered Yes instead
   };
 
-  explicit StartedProgram(const QString& home, const Options& options = {});
+  explicit StartedProgram(const QString& home);
+  StartedProgram(const QString& home, const Options& options);
   ~StartedProgram();
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;

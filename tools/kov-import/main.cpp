@@ -227,7 +227,7 @@ int main(int argc, char** argv) {
   all.insert(all.end(), greekDict.begin(), greekDict.end());
   if (!writeStrongNotes(work, QStringLiteral("Strongs"), all, &error)) return failWith(error);
 
-  if (!writeDatabaseManifests(work, Manifest::kDefaultDatabase, &error)) return failWith(error);
+  if (!writeDatabaseManifests(work, Manifest::kDefaultDatabase, args.mid(1), &error)) return failWith(error);
   // Read everything back with the program's readers before it replaces the old database.
   if (!summariseText(work + QStringLiteral("interlinear/"), QStringLiteral("WLC"))) return 1;
   if (withNt && !summariseText(work + QStringLiteral("interlinear/"), QStringLiteral("N1904"))) return 1;
