@@ -6,7 +6,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
-#include "core/AtomicFile.h"
+#include "core/Manifest.h"
 #include "db/ChunkHeader.h"
 
 namespace kov {
@@ -236,7 +236,7 @@ std::optional<QByteArray> buildGsFile(const GsContent& content, QString* error) 
 
 bool writeGsFile(const QString& path, const GsContent& content, QString* error) {
   const std::optional<QByteArray> bytes = buildGsFile(content, error);
-  return bytes && writeFileAtomic(path, *bytes, error);
+  return bytes && writeDataFile(path, *bytes, error);
 }
 
 }  // namespace kov

@@ -11,6 +11,7 @@
 
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 #include "core/RegistryStore.h"
 #include "db/StreamLimits.h"
@@ -143,6 +144,10 @@ GsReadResult InterlinearText::readGs() {
     result.errors.append(error);
     return result;
   }
+  if (const QString changed = manifestMismatch(path, *bytes); !changed.isEmpty()) {
+    result.errors.append(path + QStringLiteral(": ") + changed);
+    return result;
+  }
   GsContent content;
   result = parseGs(*bytes, content);
   if (result.valid) installGs(std::move(content), &result.errors);
@@ -256,14 +261,19 @@ LoadReport InterlinearText::loadAll(const RegistryStore* registry) {
     SublinearSlot& s = pending_.slot(i);
     const QString path = folder + s.fileName;
     if (s.fileName.isEmpty() || !QFileInfo::exists(listPath(folder, s.fileName))) {
-      report.dropped.append(s.fileName);
+      // A file the folder's manifest lists was lost, not left out: that is told.
+      if (!s.fileName.isEmpty() && Manifest::read(folder).find(s.fileName))
+        report.failed.push_back(
+            {j, s.fileName, path, {s.fileName + QStringLiteral(": missing, the manifest lists it")}});
+      else
+        report.dropped.append(s.fileName);
       continue;
     }
     WordList& list = lists_[std::size_t(i)];
     RenderingSelection& sel = selections_[std::size_t(i)];
     const SublinearLoadResult lr = loadSublinear(folder, s, list, sel);
     if (lr.failed != 0) {
-      report.failed.push_back({j, s.fileName, path, lr.errors});
+      report.failed.push_back({j, s.fileName, path, lr.errors, lr.failed});
       list.clear();
       sel.clear();
       continue;

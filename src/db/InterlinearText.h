@@ -78,8 +78,13 @@ struct LoadReport {
     QString fileName;
     QString path;  // folder + file name
     QStringList errors;
-    // "<path> Could not load the Sublinear"
-    QString message() const { return path + QStringLiteral(" Could not load the Sublinear"); }
+    int files = 2;  // which file failed: bit 0 the selection file (".wlx"), bit 1 the list
+    // "<path> Could not load the Sublinear", naming the selection file when only it failed.
+    QString message() const {
+      return (files == 1 ? path + QLatin1Char('x') : path) + QStringLiteral(" Could not load the Sublinear");
+    }
+    // The message with the reasons below it, for a message box.
+    QString explained() const { return withReasons(message(), errors); }
   };
 
   Main main = Main::Loaded;
@@ -91,6 +96,11 @@ struct LoadReport {
 
   // "<main>.WL0  Could not load the Main text"
   QString mainMessage() const { return mainFile + QStringLiteral("  Could not load the Main text"); }
+  QString mainExplained() const { return withReasons(mainMessage(), mainErrors); }
+  // A message line with what the reader found wrong, one reason a line.
+  static QString withReasons(const QString& message, const QStringList& reasons) {
+    return reasons.isEmpty() ? message : message + QLatin1Char('\n') + reasons.join(QLatin1Char('\n'));
+  }
   bool ok() const { return main == Main::Loaded && failed.empty(); }
 };
 

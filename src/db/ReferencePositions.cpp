@@ -8,8 +8,8 @@
 #include <charconv>
 #include <optional>
 
-#include "core/AtomicFile.h"
 #include "core/FileLookup.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 
 namespace kov {
@@ -165,7 +165,7 @@ QByteArray formatBk(const BookTable& table) {
 }
 
 bool writeBkFile(const QString& path, const BookTable& table, QString* error) {
-  return writeFileAtomic(path, formatBk(table), error);
+  return writeDataFile(path, formatBk(table), error);
 }
 
 // ---- ".gdi" ------------------------------------------------------------------------
@@ -214,7 +214,7 @@ QByteArray formatGdi(const std::vector<ChapterRecord>& chapters) {
 }
 
 bool writeGdiFile(const QString& path, const std::vector<ChapterRecord>& chapters, QString* error) {
-  return writeFileAtomic(path, formatGdi(chapters), error);
+  return writeDataFile(path, formatGdi(chapters), error);
 }
 
 // ---- ReferencePositions ----------------------------------------------------------------------
@@ -270,6 +270,10 @@ int ReferencePositions::init(std::vector<ReferencePositionsError>* errors) {
       return false;
     }
     data = f.readAll();
+    if (const QString changed = manifestMismatch(actual, data); !changed.isEmpty()) {
+      report(ReferencePositionsError::Kind::Unreadable, path, path + QStringLiteral(" - ") + changed);
+      return false;
+    }
     return true;
   };
 

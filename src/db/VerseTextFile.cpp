@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "core/AtomicFile.h"
 #include "core/FileLookup.h"
+#include "core/Manifest.h"
 #include "db/ChunkHeader.h"
 
 namespace kov {
@@ -249,7 +249,7 @@ std::optional<QByteArray> buildVerseTextFile(const std::vector<VerseText>& verse
 bool writeVerseTextFile(const QString& path, const std::vector<VerseText>& verses, const std::string& xml,
                         QString* error) {
   const std::optional<QByteArray> bytes = buildVerseTextFile(verses, xml, WordListHeader{}, error);
-  return bytes && writeFileAtomic(path, *bytes, error);
+  return bytes && writeDataFile(path, *bytes, error);
 }
 
 }  // namespace kov

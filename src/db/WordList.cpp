@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/AtomicFile.h"
 #include "core/FileLookup.h"
+#include "core/Manifest.h"
 #include "db/ChunkHeader.h"
 
 namespace kov {
@@ -570,7 +570,15 @@ QString selectionPath(const QString& folder, const QString& fileName) {
 
 WlLoadResult loadList(const QString& folder, SublinearSlot& slot, WordList& list) {
   QString error;
-  const std::optional<QByteArray> bytes = readWholeFile(listPath(folder, slot.fileName), &error);
+  const QString path = listPath(folder, slot.fileName);
+  std::optional<QByteArray> bytes = readWholeFile(path, &error);
+  // A file its manifest says was written otherwise is not read: its entries would be taken as good.
+  if (bytes) {
+    if (const QString changed = manifestMismatch(path, *bytes); !changed.isEmpty()) {
+      error = slot.fileName + QStringLiteral(": ") + changed;
+      bytes.reset();
+    }
+  }
   if (!bytes) {
     WlLoadResult result = parseList({}, slot.fileName, slot, list);
     result.errors = QStringList{error};
@@ -583,7 +591,11 @@ WlLoadResult loadSelection(const QString& folder, const SublinearSlot& slot, Ren
   QString error;
   const QString path = selectionPath(folder, slot.fileName);
   const std::optional<QByteArray> bytes = readWholeFile(path, &error);
-  if (!bytes) {
+  if (bytes) {
+    if (const QString changed = manifestMismatch(path, *bytes); !changed.isEmpty())
+      error = path + QStringLiteral(": ") + changed;
+  }
+  if (!bytes || !error.isEmpty()) {
     selection.clear();
     return WlLoadResult{kSelectionParts, {error}};
   }
@@ -657,14 +669,14 @@ bool saveList(const QString& folder, SublinearSlot& slot, const WordList& list, 
     if (error) *error = slot.fileName + QStringLiteral(": ") + *error;
     return false;
   }
-  if (!writeFileAtomic(listPath(folder, slot.fileName), *bytes, error)) return false;
+  if (!writeDataFile(listPath(folder, slot.fileName), *bytes, error)) return false;
   slot.listHeader.dateModify = now;
   return true;
 }
 
 bool saveSelection(const QString& folder, const SublinearSlot& slot, const RenderingSelection& selection,
                    QString* error) {
-  return writeFileAtomic(selectionPath(folder, slot.fileName), buildSelectionFile(selection), error);
+  return writeDataFile(selectionPath(folder, slot.fileName), buildSelectionFile(selection), error);
 }
 
 bool createList(const QString& folder, const QString& name, const std::string& xmlText,
@@ -684,7 +696,7 @@ bool createList(const QString& folder, const QString& name, const std::string& x
 bool createSelection(const QString& folder, const QString& name, uint8_t value, int32_t lastPosition,
                      QString* error) {
   const RenderingSelection selection(size_t(std::max(lastPosition + 1, 0)), value);
-  return writeFileAtomic(findNoCase(folder, name + QStringLiteral(".wlx")), buildSelectionFile(selection),
+  return writeDataFile(findNoCase(folder, name + QStringLiteral(".wlx")), buildSelectionFile(selection),
                          error);
 }
 
@@ -697,7 +709,7 @@ bool rewriteHeader(const QString& folder, const SublinearSlot& slot, QString* er
     if (error) *error = path + QStringLiteral(": ") + *error;
     return false;
   }
-  return writeFileAtomic(path, *rewritten, error);
+  return writeDataFile(path, *rewritten, error);
 }
 
 }  // namespace kov

@@ -15,6 +15,24 @@ constexpr int kWordsPerCheckpoint = TranslationReader::kWordsPerCheckpoint;
 // Enough lines to show what kind of damage it is without burying the message.
 constexpr int kMaxChapterLines = 3;
 
+// Whether a byte can stand in a word: the writer splits at blanks, tabs and line ends, and the
+// only control codes a word holds are the style codes (bold 0x02, superscript 0x14, italic 0x19).
+bool wordByte(unsigned char c) { return (c >= 0x20 && c != 0x7F) || c == 0x02 || c == 0x14 || c == 0x19; }
+
+// The first word whose text holds a byte no word holds: with lengths that add up, the texts
+// themselves were overwritten. Empty when every word reads.
+QString garbledWord(const TranslationReader& reader) {
+  for (int n = 1; n < reader.wordCount(); ++n) {
+    const std::string word = reader.getWord(n);
+    for (const char c : word)
+      if (!wordByte(static_cast<unsigned char>(c)))
+        return QStringLiteral("word %1 holds the byte 0x%2, which no word holds: the word texts are damaged")
+            .arg(n)
+            .arg(static_cast<unsigned char>(c), 2, 16, QLatin1Char('0'));
+  }
+  return {};
+}
+
 QStringList wordTableProblems(const TranslationReader& reader, const QString& file) {
   QStringList out;
   const TranslationReader::FileSizes& size = reader.fileSizes();
@@ -52,6 +70,8 @@ QStringList wordTableProblems(const TranslationReader& reader, const QString& fi
     out << file + QStringLiteral(".wgp holds %1 bytes, the word lengths add up to %2")
                       .arg(size.wgp)
                       .arg(offset - 1);
+  else if (const QString garbled = garbledWord(reader); !garbled.isEmpty())
+    out << file + QStringLiteral(".wgp: ") + garbled;
   return out;
 }
 

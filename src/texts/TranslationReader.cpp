@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/FileLookup.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 #include "db/ReferencePositions.h"
 
@@ -26,6 +27,10 @@ bool readWhole(const QString& path, QByteArray& out, QString& error) {
     return false;
   }
   out = f.readAll();
+  if (const QString changed = manifestMismatch(path, out); !changed.isEmpty()) {
+    error = path + QStringLiteral(" - ") + changed;
+    return false;
+  }
   return true;
 }
 
@@ -70,6 +75,12 @@ bool TranslationReader::init() {
     QString why;
     openForReading(probe, &why);
     error_ = gd_.fileName() + QStringLiteral(" - ") + why;
+    return false;
+  }
+  // The stream is read in blocks as verses are shown; its manifest entry is checked here, once.
+  if (const QString changed = manifestMismatchOfFile(gd_.fileName()); !changed.isEmpty()) {
+    toggleOpen();
+    error_ = gd_.fileName() + QStringLiteral(" - ") + changed;
     return false;
   }
 

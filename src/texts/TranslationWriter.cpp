@@ -4,7 +4,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "core/AtomicFile.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 #include "texts/TranslationReader.h"
 
@@ -234,10 +234,10 @@ bool writeTranslationDataFiles(const QString& dir, const QString& name, const Tr
   if (books.header.bka.empty()) books.header.bka = name.left(5).toStdString();
   if (books.header.bks.empty()) books.header.bks = name.left(3).toUpper().toStdString();
   // The stream last: a reader finding it finds the table that goes with it.
-  return writeFileAtomic(p + QStringLiteral(".WI1"), wi1, error) &&
-         writeFileAtomic(p + QStringLiteral(".WI2"), wi2, error) &&
-         writeFileAtomic(p + QStringLiteral(".wgp"), wgp, error) &&
-         writeFileAtomic(p + QStringLiteral(".GD"), gd, error) &&
+  return writeDataFile(p + QStringLiteral(".WI1"), wi1, error) &&
+         writeDataFile(p + QStringLiteral(".WI2"), wi2, error) &&
+         writeDataFile(p + QStringLiteral(".wgp"), wgp, error) &&
+         writeDataFile(p + QStringLiteral(".GD"), gd, error) &&
          writeBkFile(p + QStringLiteral(".bk"), books, error) &&
          writeGdiFile(p + QStringLiteral(".gdi"), data.chapters, error);
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/IniFile.h"
+#include "core/Manifest.h"
 #include "core/RegistryStore.h"
 #include "db/InterlinearText.h"
 #include "db/References.h"
@@ -99,7 +100,7 @@ TEST(InterlinearTextLoad, DropsMissingAndFailedSublinearsKeepingTheTableDense) {
   };
   s.sublinears = {sub("a.wl", "A"), sub("b.wl", "B"), sub("c.wl", "C"), sub("d.wl", "D"), sub("e.wl", "E")};
   s.sublinears[1].writeList = false;       // missing: dropped silently
-  s.sublinears[3].writeSelection = false;  // exists but fails: reported
+  s.sublinears[3].writeSelection = false;  // its selection file missing: reported, naming it
   const auto fx = test::buildInterlinear(s);
   InterlinearText db;
   const LoadReport r = fx->load(db);
@@ -108,7 +109,7 @@ TEST(InterlinearTextLoad, DropsMissingAndFailedSublinearsKeepingTheTableDense) {
   EXPECT_EQ(r.dropped, QStringList{"b.wl"});
   ASSERT_EQ(r.failed.size(), 1u);
   EXPECT_EQ(r.failed[0].slot, 4);
-  EXPECT_EQ(r.failed[0].message(), fx->folder + QStringLiteral("d.wl Could not load the Sublinear"));
+  EXPECT_EQ(r.failed[0].message(), fx->folder + QStringLiteral("d.wlx Could not load the Sublinear"));
   EXPECT_FALSE(r.ok());
 
   const SublinearTable& t = db.appliedTable();
@@ -457,6 +458,8 @@ using test::writeFile;
 TEST(InterlinearTextBadInput, GsFilesThatLie) {
   const auto fx = test::buildInterlinear(sampleSpec());
   const QString gsPath = fx->folder + QStringLiteral("TST.gs");
+  // The reader's own checks, as for a text another tool made.
+  ASSERT_TRUE(QFile::remove(fx->folder + Manifest::kFileName));
   const QByteArray xml = gsXmlOf(sampleSpec());
   const QByteArray cells("\x01\x00\x02\x00", 4);
   struct Case {

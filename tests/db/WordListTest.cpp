@@ -162,7 +162,7 @@ TEST_F(WordListFiles, FileNamesAreFoundWhateverTheirCase) {
   sample.slot.fileName = "gloss.wl";
   sample.list.entries[2].text = "lamp";
   ASSERT_TRUE(saveList(folder(), sample.slot, sample.list));  // replaces Gloss.WL
-  EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"Gloss.WL"});
+  EXPECT_EQ(QDir(folder()).entryList({"*.wl"}, QDir::Files), QStringList{"Gloss.WL"});
   WordList list;
   SublinearSlot slot;
   slot.fileName = "GLOSS.wl";

@@ -3,10 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <functional>
 
 #include "core/IniFile.h"
+#include "core/Manifest.h"
 #include "support/InterlinearFixtures.h"
 #include "support/QueryProcess.h"
 #include "support/StartedProgram.h"
@@ -19,13 +23,25 @@
 namespace kov {
 namespace {
 
-enum class Damage { Half, Empty, Flipped, Folder, Fifo, HeaderMangled };
+enum class Damage { Half, Empty, Flipped, Folder, Fifo, HeaderMangled, Scrambled, Garbage };
 
 const char* nameOf(Damage d) {
-  static const char* const names[] = {"truncated to half",   "emptied",
-                                      "bytes flipped",       "a folder in its place",
-                                      "a pipe in its place", "its first section header mangled"};
+  static const char* const names[] = {"truncated to half",
+                                      "emptied",
+                                      "bytes flipped",
+                                      "a folder in its place",
+                                      "a pipe in its place",
+                                      "its first section header mangled",
+                                      "64 random bytes in the middle",
+                                      "replaced by random bytes of the same size"};
   return names[int(d)];
+}
+
+// Random bytes, the same for every run so that a row's message stays the same.
+void randomize(QByteArray& bytes, qsizetype from, qsizetype count) {
+  QRandomGenerator random(26);
+  for (qsizetype i = from; i < std::min(bytes.size(), from + count); ++i)
+    bytes[i] = char(random.bounded(256));
 }
 
 // Damages one file the way a failing disk, an interrupted copy or a careless hand would.
@@ -48,6 +64,8 @@ void damage(const QString& path, Damage d) {
     for (qsizetype i = bytes.size() / 2; i < std::min(bytes.size(), bytes.size() / 2 + 4); ++i)
       bytes[i] = char(~bytes[i]);
   if (d == Damage::HeaderMangled) bytes.replace(bytes.indexOf('['), 2, "[\x01");
+  if (d == Damage::Scrambled) randomize(bytes, std::max<qsizetype>(0, bytes.size() / 2 - 32), 64);
+  if (d == Damage::Garbage) randomize(bytes, 0, bytes.size());
   f.resize(0);
   f.seek(0);
   f.write(bytes);
@@ -60,8 +78,9 @@ struct ProgramFolder {
   QTemporaryDir config;
   QString home;
 
-  // `selections`: bytes of the gloss line's selection file (-1: one per position).
-  explicit ProgramFolder(int selections = -1) {
+  // `selections`: bytes of the gloss line's selection file (-1: one per position). Without
+  // `manifests` the folder is as another tool would make it: only the files' structure is checked.
+  explicit ProgramFolder(int selections = -1, bool manifests = false) {
     test::InterlinearSpec d;
     d.text = "#MAT 1: logos kai 2: logos @2 1: kai logos";
     d.sublinears = {test::sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word"}}, {"kai", {"and"}}})};
@@ -74,6 +93,9 @@ struct ProgramFolder {
                               {testing::wordsVerse("MAT", 1, 1, {"In", "the", "beginning"}),
                                testing::wordsVerse("MAT", 1, 2, {"the", "word", ","}),
                                testing::wordsVerse("MAT", 2, 1, {"and", "the", "word"})});
+    if (!manifests)
+      for (const QString& folder : {fx->folder, home + QStringLiteral("TRN.t/")})
+        QFile::remove(folder + Manifest::kFileName);
   }
 
   // Where a file of the table lies: the translation's in its folder, the settings in the
@@ -93,12 +115,13 @@ struct Start {
   QStringList status;            // the status lines of the start
 };
 
-// Starts the program in this process on the folder, answering every question with No; `look` sees
-// the program once it has come up.
-Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}) {
+// Starts the program in this process on a program folder with a settings folder, answering every
+// question with No (or Yes); `look` sees the program once it has come up.
+Start startProgramOn(const QString& home, const QString& config, const std::function<void(Startup&)>& look,
+                     bool yes) {
   Start result;
   {
-    test::StartedProgram program(f.home, {f.config.path(), {}});
+    test::StartedProgram program(home, {config, {}, yes});
     Startup& s = *program.startup;
     result.cameUp = program.started && s.mainWindow();
     result.translationOpen = s.translations() && s.translations()->initialized(1);
@@ -109,6 +132,11 @@ Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& 
     result.messages = program.messages;
   }
   return result;
+}
+
+// The same on a fixture folder.
+Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}, bool yes = false) {
+  return startProgramOn(f.home, f.config.path(), look, yes);
 }
 
 QStringList queryFor(const QString& file) {
@@ -125,12 +153,13 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
   struct Case {
     const char* file;
     Damage damage;
-    const char* shown;  // empty: nothing is said
+    std::string shown;  // empty: nothing is said; lines that must each be in the message
     int queryExit;
     bool comesUp = true;
   };
-  const char* const sublinear = "gloss.wl Could not load the Sublinear";
-  const char* const mainText = "TST.WL0  Could not load the Main text";
+  const std::string sublinear = "gloss.wl Could not load the Sublinear";
+  const std::string selection = "gloss.wlx Could not load the Sublinear";
+  const std::string mainText = "TST.WL0  Could not load the Main text";
   const Case cases[] = {
       {"TRN.GD", D::Half, "TRN.GD does not end with the closing verse marker", 1},
       {"TRN.GD", D::Empty, "TRN.GD holds no verses", 1},
@@ -157,6 +186,8 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"TRN.wgp", D::Flipped, "", 0},  // other letters in a word: nothing to tell them by
       {"TRN.wgp", D::Folder, "TRN.wgp - is a directory", 1},
       {"TRN.wgp", D::Fifo, "TRN.wgp - is not a regular file", 1},
+      {"TRN.wgp", D::Garbage,
+       "TRN.wgp: word 3 holds the byte 0x0b, which no word holds: the word texts are damaged", 1},
       {"TRN.bk", D::Half, "TRN.bk - file ends early", 1},
       {"TRN.bk", D::Empty, "TRN.bk - file ends early, header record incomplete", 1},
       {"TRN.bk", D::Flipped, "", 0},  // a book name misspelt
@@ -168,21 +199,23 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"TST.gs", D::Folder, "TST.gs - is a directory", 1},
       {"TST.gs", D::Fifo, "TST.gs - is not a regular file", 1},
       // Without its main text the program ends, as it always has.
-      {"TST.WL0", D::Half, mainText, 1, false},
-      {"TST.WL0", D::Empty, mainText, 1, false},
+      {"TST.WL0", D::Half, mainText + "\nTST.WL0: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past",
+       1, false},
+      {"TST.WL0", D::Empty, mainText + "\nTST.WL0: not a word-list file", 1, false},
       {"TST.WL0", D::Flipped, "", 0},
-      {"TST.WL0", D::Folder, mainText, 1, false},
-      {"TST.WL0", D::Fifo, mainText, 1, false},
-      {"gloss.wl", D::Half, sublinear, 1},
-      {"gloss.wl", D::Empty, sublinear, 1},
+      {"TST.WL0", D::Folder, mainText + "\nTST.WL0: is a directory", 1, false},
+      {"TST.WL0", D::Fifo, mainText + "\nTST.WL0: is not a regular file", 1, false},
+      {"gloss.wl", D::Half,
+       sublinear + "\ngloss.wl: chunk 1010 at offset 64: payload of 3 x 51 bytes runs past", 1},
+      {"gloss.wl", D::Empty, sublinear + "\ngloss.wl: not a word-list file", 1},
       {"gloss.wl", D::Flipped, "", 0},
-      {"gloss.wl", D::Folder, sublinear, 1},
-      {"gloss.wl", D::Fifo, sublinear, 1},
-      {"gloss.wlx", D::Half, sublinear, 1},
-      {"gloss.wlx", D::Empty, sublinear, 1},
-      {"gloss.wlx", D::Flipped, sublinear, 1},
-      {"gloss.wlx", D::Folder, sublinear, 1},
-      {"gloss.wlx", D::Fifo, sublinear, 1},
+      {"gloss.wl", D::Folder, sublinear + "\ngloss.wl: is a directory", 1},
+      {"gloss.wl", D::Fifo, sublinear + "\ngloss.wl: is not a regular file", 1},
+      {"gloss.wlx", D::Half, selection + "\ngloss.wlx: chunk header at offset 12 is cut off", 1},
+      {"gloss.wlx", D::Empty, selection + "\ngloss.wlx: not a selection file", 1},
+      {"gloss.wlx", D::Flipped, selection + "\ngloss.wlx: chunk 5100 at offset 12 has a negative count", 1},
+      {"gloss.wlx", D::Folder, selection + "\ngloss.wlx: is a directory", 1},
+      {"gloss.wlx", D::Fifo, selection + "\ngloss.wlx: is not a regular file", 1},
       // The settings: the preset names stand in the first half, the middle is a window's place.
       {"KOV.ini", D::Half, "", 0},
       {"KOV.ini", D::Empty, "", 0},
@@ -194,7 +227,7 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
   };
   for (const Case& c : cases) {
     const QString file = QString::fromLatin1(c.file);
-    const QString shown = QString::fromLatin1(c.shown);
+    const QString shown = QString::fromStdString(c.shown);
     SCOPED_TRACE(std::string(c.file) + ", " + nameOf(c.damage));
     ProgramFolder f;
     if (file == QStringLiteral("KOV.ini")) startProgram(f);  // the settings a first start writes
@@ -202,14 +235,16 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
 
     const Start s = startProgram(f);
     EXPECT_EQ(s.cameUp, c.comesUp);
+    // A message names the file and, on a line of its own, the reason: each line must be there.
+    const QStringList parts = shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (shown.isEmpty()) {
       EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('\n').toStdString();
-    } else {
-      EXPECT_TRUE(s.messages.join('\n').contains(shown)) << s.messages.join('\n').toStdString();
     }
+    for (const QString& part : parts)
+      EXPECT_TRUE(s.messages.join('\n').contains(part)) << s.messages.join('\n').toStdString();
     if (file.startsWith(QStringLiteral("TRN."))) {
       // A damaged translation is in the information log too, and its columns stay empty.
-      const QString opening = shown.isEmpty() ? QStringLiteral("TRN initialized.") : shown;
+      const QString opening = shown.isEmpty() ? QStringLiteral("TRN initialized.") : parts.first();
       EXPECT_EQ(s.log.contains(opening), !shown.isEmpty()) << s.log.toStdString();
       EXPECT_TRUE(s.status.join('\n').contains(opening)) << s.status.join('\n').toStdString();
       EXPECT_EQ(s.translationOpen, shown.isEmpty());
@@ -218,9 +253,187 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
     const test::Query q = test::runQuery(QStringLiteral(KOV_QUERY), f.home, queryFor(file), f.config.path());
     EXPECT_EQ(q.code, c.queryExit) << q.why();
     if (c.queryExit != 0) {
-      EXPECT_TRUE(q.err.contains(shown)) << q.why();
+      for (const QString& part : parts) EXPECT_TRUE(q.err.contains(part)) << q.why();
     }
   }
+}
+
+// With the writers' manifests a change no structure shows is told too: random bytes in the middle
+// of a file, or a file replaced by garbage of its size. The file is named with the reason, and a
+// search that needs it finds nothing instead of a phantom verse.
+TEST(E2eDamagedFolder, EachChangeSinceWritingIsToldByTheManifest) {
+  const char* const files[] = {"TST.WL0", "TST.gs",  "gloss.wl", "gloss.wlx", "TRN.GD",
+                               "TRN.gdi", "TRN.WI1", "TRN.WI2",  "TRN.wgp",   "TRN.bk"};
+  for (const char* name : files)
+    for (const Damage d : {Damage::Scrambled, Damage::Garbage}) {
+      const QString file = QString::fromLatin1(name);
+      SCOPED_TRACE(std::string(name) + ", " + nameOf(d));
+      ProgramFolder f(-1, true);
+      damage(f.path(file), d);
+      const QString reason = file + QStringLiteral(" - changed since it was written: ");
+      const QString listReason = file + QStringLiteral(": changed since it was written: ");
+      const auto told = [&](const QString& text) {
+        return text.contains(reason) || text.contains(listReason);
+      };
+
+      const Start s = startProgram(f);
+      // Without its main text the program ends, as it always has.
+      EXPECT_EQ(s.cameUp, file != QStringLiteral("TST.WL0"));
+      EXPECT_TRUE(told(s.messages.join('\n'))) << s.messages.join('\n').toStdString();
+      if (file.startsWith(QStringLiteral("TRN."))) {
+        EXPECT_FALSE(s.translationOpen);
+      }
+
+      const test::Query q =
+          test::runQuery(QStringLiteral(KOV_QUERY), f.home, queryFor(file), f.config.path());
+      EXPECT_EQ(q.code, 1) << q.why();
+      EXPECT_TRUE(told(q.err)) << q.why();
+    }
+}
+
+// A copy of the default database (its texts, translation and factory settings) in `into`; empty
+// when there is none to copy.
+QString copyOfDefaultDatabase(const QTemporaryDir& into) {
+  QString source = qEnvironmentVariable("KOV_HOME");
+  if (source.isEmpty()) source = QDir::homePath() + QStringLiteral("/.local/share/kov");
+  if (!QFile::exists(source + QStringLiteral("/interlinear/WLC/") + Manifest::kFileName)) return {};
+  const QString copy = into.path() + QLatin1Char('/');
+  QString command = QStringLiteral("cp -r");
+  for (const char* part : {"interlinear", "KJV.t", "Default.ini", "books.ini"})
+    command += QStringLiteral(" '%1/%2'").arg(source, QLatin1String(part));
+  command += QStringLiteral(" '%1'").arg(copy);
+  return std::system(command.toLocal8Bit().constData()) == 0 ? copy : QString();
+}
+
+// The same on the default database: a search over a damaged file is refused with the file and the
+// reason, never answered with a phantom or a lost verse. The database is copied once; each row damages
+// one file of the copy and puts it back.
+TEST(E2eDamagedFolder, TheDefaultDatabaseTellsEachChangedFile) {
+  QTemporaryDir home, config;
+  const QString copy = copyOfDefaultDatabase(home);
+  if (copy.isEmpty())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  const QStringList hebrew = {QStringLiteral("--text"), QStringLiteral("WLC"), QStringLiteral("--col"),
+                              QStringLiteral("strong=H430"), QStringLiteral("--count")};
+  const QStringList greek = {QStringLiteral("--text"), QStringLiteral("N1904"), QStringLiteral("--col"),
+                             QStringLiteral("strong=G2316"), QStringLiteral("--count")};
+  const QStringList english = {QStringLiteral("--translation"), QStringLiteral("KJV"),
+                               QStringLiteral("--line"), QStringLiteral("God"), QStringLiteral("--count")};
+  struct Case {
+    const char* file;
+    Damage damage;
+    const QStringList& query;
+  };
+  const Case cases[] = {
+      {"interlinear/WLC/WLC.WL0", Damage::Scrambled, hebrew},
+      {"interlinear/WLC/WLC.gs", Damage::Scrambled, hebrew},
+      {"interlinear/WLC/strong.wlx", Damage::Scrambled, hebrew},
+      {"interlinear/N1904/N1904.WL0", Damage::Scrambled, greek},
+      {"interlinear/N1904/N1904.gs", Damage::Scrambled, greek},
+      {"interlinear/N1904/strong.wl", Damage::Scrambled, greek},
+      {"interlinear/N1904/strong.wlx", Damage::Scrambled, greek},
+      {"KJV.t/KJV.wgp", Damage::Scrambled, english},
+      {"KJV.t/KJV.wgp", Damage::Garbage, english},
+      {"KJV.t/KJV.GD", Damage::Scrambled, english},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + ", " + nameOf(c.damage));
+    const QString path = copy + QString::fromLatin1(c.file);
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray kept = original.readAll();
+    original.close();
+    damage(path, c.damage);
+    const test::Query q = test::runQuery(QStringLiteral(KOV_QUERY), copy, c.query, config.path());
+    EXPECT_EQ(q.code, 1) << q.why();
+    EXPECT_TRUE(q.out.isEmpty()) << q.why();
+    EXPECT_TRUE(q.err.contains(QFileInfo(path).fileName())) << q.why();
+    EXPECT_TRUE(q.err.contains(QStringLiteral("changed since it was written: CRC differs"))) << q.why();
+    QFile back(path);
+    ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+    back.write(kept);
+  }
+  // Put back, every file answers again.
+  for (const QStringList* query : {&hebrew, &greek, &english})
+    EXPECT_EQ(test::runQuery(QStringLiteral(KOV_QUERY), copy, *query, config.path()).code, 0);
+}
+
+// A damaged main text of the default database: the question offers to rebuild it. Answered No, the
+// program opens what is intact (the Greek text and the KJV) and says which text it shows instead.
+TEST(E2eDamagedFolder, ADamagedMainTextOfTheDefaultDatabaseLeavesTheRestOpen) {
+  QTemporaryDir home, config;
+  const QString copy = copyOfDefaultDatabase(home);
+  if (copy.isEmpty() || !QDir(copy + QStringLiteral("interlinear/N1904")).exists())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  damage(copy + QStringLiteral("interlinear/WLC/WLC.WL0"), Damage::Scrambled);
+  const Start s = startProgramOn(
+      copy, config.path(),
+      [](Startup& program) {
+        EXPECT_EQ(program.database()->mainName(), QStringLiteral("N1904"));
+        EXPECT_TRUE(program.translations()->initialized(1));
+      },
+      false);
+  ASSERT_TRUE(s.cameUp) << s.messages.join('\n').toStdString();
+  ASSERT_GE(s.messages.size(), 2);
+  EXPECT_TRUE(
+      s.messages[0].contains(QStringLiteral("WLC.WL0  Could not load the Main text\nWLC.WL0: changed since "
+                                            "it was written: CRC differs")))
+      << s.messages[0].toStdString();
+  EXPECT_TRUE(s.messages[0].endsWith(QStringLiteral("Rebuild the default database now?")));
+  EXPECT_TRUE(s.messages.contains(QStringLiteral("WLC could not be opened; N1904 is shown instead.")))
+      << s.messages.join('\n').toStdString();
+}
+
+// Answered Yes, the builder runs with the arguments the manifest keeps; when its sources are gone the
+// message says which, and the program comes up with what is intact.
+TEST(E2eDamagedFolder, ARebuildWithoutItsSourcesSaysWhatIsMissing) {
+  ProgramFolder f(-1, true);
+  for (const QString& folder : {f.fx->folder, f.home + QStringLiteral("TRN.t/")}) {
+    Manifest m = Manifest::read(folder);
+    m.setOrigin(Manifest::kDefaultDatabase);
+    m.setBuildArguments({QStringLiteral("--out"), QStringLiteral("/elsewhere"), QStringLiteral("--morphhb"),
+                         f.home + QStringLiteral("gone/morphhb"), QStringLiteral("--books"),
+                         f.home + QStringLiteral("books.ini")});
+    ASSERT_TRUE(m.write(folder));
+  }
+  damage(f.path(QStringLiteral("gloss.wlx")), Damage::Scrambled);
+  const Start s = startProgram(f, {}, true);
+  EXPECT_TRUE(s.cameUp);
+  ASSERT_EQ(s.messages.size(), 2) << s.messages.join('\n').toStdString();
+  EXPECT_TRUE(
+      s.messages[0].startsWith(f.path(QStringLiteral("gloss.wlx")) + QStringLiteral(" Could not load")));
+  EXPECT_TRUE(s.messages[1].startsWith(QStringLiteral("The default database cannot be rebuilt; missing:\n"
+                                                      "the Hebrew Old Testament (npm package morphhb): ") +
+                                       f.home + QStringLiteral("gone/morphhb\n\n")))
+      << s.messages[1].toStdString();
+}
+
+// Answered Yes with the sources at hand, the builder makes the default database again and the
+// program opens it whole. Takes as long as a build (about ten seconds).
+TEST(E2eDamagedFolder, ADamagedFileOfTheDefaultDatabaseIsRebuiltFromTheMessage) {
+  QTemporaryDir home, config;
+  const QString copy = copyOfDefaultDatabase(home);
+  if (copy.isEmpty())
+    GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
+  const Manifest built = Manifest::read(copy + QStringLiteral("KJV.t"));
+  for (const QString& argument : built.buildArguments())
+    if (argument.startsWith(QLatin1Char('/')) && !argument.startsWith(home.path()) &&
+        !QFileInfo::exists(argument))
+      GTEST_SKIP() << "the sources of the default database are not here: " << argument.toStdString();
+  damage(copy + QStringLiteral("KJV.t/KJV.wgp"), Damage::Garbage);
+  const Start s = startProgramOn(
+      copy, config.path(),
+      [](Startup& program) {
+        EXPECT_EQ(program.database()->mainName(), QStringLiteral("WLC"));
+        EXPECT_TRUE(program.translations()->initialized(1));
+      },
+      true);
+  ASSERT_TRUE(s.cameUp);
+  ASSERT_EQ(s.messages.size(), 1) << s.messages.join('\n').toStdString();
+  EXPECT_TRUE(s.messages[0].contains(QStringLiteral("KJV.wgp - changed since it was written")));
+  EXPECT_TRUE(s.status.contains(QStringLiteral("KJV initialized."))) << s.status.join('\n').toStdString();
+  // The rebuilt file is the one its manifest lists.
+  EXPECT_TRUE(manifestMismatchOfFile(copy + QStringLiteral("KJV.t/KJV.wgp")).isEmpty());
 }
 
 // A line whose selections end before the text does loads; the start-up log says so.

@@ -83,6 +83,8 @@ QProcessEnvironment programEnvironment(const QString& home, const QString& confi
   return env;
 }
 
+StartedProgram::StartedProgram(const QString& home) : StartedProgram(home, Options{}) {}
+
 StartedProgram::StartedProgram(const QString& home, const Options& options) : config_(options.config) {
   if (config_.isEmpty()) {
     ownConfig_ = std::make_unique<QTemporaryDir>();
@@ -98,6 +100,7 @@ StartedProgram::StartedProgram(const QString& home, const Options& options) : co
   // the first one's; otherwise each start begins as a new process does.
   if (alive++ == 0) theApp() = AppState{};
 
+  prompts.answer = options.yes;
   Startup::Prompts startPrompts;
   startPrompts.error = [this](const QString& e) { prompts.error(nullptr, e); };
   startPrompts.information = [this](const QString& e) { prompts.inform(nullptr, e); };

@@ -52,17 +52,20 @@ class RecordedPrompts : public UserPrompts {
   QStringList& messages_;
 };
 
-// Starts the program in this process on a program folder. Questions are answered No (see
-// `prompts`); errors, information and questions are kept in `messages` in the order they came,
-// from the start and from the windows while it lives. The environment it set is put back when it goes.
+// Starts the program in this process on a program folder. Questions are answered No (or
+// Yes, see `Options::yes` and `prompts`); errors, information and questions are kept in `messages` in the
+// order they came, from the start and from the windows while it lives. The environment it set is put back
+// when it goes.
 class StartedProgram {
  public:
   struct Options {
-    QString config;  // the settings folder; empty: one of its own, removed with it
-    QString user;    // the running-copy name; empty: one of its own, so no other copy is seen
+    QString config;    // the settings folder; empty: one of its own, removed with it
+    QString user;      // the running-copy name; empty: one of its own, so no other copy is seen
+    bool yes = false;  // questions are answered Yes instead
   };
 
-  explicit StartedProgram(const QString& home, const Options& options = {});
+  explicit StartedProgram(const QString& home);
+  StartedProgram(const QString& home, const Options& options);
   ~StartedProgram();
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;

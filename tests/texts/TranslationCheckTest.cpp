@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/Manifest.h"
 #include "db/StreamLimits.h"
 #include "support/TranslationFixtures.h"
 #include "texts/TranslationCheck.h"
@@ -61,30 +62,40 @@ TEST(TranslationCheck, SoundFilesPassAndEachDamageIsNamed) {
       {".WI2", [](QByteArray& b) { b[4] = char(b[4] + 1); }, "TST.WI2: checkpoint 1 says"},
       {".wgp", [](QByteArray& b) { b.truncate(b.size() / 2); }, "TST.wgp holds"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.ext) + " " + (c.expected ? c.expected : "sound"));
-    QTemporaryDir prg;
-    const QString dir = prg.path() + QStringLiteral("/TST.t/");
-    testing::writeTranslation(dir, QStringLiteral("TST"), verses);
-    if (*c.ext) damage(dir + QStringLiteral("TST") + QString::fromLatin1(c.ext), c.change);
-    Translations t;
-    const QStringList log = t.open(prg.path());
-    ASSERT_EQ(t.count(), 1);
-    if (!c.expected) {
-      EXPECT_TRUE(t.initialized(1)) << t.failure(1).toStdString();
-      EXPECT_TRUE(t.reader(1).isOpen());
-      EXPECT_EQ(log, QStringList{QStringLiteral("TST initialized.")});
-      continue;
+  // With the writer's manifest every change is named as one; without it (a translation another
+  // tool made) the checks of the files' structure name what they find.
+  for (const bool manifest : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.ext) + " " + (c.expected ? c.expected : "sound") +
+                   (manifest ? ", manifest" : ""));
+      QTemporaryDir prg;
+      const QString dir = prg.path() + QStringLiteral("/TST.t/");
+      testing::writeTranslation(dir, QStringLiteral("TST"), verses);
+      if (!manifest) {
+        ASSERT_TRUE(QFile::remove(dir + Manifest::kFileName));
+      }
+      if (*c.ext) damage(dir + QStringLiteral("TST") + QString::fromLatin1(c.ext), c.change);
+      const QString expected = !c.expected ? QString()
+                               : manifest  ? QStringLiteral("TST%1 - changed since it was written").arg(c.ext)
+                                           : QString::fromLatin1(c.expected);
+      Translations t;
+      const QStringList log = t.open(prg.path());
+      ASSERT_EQ(t.count(), 1);
+      if (!c.expected) {
+        EXPECT_TRUE(t.initialized(1)) << t.failure(1).toStdString();
+        EXPECT_TRUE(t.reader(1).isOpen());
+        EXPECT_EQ(log, QStringList{QStringLiteral("TST initialized.")});
+        continue;
+      }
+      EXPECT_FALSE(t.initialized(1));
+      EXPECT_FALSE(t.reader(1).isOpen());
+      EXPECT_TRUE(t.failure(1).startsWith(QStringLiteral("TST could not be opened: ")))
+          << t.failure(1).toStdString();
+      EXPECT_TRUE(t.failure(1).contains(expected)) << t.failure(1).toStdString();
+      EXPECT_EQ(t.failures(), QStringList{t.failure(1)});
+      EXPECT_TRUE(log.contains(t.failure(1)));
+      EXPECT_FALSE(log.contains(QStringLiteral("TST initialized.")));
     }
-    EXPECT_FALSE(t.initialized(1));
-    EXPECT_FALSE(t.reader(1).isOpen());
-    EXPECT_TRUE(t.failure(1).startsWith(QStringLiteral("TST could not be opened: ")))
-        << t.failure(1).toStdString();
-    EXPECT_TRUE(t.failure(1).contains(QString::fromLatin1(c.expected))) << t.failure(1).toStdString();
-    EXPECT_EQ(t.failures(), QStringList{t.failure(1)});
-    EXPECT_TRUE(log.contains(t.failure(1)));
-    EXPECT_FALSE(log.contains(QStringLiteral("TST initialized.")));
-  }
   // The overlong stream did not size the hit maps after itself.
   EXPECT_LE(maxStreamPos(), ReferencePositions::kSentinelPosition);
 }
@@ -93,6 +104,7 @@ TEST(TranslationCheck, ManyDamagedChaptersAreSummed) {
   QTemporaryDir prg;
   const QString dir = prg.path() + QStringLiteral("/TST.t/");
   testing::writeTranslation(dir, QStringLiteral("TST"), testing::versesOf(testing::sampleTranslation(200)));
+  ASSERT_TRUE(QFile::remove(dir + Manifest::kFileName));  // the structure alone is checked
   // Every chapter record one verse longer than its chapter.
   damage(dir + QStringLiteral("TST.gdi"), [](QByteArray& b) {
     for (qsizetype r = 0; r + 7 <= b.size(); r += 7) b[r + 2] = char(b[r + 2] + 1);

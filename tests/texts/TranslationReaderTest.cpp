@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "core/Manifest.h"
 #include "db/ReferencePositions.h"
 #include "db/References.h"
 #include "support/TranslationFixtures.h"
@@ -252,6 +253,7 @@ TEST(TranslationReaderFiles, DamagedFilesReadWithoutFault) {
   };
   for (const Damage& d : damages) {
     Loaded t(versesOf(sample));
+    QFile::remove(t.tmp.path() + "/" + Manifest::kFileName);  // the reader's own checks, without it
     QFile f(t.tmp.path() + "/TST" + d.ext);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     QByteArray bytes = f.readAll();

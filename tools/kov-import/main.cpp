@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "core/FileLookup.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
   all.insert(all.end(), greekDict.begin(), greekDict.end());
   if (!writeStrongNotes(work, QStringLiteral("Strongs"), all, &error)) return failWith(error);
 
+  if (!writeDatabaseManifests(work, Manifest::kDefaultDatabase, args.mid(1), &error)) return failWith(error);
   // Read everything back with the program's readers before it replaces the old database.
   if (!summariseText(work + QStringLiteral("interlinear/"), QStringLiteral("WLC"))) return 1;
   if (withNt && !summariseText(work + QStringLiteral("interlinear/"), QStringLiteral("N1904"))) return 1;

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QProcess>
+#include <QProgressDialog>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTextStream>
@@ -12,6 +15,7 @@
 #include "core/AppState.h"
 #include "core/FileLookup.h"
 #include "core/InstanceSlots.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 #include "core/RegistryStore.h"
 #include "core/StartupSettings.h"
@@ -80,6 +84,46 @@ const std::vector<StartupStep> kSteps = {
 };
 
 constexpr int kUpdateAgeDays = 300;
+
+// What an opening found wrong, one message each: the book table and word stream, the main list,
+// each line that did not load. A folder without its main text stays an empty database: its book
+// table is not worth telling then.
+QStringList openingProblems(const InterlinearOpening& opening) {
+  QStringList out;
+  const LoadReport& report = opening.load;
+  if (report.main != LoadReport::Main::Missing) out << opening.gs.errors;
+  if (report.main == LoadReport::Main::Failed) out << report.mainExplained();
+  for (const LoadReport::Failure& f : report.failed) out << f.explained();
+  return out;
+}
+
+// The database builder, installed beside the program.
+QString builderPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/kov-import"); }
+
+// The arguments the default database was built with, writing into `prgDir`; what they name that
+// is not there goes to `missing`, said for a user.
+QStringList rebuildArguments(const Manifest& built, const QString& prgDir, QStringList* missing) {
+  struct Source {
+    const char* option;
+    const char* what;
+  };
+  static const Source sources[] = {{"--morphhb", "the Hebrew Old Testament (npm package morphhb)"},
+                                   {"--strongs", "Strong's dictionaries (npm package strongs)"},
+                                   {"--n1904", "the Greek New Testament (Nestle 1904 Text-Fabric folder)"},
+                                   {"--books", "the book names (books.ini)"}};
+  QStringList arguments = built.buildArguments();
+  if (!QFileInfo(builderPath()).isExecutable())
+    *missing << QStringLiteral("the database builder: ") + builderPath();
+  if (!arguments.contains(QStringLiteral("--out")))
+    *missing << QStringLiteral("the builder's arguments in the database's manifest");
+  for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] == QLatin1String("--out")) arguments[i + 1] = prgDir;
+    for (const Source& s : sources)
+      if (arguments[i] == QLatin1String(s.option) && !QFileInfo::exists(arguments[i + 1]))
+        *missing << QStringLiteral("%1: %2").arg(QLatin1String(s.what), arguments[i + 1]);
+  }
+  return arguments;
+}
 
 }  // namespace
 
@@ -171,7 +215,6 @@ void Startup::logListLine(const SublinearSlot& slot) {
 bool Startup::openDatabase() {
   AppState& app = theApp();
   texts_ = std::make_unique<ProgramTexts>(app.prgDir);
-  const QString root = texts_->interlinearRoot();
   const QStringList texts = texts_->interlinearTexts();
   if (texts.isEmpty()) {
     if (prompts_.error) prompts_.error(QStringLiteral("No original text available. Program will terminate."));
@@ -190,24 +233,37 @@ bool Startup::openDatabase() {
   splash_->appendLog({});
   splash_->appendLogLine(QStringLiteral("Interlinear"), QColor(204, 204, 204));
 
-  ProgramTexts::InterlinearRequest request;
-  request.text = mainText;
-  request.preset =
-      TextPreset{settings_->presetName, mainText, settings_->pendingTable, settings_->pendingLineOptions};
-  request.registry = &settings_->registry();
-  const InterlinearOpening opening = texts_->openInterlinear(request);
-  const LoadReport& report = opening.load;
-  // A folder without its main text stays an empty database; a damaged book table of a
-  // text that is there is worth telling.
-  if (report.main != LoadReport::Main::Missing)
-    for (const QString& e : opening.gs.errors)
-      if (prompts_.information) prompts_.information(e);
-  if (report.main == LoadReport::Main::Failed) {
-    if (prompts_.error) prompts_.error(report.mainMessage());
+  InterlinearOpening opening = openText(mainText);
+  QStringList problems = openingProblems(opening);
+  const Rebuild rebuild = problems.isEmpty() ? Rebuild::NotOffered : offerRebuild(problems);
+  if (rebuild == Rebuild::Done) {
+    opening = openText(mainText);
+    problems = openingProblems(opening);
+  }
+  // Declined or failed, the question has shown them already.
+  if (rebuild == Rebuild::NotOffered || rebuild == Rebuild::Done)
+    for (const QString& p : problems)
+      if (prompts_.information) prompts_.information(p);
+  // A main text that does not load leaves the others: the first that opens is shown instead.
+  for (const QString& other : texts) {
+    if (opening.load.main != LoadReport::Main::Failed) break;
+    if (other == mainText) continue;
+    takePresetOf(other);
+    InterlinearOpening instead = openText(other);
+    if (instead.load.main != LoadReport::Main::Loaded) continue;
+    for (const QString& p : openingProblems(instead))
+      if (prompts_.information) prompts_.information(p);
+    if (prompts_.information)
+      prompts_.information(
+          QStringLiteral("%1 could not be opened; %2 is shown instead.").arg(mainText, other));
+    opening = std::move(instead);
+    mainText = other;
+  }
+  if (opening.load.main == LoadReport::Main::Failed) {
+    if (prompts_.error)
+      prompts_.error(QStringLiteral("No original text could be opened. Program will terminate."));
     return false;
   }
-  for (const auto& f : report.failed)
-    if (prompts_.information) prompts_.information(f.message());
   const SublinearTable& table = db_->pendingTable();
   for (int n = 0; n < table.slotCount; ++n) logListLine(table.slot(n));
   for (const QString& notice : opening.notices()) {
@@ -215,6 +271,105 @@ bool Startup::openDatabase() {
     logProblem(notice);
   }
   return true;
+}
+
+InterlinearOpening Startup::openText(const QString& text) {
+  ProgramTexts::InterlinearRequest request;
+  request.text = text;
+  request.preset =
+      TextPreset{settings_->presetName, text, settings_->pendingTable, settings_->pendingLineOptions};
+  request.registry = &settings_->registry();
+  return texts_->openInterlinear(request);
+}
+
+void Startup::readCurrentPreset() {
+  if (settings_->openPreset(settings_->presetName, false)) {
+    settings_->readPreset(true);
+    settings_->readPresetMetrics();
+    settings_->readPresetFonts();
+    settings_->closePreset();
+  }
+}
+
+void Startup::takePresetOf(const QString& text) {
+  const QString testament = db_->testamentOf(text).trimmed().toUpper();
+  const QString preset = testament == QLatin1String("OT")   ? settings_->pendingPresetOT
+                         : testament == QLatin1String("NT") ? settings_->pendingPresetNT
+                                                            : QString();
+  // The preset of the text that could not be opened keeps what it had.
+  if (preset.isEmpty() || preset == settings_->presetName) return;
+  settings_->presetName = settings_->pendingPresetName = preset;
+  readCurrentPreset();
+}
+
+Startup::Rebuild Startup::offerRebuild(const QStringList& problems) {
+  const QString prgDir = theApp().prgDir;
+  const Manifest built = Manifest::ofDefaultDatabase(prgDir);
+  if (!built.exists() || !prompts_.confirm) return Rebuild::NotOffered;
+  const QString question =
+      problems.join(QStringLiteral("\n\n")) +
+      QStringLiteral(
+          "\n\nThe default database can be built again from its sources in a few seconds.\n\n"
+          "Rebuild the default database now?");
+  if (!prompts_.confirm(question)) return Rebuild::Declined;
+  QStringList missing;
+  const QStringList arguments = rebuildArguments(built, prgDir, &missing);
+  if (!missing.isEmpty()) {
+    if (prompts_.error)
+      prompts_.error(QStringLiteral("The default database cannot be rebuilt; missing:\n") +
+                     missing.join(QLatin1Char('\n')) +
+                     QStringLiteral("\n\nscripts/fetch-sources.sh fetches the sources of the Hebrew text and "
+                                    "the dictionaries; scripts/build-database.sh builds the database."));
+    return Rebuild::Failed;
+  }
+  return runBuilder(arguments) ? Rebuild::Done : Rebuild::Failed;
+}
+
+bool Startup::runBuilder(const QStringList& arguments) {
+  QProcess builder;
+  builder.setProgram(builderPath());
+  builder.setArguments(arguments);
+  builder.setProcessChannelMode(QProcess::MergedChannels);
+  // Over the splash, at a width of its own: the builder's lines come and go below the title.
+  QProgressDialog progress(QStringLiteral("Rebuilding the default database..."), QString(), 0, 0,
+                           splash_.get());
+  progress.setFixedWidth(560);
+  progress.setWindowTitle(QStringLiteral("KOV"));
+  progress.setCancelButton(nullptr);
+  progress.setWindowModality(Qt::ApplicationModal);
+  progress.setMinimumDuration(0);
+  progress.show();
+  QStringList output;
+  // The builder says each part as it writes it: the last line is the progress shown.
+  connect(&builder, &QProcess::readyRead, &progress, [&] {
+    while (builder.canReadLine()) {
+      const QString raw = QString::fromUtf8(builder.readLine());
+      const QString line = raw.trimmed();
+      if (line.isEmpty()) continue;
+      output << line;
+      // Indented lines are details of the part above them.
+      if (!raw.startsWith(QLatin1Char(' ')))
+        progress.setLabelText(QStringLiteral("Rebuilding the default database...\n") +
+                              progress.fontMetrics().elidedText(line, Qt::ElideRight, 520));
+      setStatus(line);
+    }
+  });
+  QEventLoop loop;
+  connect(&builder, &QProcess::finished, &loop, &QEventLoop::quit);
+  builder.start();
+  if (!builder.waitForStarted()) {
+    if (prompts_.error)
+      prompts_.error(builder.program() + QStringLiteral(" could not be started: ") + builder.errorString());
+    return false;
+  }
+  loop.exec();
+  output << QString::fromUtf8(builder.readAll()).trimmed();
+  progress.hide();
+  if (builder.exitStatus() == QProcess::NormalExit && builder.exitCode() == 0) return true;
+  if (prompts_.error)
+    prompts_.error(QStringLiteral("The default database could not be rebuilt:\n") +
+                   output.mid(std::max<qsizetype>(0, output.size() - 8)).join(QLatin1Char('\n')));
+  return false;
 }
 
 void Startup::logProblem(const QString& text) {
@@ -276,12 +431,7 @@ bool Startup::start() {
   if (!firstPlacement_) main_->setGeometry(r.left, r.top, r.width, r.height);
   step(S::CreateSettingsForm);
   step(S::LoadPreset);
-  if (settings_->openPreset(settings_->presetName, false)) {
-    settings_->readPreset(true);
-    settings_->readPresetMetrics();
-    settings_->readPresetFonts();
-    settings_->closePreset();
-  }
+  readCurrentPreset();
   step(S::LoadInterlinearStream);
   if (!openDatabase()) return fail();
   step(S::InitTranslations);
@@ -300,9 +450,15 @@ bool Startup::start() {
   translations_->setCheckMemory(checkMemory_.get());
   // The opening messages go to the hidden status line, as the step names do.
   for (const QString& line : texts_->openTranslations()) setStatus(line);
+  const Rebuild rebuild =
+      translations_->failures().isEmpty() ? Rebuild::NotOffered : offerRebuild(translations_->failures());
+  if (rebuild == Rebuild::Done)
+    for (const QString& line : texts_->openTranslations()) setStatus(line);
   for (const QString& failure : translations_->failures()) {
     logProblem(failure);
-    if (prompts_.information) prompts_.information(failure);
+    // Declined or failed, the question has shown it already.
+    if (prompts_.information && (rebuild == Rebuild::NotOffered || rebuild == Rebuild::Done))
+      prompts_.information(failure);
   }
   settings_->applySettings();
   if (db_) db_->applyPending();

@@ -29,6 +29,7 @@ class TranslationCheckMemory;
 class InterlinearWindows;
 class PassageWindows;
 struct SublinearSlot;
+struct InterlinearOpening;
 
 // One step of the start-up: its status text (may be empty) and the progress bar value
 // when it ends (-1: unchanged).
@@ -112,6 +113,18 @@ class Startup : public QObject {
   void countRunningCopies();
   void selectSettings();
   bool openDatabase();
+  // Opens `text` with the current preset's lines and options.
+  InterlinearOpening openText(const QString& text);
+  // Makes the preset of `text`'s testament the current one and reads it, for a text opened in
+  // place of the one the preset names.
+  void takePresetOf(const QString& text);
+  void readCurrentPreset();
+  // For the default database: shows what is damaged or missing, asks whether to build it again
+  // from its sources, and does so with progress. Not offered for another database: nothing is
+  // shown then. A failed build is told.
+  enum class Rebuild { NotOffered, Declined, Failed, Done };
+  Rebuild offerRebuild(const QStringList& problems);
+  bool runBuilder(const QStringList& arguments);
   void logListLine(const SublinearSlot& slot);
   void logTranslations(const QStringList& names);
   // A file that is damaged or does not fit the text, in the information log (the About box
@@ -130,7 +143,7 @@ class Startup : public QObject {
   std::unique_ptr<InstanceSlots> slots_;
   std::unique_ptr<Settings> settings_;
   std::unique_ptr<BookNames> books_;
-  std::unique_ptr<ProgramTexts> texts_;   // the folder's texts and their reference operations
+  std::unique_ptr<ProgramTexts> texts_;  // the folder's texts and their reference operations
   std::unique_ptr<TranslationCheckMemory> checkMemory_;
   InterlinearText* db_ = nullptr;         // texts_'s
   Translations* translations_ = nullptr;  // texts_'s
