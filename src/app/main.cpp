@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 
@@ -8,9 +7,10 @@
 #include "core/LargeHeap.h"
 #include "ui/app/Application.h"
 #include "ui/app/MainWindow.h"
-#include "ui/passage/PassageBar.h"
 #include "ui/app/SplashWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/app/UserPrompts.h"
+#include "ui/passage/PassageBar.h"
 
 namespace {
 
@@ -66,6 +66,16 @@ void scheduleScreenshot(kov::Startup& startup) {
   });
 }
 
+// Message boxes; a scripted run also sees each error on standard output.
+class TracedPrompts : public kov::MessageBoxPrompts {
+ public:
+  void error(QWidget* parent, const QString& text) override {
+    if (qEnvironmentVariableIsSet("KOV_TRACE_STARTUP"))
+      fprintf(stdout, "error: %s\n", qPrintable(text)), fflush(stdout);
+    kov::MessageBoxPrompts::error(parent, text);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,20 +83,9 @@ int main(int argc, char** argv) {
   kov::Application app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("KOV"));
 
-  kov::Startup::Prompts prompts;
-  prompts.confirm = [](const QString& q) {
-    return QMessageBox::question(nullptr, QStringLiteral("KOV"), q) == QMessageBox::Yes;
-  };
-  prompts.error = [](const QString& m) {
-    if (qEnvironmentVariableIsSet("KOV_TRACE_STARTUP"))
-      fprintf(stdout, "error: %s\n", qPrintable(m)), fflush(stdout);
-    QMessageBox::critical(nullptr, QStringLiteral("KOV"), m);
-  };
-  prompts.information = [](const QString& m) {
-    QMessageBox::information(nullptr, QStringLiteral("Information"), m);
-  };
-
-  kov::Startup startup(prompts);
+  TracedPrompts prompts;
+  const kov::UserPrompts::Override inPlace(prompts);
+  kov::Startup startup;
   bool started = false;
   // A failure the start-up steps did not handle themselves is reported like any other.
   if (!app.errors().run([&] { started = startup.start(); }) || !started || !startup.mainWindow()) return 1;

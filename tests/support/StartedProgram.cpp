@@ -101,11 +101,7 @@ StartedProgram::StartedProgram(const QString& home, const Options& options) : co
   if (alive++ == 0) theApp() = AppState{};
 
   prompts.answer = options.yes;
-  Startup::Prompts startPrompts;
-  startPrompts.error = [this](const QString& e) { prompts.error(nullptr, e); };
-  startPrompts.information = [this](const QString& e) { prompts.inform(nullptr, e); };
-  startPrompts.confirm = [this](const QString& q) { return prompts.ask(nullptr, q); };
-  startup = std::make_unique<Startup>(startPrompts);
+  startup = std::make_unique<Startup>();
   try {
     started = startup->start();
   } catch (const std::exception& e) {

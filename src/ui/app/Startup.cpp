@@ -36,6 +36,7 @@
 #include "ui/app/LanguageNoticeDialog.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/SplashWindow.h"
+#include "ui/app/UserPrompts.h"
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
@@ -45,6 +46,10 @@
 #include "ui/widgets/AssistantPanel.h"
 
 namespace kov {
+
+namespace {
+UserPrompts& prompts() { return UserPrompts::program(); }
+}  // namespace
 
 namespace {
 
@@ -139,7 +144,7 @@ bool languageSupportMissing() {
   return fm.horizontalAdvance(letters) + 3 < fm.horizontalAdvance(pointed);
 }
 
-Startup::Startup(Prompts prompts, QObject* parent) : QObject(parent), prompts_(std::move(prompts)) {}
+Startup::Startup(QObject* parent) : QObject(parent) {}
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
@@ -186,18 +191,16 @@ void Startup::selectSettings() {
   paths.prgDir = app.prgDir;
   paths.iniSuffix = app.iniSuffix;
   settings_ = std::make_unique<Settings>(paths);
-  const StartupSettingsResult r = selectStartupSettings(*settings_, app, desktop(), [this] {
-    return prompts_.confirm && prompts_.confirm(resetQuestionText());
-  });
+  const StartupSettingsResult r = selectStartupSettings(
+      *settings_, app, desktop(), [this] { return prompts().ask(nullptr, resetQuestionText()); });
   // Settings made from the factory ones have no window place of the user's, unless a damaged
   // file's readable keys brought it along.
   firstPlacement_ = (r.factoryTaken || app.resetSettings) && !r.keptReadableKeys;
-  for (const QString& e : r.errors)
-    if (prompts_.error) prompts_.error(e);
-  if (!r.keptCopy.isEmpty() && prompts_.information) prompts_.information(keptSettingsText(r));
+  for (const QString& e : r.errors) prompts().error(nullptr, e);
+  if (!r.keptCopy.isEmpty()) prompts().inform(nullptr, keptSettingsText(r));
   books_ = std::make_unique<BookNames>();
   QString error;
-  if (!books_->load(app.prgDir, &error) && prompts_.error) prompts_.error(error);
+  if (!books_->load(app.prgDir, &error)) prompts().error(nullptr, error);
 }
 
 void Startup::logListLine(const SublinearSlot& slot) {
@@ -217,7 +220,7 @@ bool Startup::openDatabase() {
   texts_ = std::make_unique<ProgramTexts>(app.prgDir);
   const QStringList texts = texts_->interlinearTexts();
   if (texts.isEmpty()) {
-    if (prompts_.error) prompts_.error(QStringLiteral("No original text available. Program will terminate."));
+    prompts().error(nullptr, QStringLiteral("No original text available. Program will terminate."));
     return false;
   }
   QString mainText = texts_->findText(settings_->pendingMainText);
@@ -242,8 +245,7 @@ bool Startup::openDatabase() {
   }
   // Declined or failed, the question has shown them already.
   if (rebuild == Rebuild::NotOffered || rebuild == Rebuild::Done)
-    for (const QString& p : problems)
-      if (prompts_.information) prompts_.information(p);
+    for (const QString& p : problems) prompts().inform(nullptr, p);
   // A main text that does not load leaves the others: the first that opens is shown instead.
   for (const QString& other : texts) {
     if (opening.load.main != LoadReport::Main::Failed) break;
@@ -251,17 +253,14 @@ bool Startup::openDatabase() {
     takePresetOf(other);
     InterlinearOpening instead = openText(other);
     if (instead.load.main != LoadReport::Main::Loaded) continue;
-    for (const QString& p : openingProblems(instead))
-      if (prompts_.information) prompts_.information(p);
-    if (prompts_.information)
-      prompts_.information(
-          QStringLiteral("%1 could not be opened; %2 is shown instead.").arg(mainText, other));
+    for (const QString& p : openingProblems(instead)) prompts().inform(nullptr, p);
+    prompts().inform(nullptr,
+                     QStringLiteral("%1 could not be opened; %2 is shown instead.").arg(mainText, other));
     opening = std::move(instead);
     mainText = other;
   }
   if (opening.load.main == LoadReport::Main::Failed) {
-    if (prompts_.error)
-      prompts_.error(QStringLiteral("No original text could be opened. Program will terminate."));
+    prompts().error(nullptr, QStringLiteral("No original text could be opened. Program will terminate."));
     return false;
   }
   const SublinearTable& table = db_->pendingTable();
@@ -305,18 +304,18 @@ void Startup::takePresetOf(const QString& text) {
 Startup::Rebuild Startup::offerRebuild(const QStringList& problems) {
   const QString prgDir = theApp().prgDir;
   const Manifest built = Manifest::ofDefaultDatabase(prgDir);
-  if (!built.exists() || !prompts_.confirm) return Rebuild::NotOffered;
+  if (!built.exists()) return Rebuild::NotOffered;
   const QString question =
       problems.join(QStringLiteral("\n\n")) +
       QStringLiteral(
           "\n\nThe default database can be built again from its sources in a few seconds.\n\n"
           "Rebuild the default database now?");
-  if (!prompts_.confirm(question)) return Rebuild::Declined;
+  if (!prompts().ask(nullptr, question)) return Rebuild::Declined;
   QStringList missing;
   const QStringList arguments = rebuildArguments(built, prgDir, &missing);
   if (!missing.isEmpty()) {
-    if (prompts_.error)
-      prompts_.error(QStringLiteral("The default database cannot be rebuilt; missing:\n") +
+    prompts().error(
+        nullptr, QStringLiteral("The default database cannot be rebuilt; missing:\n") +
                      missing.join(QLatin1Char('\n')) +
                      QStringLiteral("\n\nscripts/fetch-sources.sh fetches the sources of the Hebrew text and "
                                     "the dictionaries; scripts/build-database.sh builds the database."));
@@ -358,17 +357,16 @@ bool Startup::runBuilder(const QStringList& arguments) {
   connect(&builder, &QProcess::finished, &loop, &QEventLoop::quit);
   builder.start();
   if (!builder.waitForStarted()) {
-    if (prompts_.error)
-      prompts_.error(builder.program() + QStringLiteral(" could not be started: ") + builder.errorString());
+    prompts().error(nullptr,
+                    builder.program() + QStringLiteral(" could not be started: ") + builder.errorString());
     return false;
   }
   loop.exec();
   output << QString::fromUtf8(builder.readAll()).trimmed();
   progress.hide();
   if (builder.exitStatus() == QProcess::NormalExit && builder.exitCode() == 0) return true;
-  if (prompts_.error)
-    prompts_.error(QStringLiteral("The default database could not be rebuilt:\n") +
-                   output.mid(std::max<qsizetype>(0, output.size() - 8)).join(QLatin1Char('\n')));
+  prompts().error(nullptr, QStringLiteral("The default database could not be rebuilt:\n") +
+                               output.mid(std::max<qsizetype>(0, output.size() - 8)).join(QLatin1Char('\n')));
   return false;
 }
 
@@ -389,11 +387,15 @@ void Startup::logTranslations(const QStringList& names) {
 
 void Startup::checkLanguageSupport() { theApp().languageSupportMissing = languageSupportMissing(); }
 
-bool Startup::start() {
-  AppState& app = theApp();
-  // 1-4: identity, splash, running copies.
+void Startup::step(StartupStepNo n) {
+  setStatus(QString::fromLatin1(kSteps[std::size_t(n)].status));
+  progress(n);
+}
+
+// 1-4: identity, splash, running copies.
+void Startup::showSplash() {
   setStatus({});
-  app.starting = true;
+  theApp().starting = true;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   splash_ = std::make_unique<SplashWindow>();
   countRunningCopies();
@@ -401,24 +403,16 @@ bool Startup::start() {
   splash_->show();
   QCoreApplication::processEvents();
   splash_->setWindowOpacity(1.0);
+}
 
-  const auto step = [this](StartupStepNo n) {
-    setStatus(QString::fromLatin1(kSteps[std::size_t(n)].status));
-    progress(n);
-  };
-  using S = StartupStepNo;
-  const auto fail = [this, &app] {
-    QGuiApplication::restoreOverrideCursor();
-    app.starting = false;
-    splash_->hide();
-    return false;
-  };
+bool Startup::stopStarting() {
+  QGuiApplication::restoreOverrideCursor();
+  theApp().starting = false;
+  splash_->hide();
+  return false;
+}
 
-  step(S::CheckRegistry);
-  selectSettings();
-  step(S::LoadRegistry);
-  settings_->openSettings(false);
-  step(S::CreateMainForm);
+void Startup::createMainWindow() {
   main_ = std::make_unique<MainWindow>();
   connect(this, &Startup::helpTopicRequested, main_.get(), &MainWindow::openHelpTopic);
   connect(main_.get(), &MainWindow::aboutRequested, this, [this] {
@@ -429,20 +423,16 @@ bool Startup::start() {
   // No stored place (a first start or a reset): the whole work area.
   firstPlacement_ = firstPlacement_ || r.width <= 0 || r.height <= 0;
   if (!firstPlacement_) main_->setGeometry(r.left, r.top, r.width, r.height);
-  step(S::CreateSettingsForm);
-  step(S::LoadPreset);
-  readCurrentPreset();
-  step(S::LoadInterlinearStream);
-  if (!openDatabase()) return fail();
-  step(S::InitTranslations);
-  app.translations = Translations::find(app.prgDir);
-  logTranslations(app.translations);
-  step(S::CreateMainObjects);
-  // The long-lived drawing objects every view shares.
+}
+
+// The long-lived drawing objects every view shares.
+void Startup::createDrawing() {
   render_ = std::make_unique<TextRenderer>();
   textLayout_ = std::make_unique<VerseTextLayout>(*render_);
   parsing_ = std::make_unique<ParsingDecoder>();
-  step(S::CreatePassageSelection);
+}
+
+void Startup::openTranslations() {
   // Translations found whole at an earlier start are not read through again while their files
   // stay as they were.
   checkMemory_ = std::make_unique<TranslationCheckMemory>(
@@ -457,12 +447,13 @@ bool Startup::start() {
   for (const QString& failure : translations_->failures()) {
     logProblem(failure);
     // Declined or failed, the question has shown it already.
-    if (prompts_.information && (rebuild == Rebuild::NotOffered || rebuild == Rebuild::Done))
-      prompts_.information(failure);
+    if (rebuild == Rebuild::NotOffered || rebuild == Rebuild::Done) prompts().inform(nullptr, failure);
   }
-  settings_->applySettings();
-  if (db_) db_->applyPending();
-  // The sources a verse column can show, and the columns of the three views.
+}
+
+// The sources a verse column can show, and the columns of the three views.
+void Startup::createColumns() {
+  const AppState& app = theApp();
   sources_ = std::make_unique<SourceList>();
   sources_->build(*translations_, scanNoteSources(app.prgDir, settings_->olbDir()));
   // Verse-block notes are filed by serial verse numbers, counted over the translation slots.
@@ -470,17 +461,23 @@ bool Startup::start() {
                                              settings_->olbDir(), &texts_->references());
   columnSets_->assignByNames(settings_->columnNames, *sources_);
   main_->setSources(*sources_);
+}
+
+// The controllers that own the windows, each with its part of the main window.
+void Startup::createWindows() {
+  const AppState& app = theApp();
   if (db_ && db_->lastPosition() > 0)
     interlinearWindows_ = std::make_unique<InterlinearWindows>(
         InterlinearWindows::Context{*settings_, *db_, translations_, *render_, *textLayout_, *parsing_,
                                     *columnSets_, *sources_},
         *main_);
-  step(S::CreatePrintForm);
+  step(StartupStepNo::CreatePrintForm);
   main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
   passageWindows_ = std::make_unique<PassageWindows>(
       PassageWindows::Context{*settings_, db_, translations_, *books_, slots_.get()}, *main_);
   main_->setDatabaseNotices(problems_);
   if (interlinearWindows_) interlinearWindows_->showStoredPassage();
+  using S = StartupStepNo;
   for (S n : {S::InitMenus, S::CreateHistoryForm, S::CreateSearchForm, S::CreateAdvancedSearchForm,
               S::CreateSearchResultsPanel, S::CreateConcordantViewPanel, S::CreateStrongNoteForm,
               S::ReadBookmarks}) {
@@ -489,29 +486,67 @@ bool Startup::start() {
   }
   passageWindows_->readBookmarks();
   main_->shareShortcutsWithToolWindows();
-  step(S::ShowMainWindow);
+}
+
+void Startup::showMainWindow() {
   checkLanguageSupport();
   if (firstPlacement_) {
     main_->placeForFirstStart();
     main_->show();
-  } else if (settings_->windowState(WindowSlot::Main) == WindowShowState::Maximised)
+  } else if (settings_->windowState(WindowSlot::Main) == WindowShowState::Maximised) {
     main_->showMaximized();
-  else
+  } else {
     main_->show();
-  step(S::FinishStart);
-  app.starting = false;
+  }
+}
+
+// The last steps: the program takes input, the start is recorded, and what was repaired is told.
+void Startup::finishStart() {
+  using S = StartupStepNo;
+  theApp().starting = false;
   settings_->closeSettings();
   splash_->startFade();
   for (S n : {S::CreateHelpWindows, S::LoadCursors, S::EnableMainWindow}) step(n);
   QGuiApplication::restoreOverrideCursor();
   step(S::StoreStartUpMode);
   QString error;
-  if (!settings_->writeStartUpMode(2, &error) && prompts_.error) prompts_.error(error);
+  if (!settings_->writeStartUpMode(2, &error)) prompts().error(nullptr, error);
   // A damaged preset set aside at start is told once, as one list.
-  if (const QStringList repaired = settings_->takeNotices(); !repaired.isEmpty() && prompts_.information)
-    prompts_.information(repaired.join(QStringLiteral("\n\n")));
+  if (const QStringList repaired = settings_->takeNotices(); !repaired.isEmpty())
+    prompts().inform(nullptr, repaired.join(QStringLiteral("\n\n")));
   step(S::LanguageNotice);
-  if (app.languageSupportMissing && settings_->readSkipLngMsg() <= 0) showLanguageNotice();
+  if (theApp().languageSupportMissing && settings_->readSkipLngMsg() <= 0) showLanguageNotice();
+}
+
+bool Startup::start() {
+  using S = StartupStepNo;
+  showSplash();
+  step(S::CheckRegistry);
+  selectSettings();
+  step(S::LoadRegistry);
+  settings_->openSettings(false);
+  step(S::CreateMainForm);
+  createMainWindow();
+  step(S::CreateSettingsForm);
+  step(S::LoadPreset);
+  readCurrentPreset();
+  step(S::LoadInterlinearStream);
+  if (!openDatabase()) return stopStarting();
+  step(S::InitTranslations);
+  theApp().translations = Translations::find(theApp().prgDir);
+  logTranslations(theApp().translations);
+  step(S::CreateMainObjects);
+  createDrawing();
+  step(S::CreatePassageSelection);
+  openTranslations();
+  settings_->applySettings();
+  if (db_) db_->applyPending();
+  createColumns();
+  createWindows();
+  step(S::ShowMainWindow);
+  showMainWindow();
+  step(S::FinishStart);
+  finishStart();
   return true;
 }
 
@@ -538,8 +573,8 @@ void Startup::createSearch() {
   if (!db_ || db_->lastPosition() <= 0) return;
   searchWindows_ = std::make_unique<SearchWindows>(
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
-  studyWindows_ =
-      std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_, *settings_}, *main_, *searchWindows_);
+  studyWindows_ = std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_, *settings_}, *main_,
+                                                 *searchWindows_);
 }
 
 void Startup::updateReminder() {
@@ -551,10 +586,10 @@ void Startup::updateReminder() {
     settings_->writeUpdateDays(int(QRandomGenerator::global()->bounded(30)));
     return;
   }
-  if (age > kUpdateAgeDays + days && prompts_.information) {
+  if (age > kUpdateAgeDays + days) {
     if (main_) main_->showMinimized();
-    prompts_.information(QStringLiteral("This KOV version is old.\n\nLook for new updates at :\n\n%1")
-                             .arg(QStringLiteral("the project's release page")));
+    prompts().inform(nullptr, QStringLiteral("This KOV version is old.\n\nLook for new updates at :\n\n%1")
+                                  .arg(QStringLiteral("the project's release page")));
   }
 }
 
@@ -583,10 +618,10 @@ void Startup::shutdown() {
                                                   : main_->isMinimized() ? WindowShowState::Minimised
                                                                          : WindowShowState::Normal);
     }
-    if (!settings_->writeSettings(false, &error) && prompts_.error) prompts_.error(error);
+    if (!settings_->writeSettings(false, &error)) prompts().error(nullptr, error);
     if (db_) {
       RenderingEditor edits(*db_);
-      if (!edits.saveEditInfo(settings_->registry()) && prompts_.error) prompts_.error(edits.error());
+      if (!edits.saveEditInfo(settings_->registry())) prompts().error(nullptr, edits.error());
     }
     updateReminder();
   }

@@ -71,18 +71,12 @@ enum class StartupStepNo {
 const std::vector<StartupStep>& startupSteps();
 
 // Runs the start of the program under its splash, owns the long-lived objects, and saves
-// what must survive at shut-down. Messages go through `Prompts` so that tests and scripted
+// what must survive at shut-down. Messages go through the program's `UserPrompts` so that tests and scripted
 // runs can answer them.
 class Startup : public QObject {
   Q_OBJECT
  public:
-  struct Prompts {
-    std::function<bool(const QString&)> confirm;  // Yes/No question
-    std::function<void(const QString&)> error;
-    std::function<void(const QString&)> information;
-  };
-
-  explicit Startup(Prompts prompts = {}, QObject* parent = nullptr);
+  explicit Startup(QObject* parent = nullptr);
   ~Startup() override;
 
   // Runs steps 1..29. Returns false when the start ended the program (its message was shown).
@@ -110,6 +104,18 @@ class Startup : public QObject {
   void helpTopicRequested(const QString& topic);
 
  private:
+  // The steps of the start, in order; `step` shows a step's name and progress.
+  void step(StartupStepNo n);
+  void showSplash();
+  void createMainWindow();
+  void createDrawing();
+  void openTranslations();
+  void createColumns();
+  void createWindows();
+  void showMainWindow();
+  void finishStart();
+  // A start that cannot go on: the splash goes and the program takes no more start steps.
+  bool stopStarting();
   void countRunningCopies();
   void selectSettings();
   bool openDatabase();
@@ -137,7 +143,6 @@ class Startup : public QObject {
   WorkArea desktop() const;
   void progress(StartupStepNo step);
 
-  Prompts prompts_;
   std::unique_ptr<SplashWindow> splash_;
   std::unique_ptr<MainWindow> main_;
   std::unique_ptr<InstanceSlots> slots_;
