@@ -220,7 +220,7 @@ bool Startup::openDatabase() {
   texts_ = std::make_unique<ProgramTexts>(app.prgDir);
   const QStringList texts = texts_->interlinearTexts();
   if (texts.isEmpty()) {
-    prompts().error(nullptr, QStringLiteral("No original text available. Program will terminate."));
+    prompts().error(nullptr, tr("No original text available. Program will terminate."));
     return false;
   }
   QString mainText = texts_->findText(settings_->pendingMainText);
@@ -234,7 +234,7 @@ bool Startup::openDatabase() {
 
   splash_->appendLog({});
   splash_->appendLog({});
-  splash_->appendLogLine(QStringLiteral("Interlinear"), QColor(204, 204, 204));
+  splash_->appendLogLine(tr("Interlinear"), QColor(204, 204, 204));
 
   InterlinearOpening opening = openText(mainText);
   QStringList problems = openingProblems(opening);
@@ -255,12 +255,12 @@ bool Startup::openDatabase() {
     if (instead.load.main != LoadReport::Main::Loaded) continue;
     for (const QString& p : openingProblems(instead)) prompts().inform(nullptr, p);
     prompts().inform(nullptr,
-                     QStringLiteral("%1 could not be opened; %2 is shown instead.").arg(mainText, other));
+                     tr("%1 could not be opened; %2 is shown instead.").arg(mainText, other));
     opening = std::move(instead);
     mainText = other;
   }
   if (opening.load.main == LoadReport::Main::Failed) {
-    prompts().error(nullptr, QStringLiteral("No original text could be opened. Program will terminate."));
+    prompts().error(nullptr, tr("No original text could be opened. Program will terminate."));
     return false;
   }
   const SublinearTable& table = db_->pendingTable();
@@ -315,7 +315,7 @@ Startup::Rebuild Startup::offerRebuild(const QStringList& problems) {
   const QStringList arguments = rebuildArguments(built, prgDir, &missing);
   if (!missing.isEmpty()) {
     prompts().error(
-        nullptr, QStringLiteral("The default database cannot be rebuilt; missing:\n") +
+        nullptr, tr("The default database cannot be rebuilt; missing:\n") +
                      missing.join(QLatin1Char('\n')) +
                      QStringLiteral("\n\nscripts/fetch-sources.sh fetches the sources of the Hebrew text and "
                                     "the dictionaries; scripts/build-database.sh builds the database."));
@@ -330,7 +330,7 @@ bool Startup::runBuilder(const QStringList& arguments) {
   builder.setArguments(arguments);
   builder.setProcessChannelMode(QProcess::MergedChannels);
   // Over the splash, at a width of its own: the builder's lines come and go below the title.
-  QProgressDialog progress(QStringLiteral("Rebuilding the default database..."), QString(), 0, 0,
+  QProgressDialog progress(tr("Rebuilding the default database..."), QString(), 0, 0,
                            splash_.get());
   progress.setFixedWidth(560);
   progress.setWindowTitle(QStringLiteral("KOV"));
@@ -348,7 +348,7 @@ bool Startup::runBuilder(const QStringList& arguments) {
       output << line;
       // Indented lines are details of the part above them.
       if (!raw.startsWith(QLatin1Char(' ')))
-        progress.setLabelText(QStringLiteral("Rebuilding the default database...\n") +
+        progress.setLabelText(tr("Rebuilding the default database...\n") +
                               progress.fontMetrics().elidedText(line, Qt::ElideRight, 520));
       setStatus(line);
     }
@@ -365,7 +365,7 @@ bool Startup::runBuilder(const QStringList& arguments) {
   output << QString::fromUtf8(builder.readAll()).trimmed();
   progress.hide();
   if (builder.exitStatus() == QProcess::NormalExit && builder.exitCode() == 0) return true;
-  prompts().error(nullptr, QStringLiteral("The default database could not be rebuilt:\n") +
+  prompts().error(nullptr, tr("The default database could not be rebuilt:\n") +
                                output.mid(std::max<qsizetype>(0, output.size() - 8)).join(QLatin1Char('\n')));
   return false;
 }
@@ -378,7 +378,7 @@ void Startup::logProblem(const QString& text) {
 void Startup::logTranslations(const QStringList& names) {
   const QColor grey(128, 128, 128);
   splash_->appendLog({});
-  splash_->appendLogLine(QStringLiteral("Translations"), QColor(204, 204, 204));
+  splash_->appendLogLine(tr("Translations"), QColor(204, 204, 204));
   splash_->appendLog({});
   splash_->appendLog({{QString::number(names.size()) + QStringLiteral(" translations loaded - "), grey},
                       {names.join(QStringLiteral(" \u25CF ")), QColor(Qt::black)},
@@ -588,7 +588,7 @@ void Startup::updateReminder() {
   }
   if (age > kUpdateAgeDays + days) {
     if (main_) main_->showMinimized();
-    prompts().inform(nullptr, QStringLiteral("This KOV version is old.\n\nLook for new updates at :\n\n%1")
+    prompts().inform(nullptr, tr("This KOV version is old.\n\nLook for new updates at :\n\n%1")
                                   .arg(QStringLiteral("the project's release page")));
   }
 }
