@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,6 +17,9 @@ namespace kov {
 namespace {
 
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// Longer than any setting a writer makes (a search history entry is the longest): noise.
+constexpr qsizetype kMaxLine = 64 * 1024;
 
 // Values may hold any text; the characters that would break the line format are
 // written as backslash escapes. `inKey` also escapes '=' and characters that would
@@ -122,15 +126,25 @@ bool IniFile::load(QString* error) {
 
 void IniFile::parse(const QByteArray& text) {
   sections_.clear();
+  droppedLines_ = 0;
   QString all = QString::fromUtf8(text);
   if (all.startsWith(QChar(0xFEFF))) all.remove(0, 1);
   Section* current = nullptr;
   for (QStringView raw : QStringView(all).split(QLatin1Char('\n'))) {
     const QStringView line = raw.trimmed();
     if (line.isEmpty() || line[0] == QLatin1Char(';') || line[0] == QLatin1Char('#')) continue;
+    if (line.size() > kMaxLine) {
+      ++droppedLines_;
+      continue;
+    }
     if (line[0] == QLatin1Char('[')) {
       const qsizetype end = line.lastIndexOf(QLatin1Char(']'));
-      if (end < 0) continue;
+      if (end < 0) {
+        // A header cut short: its keys belong to no section that can be named.
+        ++droppedLines_;
+        current = nullptr;
+        continue;
+      }
       const QString name = unescape(line.mid(1, end - 1));
       current = findSection(name);
       if (!current) {
@@ -140,7 +154,11 @@ void IniFile::parse(const QByteArray& text) {
       continue;
     }
     const qsizetype eq = findSeparator(line);
-    if (!current || eq < 0) continue;  // a key outside a section or a line without '=' is noise
+    // A key outside a section and a line without '=' are noise.
+    if (!current || eq < 0) {
+      ++droppedLines_;
+      continue;
+    }
     const QString key = unescape(line.left(eq).trimmed());
     const QString value = unescape(line.mid(eq + 1).trimmed());
     bool seen = false;
@@ -161,7 +179,8 @@ QByteArray IniFile::serialize() const {
 }
 
 bool IniFile::save(QString* error) {
-  if (changes_.empty()) return true;
+  // Noise read from the file goes at the next save, also when nothing else changed.
+  if (changes_.empty() && droppedLines_ == 0) return true;
   auto fail = [&](const QString& why) {
     if (error) *error = path_ + QStringLiteral(": ") + why;
     return false;
@@ -191,6 +210,7 @@ bool IniFile::save(QString* error) {
   }
   sections_ = std::move(fresh.sections_);
   changes_.clear();
+  droppedLines_ = 0;
   return true;
 }
 

@@ -35,6 +35,9 @@ class IniFile {
   // success. On failure the file is left as it was and the changes stay recorded.
   bool save(QString* error = nullptr);
   bool isModified() const { return !changes_.empty(); }
+  // Lines of the file read that cannot be settings (text without '=', a header cut short, a line
+  // longer than any setting): left out, and gone at the next save.
+  int droppedLines() const { return droppedLines_; }
   // How long save waits for another writer's lock, in milliseconds.
   void setLockTimeout(int ms) { lockTimeoutMs_ = ms; }
 
@@ -86,6 +89,7 @@ class IniFile {
   std::vector<Section> sections_;
   std::vector<Change> changes_;
   int lockTimeoutMs_ = 10000;
+  int droppedLines_ = 0;
 };
 
 }  // namespace kov

@@ -17,20 +17,68 @@ void appendKeys(IniKeyTable& to, IniKeyTable from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
+namespace {
+
+// Whether the key's reader takes the text as it is: an integer within its limits, a yes or no,
+// any text.
+bool readableAs(const IniKey& k, const QString& value) {
+  if (k.kind == IniKind::Integer) {
+    const std::optional<qint32> n = IniFile::parseInteger(value);
+    return n && *n >= k.min && *n <= k.max;
+  }
+  if (k.kind == IniKind::Boolean) return IniFile::parseBool(value).has_value();
+  return true;
+}
+
+}  // namespace
+
+QStringList repairFromFactory(IniFile& store, const IniFile& factory, const IniKeyTable& table) {
+  QStringList replaced;
+  QStringList lostSections;
+  // A section name with a control character in it is no name a writer gave: a damaged header,
+  // whose keys cannot be told from garbage. It goes, and the sections the file then lacks are the
+  // factory's.
+  bool damagedHeader = false;
+  for (const QString& section : store.sections())
+    if (std::any_of(section.begin(), section.end(), [](QChar c) { return c.unicode() < 0x20; })) {
+      store.eraseSection(section);
+      damagedHeader = true;
+    }
+  QStringList missing;
+  if (damagedHeader)
+    for (const IniKey& k : table)
+      if (k.read && !store.sectionExists(k.section) && !missing.contains(k.section, Qt::CaseInsensitive))
+        missing << k.section;
+  for (const IniKey& k : table) {
+    if (!k.read) continue;
+    const std::optional<QString> value = store.value(k.section, k.key);
+    const std::optional<QString> fromFactory = factory.value(k.section, k.key);
+    const bool factoryReadable = fromFactory && readableAs(k, *fromFactory);
+    if (!value) {
+      if (!missing.contains(k.section, Qt::CaseInsensitive) || !factoryReadable) continue;
+      if (!lostSections.contains(k.section, Qt::CaseInsensitive)) lostSections << k.section;
+      store.setValue(k.section, k.key, *fromFactory);
+      continue;
+    }
+    if (readableAs(k, *value)) continue;
+    replaced << QStringLiteral("%1/%2 = %3").arg(k.section, k.key, value->left(40));
+    if (factoryReadable)
+      store.setValue(k.section, k.key, *fromFactory);
+    else
+      store.deleteKey(k.section, k.key);
+  }
+  for (const QString& section : lostSections)
+    replaced << QStringLiteral("[%1]: its header was damaged").arg(section);
+  return replaced;
+}
+
 QStringList copyReadableKeys(const IniFile& from, IniFile& to, const IniKeyTable& table) {
   QStringList leftOut;
   for (const IniKey& k : table) {
     if (!k.read) continue;
     const std::optional<QString> value = from.value(k.section, k.key);
     if (!value) continue;
-    bool readable = true;  // any text reads as it stands
-    if (k.kind == IniKind::Integer) {
-      const std::optional<qint32> n = IniFile::parseInteger(*value);
-      readable = n && *n >= k.min && *n <= k.max;
-    } else if (k.kind == IniKind::Boolean) {
-      readable = IniFile::parseBool(*value).has_value();
-    }
-    if (readable)
+    if (readableAs(k, *value))
       to.setValue(k.section, k.key, *value);
     else
       leftOut << k.section + QLatin1Char('/') + k.key;

@@ -53,6 +53,12 @@ void appendKeys(IniKeyTable& to, IniKeyTable from);
 // as it is: an integer within the key's limits, a yes or no, any text. Keys that are only written
 // are left alone. Returns the keys left out, as "section/key".
 QStringList copyReadableKeys(const IniFile& from, IniFile& to, const IniKeyTable& table);
+// Mends `store` from `factory` in place: every value of `table` that its reader would not take as
+// it is (see above) becomes the factory's value, or goes when the factory has none; and when a
+// section header of `store` was damaged (a control character in its name), that section goes and
+// each section of the table that `store` lacks is taken from the factory. Returns what was
+// replaced, one line each, for the user.
+QStringList repairFromFactory(IniFile& store, const IniFile& factory, const IniKeyTable& table);
 
 // A key seen through functions, for fields kept in another form than the store's:
 // `def` gives what a missing value reads as, `set` takes the value read, `get` gives the

@@ -235,11 +235,13 @@ void appendFontKeys(IniKeyTable& t, const QString& sec, int index, StoredFontFie
       },
       [written] { return written().name; }));
   t.push_back(integerKey(
-      sec, n + "_Fontheight", [f] { return f.height; },
-      [f](qint32 h) {
-        if (h != 0) f.height = h;
-      },
-      [written] { return written().height; }));
+                  sec, n + "_Fontheight", [f] { return f.height; },
+                  [f](qint32 h) {
+                    if (h != 0) f.height = h;
+                  },
+                  [written] { return written().height; })
+                  // Beyond this a letter is larger than any screen, or too large to draw at all.
+                  .within(-kMaxFontHeight, kMaxFontHeight));
   t.push_back(integerKey(
       sec, n + "_FontColor", [f] { return static_cast<qint32>(f.color); },
       [f](qint32 c) { f.color = static_cast<StoredColor>(c); },
@@ -329,8 +331,8 @@ QString PresetStore::repairDamaged(const QString& name) const {
   const QString factory = findNoCase(factoryDir_, file);
   QFile source(factory);
   QString error;
-  const bool restored = !factory.isEmpty() && QFileInfo(factory).isFile() && source.open(QIODevice::ReadOnly) &&
-                        writeFileAtomic(path, source.readAll(), &error);
+  const bool restored = !factory.isEmpty() && QFileInfo(factory).isFile() &&
+                        source.open(QIODevice::ReadOnly) && writeFileAtomic(path, source.readAll(), &error);
   return QStringLiteral("The preset \"%1\" was damaged (%2). It was kept as %3 and %4.")
       .arg(name, why, QDir::toNativeSeparators(kept),
            restored ? QStringLiteral("taken again from the factory presets")

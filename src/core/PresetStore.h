@@ -24,6 +24,8 @@ struct StoredFontValues {
   StoredColor color = 0;
 };
 constexpr int kMaxFontName = 50;
+// A stored font height (negative: pixels, positive: points) farther from 0 than this is damage.
+constexpr int kMaxFontHeight = 400;
 void appendFontKeys(IniKeyTable& table, const QString& section, int index, StoredFontFields target,
                     const std::function<StoredFontValues()>& written);
 

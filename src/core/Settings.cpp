@@ -327,8 +327,9 @@ IniKeyTable Settings::keyTable() {
     for (int i = 0; i < kPresentations; ++i) {
       FontSpec& p = pending[i];
       const FontSpec& a = applied[i];
-      appendFontKeys(t, sec, i, {p.name, p.height, p.color},
-                     [&a] { return StoredFontValues{a.name, a.height, a.color}; });
+      appendFontKeys(t, sec, i, {p.name, p.height, p.color}, [&a] {
+        return StoredFontValues{a.name, a.height, a.color};
+      });
       t.push_back(pendingKey(sec, num(i) + "_linespace", p.lineSpace, a.lineSpace, std::nullopt));
     }
   };
@@ -412,7 +413,8 @@ void Settings::setDefaultWindows(const WorkArea& d) {
   set(S::PrintPreview, right, top, width, height);
   set(S::RichTextEditor, (right + left - window(S::RichTextEditor).width) / 2,
       (bottom + top - window(S::RichTextEditor).height) / 2, 550, 400);
-  set(S::ConcordantFindReplace, right - window(S::Assistant).width, bottom - window(S::Assistant).height, 400, 200);
+  set(S::ConcordantFindReplace, right - window(S::Assistant).width, bottom - window(S::Assistant).height, 400,
+      200);
   set(S::Assistant, right - 235, bottom - 165, 235, 165);
   set(S::Reserved19, right - 235, bottom - 330, 235, 165);
   set(S::Reserved20, right - 737, bottom - 240, 737, 240);
@@ -505,6 +507,36 @@ bool Settings::saveAsFactoryState(QString* error) {
   return closeSettings(error);
 }
 
+QString Settings::keepDamagedCopy() const {
+  const QString from = registry_.filePath(settingsKey());
+  const QString base = from + QStringLiteral(".damaged-") +
+                       QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+  QString to = base;
+  for (int n = 2; QFile::exists(to); ++n) to = base + QStringLiteral("~%1").arg(n);
+  return QFile::copy(from, to) ? to : QString();
+}
+
+void Settings::repairStoredSettings() {
+  IniFile stored;
+  if (!registry_.open(settingsKey(), stored)) return;
+  IniFile factory(findNoCase(paths_.defaultDir, QStringLiteral("KOV.ini")));
+  factory.load();
+  const QStringList replaced = repairFromFactory(stored, factory, keyTable());
+  if (replaced.isEmpty()) return;
+  // Only what could not be read changes; the file as it was stays beside it.
+  const QString copy = keepDamagedCopy();
+  QString error;
+  if (!stored.save(&error)) return;
+  constexpr int kShown = 12;
+  QString text = QStringLiteral(
+                     "The settings file was damaged. These settings could not be read and now have "
+                     "their factory values:\n  ") +
+                 replaced.mid(0, kShown).join(QStringLiteral("\n  "));
+  if (replaced.size() > kShown) text += QStringLiteral("\n  and %1 more").arg(replaced.size() - kShown);
+  if (!copy.isEmpty()) text += QStringLiteral("\nThe file as it was is kept as ") + copy;
+  notices_ << text;
+}
+
 bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QStringList* copiedPresets,
                               QString* error, bool* factoryTaken) {
   IniFile previous;  // the stored file as this start found it
@@ -525,14 +557,7 @@ bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QS
   keptCopy_.clear();
   keptReadableKeys_ = false;
   unreadableKeys_.clear();
-  if (reset && holdsSettings) {
-    const QString from = registry_.filePath(settingsKey());
-    const QString base = from + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString to = base;
-    for (int n = 2; QFile::exists(to); ++n) to = base + QStringLiteral("~%1").arg(n);
-    if (QFile::copy(from, to)) keptCopy_ = to;
-  }
+  if (reset && holdsSettings) keptCopy_ = keepDamagedCopy();
   const bool useFactory = reset || !registry_.keyExists(settingsKey());
   if (factoryTaken) *factoryTaken = useFactory;
   bool ok = true;
@@ -555,12 +580,15 @@ bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QS
     applySettings();
     ok = writeSettings(false, error) && ok;
     ok = writeSkipLngMsg(-1, error) && ok;
-  } else if (openSettings(false, error)) {
-    readSettings(desktop);
-    settings_.reset();
-    applySettings();
   } else {
-    ok = false;
+    repairStoredSettings();
+    if (openSettings(false, error)) {
+      readSettings(desktop);
+      settings_.reset();
+      applySettings();
+    } else {
+      ok = false;
+    }
   }
   for (const QString& preset : {presetName, presetNT, presetOT}) {
     if (preset.isEmpty()) continue;

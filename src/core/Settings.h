@@ -239,12 +239,14 @@ class Settings : public PresetValues {
 
   StoredColor color(ColorRole role) const { return colors[std::size_t(role)]; }
 
-  std::array<WindowRect, kWindows> windows{};   // by WindowSlot
-  std::array<int, kWindows> windowStates{};     // stored WindowShowState codes, by WindowSlot
+  std::array<WindowRect, kWindows> windows{};  // by WindowSlot
+  std::array<int, kWindows> windowStates{};    // stored WindowShowState codes, by WindowSlot
   WindowRect& window(WindowSlot slot) { return windows[std::size_t(slot)]; }
   const WindowRect& window(WindowSlot slot) const { return windows[std::size_t(slot)]; }
   WindowShowState windowState(WindowSlot slot) const { return restoreState(windowStates[std::size_t(slot)]); }
-  void setWindowState(WindowSlot slot, WindowShowState state) { windowStates[std::size_t(slot)] = int(state); }
+  void setWindowState(WindowSlot slot, WindowShowState state) {
+    windowStates[std::size_t(slot)] = int(state);
+  }
   // How a stored state code is shown again: not shown and unknown codes as normal.
   static WindowShowState restoreState(int stateCode);
 
@@ -286,6 +288,13 @@ class Settings : public PresetValues {
   std::optional<IniFile> settings_;
   std::optional<IniFile> preset_;
   double zoom_ = 1.0;
+  // A copy of the stored settings file beside it, named for this moment; empty when it failed.
+  QString keepDamagedCopy() const;
+  // Values of the stored settings their readers cannot take, and sections whose header is damaged,
+  // take the factory's values; the file is saved so (a copy as it was kept), and one notice lists
+  // what was replaced. Lines that are no settings went already, at the first write of the start.
+  void repairStoredSettings();
+
   QStringList notices_;
   QString keptCopy_;
   bool keptReadableKeys_ = false;

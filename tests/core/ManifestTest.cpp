@@ -5,14 +5,10 @@
 #include <QTemporaryDir>
 
 #include "core/Manifest.h"
+#include "support/TestFiles.h"
 
 namespace kov {
 namespace {
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The checksum is the one zip and PNG use, over any split of the data.
 TEST(Manifest, Crc32IsTheCommonOneInAnyPieces) {
@@ -38,7 +34,7 @@ TEST(Manifest, WritersListTheirFilesAndReadersSeeChanges) {
   EXPECT_TRUE(m.exists());
   EXPECT_EQ(m.origin(), Manifest::kDefaultDatabase);
   ASSERT_EQ(m.entries().size(), 2);
-  EXPECT_EQ(readAll(a), QByteArray("alpha"));
+  EXPECT_EQ(test::readFile(a), QByteArray("alpha"));
   EXPECT_TRUE(manifestMismatch(a, "alpha").isEmpty());
   EXPECT_TRUE(manifestMismatch(dir.filePath(QStringLiteral("b.wlx")), "beta").isEmpty());  // any case
   EXPECT_EQ(manifestMismatch(a, "alph"),

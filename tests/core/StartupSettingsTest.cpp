@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "core/AppState.h"
 #include "core/Settings.h"
 #include "core/StartupSettings.h"
@@ -196,6 +198,71 @@ TEST(StartupSettings, ADamagedFileKeepsWhatCanStillBeRead) {
     ASSERT_TRUE(s.openPreset(QStringLiteral("greek"), false));
     s.readPreset(false);
     EXPECT_EQ(s.pendingMainText, c.kept ? QStringLiteral("MINE") : QString());
+  }
+}
+
+// A damaged value, a section whose header was damaged and lines that are no settings: what cannot
+// be read takes the factory's value, the rest of the user's settings stays, the noise goes from the
+// file, and one notice lists what was replaced, once.
+TEST(StartupSettings, DamagedSettingsTakeTheFactoryValuesAndAreToldOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(QByteArray&)> change;
+    const char* font;
+    int height;
+    const char* told;
+  };
+  const QByteArray junk = "junk=" + QByteArray(1 << 20, 'x');  // a megabyte: no setting is that long
+  const Case cases[] = {
+      {"height out of range", [](QByteArray& b) { b.replace("0_Fontheight=-20", "0_Fontheight=-99999"); },
+       "Gentium", -16, "Tran/0_Fontheight = -99999"},
+      {"header damaged", [](QByteArray& b) { b.replace("[Tran]", "[\x01ran]"); }, "Times New Roman", -16,
+       "[Tran]: its header was damaged"},
+      {"a line of junk", [&](QByteArray& b) { b += junk + "\n"; }, "Gentium", -20,
+       nullptr},  // nothing the user set is replaced: the line goes at the start's first write
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartupFixture f;
+    writeFile(f.paths.defaultDir + QStringLiteral("KOV.ini"),
+              "[misc]\npresetName=main\npresetNT=greek\npresetOT=hebrew\nZoomIdx=3\n"
+              "[Tran]\n0_FontName=Times New Roman\n0_Fontheight=-16\n");
+    AppState first;
+    int asked = 0;
+    f.start(0, &asked, first);
+    // The user's own choices, then the damage.
+    Settings user(f.paths);
+    const QString stored = user.registry().filePath(user.settingsKey());
+    QFile file(stored);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.replace("0_FontName=Times New Roman", "0_FontName=Gentium");
+    bytes.replace("0_Fontheight=-16", "0_Fontheight=-20");
+    bytes.replace("ZoomIdx=3", "ZoomIdx=5");
+    c.change(bytes);
+    writeFile(stored, bytes);
+
+    for (int start = 0; start < 2; ++start) {
+      Settings s(f.paths);
+      AppState app;
+      app.startUpMode = 2;
+      selectStartupSettings(s, app, f.desk, [] { return false; });
+      EXPECT_EQ(s.fonts.tran[0].name, QString::fromLatin1(c.font));
+      EXPECT_EQ(s.fonts.tran[0].height, c.height);
+      EXPECT_EQ(s.zoomIdx, 5);  // not lost
+      const QStringList notices = s.takeNotices();
+      if (start == 0 && c.told) {
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].contains(QString::fromLatin1(c.told))) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].contains(QStringLiteral("The file as it was is kept as ")));
+      } else {
+        EXPECT_TRUE(notices.isEmpty()) << notices.join('\n').toStdString();  // told once, if at all
+      }
+    }
+    QFile after(stored);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_LT(after.size(), 64 * 1024);  // the junk went
   }
 }
 

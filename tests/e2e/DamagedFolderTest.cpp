@@ -160,6 +160,8 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
   const std::string sublinear = "gloss.wl Could not load the Sublinear";
   const std::string selection = "gloss.wlx Could not load the Sublinear";
   const std::string mainText = "TST.WL0  Could not load the Main text";
+  const std::string replacedSettings =
+      "The settings file was damaged. These settings could not be read and now have their factory values:";
   const Case cases[] = {
       {"TRN.GD", D::Half, "TRN.GD does not end with the closing verse marker", 1},
       {"TRN.GD", D::Empty, "TRN.GD holds no verses", 1},
@@ -217,9 +219,9 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"gloss.wlx", D::Folder, selection + "\ngloss.wlx: is a directory", 1},
       {"gloss.wlx", D::Fifo, selection + "\ngloss.wlx: is not a regular file", 1},
       // The settings: the preset names stand in the first half, the middle is a window's place.
-      {"KOV.ini", D::Half, "", 0},
+      {"KOV.ini", D::Half, replacedSettings, 0},  // a value cut short
       {"KOV.ini", D::Empty, "", 0},
-      {"KOV.ini", D::Flipped, "", 0},
+      {"KOV.ini", D::Flipped, replacedSettings, 0},
       {"KOV.ini", D::Folder, "KOV.ini: cannot be read, is a directory", 0},
       {"KOV.ini", D::Fifo, "KOV.ini: cannot be read, is not a regular file", 0},
       {"KOV.ini", D::HeaderMangled, "The settings file was damaged. What could still be read of it is kept",
