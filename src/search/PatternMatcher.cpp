@@ -190,8 +190,9 @@ struct MarkReading {
 };
 
 // Tries to match pattern word (up, lo, m) with its first character at visible index k.
-// A '*' takes characters one at a time when the rest fails, but never a separator.
-template <typename ViewT>
+// A '*' takes characters one at a time when the rest fails, but never a separator. kMarks
+// compiles the mark reading out of rows without marks (glosses, Strong numbers, translations).
+template <bool kMarks, typename ViewT>
 bool tryAt(const ViewT& v, int32_t k, const char* up, const char* lo, int32_t m, bool trailStar,
            MarkReading marks, int32_t& endIdx) {
   int32_t pi = 0;
@@ -212,7 +213,8 @@ bool tryAt(const ViewT& v, int32_t k, const char* up, const char* lo, int32_t m,
         starT = ti;
         continue;
       }
-      if (marks.order && marks.order[static_cast<unsigned char>(pc)] && ti < v.n && marks.order[ch[ti]]) {
+      if (kMarks && marks.order && marks.order[static_cast<unsigned char>(pc)] && ti < v.n &&
+          marks.order[ch[ti]]) {
         int32_t pj = pi;
         while (pj < m && marks.order[static_cast<unsigned char>(up[pj])]) ++pj;
         int32_t tj = ti;
@@ -230,7 +232,7 @@ bool tryAt(const ViewT& v, int32_t k, const char* up, const char* lo, int32_t m,
         if (ok) {
           ++pi;
           ++ti;
-          if (marks.skip)
+          if (kMarks && marks.skip)
             while (ti < v.n && marks.skip[ch[ti]]) ++ti;
           continue;
         }
@@ -408,7 +410,9 @@ bool PatternMatcher::findWord(const View& v, int word, int firstStart, int lastS
     if (literalFirst && v.ch[k] != firstUp && v.ch[k] != firstLo) continue;
     if (!opts.leadStar && k > 0 && !kStart[v.ch[k - 1]] && !v.tagAt(k)) continue;
     int32_t endIdx = 0;
-    if (!tryAt(v, k, up, lo, m, opts.trailStar, reading, endIdx)) continue;
+    const bool found = q.marks.any ? tryAt<true>(v, k, up, lo, m, opts.trailStar, reading, endIdx)
+                                   : tryAt<false>(v, k, up, lo, m, opts.trailStar, reading, endIdx);
+    if (!found) continue;
     if (opts.anchorEnd && sepFrom(v, endIdx + 1)) continue;
 
     MatchItem item;
