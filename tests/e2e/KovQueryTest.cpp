@@ -564,7 +564,7 @@ TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaWithOrWithoutAccentsIn
 }
 
 // The Hebrew line keeps maqaf and sof pasuq, and a word followed by one is found as typed without it;
-// the two words a maqaf joins stay two words.
+// the two words a maqaf joins stay two words, printed joined as the text has them.
 TEST(E2eKovQuery, HebrewWordsBeforeMaqafAndSofPasuqAreFoundInTheDefaultDatabase) {
   const QString home = defaultDatabase();
   if (home.isEmpty())
@@ -576,10 +576,10 @@ TEST(E2eKovQuery, HebrewWordsBeforeMaqafAndSofPasuqAreFoundInTheDefaultDatabase)
   const struct {
     const char* word;
     const char* shown;
-  } cases[] = {{"עַל", "[עַל־]"},
-               {"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", "[פְּנֵי]"},
-               {"\u05E4\u05B0\u05BC\u05E0\u05B5\u05D9", "[פְּנֵי]"},
-               {"\u05E4\u05E0\u05D9", "[פְּנֵי]"},
+  } cases[] = {{"עַל", "[עַל־]פְּנֵי"},
+               {"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", "עַל־[פְּנֵי]"},
+               {"\u05E4\u05B0\u05BC\u05E0\u05B5\u05D9", "עַל־[פְּנֵי]"},
+               {"\u05E4\u05E0\u05D9", "עַל־[פְּנֵי]"},
                {"\u05D4\u05B7\u05DE\u05BC\u05B8\u05D9\u05B4\u05DD", "[הַמָּיִם׃]"},
                {"\u05D4\u05B7\u05DE\u05B8\u05BC\u05D9\u05B4\u05DD", "[הַמָּיִם׃]"}};
   for (const auto& c : cases) {
