@@ -136,6 +136,33 @@ void BM_DefaultThreeColumnsInOrder(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultThreeColumnsInOrder)->Unit(benchmark::kMillisecond);
 
+// The main list's pointed forms (about 62,000): a word typed with its points, and the same
+// consonants typed bare, which match whatever points the forms carry.
+void mainListSearch(benchmark::State& state, const char* utf8) {
+  if (skipWithoutDb(state)) return;
+  DefaultDb& d = defaultDb();
+  SearchQuery& q = *d.s.Query;
+  const std::vector<kov::QueryLineSetup> rows = kov::querySetupOf(d.db().appliedTable());
+  int hits = 0;
+  for (auto _ : state) {
+    q.logicMode = kov::SearchLogic::NoOrder;
+    kov::buildInterlinearQuery(q, {{QString::fromUtf8(utf8)}}, rows, false);
+    d.s.wordListStage();
+    d.s.selectAll();
+    d.s.verseStage(true);
+    hits = d.s.hitCount;
+  }
+  state.counters["hits"] = hits;
+}
+void BM_DefaultMainPointed(benchmark::State& state) {
+  mainListSearch(state, "\u05D0\u05B1\u05DC\u05B9\u05D4\u05B4\u05D9\u05DD");
+}
+BENCHMARK(BM_DefaultMainPointed)->Unit(benchmark::kMillisecond);
+void BM_DefaultMainConsonants(benchmark::State& state) {
+  mainListSearch(state, "\u05D0\u05DC\u05D4\u05D9\u05DD");
+}
+BENCHMARK(BM_DefaultMainConsonants)->Unit(benchmark::kMillisecond);
+
 // ---- Synthetic texts of Bible size ----
 
 // 31,000 verses of 25 words over 8,000 word forms; every form has a Strong number

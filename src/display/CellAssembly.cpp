@@ -1,7 +1,7 @@
 // Turning the word stream of a passage into display cells: the walk, word, verse and sign cells.
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
@@ -326,6 +326,16 @@ int CellDrawer::fillWordLines(DisplayCell& cell, bool& composed) {
   return widest;
 }
 
+namespace {
+
+bool endsWithMaqaf(const SublinearSlot& main, const std::string& text) {
+  constexpr char16_t kMaqaf = 0x05BE;
+  return !text.empty() && main.hasCharMap &&
+         main.charMap[static_cast<unsigned char>(text.back())].target == kMaqaf;
+}
+
+}  // namespace
+
 void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
   ViewTables& t = tables();
   DisplayCell& cell = t.cells[std::size_t(cur_)];
@@ -345,6 +355,11 @@ void CellDrawer::buildWordCell(std::int32_t absPos, std::uint16_t c) {
     cell.effects = 0;
   }
   cell.width = rowWidth < 10 ? 10 : std::min(widest, rowWidth);
+  if (endsWithMaqaf(db_.appliedTable().slot(0), c == 0 ? std::string() : db_.entry(0, c).text)) {
+    // Printed joined: no justification space may come between the pair.
+    cell.joinsNext = 1;
+    cell.gapAfter = 0;
+  }
   if (opts_.flag(LineOptions::ShowWordsConnect) && cell.connectedCount > 0) {
     if (composed) mergeConnected(cur_);
     cell.width = 0;

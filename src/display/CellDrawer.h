@@ -83,6 +83,7 @@ struct DisplayCell {
   std::array<std::uint8_t, kLines + 1> connected{};
   std::int32_t connectedCount = 0;
   std::uint8_t variantNames = 0;  // the word opens a variant range: its variants' names go above it
+  std::uint8_t joinsNext = 0;     // its main word ends in maqaf: the next word's follows without a gap
 
   void reset(int gap);
   int advance() const { return width + spaceBefore + extraLeft + extraRight; }
@@ -325,6 +326,7 @@ class CellDrawer {
 
   // drawing (CellDrawing.cpp)
   void drawWordCell(int index, int contentX, int y);
+  int joinedLineOffset(int index, int contentX, int lineWidth, int offset) const;
   void drawWordLine(int index, int k, int ox, int textLeft, int y);
   void addLinkTags(const DisplayCell& c, std::string& text) const;
   void drawHitMarks(const DisplayCell& c, const CellLineText& it, int y, int textLeft, std::string& text);
@@ -370,6 +372,7 @@ class CellDrawer {
   std::vector<std::int32_t> rowVerses_;
   int verseLabelCounter_ = -1;
   double extraPerGap_ = 0;
+  int joinEnd_ = -1;  // where the row's last drawn main word ended when a maqaf joins it to the next
   int rowY_ = 0;
   bool perRowItems_ = false;
 };

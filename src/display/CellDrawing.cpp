@@ -3,9 +3,9 @@
 #include <QPolygonF>
 
 #include <algorithm>
-#include <utility>
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
@@ -57,16 +57,40 @@ void CellDrawer::drawWordCell(int index, int contentX, int y) {
   const SublinearTable& table = db_.appliedTable();
   const bool merged = opts_.flag(LineOptions::ShowWordsConnect) && c.connectedCount > 0;
   const bool draw = !view_.layoutOnly && !merged && view_.canvas;
+  int joinEnd = -1;
   for (int k = 0; k < layout_.lineCount; ++k) {
     const int s = layout_.sublinear[std::size_t(k)];
     CellLineText& it = itemFor(index, k);
     const bool lineRtl = table.slot(s).rtl || (s == 0 && opts_.flag(LineOptions::Hebrew));
-    const int offset = opts_.flag(LineOptions::CenterWord) ? (c.width - it.width) / 2 : 0;
+    int offset = opts_.flag(LineOptions::CenterWord) ? (c.width - it.width) / 2 : 0;
+    if (s == 0 && !merged) {
+      offset = joinedLineOffset(index, contentX, it.width, offset);
+      if (c.joinsNext) joinEnd = contentX + offset + it.width;
+    }
     const int ox = lineOrigin(contentX + offset, it.width, lineRtl);
     if (!perRowItems_) it.x = ox;
     if (draw && it.code != 0) drawWordLine(index, k, ox, lineRtl ? ox - it.width : ox, y);
   }
   if (draw && c.variantNames && opts_.flag(LineOptions::VariantSigns)) drawVariantNames(index, contentX, y);
+  joinEnd_ = joinEnd;
+}
+
+// Where a main word that a maqaf joins to its neighbour starts in its cell (from contentX): the
+// word after the maqaf right against the one before, the word ending in maqaf at the far end of
+// its cell and over the space after it, so that the two meet where the next cell's space begins.
+// Each cell keeps its width, so the other lines keep their columns. `offset` otherwise.
+int CellDrawer::joinedLineOffset(int index, int contentX, int lineWidth, int offset) const {
+  const ViewTables& t = views_[vi(view_.view)];
+  const DisplayCell& c = t.cells[std::size_t(index)];
+  const auto isWord = [&](int i) {
+    const DisplayCell& n = t.cells[std::size_t(i)];
+    return n.kind == DisplayCell::Kind::Word && n.width > 0;
+  };
+  if (joinEnd_ >= 0 && index > rowFirst_ && isWord(index - 1) && t.cells[std::size_t(index - 1)].joinsNext)
+    return joinEnd_ - contentX;
+  if (c.joinsNext && index < lastFit_ && isWord(index + 1))
+    return c.width - lineWidth + c.extraRight + c.spaceAfter;
+  return offset;
 }
 
 // One visible line of a word cell: its marks, underlays and colour, then the text.

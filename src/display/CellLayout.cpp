@@ -96,6 +96,7 @@ void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
   endedAtVerse_ = false;
   noJustify_ = false;
   extraPerGap_ = 0;
+  joinEnd_ = -1;
   const std::int32_t passageLength = last_ - first_ + 1;
   const std::int32_t startPos = pos_;
   if (pos_ >= passageLength) {

@@ -116,13 +116,42 @@ std::vector<ParsedWord> parsePattern(const std::string& p) {
   return words;
 }
 
+// Puts each run of reorderable marks of a word in canonical order (a stable sort by class, as
+// Unicode's canonical ordering does), so that it compares with the text's run sorted alike.
+void orderMarkRuns(std::string& word, const MarkTable& marks) {
+  const auto cls = [&](char c) { return marks.order[static_cast<unsigned char>(c)]; };
+  for (std::size_t i = 0; i < word.size();) {
+    std::size_t j = i;
+    while (j < word.size() && cls(word[j]) != 0) ++j;
+    if (j - i > 1)
+      std::stable_sort(word.begin() + static_cast<std::ptrdiff_t>(i),
+                       word.begin() + static_cast<std::ptrdiff_t>(j),
+                       [&](char a, char b) { return cls(a) < cls(b); });
+    i = j + 1;
+  }
+}
+
+std::string withoutMarks(const std::string& word, const MarkTable& marks) {
+  std::string out;
+  for (const char c : word)
+    if (!marks.mark[static_cast<unsigned char>(c)]) out.push_back(c);
+  return out;
+}
+
 // The words as the matcher reads them: folded both ways unless case counts, with their lengths.
-CompiledCell compileWords(std::vector<ParsedWord> words, bool caseSens) {
+CompiledCell compileWords(std::vector<ParsedWord> words, bool caseSens, const MarkTable& marks) {
   CompiledCell q;
+  q.marks = marks;
   q.wordCount = static_cast<int32_t>(words.size());
   for (ParsedWord& w : words) {
     w.opts.caseSens = caseSens;
     w.opts.hasTags = w.text.find_first_of("<>") != std::string::npos;
+    if (marks.any) {
+      w.opts.marksOptional = std::none_of(w.text.begin(), w.text.end(), [&](char c) {
+        return marks.mark[static_cast<unsigned char>(c)] != 0;
+      });
+      if (!w.opts.marksOptional) orderMarkRuns(w.text, marks);
+    }
     std::string upper = w.text;
     std::string lower = w.text;
     if (!caseSens) {
@@ -133,6 +162,8 @@ CompiledCell compileWords(std::vector<ParsedWord> words, bool caseSens) {
         w.text.begin(), w.text.end(), [](char c) { return c != '*' && c != '<' && c != '>'; })));
     q.wordLens.push_back(static_cast<int32_t>(w.text.size()));
     q.plainWords.push_back(!w.text.empty() && w.text.find_first_of("*#<>") == std::string::npos ? 1 : 0);
+    q.upperBare.push_back(withoutMarks(upper, marks));
+    q.lowerBare.push_back(withoutMarks(lower, marks));
     q.upperWords.push_back(std::move(upper));
     q.lowerWords.push_back(std::move(lower));
     q.wordOpts.push_back(w.opts);
@@ -140,11 +171,30 @@ CompiledCell compileWords(std::vector<ParsedWord> words, bool caseSens) {
   return q;
 }
 
+// True when the text's run of n reorderable marks holds the pattern's run (in canonical order)
+// in some order that is canonically the same.
+bool sameMarkRun(const char* pattern, const unsigned char* text, int32_t n, const uint8_t* order) {
+  constexpr int32_t kLongest = 16;  // a letter carries a handful; longer runs compare as stored
+  if (n > kLongest) return std::memcmp(pattern, text, static_cast<std::size_t>(n)) == 0;
+  unsigned char run[kLongest];
+  std::memcpy(run, text, static_cast<std::size_t>(n));
+  std::stable_sort(run, run + n, [&](unsigned char a, unsigned char b) { return order[a] < order[b]; });
+  return std::memcmp(pattern, run, static_cast<std::size_t>(n)) == 0;
+}
+
+// The marks a pattern word reads specially: `skip` the text's marks it passes over (a word typed
+// without marks), `order` the classes of the mark runs it compares in any canonical order.
+struct MarkReading {
+  const uint8_t* skip = nullptr;
+  const uint8_t* order = nullptr;
+};
+
 // Tries to match pattern word (up, lo, m) with its first character at visible index k.
-// A '*' takes characters one at a time when the rest fails, but never a separator.
-template <typename ViewT>
+// A '*' takes characters one at a time when the rest fails, but never a separator. kMarks
+// compiles the mark reading out of rows without marks (glosses, Strong numbers, translations).
+template <bool kMarks, typename ViewT>
 bool tryAt(const ViewT& v, int32_t k, const char* up, const char* lo, int32_t m, bool trailStar,
-           int32_t& endIdx) {
+           MarkReading marks, int32_t& endIdx) {
   int32_t pi = 0;
   int32_t ti = k;
   int32_t starP = -1;
@@ -163,7 +213,18 @@ bool tryAt(const ViewT& v, int32_t k, const char* up, const char* lo, int32_t m,
         starT = ti;
         continue;
       }
-      if (ti < v.n) {
+      if (kMarks && marks.order && marks.order[static_cast<unsigned char>(pc)] && ti < v.n &&
+          marks.order[ch[ti]]) {
+        int32_t pj = pi;
+        while (pj < m && marks.order[static_cast<unsigned char>(up[pj])]) ++pj;
+        int32_t tj = ti;
+        while (tj < v.n && marks.order[ch[tj]]) ++tj;
+        if (pj - pi == tj - ti && sameMarkRun(up + pi, ch + ti, pj - pi, marks.order)) {
+          pi = pj;
+          ti = tj;
+          continue;
+        }
+      } else if (ti < v.n) {
         const unsigned char c = ch[ti];
         const bool ok =
             pc == '#' ? !kEnd[c]
@@ -171,6 +232,8 @@ bool tryAt(const ViewT& v, int32_t k, const char* up, const char* lo, int32_t m,
         if (ok) {
           ++pi;
           ++ti;
+          if (kMarks && marks.skip)
+            while (ti < v.n && marks.skip[ch[ti]]) ++ti;
           continue;
         }
       }
@@ -217,7 +280,7 @@ void PatternMatcher::compile(int row) {
   Row = row;
   CompiledCell& target = rows_[static_cast<std::size_t>(row)];
   target = CompiledCell{};  // stays empty when the pattern is refused
-  target = compileWords(parsePattern(collapseStars(pattern)), caseSens);
+  target = compileWords(parsePattern(collapseStars(pattern)), caseSens, marks);
 }
 
 void PatternMatcher::prepare(std::string_view text) {
@@ -325,6 +388,13 @@ bool PatternMatcher::findWord(const View& v, int word, int firstStart, int lastS
   const bool literalFirst = m > 0 && up[0] != '#' && up[0] != '*';
   const auto firstUp = static_cast<unsigned char>(up[0]);
   const auto firstLo = static_cast<unsigned char>(lo[0]);
+  MarkReading reading;
+  if (q.marks.any) {
+    if (opts.marksOptional)
+      reading.skip = q.marks.mark.data();
+    else
+      reading.order = q.marks.order.data();
+  }
 
   // Reading starts at the first allowed start; a start anchor looks only at what was read.
   int32_t k = 0;
@@ -340,7 +410,9 @@ bool PatternMatcher::findWord(const View& v, int word, int firstStart, int lastS
     if (literalFirst && v.ch[k] != firstUp && v.ch[k] != firstLo) continue;
     if (!opts.leadStar && k > 0 && !kStart[v.ch[k - 1]] && !v.tagAt(k)) continue;
     int32_t endIdx = 0;
-    if (!tryAt(v, k, up, lo, m, opts.trailStar, endIdx)) continue;
+    const bool found = q.marks.any ? tryAt<true>(v, k, up, lo, m, opts.trailStar, reading, endIdx)
+                                   : tryAt<false>(v, k, up, lo, m, opts.trailStar, reading, endIdx);
+    if (!found) continue;
     if (opts.anchorEnd && sepFrom(v, endIdx + 1)) continue;
 
     MatchItem item;
@@ -377,19 +449,38 @@ bool PatternMatcher::matchWord(std::string_view text, int word, int firstStart, 
   return findWord(viewFor(q.wordOpts[static_cast<std::size_t>(word)]), word, firstStart, lastStart, extend);
 }
 
-// A text without markup holds every plain word of a row it matches as it stands (each
-// character in either case): most texts of a list fail this far cheaper test.
+// A text without markup holds the letters of every plain word of a row it matches in their
+// order (each in either case; in a row with marks, the text's marks between them skipped): most
+// texts of a list fail this far cheaper test.
 bool PatternMatcher::mayMatch(const CompiledCell& q, std::string_view text) const {
+  const std::size_t n = text.size();
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+  const uint8_t* mark = q.marks.mark.data();
   for (std::size_t w = 0; w < q.plainWords.size(); ++w) {
     if (!q.plainWords[w]) continue;
-    const std::string& up = q.upperWords[w];
-    const std::string& lo = q.lowerWords[w];
+    const std::string& up = q.marks.any ? q.upperBare[w] : q.upperWords[w];
+    const std::string& lo = q.marks.any ? q.lowerBare[w] : q.lowerWords[w];
+    const auto* u = reinterpret_cast<const unsigned char*>(up.data());
+    const auto* l = reinterpret_cast<const unsigned char*>(lo.data());
     const std::size_t m = up.size();
-    bool found = false;
-    for (std::size_t i = 0; !found && i + m <= text.size(); ++i) {
-      std::size_t j = 0;
-      while (j < m && (text[i + j] == up[j] || text[i + j] == lo[j])) ++j;
-      found = j == m;
+    bool found = m == 0;
+    if (!q.marks.any) {
+      for (std::size_t i = 0; !found && i + m <= n; ++i) {
+        std::size_t j = 0;
+        while (j < m && (t[i + j] == u[j] || t[i + j] == l[j])) ++j;
+        found = j == m;
+      }
+    } else {
+      for (std::size_t i = 0; !found && i + m <= n; ++i) {
+        if (t[i] != u[0] && t[i] != l[0]) continue;
+        std::size_t j = 1;
+        std::size_t k = i + 1;
+        for (; j < m; ++j, ++k) {
+          while (k < n && mark[t[k]]) ++k;
+          if (k == n || (t[k] != u[j] && t[k] != l[j])) break;
+        }
+        found = j == m;
+      }
     }
     if (!found) return false;
   }

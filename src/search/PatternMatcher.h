@@ -17,10 +17,22 @@ struct WordOptions {
   bool leadStar = false;   // may start inside a word of the text
   bool trailStar = false;  // may end inside a word of the text
   bool caseSens = false;
-  bool hasTags = false;      // holds '<' or '>': the word sees markup and entities literally
-  bool anchorStart = false;  // no separator may stand before the occurrence
-  bool anchorEnd = false;    // no separator may stand after the occurrence
-  int8_t digit = -1;         // the \0..\9 mark; kept for callers, the matcher ignores it
+  bool hasTags = false;        // holds '<' or '>': the word sees markup and entities literally
+  bool anchorStart = false;    // no separator may stand before the occurrence
+  bool anchorEnd = false;      // no separator may stand after the occurrence
+  int8_t digit = -1;           // the \0..\9 mark; kept for callers, the matcher ignores it
+  bool marksOptional = false;  // typed without combining marks: the text's marks are skipped
+};
+
+// The combining marks of a row's letter code (accents, breathings, points, as its character table
+// maps them). A pattern word typed without any of them matches a word whatever marks it carries
+// (a student types "λογος" for λόγος); one typed with marks matches them exactly, in whatever
+// order the marks of one letter stand on either side (a keyboard types a vowel before a dagesh,
+// the source the other way round).
+struct MarkTable {
+  std::array<uint8_t, 256> mark{};   // 1 for a combining mark
+  std::array<uint8_t, 256> order{};  // its canonical combining class; 0 for none (fixed place)
+  bool any = false;
 };
 
 // How matchText places the words of a row in the text.
@@ -46,6 +58,11 @@ struct CompiledCell {
   std::vector<int32_t> wordLens;       // characters kept per word
   std::vector<int32_t> literalCounts;  // characters other than '*', '<' and '>' per word
   std::vector<uint8_t> plainWords;     // 1 for a word of literal characters only (no '*', '#' or tag)
+  // The letters of each plain word without its marks: every match holds them in this order, marks
+  // between them skipped, which mayMatch tests first.
+  std::vector<std::string> upperBare;
+  std::vector<std::string> lowerBare;
+  MarkTable marks;  // the row's, as given to compile
   int32_t wordCount = 0;
 };
 
@@ -91,11 +108,13 @@ class PatternMatcher {
   bool caseSens = false;  // taken into the words by Compile
   MatchMode mode = MatchMode::AnyOrder;
   std::string pattern;  // the cell text Compile parses
+  MarkTable marks;      // the combining marks of the row Compile fills (none: every byte literal)
   std::string subject;  // the text matchText(extend) matches
 
   WordMatch matches;  // items of the last call; emptied when a row fails
 
-  // Parses Pattern into row `row` with caseSens (also sets Row). An empty cell compiles to no
+  // Parses Pattern into row `row` with caseSens and marks (also sets Row); each run of
+  // reorderable marks is put in canonical order. An empty cell compiles to no
   // words, and such a row never matches. Throws SearchRangeError for a row outside 0..19, more
   // than 50 words or a word above 640 characters; the row is then left empty.
   void compile(int row);

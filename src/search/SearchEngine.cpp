@@ -92,6 +92,9 @@ std::vector<int> SearchEngine::compileColumn(SearchList& list, int column) {
     if (cell.text.empty()) continue;
     matcher.caseSens = q.caseSens != 0;
     matcher.mode = MatchMode::AnyOrder;
+    const SublinearTable& table = db_->appliedTable();
+    matcher.marks =
+        r < table.slotCount && table.slot(r).hasCharMap ? markTableOf(&table.slot(r).charMap) : MarkTable{};
     matcher.compile(r, cell.text);
     list.rowConstraints[std::size_t(r)] = 1;
     rows.push_back(r);
@@ -212,6 +215,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
   const SearchWord& cell = q.Cells[std::size_t(column)][0];
   matcher.caseSens = q.caseSens != 0;
   matcher.mode = MatchMode::AnyOrder;
+  matcher.marks = MarkTable{};
   matcher.compile(0, cell.text);
   matcher.Row = 0;
   const std::int32_t limit = std::min(itemLimit, kMaxSrchItems);
@@ -439,7 +443,8 @@ bool SearchEngine::phraseInVariants(std::int32_t p, bool useIndex) {
   const std::int32_t end = std::min<std::int32_t>(Query->rangeToPos, std::int32_t(cells.size()) - 1);
   bool variantAfter = false;
   for (std::int32_t i = p + 1; i <= end && !variantAfter && !cell::isVerse(cells[std::size_t(i)]); ++i)
-    variantAfter = cells[std::size_t(i)] >= cell::kVariantFirst && cells[std::size_t(i)] <= cell::kVariantLast;
+    variantAfter =
+        cells[std::size_t(i)] >= cell::kVariantFirst && cells[std::size_t(i)] <= cell::kVariantLast;
   if (!variantAfter) return false;
   const LineOptions& applied = db_->appliedOptions();
   std::vector<int> shown;

@@ -44,6 +44,19 @@ QueryLineSetup lineSetupOf(const SublinearSlot& slot) {
   return setup;
 }
 
+MarkTable markTableOf(const StoredCharMap* charMap) {
+  MarkTable marks;
+  if (charMap == nullptr) return marks;
+  for (std::size_t b = 0; b < charMap->size(); ++b) {
+    const QChar ch((*charMap)[b].target);
+    if (ch.unicode() == 0 || !ch.isMark()) continue;
+    marks.mark[b] = 1;
+    marks.order[b] = static_cast<uint8_t>(ch.combiningClass());
+    marks.any = true;
+  }
+  return marks;
+}
+
 std::vector<QueryLineSetup> querySetupOf(const SublinearTable& applied) {
   std::vector<QueryLineSetup> rows;
   const int count = std::min<int>(applied.slotCount, kMaxQueryRows);

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/VerseRef.h"
 #include "db/WordList.h"
+#include "search/PatternMatcher.h"
 
 #include <QString>
 
@@ -84,6 +85,8 @@ struct QueryLineSetup {
   QString name;  // the line's word-list name without extension ("strong"), for messages
 };
 QueryLineSetup lineSetupOf(const SublinearSlot& slot);
+// The combining marks of a row's character table (none without a table), for the matcher.
+MarkTable markTableOf(const StoredCharMap* charMap);
 // One setup per query row (slots 0..19 of the applied table, up to its slot count). The
 // result points into `applied`, which must outlive it.
 std::vector<QueryLineSetup> querySetupOf(const SublinearTable& applied);

@@ -307,6 +307,38 @@ TEST(CellDrawerRows, RightToLeftRowsStartAtTheRightEdge) {
   EXPECT_GE(inkRight, 570);
 }
 
+// A maqaf joins its word to the next as printed: the two main words meet without a gap, even in a
+// justified row, while each gloss keeps its own column and the space between the columns. A pair
+// split over two rows is drawn as any word.
+TEST(CellDrawerRows, MaqafJoinsTheMainWordsOfAPairAndKeepsTheirColumns) {
+  LineOptions o = baseOptions();
+  o.setFlag(LineOptions::Right2Left, true);
+  o.setFlag(LineOptions::Justify, true);
+  InterlinearSpec desc =
+      glossSpec("#GEN 1: al- pnei tehom al-",
+                {{"al-", {"upon the face"}}, {"pnei", {"face of it all"}}, {"tehom", {"deep"}}});
+  CellsFixture f(desc, o, {{QStringLiteral("Hebrew KOV"), -30, true}, {kMono, -14}});
+  SublinearSlot& main = f.db.appliedTable().slot(0);
+  main.hasCharMap = true;
+  main.charMap[std::size_t('-')].target = 0x05BE;
+  f.start(plainView(), f.fx->words[1]);
+  f.drw->drawRow(20, 1200, 0);
+  ASSERT_EQ(f.drw->lastCell(), 3);
+  const auto mainOf = [&](int cell) { return f.drw->lineItem(kWindow, cell, 0); };
+  const auto glossOf = [&](int cell) { return f.drw->lineItem(kWindow, cell, 1); };
+  // Right to left: the Hebrew line's x is its right end.
+  EXPECT_EQ(mainOf(0).x - mainOf(0).width, mainOf(1).x) << "al- meets pnei";
+  EXPECT_GT(glossOf(0).x, glossOf(1).x + glossOf(1).width) << "the glosses keep a gap";
+  EXPECT_GT(f.drw->extraPerGap(), 0.0);
+  EXPECT_GT(mainOf(1).x - mainOf(1).width, mainOf(2).x) << "no maqaf, no join";
+  // Each main word stays over its own cell but for the space between the two.
+  EXPECT_GE(mainOf(1).x, f.cell(1).x + f.cell(1).width);
+  EXPECT_LE(mainOf(1).x - f.cell(1).x - f.cell(1).width, f.cell(0).x - f.cell(1).x - f.cell(1).width);
+
+  // The last word ends in maqaf with nothing after it on the row: drawn where any word is.
+  EXPECT_EQ(mainOf(3).x, f.cell(3).x + f.cell(3).width);
+}
+
 TEST(CellDrawerRows, CentredGlossKeepsItsCentredX) {
   LineOptions o = baseOptions();
   o.setFlag(LineOptions::CenterWord, true);

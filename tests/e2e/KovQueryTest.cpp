@@ -533,41 +533,55 @@ TEST(E2eKovQuery, TheConcordanceOfAStrongNumberAddsUpToWhatTheSearchFindsInTheDe
 }
 
 // The lists store one sigma: the verse prints with final sigmas, and a word is found whichever
-// sigma the query ends it with.
-TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaInTheDefaultDatabase) {
+// sigma the query ends it with, and typed without its accents and breathings; typed with them it
+// must carry the same ones.
+TEST(E2eKovQuery, GreekPrintsFinalSigmaAndFindsEitherSigmaWithOrWithoutAccentsInTheDefaultDatabase) {
   const QString home = defaultDatabase();
   if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/N1904")).exists())
     GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
   QTemporaryDir config;
-  for (const char* word : {"λόγος", "λόγοσ", "ΛΌΓΟΣ"}) {
+  const QString logos = QString::fromUtf8(
+      "JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ [Λόγος.]\n3 found in 1 "
+      "verse\n");
+  const QString theos = QString::fromUtf8(
+      "JHN 1:1\tἘν ἀρχῇ ἦν ὁ Λόγος, καὶ ὁ Λόγος ἦν πρὸς τὸν Θεόν, καὶ [Θεὸς] ἦν ὁ Λόγος.\n1 found in 1 "
+      "verse\n");
+  const QString none = QStringLiteral("0 found in 0 verses\n");
+  const struct {
+    const char* word;
+    const QString& out;
+  } cases[] = {{"λόγος", logos}, {"λόγοσ", logos}, {"ΛΌΓΟΣ", logos}, {"λογος", logos}, {"ΛΟΓΟΣ", logos},
+               {"Θεος", theos},  {"θεος", theos},  {"θεὸς", theos},  {"θεός", none},   {"ἑν", none}};
+  for (const auto& c : cases) {
     const Query q = runQuery(home,
                              {QStringLiteral("--text"), QStringLiteral("N1904"), QStringLiteral("--col"),
-                              QStringLiteral("N1904=") + QString::fromUtf8(word), QStringLiteral("--from"),
+                              QStringLiteral("N1904=") + QString::fromUtf8(c.word), QStringLiteral("--from"),
                               QStringLiteral("JHN1:1"), QStringLiteral("--to"), QStringLiteral("JHN1:1")},
                              config.path());
     ASSERT_EQ(q.code, 0) << q.why();
-    EXPECT_EQ(q.out, QString::fromUtf8(
-                         "JHN 1:1\tἘν ἀρχῇ ἦν ὁ [Λόγος,] καὶ ὁ [Λόγος] ἦν πρὸς τὸν Θεόν, καὶ Θεὸς ἦν ὁ "
-                         "[Λόγος.]\n3 found in 1 verse\n"))
-        << word;
+    EXPECT_EQ(q.out, c.out) << c.word;
   }
 }
 
 // The Hebrew line keeps maqaf and sof pasuq, and a word followed by one is found as typed without it;
-// the two words a maqaf joins stay two words.
+// the two words a maqaf joins stay two words, printed joined as the text has them.
 TEST(E2eKovQuery, HebrewWordsBeforeMaqafAndSofPasuqAreFoundInTheDefaultDatabase) {
   const QString home = defaultDatabase();
   if (home.isEmpty())
     GTEST_SKIP() << "no default database (bash scripts/build-database.sh ~/.local/share/kov builds it)";
   QTemporaryDir config;
-  // Typed with the points in the source's order (dagesh before the vowel), as the lists store them;
+  // Typed with the points in the source's order (dagesh before the vowel), as the lists store them,
+  // in Unicode's order (vowel first, as a keyboard or another text gives them), or without points;
   // printed composed.
   const struct {
     const char* word;
     const char* shown;
-  } cases[] = {{"עַל", "[עַל־]"},
-               {"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", "[פְּנֵי]"},
-               {"\u05D4\u05B7\u05DE\u05BC\u05B8\u05D9\u05B4\u05DD", "[הַמָּיִם׃]"}};
+  } cases[] = {{"עַל", "[עַל־]פְּנֵי"},
+               {"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", "עַל־[פְּנֵי]"},
+               {"\u05E4\u05B0\u05BC\u05E0\u05B5\u05D9", "עַל־[פְּנֵי]"},
+               {"\u05E4\u05E0\u05D9", "עַל־[פְּנֵי]"},
+               {"\u05D4\u05B7\u05DE\u05BC\u05B8\u05D9\u05B4\u05DD", "[הַמָּיִם׃]"},
+               {"\u05D4\u05B7\u05DE\u05B8\u05BC\u05D9\u05B4\u05DD", "[הַמָּיִם׃]"}};
   for (const auto& c : cases) {
     const Query q = runQuery(home,
                              {QStringLiteral("--col"), QStringLiteral("WLC=") + QString::fromUtf8(c.word),

@@ -110,10 +110,10 @@ TEST(SearchQueryBalance, UnpairedBracketsAndQuotesAreNamedWithTheirPosition) {
       {"((a b))", true, "\"(\" at position 2 opens a group inside the group opened at position 1"},
       {"\\\"in *ning\\\"", true, ""},
       {"a \\\"in the", true, "the quote \\\" at position 3 is not closed"},
-      {"a \\\\\"b", true, ""},         // an escaped backslash, then a plain quote mark
-      {"<i (x> lord", true, ""},          // markup is dropped from the line, brackets and all
+      {"a \\\\\"b", true, ""},    // an escaped backslash, then a plain quote mark
+      {"<i (x> lord", true, ""},  // markup is dropped from the line, brackets and all
       {"love \\(", true, "\"(\" at position 7 is not closed"},  // the line's split sees it
-      {"(the heaven", false, ""},         // a cell's brackets are letters of its entries
+      {"(the heaven", false, ""},  // a cell's brackets are letters of its entries
       {"\\\"the heaven", false, "the quote \\\" at position 1 is not closed"},
   };
   for (const Case& c : cases) {
@@ -188,6 +188,97 @@ TEST(SearchQueryCells, CharacterTableAndReversal) {
   EXPECT_EQ(prepareInterlinearCell(QStringLiteral("lov*"), plain, true), "lov*");
   EXPECT_EQ(prepareInterlinearCell(QStringLiteral("430 a"), rtl, true), "430 a");
   EXPECT_THROW(prepareInterlinearCell(QString(256, u'a'), plain, false), SearchRangeError);
+}
+
+// Character tables laid out as the builder's letter code: Greek letters as Latin letters with the
+// accents and breathings (decomposed) above 0xC0; Hebrew letters and points (in the source's
+// order: dagesh before the vowel), maqaf and sof pasuq as "-" and ":".
+StoredCharMap letterCodeMap(bool hebrew) {
+  StoredCharMap map{};
+  if (hebrew) {
+    for (char16_t i = 0; i < 27; ++i) map[std::size_t(0x40 + i)].target = char16_t(0x05D0 + i);
+    for (char16_t c = 0x05B0; c <= 0x05C7; ++c) map[std::size_t(0xC0 + (c - 0x05B0))].target = c;
+    map[std::size_t('-')].target = 0x05BE;
+    map[std::size_t(':')].target = 0x05C3;
+    return map;
+  }
+  const char* latin = "abgdezhqiklmnxoprstufcyw";
+  const char16_t lower[] = u"αβγδεζηθικλμνξοπρστυφχψω";
+  const char16_t upper[] = u"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ";
+  for (int i = 0; latin[i]; ++i) {
+    map[std::size_t(latin[i])].target = lower[i];
+    map[std::size_t(latin[i] - 'a' + 'A')].target = upper[i];
+  }
+  const char16_t marks[] = {0x0300, 0x0301, 0x0308, 0x0313, 0x0314, 0x0342, 0x0345};
+  for (std::size_t i = 0; i < std::size(marks); ++i) map[0xC0 + i].target = marks[i];
+  return map;
+}
+
+struct MarkCase {
+  const char16_t* typed;
+  const char16_t* stored;  // as the list holds it (decomposed, in the source's order)
+  bool found;
+};
+
+// A word typed without marks finds it whatever marks it carries; typed with marks it must carry
+// the same ones, in whatever order the marks of a letter are typed.
+TEST(SearchQueryMarks, BareWordsIgnoreMarksAndMarkedWordsMatchThemInAnyOrder) {
+  const MarkCase greek[] = {
+      {u"λογος", u"λόγος", true},
+      {u"λογοσ", u"λόγος", true},
+      {u"ΛΟΓΟΣ", u"λόγος", true},
+      {u"Θεος", u"Θεὸς", true},
+      {u"θεος", u"Θεὸς", true},
+      {u"λόγος", u"λόγος", true},
+      {u"λὸγος", u"λόγος", false},
+      {u"ο", u"ὅ", true},
+      {u"ὁ", u"ὅ", false},
+      {u"ὅ", u"ὅ", true},
+      {u"ὅ", u"ὁ", false},
+      {u"λογ", u"λόγος", false},
+      {u"λογ*", u"λόγος", true},
+      {u"λ#γος", u"λόγος", true},
+      {u"λογος", u"λόγου", false},
+      {u"*γος", u"λόγος", true},
+      {u"λογος", u"ὁ λόγος,", true},
+      {u"ἀρχῇ", u"ἀρχῇ", true},
+      {u"αρχη", u"ἀρχῇ", true},
+      {u"ἀρχη", u"ἀρχῇ", false},
+      {u"λόγος λογος", u"λόγος", true},
+  };
+  const MarkCase hebrew[] = {
+      // פְּנֵי stored dagesh first; typed vowel first (canonical), as stored, or bare
+      {u"\u05E4\u05B0\u05BC\u05E0\u05B5\u05D9", u"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", true},
+      {u"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", u"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", true},
+      {u"\u05E4\u05E0\u05D9", u"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", true},
+      {u"\u05E4\u05B0\u05E0\u05B5\u05D9", u"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", false},  // no dagesh
+      {u"\u05E4\u05BC\u05E0\u05B5\u05D9", u"\u05E4\u05BC\u05B0\u05E0\u05B5\u05D9", false},  // no sheva
+      // שָּׁ: shin dot, dagesh and qamats in any order
+      {u"\u05E9\u05B8\u05BC\u05C1", u"\u05E9\u05C1\u05BC\u05B8", true},
+      {u"\u05E9\u05BC\u05C1\u05B8", u"\u05E9\u05C1\u05BC\u05B8", true},
+      {u"\u05E9\u05B8\u05C2\u05BC", u"\u05E9\u05C1\u05BC\u05B8", false},  // sin dot
+      // a word before maqaf or sof pasuq, typed without it, bare or pointed
+      {u"\u05E2\u05DC", u"\u05E2\u05B7\u05DC-", true},
+      {u"\u05D4\u05B7\u05DE\u05B8\u05BC\u05D9\u05B4\u05DD",
+       u"\u05D4\u05B7\u05DE\u05BC\u05B8\u05D9\u05B4\u05DD:", true},
+  };
+  for (const bool isHebrew : {false, true}) {
+    const StoredCharMap map = letterCodeMap(isHebrew);
+    const QueryLineSetup row{&map, false, {}};
+    PatternMatcher m;
+    m.marks = markTableOf(&map);
+    for (const MarkCase& c :
+         isHebrew ? std::span<const MarkCase>(hebrew) : std::span<const MarkCase>(greek)) {
+      m.compile(0, prepareInterlinearCell(QString::fromUtf16(c.typed), row, false));
+      const QString stored = QString::fromUtf16(c.stored);
+      const std::string text =
+          queryTextTo8Bit(isHebrew ? stored : stored.normalized(QString::NormalizationForm_D), &map);
+      EXPECT_EQ(m.matchText(text, false), c.found)
+          << QString::fromUtf16(c.typed).toStdString() << " in " << stored.toStdString();
+    }
+  }
+  // A table without marks (a gloss line) reads every byte literally.
+  EXPECT_FALSE(markTableOf(nullptr).any);
 }
 
 TEST(SearchQueryCells, SetupFromTheAppliedTable) {

@@ -43,8 +43,11 @@ bool isOpening(const QString& word) {
 }  // namespace
 
 bool HitVerse::blankBefore(int w) const {
-  // No blank before a closing mark or after an opening one, as the translations are shown.
-  return w > 0 && !(joinPunctuation && (isClosing(words[w]) || isOpening(words[w - 1])));
+  // No blank before a closing mark or after an opening one, as the translations are shown; none
+  // after a maqaf, which joins the Hebrew word to the next as printed ("עַל־פְּנֵי").
+  constexpr char16_t kMaqaf = 0x05BE;
+  return w > 0 && !words[w - 1].endsWith(QChar(kMaqaf)) &&
+         !(joinPunctuation && (isClosing(words[w]) || isOpening(words[w - 1])));
 }
 
 qsizetype HitVerse::textLength(bool marked) const {
