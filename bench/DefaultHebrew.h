@@ -41,8 +41,8 @@ struct DefaultHebrew {
     request.settings = texts->settingsPaths();
     request.lists = std::move(lists);
     const InterlinearOpening opening = texts->openInterlinear(request);
-    db().pendingOptions().setFlag(LineOptions::Nvnl, nextVerseNewLine);
-    db().appliedOptions().setFlag(LineOptions::Nvnl, nextVerseNewLine);
+    db().pendingOptions().setFlag(LineOptions::NextVerseNewLine, nextVerseNewLine);
+    db().appliedOptions().setFlag(LineOptions::NextVerseNewLine, nextVerseNewLine);
     ok = opening.ok();
     if (!ok)
       why = opening.failures().join(QStringLiteral("; ")) + opening.unknownLists.join(QStringLiteral(", "));

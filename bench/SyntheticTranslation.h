@@ -16,19 +16,19 @@ inline std::vector<TranslationWriterVerse> syntheticTranslation(const std::vecto
   int n = 0;
   for (int b = 0; b < 62 && n < 31000; ++b) {
     BookRecord rec;
-    rec.bks = "B" + std::to_string(10 + b);
-    rec.bkn = rec.bks;
+    rec.bookCode = "B" + std::to_string(10 + b);
+    rec.bookName = rec.bookCode;
     rec.chapters = 25;
     rec.testament = 'A';
     names.books.push_back(rec);
     for (int c = 1; c <= 25; ++c)
       for (int v = 1; v <= 25 && n < 31000; ++v, ++n) {
-        TranslationWriterVerse verse{rec.bks, c, v, 0, {}};
+        TranslationWriterVerse verse{rec.bookCode, c, v, 0, {}};
         for (int w = 0; w < 25; ++w) verse.words.push_back(words[std::size_t((n + w * 7) % count)]);
         verses.push_back(std::move(verse));
       }
   }
-  names.header.bks = "BEN";
+  names.header.bookCode = "BEN";
   return verses;
 }
 

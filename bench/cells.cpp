@@ -38,9 +38,9 @@ struct Page {
     app();
     GsContent gs;
     gs.books.books.resize(1);
-    gs.books.books[0].bks = "JHN";
-    gs.books.books[0].bkn = "John";
-    gs.books.books[0].bka = "Jn";
+    gs.books.books[0].bookCode = "JHN";
+    gs.books.books[0].bookName = "John";
+    gs.books.books[0].bookAbbrev = "Jn";
     gs.books.books[0].chapters = 1;
     std::vector<std::uint16_t>& st = gs.stream;
     st.push_back(0);

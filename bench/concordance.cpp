@@ -15,8 +15,8 @@
 #include "db/References.h"
 #include "db/StreamLimits.h"
 #include "db/StreamWalker.h"
-#include "search/Concordance.h"
 #include "db/SublinearText.h"
+#include "search/Concordance.h"
 #include "search/SearchEngine.h"
 #include "search/SearchQuery.h"
 #include "texts/NoteSources.h"
@@ -108,7 +108,7 @@ void BM_ConcordantViewOfGenesis(benchmark::State& state) {
   if (!s.hebrew.ok) return state.SkipWithError(qPrintable(s.hebrew.why));
   const auto at = [&s](const char* book) {
     VerseRef r;
-    r.bks = book;
+    r.bookCode = book;
     r.chapter = 1;
     r.verse = 1;
     return s.hebrew.texts->references().refToPosition(0, r);

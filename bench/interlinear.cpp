@@ -42,9 +42,9 @@ SyntheticDb& synthetic() {
     int verse = 0, word = 0;
     for (int b = 0; b < kBooks; ++b) {
       kov::BookRecord book;
-      book.bks = "B" + std::to_string(10 + b);
-      book.bkn = "Book " + std::to_string(b + 1);
-      book.bka = book.bks;
+      book.bookCode = "B" + std::to_string(10 + b);
+      book.bookName = "Book " + std::to_string(b + 1);
+      book.bookAbbrev = book.bookCode;
       book.chapters = kChaptersPerBook;
       book.testament = 'B';
       gs.books.books.push_back(book);

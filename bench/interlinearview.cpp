@@ -34,7 +34,7 @@ void BM_InterlinearViewPage(benchmark::State& state) {
   InterlinearView win(l.db(), render, layout, &translations, columns);
   win.resize(1920, 1080);
   VerseRef gen;
-  gen.bks = "GEN";
+  gen.bookCode = "GEN";
   gen.chapter = 1;
   gen.verse = 1;
   win.showPlace(gen);

@@ -34,7 +34,7 @@ int runSearch(SearchEngine& s, const std::vector<std::vector<Column>>& columns, 
   SearchQuery& q = *s.Query;
   q.clearCells();
   q.interlinear = 1;
-  q.trnSlot = 0;
+  q.translationSlot = 0;
   q.logicMode = logic;
   for (std::size_t c = 0; c < columns.size(); ++c)
     for (const Column& col : columns[c]) q.Cells[c][std::size_t(col.row)].text = col.pattern;

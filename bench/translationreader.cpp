@@ -49,7 +49,7 @@ void BM_ReadWholeTranslation(benchmark::State& state) {
   std::int64_t verses = 0;
   for (auto _ : state) {
     t.curRef = kov::VerseRef{};
-    t.curRef.bks = "B10";
+    t.curRef.bookCode = "B10";
     t.curRef.chapter = 1;
     t.curRef.verse = 1;
     t.gotoRef();

@@ -57,7 +57,7 @@ std::vector<QString> readChapter(kov::NoteReader& notes) {
   std::vector<QString> out;
   for (int v = 1; v <= kVerses; ++v) {
     kov::VerseRef ref;
-    ref.bks = "GEN";
+    ref.bookCode = "GEN";
     ref.chapter = 1;
     ref.verse = std::int16_t(v);
     notes.setRef(ref);
@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<QString> before = readChapter(notes);
   const int verse = 1 + int(size % kVerses);
   kov::VerseRef ref;
-  ref.bks = "GEN";
+  ref.bookCode = "GEN";
   ref.chapter = 1;
   ref.verse = std::int16_t(verse);
   notes.setRef(ref);

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int books = std::min(calc.bookCount(), 70);
   for (int b = 1; b <= books; ++b) {
     reader.curRef = kov::VerseRef{};
-    reader.curRef.bks = calc.book(b).bks;
+    reader.curRef.bookCode = calc.book(b).bookCode;
     reader.curRef.chapter = 1;
     reader.curRef.verse = 1;
     if (!reader.gotoRef()) continue;

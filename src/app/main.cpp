@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     fprintf(stdout, "started: instance %d\n", kov::theApp().instanceNo);
     fflush(stdout);
     QObject::connect(startup.mainWindow(), &kov::MainWindow::passageShown, [](const kov::VerseRef& r) {
-      fprintf(stdout, "passage shown: %s %d:%d\n", r.bks.c_str(), int(r.chapter), int(r.verse));
+      fprintf(stdout, "passage shown: %s %d:%d\n", r.bookCode.c_str(), int(r.chapter), int(r.verse));
       fflush(stdout);
     });
   }

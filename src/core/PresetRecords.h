@@ -23,7 +23,7 @@ struct LineOptions {
     Translit = 0,
     ModernGreek = 1,
     Hebrew = 2,  // set from the main text's language, never stored
-    Nvnl = 3,
+    NextVerseNewLine = 3,
     PresetLoaded = 4,
     Justify = 6,
     CenterWord = 7,
@@ -32,7 +32,7 @@ struct LineOptions {
     Right2Left = 13,
     FlipWord = 14,
     ColorFill = 15,
-    CUnderline = 16,
+    UniqueWordUnderline = 16,
     ShowNonEntries = 17,
     ShowCompleteFields = 18,
     VariantBool1 = 19,  // ..VariantBool1 + 4

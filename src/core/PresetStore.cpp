@@ -23,11 +23,11 @@ struct OptionKey {
 };
 
 const OptionKey kPresetOptions[] = {
-    {"cUnderline", LineOptions::CUnderline, false, false},
+    {"cUnderline", LineOptions::UniqueWordUnderline, false, false},
     {"CenterWord", LineOptions::CenterWord, false, false},
     {"Justify", LineOptions::Justify, false, false},
     {"ShowWordsConnect", LineOptions::ShowWordsConnect, false, false},
-    {"nvnl", LineOptions::Nvnl, false, true},
+    {"nvnl", LineOptions::NextVerseNewLine, false, true},
     {"right2left", LineOptions::Right2Left, false, true},
     {"translit", LineOptions::Translit, false, true},
     {"ModernGreek", LineOptions::ModernGreek, false, true},

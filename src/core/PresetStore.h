@@ -5,8 +5,8 @@
 #include <array>
 
 #include "core/IniKeyTable.h"
+#include "core/KeyTreeStore.h"
 #include "core/PresetRecords.h"
-#include "core/RegistryStore.h"
 
 namespace kov {
 
@@ -95,7 +95,7 @@ class PresetStore {
                   QString* error = nullptr) const;
 
  private:
-  RegistryStore registry_;
+  KeyTreeStore registry_;
   QString factoryDir_;
 };
 

@@ -44,8 +44,9 @@ std::string fromLatin1(const QString& s) { return s.toLatin1().toStdString(); }
 void appendRefKeys(IniKeyTable& t, const QString& sec, const QString& prefix, const QString& suffix,
                    StoredRef& r, const StoredRef& def) {
   t.push_back(stringKey(
-      sec, prefix + "bks" + suffix, [def] { return latin1(def.bks); },
-      [&r](const QString& bks) { r.bks = fromLatin1(bks); }, [&r] { return latin1(r.bks); }));
+      sec, prefix + "bks" + suffix, [def] { return latin1(def.bookCode); },
+      [&r](const QString& bookCode) { r.bookCode = fromLatin1(bookCode); },
+      [&r] { return latin1(r.bookCode); }));
   t.push_back(fieldKey(sec, prefix + "cr" + suffix, r.chapter, def.chapter).within(1, 255));
   t.push_back(fieldKey(sec, prefix + "vs" + suffix, r.verse, def.verse).within(1, 32767));
 }
@@ -209,7 +210,7 @@ IniKeyTable Settings::keyTable() {
                   kMisc, "ZoomIdx", [] { return 0; }, [this](qint32 index) { setZoomIndex(index); },
                   [this] { return zoomIdx; })
                   .within(0, 32));
-  t.push_back(fieldKey(kMisc, "DpanelMode", dpanelMode, 1));
+  t.push_back(fieldKey(kMisc, "DpanelMode", layoutNumber, 1));
   t.push_back(pendingKey(kMiscLow, "presetName", pendingPresetName, presetName, QStringLiteral("default")));
   t.push_back(pendingKey(kMiscLow, "presetNT", pendingPresetNT, presetNT, QString()));
   t.push_back(pendingKey(kMiscLow, "presetOT", pendingPresetOT, presetOT, QString()));
@@ -244,7 +245,7 @@ IniKeyTable Settings::keyTable() {
   t.push_back(fieldKey(bo, "AutoOrganize", autoOrganize, true));
   t.push_back(booleanKey(bo, "TranslationInRam", nullptr, nullptr, [this] { return translationInRam; }));
   t.push_back(booleanKey(bo, "InterlinearInRam", nullptr, nullptr, [this] { return interlinearInRam; }));
-  t.push_back(fieldKey(bo, "helpform", helpform, true));
+  t.push_back(fieldKey(bo, "helpform", showAssistant, true));
   t.push_back(fieldKey(bo, "Synchronize", synchronize, true));
   t.push_back(fieldKey("fSelPas", "FloatingCVbox", floatingCVbox, true));
   t.push_back(fieldKey("fSrchText", "SrchLogicMode", srchLogicMode, 2));
@@ -255,7 +256,7 @@ IniKeyTable Settings::keyTable() {
   static const qint32 ttDefaults[3][3] = {{250, 250, 250}, {400, 0, 0}, {400, 0, 0}};
   for (int m = 0; m < kPresentations; ++m)
     for (int i = 0; i < 3; ++i) {
-      IniKey k = perMilleKey("PanelInt", QStringLiteral("ttline[%1,%2]").arg(m).arg(i), ttline[m][i],
+      IniKey k = perMilleKey("PanelInt", QStringLiteral("ttline[%1,%2]").arg(m).arg(i), divisionRatios[m][i],
                              ttDefaults[m][i]);
       if (m == 0) k.within(50, 950);
       t.push_back(std::move(k));
@@ -301,10 +302,11 @@ IniKeyTable Settings::keyTable() {
     const auto at = static_cast<std::size_t>(n - 1);
     t.push_back(stringKey(
         bm, num(n) + "bks", [] { return QString(); },
-        [this, at](const QString& bks) {
-          if (bookmarks.size() == at && !bks.isEmpty()) bookmarks.push_back(StoredRef{fromLatin1(bks)});
+        [this, at](const QString& bookCode) {
+          if (bookmarks.size() == at && !bookCode.isEmpty())
+            bookmarks.push_back(StoredRef{fromLatin1(bookCode)});
         },
-        [this, at] { return at < bookmarks.size() ? latin1(bookmarks[at].bks) : QString(); }));
+        [this, at] { return at < bookmarks.size() ? latin1(bookmarks[at].bookCode) : QString(); }));
     t.push_back(integerKey(
                     bm, num(n) + "cr", [] { return 1; },
                     [this, at](qint32 chapter) {

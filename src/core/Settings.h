@@ -9,10 +9,10 @@
 
 #include "core/IniFile.h"
 #include "core/IniKeyTable.h"
+#include "core/KeyTreeStore.h"
 #include "core/PanelLayouts.h"
 #include "core/PresetRecords.h"
 #include "core/PresetStore.h"
-#include "core/RegistryStore.h"
 #include "core/StoredColor.h"
 
 namespace kov {
@@ -64,7 +64,7 @@ enum class WindowShowState { NotShown = 0, Minimised = 1, Normal = 2, Maximised 
 
 // A stored passage: book code, chapter, verse and verse mark.
 struct StoredRef {
-  std::string bks;
+  std::string bookCode;
   int chapter = 1;
   int verse = 1;
   char mark = ' ';
@@ -152,7 +152,7 @@ class Settings : public PresetValues {
   explicit Settings(SettingsPaths paths);
 
   const SettingsPaths& paths() const { return paths_; }
-  RegistryStore& registry() { return registry_; }
+  KeyTreeStore& registry() { return registry_; }
   QString settingsKey() const { return QStringLiteral("KOV") + paths_.iniSuffix; }
 
   // --- stores --------------------------------------------------------------
@@ -228,7 +228,7 @@ class Settings : public PresetValues {
 
   // --- values of the settings store ---------------------------------------
   int zoomIdx = 0;
-  int dpanelMode = 1;
+  int layoutNumber = 1;
   QString presetName = QStringLiteral("default"), presetNT, presetOT;  // applied
   QString pendingPresetName = QStringLiteral("default"), pendingPresetNT, pendingPresetOT;
   bool autoPresetLoad = true, pendingAutoPresetLoad = true;
@@ -252,11 +252,12 @@ class Settings : public PresetValues {
 
   bool nonInterlinearMode = false, menuFlag = true, cntwrdOn = true, initSize = true;
   bool synchronize2KOV = true, autoOrganize = true, translationInRam = false, interlinearInRam = false;
-  bool helpform = true, synchronize = true, floatingCVbox = true;
+  bool showAssistant = true, synchronize = true, floatingCVbox = true;
   int srchLogicMode = 2, gndMode = 1, intMode = 1;
 
   // Division ratios of the views ("PanelInt" "ttline[p,v]", per mille in the store).
-  std::array<std::array<double, 3>, kPresentations> ttline{{{0.25, 0.25, 0.25}, {0.4, 0, 0}, {0.4, 0, 0}}};
+  std::array<std::array<double, 3>, kPresentations> divisionRatios{
+      {{0.25, 0.25, 0.25}, {0.4, 0, 0}, {0.4, 0, 0}}};
   PanelLayouts layouts = factoryLayouts();
 
   QStringList strongNotes;  // at most 10
@@ -283,7 +284,7 @@ class Settings : public PresetValues {
   void keepWindowsOnDesktop(const WorkArea& d);
 
   SettingsPaths paths_;
-  RegistryStore registry_;
+  KeyTreeStore registry_;
   PresetStore presets_;
   std::optional<IniFile> settings_;
   std::optional<IniFile> preset_;

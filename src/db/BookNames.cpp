@@ -43,21 +43,21 @@ void BookNames::loadText(const QByteArray& iniText) {
 }
 
 void BookNames::build() {
-  bka_.clear();
-  bkn_.clear();
+  bookAbbrev_.clear();
+  bookName_.clear();
   const auto fill = [this](const QString& section, auto& table) {
     for (const QString& k : ini_.keys(section))
       table.emplace(normalKey(k), upperCode(ini_.readString(section, k, {})));
   };
-  fill(QStringLiteral("BKA"), bka_);
-  fill(QStringLiteral("BKN"), bkn_);
+  fill(QStringLiteral("BKA"), bookAbbrev_);
+  fill(QStringLiteral("BKN"), bookName_);
 }
 
 std::string BookNames::bookCodeOf(const QString& typed) const {
   const std::string key = normalKey(typed);
   if (key.empty()) return {};
-  if (auto it = bka_.find(key); it != bka_.end()) return it->second;
-  if (auto it = bkn_.find(key); it != bkn_.end()) return it->second;
+  if (auto it = bookAbbrev_.find(key); it != bookAbbrev_.end()) return it->second;
+  if (auto it = bookName_.find(key); it != bookName_.end()) return it->second;
   return {};
 }
 

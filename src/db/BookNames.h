@@ -50,7 +50,7 @@ class BookNames {
   void build();
   QString prgDir_;
   IniFile ini_;
-  std::map<std::string, std::string> bka_, bkn_;  // normalised typed key -> code
+  std::map<std::string, std::string> bookAbbrev_, bookName_;  // normalised typed key -> code
 };
 
 }  // namespace kov

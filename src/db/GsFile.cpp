@@ -64,9 +64,9 @@ void parseGsXml(const QByteArray& xml, GsContent& out, QStringList* errors) {
     if (f.size() < 5 && errors)
       errors->append(QStringLiteral("book %1 has %2 of its 5 fields").arg(nr).arg(f.size()));
     BookRecord rec;
-    rec.bks = field(0).toStdString();
-    rec.bkn = field(1).toStdString();
-    rec.bka = field(2).left(5).toStdString();
+    rec.bookCode = field(0).toStdString();
+    rec.bookName = field(1).toStdString();
+    rec.bookAbbrev = field(2).left(5).toStdString();
     bool ok = false;
     const int chapters = field(3).toInt(&ok);
     if (ok && chapters >= 0 && chapters <= 255)
@@ -178,9 +178,9 @@ QByteArray gsXml(const GsContent& content) {
   w.writeStartElement(QStringLiteral("BOOKS"));
   for (const BookRecord& b : content.books.books) {
     w.writeStartElement(QStringLiteral("BOOK"));
-    w.writeTextElement(QStringLiteral("code"), QString::fromStdString(b.bks));
-    w.writeTextElement(QStringLiteral("name"), QString::fromStdString(b.bkn));
-    w.writeTextElement(QStringLiteral("abbr"), QString::fromStdString(b.bka));
+    w.writeTextElement(QStringLiteral("code"), QString::fromStdString(b.bookCode));
+    w.writeTextElement(QStringLiteral("name"), QString::fromStdString(b.bookName));
+    w.writeTextElement(QStringLiteral("abbr"), QString::fromStdString(b.bookAbbrev));
     w.writeTextElement(QStringLiteral("chapters"), QString::number(b.chapters));
     w.writeTextElement(QStringLiteral("testament"),
                        b.testament == 'A' ? QStringLiteral("OT") : QStringLiteral("NT"));

@@ -11,9 +11,9 @@
 
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
+#include "core/KeyTreeStore.h"
 #include "core/Manifest.h"
 #include "core/ProgramFolder.h"
-#include "core/RegistryStore.h"
 #include "db/StreamLimits.h"
 
 namespace kov {
@@ -230,7 +230,7 @@ LoadReport InterlinearText::openWithAllLists(const QString& root, const QString&
   return report;
 }
 
-LoadReport InterlinearText::loadAll(const RegistryStore* registry) {
+LoadReport InterlinearText::loadAll(const KeyTreeStore* registry) {
   LoadReport report;
   clearData();
   const QString folder = mainFolder();
@@ -311,7 +311,7 @@ QStringList InterlinearText::reloadHeaders() {
   return errors;
 }
 
-void InterlinearText::readEditStatistics(const RegistryStore& registry) {
+void InterlinearText::readEditStatistics(const KeyTreeStore& registry) {
   IniFile ini;
   if (!registry.open(QStringLiteral("EditInfo\\WL\\") + mainName_, ini)) return;
   const int count = std::min<int>(pending_.slotCount, kMaxSlots);
@@ -319,8 +319,8 @@ void InterlinearText::readEditStatistics(const RegistryStore& registry) {
     SublinearSlot& s = pending_.slot(k);
     const QString section = baseName(s.fileName);
     s.editCnt = ini.readInteger(section, QStringLiteral("EditCnt"), 0);
-    s.lastLB = ini.readFloat(section, QStringLiteral("lastLB"), 0);
-    s.lastUB = ini.readFloat(section, QStringLiteral("lastUB"), 0);
+    s.lastLocalBackup = ini.readFloat(section, QStringLiteral("lastLB"), 0);
+    s.lastUpload = ini.readFloat(section, QStringLiteral("lastUB"), 0);
   }
 }
 
@@ -472,7 +472,7 @@ std::string InterlinearText::refText(std::int32_t position) {
   if (last_ < 0) return {};
   const std::int32_t pos = std::clamp(position, 0, last_);
   calc_.setPosition(pos);
-  const std::string book = calc_.found() ? calc_.bks() : std::string();
+  const std::string book = calc_.found() ? calc_.bookCode() : std::string();
   const int chapter = calc_.found() ? calc_.chapter() : 0;
   std::int32_t marker = pos;
   while (marker > 0 && !cell::isVerse(stream_[std::size_t(marker)])) --marker;

@@ -17,7 +17,7 @@
 
 namespace kov {
 
-class RegistryStore;
+class KeyTreeStore;
 
 // Where a display row sits: the slot it shows, its top and its text baseline (the
 // layout fills the two positions).
@@ -157,7 +157,7 @@ class InterlinearText : public StreamVerses {
   // Loads the main text and the pending table's sublinears, dropping slots whose file is
   // missing or fails to load so the table stays dense; records the known sublinears;
   // reads the edit statistics when a registry is given.
-  LoadReport loadAll(const RegistryStore* registry = nullptr);
+  LoadReport loadAll(const KeyTreeStore* registry = nullptr);
   // Opens text `name` under `root` with every word list of its folder (in name order) as its
   // sublinears, without a preset: reads the .gs file, loads and applies. For tools that read a
   // database whole. `gs` receives what the .gs reading found.
@@ -165,7 +165,7 @@ class InterlinearText : public StreamVerses {
   // Refreshes the header of each pending slot's file without reading entries.
   QStringList reloadHeaders();
   // Each pending sublinear's edit count and backup times from the registry.
-  void readEditStatistics(const RegistryStore& registry);
+  void readEditStatistics(const KeyTreeStore& registry);
 
   // ---- Data ----
   ReferencePositions& calc() { return calc_; }

@@ -111,9 +111,9 @@ bool parseBk(const QByteArray& data, BookTable& out, QString* error) {
   };
 
   if (!need(5, "header record")) return false;
-  out.header.bkn = lines[i];
-  out.header.bka = lines[i + 1].substr(0, 5);
-  out.header.bks = trimmed(lines[i + 2]).substr(0, 3);
+  out.header.bookName = lines[i];
+  out.header.bookAbbrev = lines[i + 1].substr(0, 5);
+  out.header.bookCode = trimmed(lines[i + 2]).substr(0, 3);
   const auto n = parseInt(lines[i + 3]);
   if (!n) return fail(lineNo(i + 3) + QStringLiteral("number of books expected"));
   if (*n < 0 || *n > ReferencePositions::kMaxBooks)
@@ -126,11 +126,11 @@ bool parseBk(const QByteArray& data, BookTable& out, QString* error) {
     if (!need(5, "book record")) return false;
     BookRecord rec;
     if (trimmed(lines[i]).empty()) return fail(lineNo(i) + QStringLiteral("book %1 has no name").arg(b));
-    rec.bkn = lines[i];
-    rec.bka = lines[i + 1].substr(0, 5);
+    rec.bookName = lines[i];
+    rec.bookAbbrev = lines[i + 1].substr(0, 5);
     const std::string code = trimmed(lines[i + 2]);
     if (code.size() != 3) return fail(lineNo(i + 2) + QStringLiteral("book code of 3 characters expected"));
-    rec.bks = normalizeBookCode(code);
+    rec.bookCode = normalizeBookCode(code);
     const auto chapters = parseInt(lines[i + 3]);
     if (!chapters || *chapters < 0 || *chapters > 255)
       return fail(lineNo(i + 3) + QStringLiteral("number of chapters (0..255) expected"));
@@ -149,15 +149,15 @@ QByteArray formatBk(const BookTable& table) {
     out.append("\r\n");
   };
   for (const QString& h : table.headerLines) line(h.toLatin1().toStdString());
-  line(table.header.bkn);
-  line(table.header.bka);
-  line(table.header.bks);
+  line(table.header.bookName);
+  line(table.header.bookAbbrev);
+  line(table.header.bookCode);
   line(std::to_string(table.books.size()));
   line(std::string(1, table.header.testament));
   for (const BookRecord& b : table.books) {
-    line(b.bkn);
-    line(b.bka);
-    line(b.bks);
+    line(b.bookName);
+    line(b.bookAbbrev);
+    line(b.bookCode);
     line(std::to_string(b.chapters));
     line(std::string(1, b.testament));
   }
@@ -317,7 +317,7 @@ bool ReferencePositions::setTables(const BookTable& books, const std::vector<Cha
   books_.assign(1, books.header);
   for (const BookRecord& b : books.books) {
     books_.push_back(b);
-    books_.back().bks = normalizeBookCode(b.bks);
+    books_.back().bookCode = normalizeBookCode(b.bookCode);
   }
   headerLines_ = books.headerLines.mid(0, kMaxHeaderLines);
   variantNames_ = books.variantNames.mid(0, kMaxVariants);
@@ -327,23 +327,23 @@ bool ReferencePositions::setTables(const BookTable& books, const std::vector<Cha
 
 void ReferencePositions::takeBook(int nr) {
   const BookRecord& b = book(nr);
-  bks_ = b.bks;
-  bka_ = b.bka;
-  bkn_ = b.bkn;
+  bookCode_ = b.bookCode;
+  bookAbbrev_ = b.bookAbbrev;
+  bookName_ = b.bookName;
 }
 
 void ReferencePositions::takeRecord(int index) {
   const ChapterRecord& r = chapters_[std::size_t(index)];
-  bkCr_ = index;
-  bnr_ = r.book;
-  takeBook(bnr_);
+  chapterInBook_ = index;
+  bookNumber_ = r.book;
+  takeBook(bookNumber_);
   chapter_ = r.chapter;
   verseChapter_ = r.verses;
   verseCount_ = verseSums_[std::size_t(index)];
 }
 
-void ReferencePositions::setBnr(int bookNr) {
-  bnr_ = bookNr;
+void ReferencePositions::setBookNumber(int bookNr) {
+  bookNumber_ = bookNr;
   // Only books the table holds count as found; an empty slot is not a book.
   found_ = bookNr >= 1 && bookNr <= bookCount();
   if (found_) takeBook(bookNr);
@@ -371,7 +371,7 @@ ChapterPlace ReferencePositions::placeOf(std::int32_t position) const {
 int ReferencePositions::bookNumberOf(const std::string& code) const {
   const std::string wanted = normalizeBookCode(upper(code));
   for (int i = 1; i <= bookCount(); ++i)
-    if (books_[std::size_t(i)].bks == wanted) return i;
+    if (books_[std::size_t(i)].bookCode == wanted) return i;
   return 0;
 }
 
@@ -383,40 +383,40 @@ int ReferencePositions::chapterIndexOf(int bookNr, int chapter) const {
   return -1;
 }
 
-void ReferencePositions::setBks(const std::string& code) {
+void ReferencePositions::setBookCode(const std::string& code) {
   const std::string wanted = normalizeBookCode(upper(code));
   nt_ = false;
   int match = 0;
   for (int i = 1; i <= bookCount(); ++i) {
-    if (books_[std::size_t(i)].bks == "MAT") nt_ = true;
-    if (books_[std::size_t(i)].bks == wanted) {
+    if (books_[std::size_t(i)].bookCode == "MAT") nt_ = true;
+    if (books_[std::size_t(i)].bookCode == wanted) {
       match = i;
       break;
     }
   }
   found_ = match != 0;
-  bnr_ = found_ ? match : 1;
-  takeBook(bnr_);
-  if (!found_) bks_ = wanted;
+  bookNumber_ = found_ ? match : 1;
+  takeBook(bookNumber_);
+  if (!found_) bookCode_ = wanted;
 }
 
 void ReferencePositions::setChapter(int chapter) {
   chapter_ = chapter;
-  bkCr_ = -1;
+  chapterInBook_ = -1;
   for (int i = 0; i < chapterCount(); ++i) {
     const ChapterRecord& r = chapters_[std::size_t(i)];
-    if (r.book == bnr_ && r.chapter == chapter) {
-      bkCr_ = i;
+    if (r.book == bookNumber_ && r.chapter == chapter) {
+      chapterInBook_ = i;
       break;
     }
   }
-  if (bkCr_ < 0 && chapters_.empty()) {
+  if (chapterInBook_ < 0 && chapters_.empty()) {
     verseChapter_ = 0;
     position_ = 0;
     verseCount_ = 0;
     return;
   }
-  const int idx = bkCr_ >= 0 ? bkCr_ : chapterCount() - 1;
+  const int idx = chapterInBook_ >= 0 ? chapterInBook_ : chapterCount() - 1;
   verseChapter_ = chapters_[std::size_t(idx)].verses;
   position_ = chapters_[std::size_t(idx)].position;
   verseCount_ = verseSums_[std::size_t(idx)];
@@ -428,9 +428,9 @@ void ReferencePositions::setPosition(std::int32_t position) {
   if (found_) takeRecord(place.recordIndex);
 }
 
-void ReferencePositions::setBkCr(int index) {
+void ReferencePositions::setChapterInBook(int index) {
   if (index < 0 || index >= chapterCount()) {
-    bkCr_ = -1;
+    chapterInBook_ = -1;
     return;
   }
   takeRecord(index);

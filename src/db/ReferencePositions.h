@@ -12,9 +12,9 @@ namespace kov {
 // One book of a book table. Record 0 of a table is the header record: its name is the
 // text's description, its code and abbreviation the text's own.
 struct BookRecord {
-  std::string bkn;  // book name
-  std::string bka;  // abbreviation, at most 5 characters
-  std::string bks;  // 3-character code
+  std::string bookName;    // book name
+  std::string bookAbbrev;  // abbreviation, at most 5 characters
+  std::string bookCode;    // 3-character code
   std::uint8_t chapters = 0;
   char testament = ' ';
 
@@ -64,8 +64,8 @@ bool writeGdiFile(const QString& path, const std::vector<ChapterRecord>& chapter
 
 // The chapter record a stream position falls in, with its book.
 struct ChapterPlace {
-  int recordIndex = -1;            // -1: the chapter table is empty
-  int bookNr = 0;                  // as the chapter record names it
+  int recordIndex = -1;              // -1: the chapter table is empty
+  int bookNr = 0;                    // as the chapter record names it
   const BookRecord* book = nullptr;  // never null: an empty record when the book is unknown
   int chapter = 0;
 };
@@ -100,14 +100,14 @@ class ReferencePositions {
                  QString* error = nullptr);
 
   // Current book. Writing Bks selects by code (without case; "LUC" finds Luke's "LUK").
-  int bnr() const { return bnr_; }
-  void setBnr(int bookNr);
-  const std::string& bks() const { return bks_; }
-  void setBks(const std::string& code);
-  const std::string& bka() const { return bka_; }
-  const std::string& bkn() const { return bkn_; }
+  int bookNumber() const { return bookNumber_; }
+  void setBookNumber(int bookNr);
+  const std::string& bookCode() const { return bookCode_; }
+  void setBookCode(const std::string& code);
+  const std::string& bookAbbrev() const { return bookAbbrev_; }
+  const std::string& bookName() const { return bookName_; }
 
-  // Writing selects the chapter of the current book (bkCr -1 when there is none).
+  // Writing selects the chapter of the current book (chapterInBook -1 when there is none).
   int chapter() const { return chapter_; }
   void setChapter(int chapter);
   int verseChapter() const { return verseChapter_; }
@@ -115,7 +115,7 @@ class ReferencePositions {
   int verseCount() const { return verseCount_; }
 
   // Writing finds the chapter containing a position. Reading gives the start of the
-  // chapter last selected through Chapter or bkCr (a Position write does not change it).
+  // chapter last selected through Chapter or chapterInBook (a Position write does not change it).
   std::int32_t position() const { return position_; }
   void setPosition(std::int32_t position);
 
@@ -126,15 +126,15 @@ class ReferencePositions {
   // The index of a book's chapter record, -1 when the table has none.
   int chapterIndexOf(int bookNr, int chapter) const;
 
-  int bkCr() const { return bkCr_; }
-  void setBkCr(int index);
+  int chapterInBook() const { return chapterInBook_; }
+  void setChapterInBook(int index);
   int bkCrbuf = 0;
   std::uint8_t errorCode = 0;
 
   // The last book, chapter or position selection succeeded.
   bool found() const { return found_; }
   // The last book-code selection passed the book "MAT".
-  bool ntFlag() const { return nt_; }
+  bool inNewTestament() const { return nt_; }
 
   int bookCount() const { return static_cast<int>(books_.size()) - 1; }
   // 0 is the header record; 1..bookCount() books; anything else an empty record.
@@ -146,7 +146,7 @@ class ReferencePositions {
   const QStringList& headerLines() const { return headerLines_; }
   const QStringList& variantNames() const { return variantNames_; }
   // The text's description (header record name).
-  const std::string& description() const { return books_[0].bkn; }
+  const std::string& description() const { return books_[0].bookName; }
 
  private:
   void setChapterTable(std::vector<ChapterRecord> chapters);
@@ -159,13 +159,13 @@ class ReferencePositions {
   std::vector<int> verseSums_;           // verses of records 0..i
   QStringList headerLines_, variantNames_;
   int firstStep_ = 0;
-  int bnr_ = 0;
-  std::string bks_ = "MAT", bka_, bkn_;
+  int bookNumber_ = 0;
+  std::string bookCode_ = "MAT", bookAbbrev_, bookName_;
   int chapter_ = 0;
   int verseChapter_ = 0;
   int verseCount_ = 0;
   std::int32_t position_ = 0;
-  int bkCr_ = -1;
+  int chapterInBook_ = -1;
   bool found_ = false;
   bool nt_ = false;
 };

@@ -34,7 +34,7 @@ std::optional<int> decimal(std::string_view s, int max) {
 
 VerseRef startRef() {
   VerseRef r;
-  r.bks = "MAT";
+  r.bookCode = "MAT";
   r.chapter = 1;
   r.verse = 1;
   return r;
@@ -57,7 +57,7 @@ std::int32_t References::refToPosition(int n, const VerseRef& ref) {
   const ReferencePositions* c = calculator(n);
   if (!c) return -1;
   if (n == 0 ? !stream_ : !translations_) return -1;
-  const int book = c->bookNumberOf(ref.bks);
+  const int book = c->bookNumberOf(ref.bookCode);
   if (book == 0) return -1;
   const int record = c->chapterIndexOf(book, ref.chapter);
   if (record < 0) return -1;
@@ -71,8 +71,8 @@ VerseRef References::positionToChapter(int n, std::int32_t position) {
   if (!c) return r;
   const ChapterPlace at = c->placeOf(position);
   if (at.recordIndex < 0) return r;
-  r.bka = at.book->bka;
-  r.bks = at.book->bks;
+  r.bookAbbrev = at.book->bookAbbrev;
+  r.bookCode = at.book->bookCode;
   r.bookNr = static_cast<std::uint8_t>(at.bookNr);
   r.chapter = static_cast<std::uint8_t>(at.chapter);
   return r;
@@ -80,7 +80,7 @@ VerseRef References::positionToChapter(int n, std::int32_t position) {
 
 VerseRef References::positionToRef(int n, std::int32_t position) {
   VerseRef r = positionToChapter(n, position);
-  if (r.bks.empty()) return r;
+  if (r.bookCode.empty()) return r;
   if (n == 0) {
     if (stream_) stream_->verseAt(position, r.verse, r.verseMark);
   } else if (translations_) {
@@ -95,7 +95,7 @@ std::string References::formatRef(int n, const VerseRef& ref, bool name) {
   if (const ReferencePositions* c = calculator(n)) {
     // A book the table lacks is named by its first book, as a selection of the code would.
     const BookRecord& b = c->book(bookNumberOf(n, ref));
-    book = name ? b.bkn : b.bka;
+    book = name ? b.bookName : b.bookAbbrev;
   }
   char tail[32];
   std::snprintf(tail, sizeof tail, " %3d:%3d", int(ref.chapter), int(ref.verse));
@@ -104,13 +104,13 @@ std::string References::formatRef(int n, const VerseRef& ref, bool name) {
 
 bool References::sameBook(int n, const VerseRef& ref) {
   const ReferencePositions* c = calculator(n);
-  return c && c->bookNumberOf(ref.bks) != 0;
+  return c && c->bookNumberOf(ref.bookCode) != 0;
 }
 
 int References::bookNumberOf(int n, const VerseRef& ref) {
   const ReferencePositions* c = calculator(n);
   if (!c) return 1;
-  const int book = c->bookNumberOf(ref.bks);
+  const int book = c->bookNumberOf(ref.bookCode);
   return book != 0 ? book : 1;
 }
 
@@ -154,26 +154,26 @@ VerseRef keysToRef(const VerseIndexKey& keys) {
     return i == 0 ? 1 : v;
   };
   VerseRef r;
-  r.bks = keys.book.substr(0, 3);
+  r.bookCode = keys.book.substr(0, 3);
   r.chapter = static_cast<std::uint8_t>(std::min(leading(keys.chapter), 255));
   r.verse = static_cast<std::int16_t>(std::min(leading(keys.verse), 32767));
   return r;
 }
 
 std::string refToText(const VerseRef& ref) {
-  const std::string code = ref.bks == "LUC" ? std::string("LUK") : ref.bks;
+  const std::string code = ref.bookCode == "LUC" ? std::string("LUK") : ref.bookCode;
   return code + " " + std::to_string(ref.chapter) + ":" + std::to_string(ref.verse);
 }
 
 VerseRef refForExport(const VerseRef& ref) {
   VerseRef r = ref;
-  if (r.bks == "LUC") r.bks = "LUK";
+  if (r.bookCode == "LUC") r.bookCode = "LUK";
   return r;
 }
 
 std::optional<VerseRef> refFromText(std::string_view text) {
   VerseRef r = startRef();
-  if (text.size() > 3) r.bks = upper3(text);
+  if (text.size() > 3) r.bookCode = upper3(text);
   const std::size_t colon = text.find(':');
   if (colon != std::string_view::npos && colon >= 4) {
     const auto chapter = decimal(text.substr(3, colon - 3), 255);
@@ -193,7 +193,7 @@ std::optional<VerseRef> refFromText(std::string_view text) {
 std::optional<VerseRef> refFromDottedText(std::string_view text) {
   VerseRef r = startRef();
   if (text.find('.') != 3) return r;
-  r.bks = upper3(text);
+  r.bookCode = upper3(text);
   const std::size_t colon = text.find(':');
   if (colon != std::string_view::npos && colon > 3) {
     const auto chapter = decimal(text.substr(4, colon - 4), 255);

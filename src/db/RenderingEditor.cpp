@@ -6,7 +6,7 @@
 
 #include "core/FileLookup.h"
 #include "core/IniFile.h"
-#include "core/RegistryStore.h"
+#include "core/KeyTreeStore.h"
 #include "db/EditLog.h"
 #include "db/InterlinearText.h"
 #include "db/StreamWalker.h"
@@ -270,9 +270,9 @@ bool RenderingEditor::saveSelection(int slot) {
   return kov::saveSelection(db_.appliedFolder(), db_.appliedTable().slot(slot), db_.selection(slot), &error_);
 }
 
-void RenderingEditor::loadEditInfo(const RegistryStore& registry) { db_.readEditStatistics(registry); }
+void RenderingEditor::loadEditInfo(const KeyTreeStore& registry) { db_.readEditStatistics(registry); }
 
-bool RenderingEditor::saveEditInfo(const RegistryStore& registry) {
+bool RenderingEditor::saveEditInfo(const KeyTreeStore& registry) {
   IniFile ini;
   // The main name is already the main file's name without ".WL0"; it names the key as the
   // reader builds it (a name with a dot must not lose its tail here).
@@ -282,8 +282,8 @@ bool RenderingEditor::saveEditInfo(const RegistryStore& registry) {
     const SublinearSlot& s = t.slot(k);
     const QString section = withoutExtension(s.fileName);
     ini.writeInteger(section, QStringLiteral("EditCnt"), s.editCnt);
-    ini.writeFloat(section, QStringLiteral("lastLB"), s.lastLB);
-    ini.writeFloat(section, QStringLiteral("lastUB"), s.lastUB);
+    ini.writeFloat(section, QStringLiteral("lastLB"), s.lastLocalBackup);
+    ini.writeFloat(section, QStringLiteral("lastUB"), s.lastUpload);
   }
   return ini.save(&error_);
 }

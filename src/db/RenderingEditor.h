@@ -7,7 +7,7 @@
 
 namespace kov {
 
-class RegistryStore;
+class KeyTreeStore;
 class InterlinearText;
 
 // One rendering of a word form while it is being edited.
@@ -84,8 +84,8 @@ class RenderingEditor {
 
   // Edit statistics in the registry: read into the pending sublinears (after loading),
   // written from the applied ones.
-  void loadEditInfo(const RegistryStore& registry);
-  bool saveEditInfo(const RegistryStore& registry);
+  void loadEditInfo(const KeyTreeStore& registry);
+  bool saveEditInfo(const KeyTreeStore& registry);
 
   const QString& error() const { return error_; }
   // The log file of a slot: applied folder + file name without extension + ".log".

@@ -6,12 +6,12 @@
 
 namespace kov {
 
-// A book, chapter and verse. The book code `bks` is the identity of a book; `bookNr`
+// A book, chapter and verse. The book code `bookCode` is the identity of a book; `bookNr`
 // is only meaningful for the position calculator that filled it, so comparisons look
 // the number up again from the code.
 struct VerseRef {
-  std::string bka;  // display abbreviation, at most 5 characters
-  std::string bks;  // 3-character book code ("MAT")
+  std::string bookAbbrev;  // display abbreviation, at most 5 characters
+  std::string bookCode;    // 3-character book code ("MAT")
   std::uint8_t bookNr = 0;
   std::uint8_t chapter = 0;
   std::int16_t verse = -1;  // -1 when not determined
@@ -23,7 +23,8 @@ struct VerseRef {
 // How every window writes a reference: "Genesis 1:1", followed by `mark` when one is given (a
 // verse mark, or the blank that keeps the labels of marked and unmarked verses the same length).
 inline QString referenceLabel(const QString& book, int chapter, int verse, QChar mark = QChar()) {
-  QString label = book + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') + QString::number(verse);
+  QString label =
+      book + QLatin1Char(' ') + QString::number(chapter) + QLatin1Char(':') + QString::number(verse);
   if (!mark.isNull()) label += mark;
   return label;
 }

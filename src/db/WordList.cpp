@@ -98,7 +98,7 @@ void clearXmlFields(SublinearSlot& slot) {
   slot.charTableLabel2.clear();
   slot.charTableSource.clear();
   slot.charTableTarget.clear();
-  slot.desS.clear();
+  slot.description.clear();
   slot.helpFP.clear();
   slot.rights.clear();
   slot.lng.clear();
@@ -162,7 +162,7 @@ void applyXmlHeader(SublinearSlot& slot, const std::string& rawXml, const QStrin
     } else if (doc.setContent(xml, &message, &line, &column)) {
       slot.lng = firstElementText(doc, QStringLiteral("lng"));
       slot.id = firstElementText(doc, QStringLiteral("id"));
-      slot.desS = firstElementText(doc, QStringLiteral("desS"));
+      slot.description = firstElementText(doc, QStringLiteral("desS"));
       slot.helpFP = firstElementText(doc, QStringLiteral("helpFP"));
       slot.rights = firstElementText(doc, QStringLiteral("rights"));
       slot.type = firstElementText(doc, QStringLiteral("type"));
@@ -697,7 +697,7 @@ bool createSelection(const QString& folder, const QString& name, uint8_t value, 
                      QString* error) {
   const RenderingSelection selection(size_t(std::max(lastPosition + 1, 0)), value);
   return writeDataFile(findNoCase(folder, name + QStringLiteral(".wlx")), buildSelectionFile(selection),
-                         error);
+                       error);
 }
 
 bool rewriteHeader(const QString& folder, const SublinearSlot& slot, QString* error) {

@@ -104,16 +104,16 @@ struct SublinearSlot {
   bool rtl = false;   // XML "rtl" = "1"
   std::array<SublinearFont, 3> fonts;
   int32_t editCnt = 0;
-  double lastLB = 0;  // last local backup
-  double lastUB = 0;  // last upload
-  QString type;       // XML "type"; "ORG" = original-language words
+  double lastLocalBackup = 0;  // last local backup
+  double lastUpload = 0;       // last upload
+  QString type;                // XML "type"; "ORG" = original-language words
   int32_t charTableCount = 0;
   QString charTableLabel1;
   QString charTableLabel2;
   QString charTableSource;
   QString charTableTarget;
   QString id;
-  QString desS;
+  QString description;
   QString helpFP;
   QString rights;
   QString lng;

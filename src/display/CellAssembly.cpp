@@ -75,7 +75,7 @@ void CellDrawer::resetView(const CellView& view, std::int32_t first, std::int32_
   vi(view.view);
   view_ = view;
   opts_ = db_.appliedOptions();
-  if (view.forceNvnl) opts_.setFlag(LineOptions::Nvnl, *view.forceNvnl);
+  if (view.forceNextVerseNewLine) opts_.setFlag(LineOptions::NextVerseNewLine, *view.forceNextVerseNewLine);
   if (view.forceJustify) opts_.setFlag(LineOptions::Justify, *view.forceJustify);
   const SublinearTable& table = db_.appliedTable();
   gap_ =
@@ -393,7 +393,7 @@ void CellDrawer::buildVerseCell(std::int32_t absPos, std::uint16_t c) {
   if (cell.headingFlag || cell.breakFlag) lastFlaggedVerse_ = cell.verse;
 
   const int g = gap_;
-  const bool nvnl = opts_.flag(LineOptions::Nvnl);
+  const bool nvnl = opts_.flag(LineOptions::NextVerseNewLine);
   const int label = view_.verseLabels == VerseLabelMode::Labels ? labelWidth(cell.chapter, cell.verse) : 0;
   struct Spacing {
     int sb, el, er, sa, gb, ga;

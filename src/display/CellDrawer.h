@@ -109,7 +109,7 @@ struct CellLineText {
 
 // A verse label drawn, to map a label back to its reference.
 struct VerseLabelInfo {
-  std::string bks;
+  std::string bookCode;
   std::string chapter;
   std::string verse;
   std::int32_t position = 0;
@@ -182,7 +182,7 @@ struct CellView {
   VerseLabelMode verseLabels = VerseLabelMode::Labels;
   bool headingRows = true;
   // Options some views force for their own rows (unset keeps the line option).
-  std::optional<bool> forceNvnl;
+  std::optional<bool> forceNextVerseNewLine;
   std::optional<bool> forceJustify;
 
   double scale() const { return zoom * deviceFactor; }

@@ -155,7 +155,7 @@ void CellDrawer::drawHitMarks(const DisplayCell& c, const CellLineText& it, int 
 void CellDrawer::drawLineUnderlays(const DisplayCell& c, const CellLineText& it, int s, int textLeft,
                                    int lineTop, int baseY) {
   QPainter& canvas = *view_.canvas;
-  if (opts_.flag(LineOptions::CUnderline) && s != 0 && it.unique) {
+  if (opts_.flag(LineOptions::UniqueWordUnderline) && s != 0 && it.unique) {
     const StoredColor uc = style.underlineColor[presentationIndex(view_.presentation)];
     if (view_.presentation == Presentation::Screen) {
       hLine(canvas, textLeft, textLeft + it.width, baseY + 1, uc);
@@ -239,7 +239,7 @@ void CellDrawer::drawVerseCell(int index, int contentX, int y) {
   if (int(t.labels.size()) >= kMaxVerseLabels) throw DisplayRangeError("verse label table full");
   // Read without moving the database's current selection: a paint changes nothing shared.
   const ChapterPlace at = std::as_const(db_).calc().placeOf(c.streamPos);
-  t.labels.push_back({at.book->bks, std::to_string(c.chapter), std::to_string(c.verse), c.streamPos});
+  t.labels.push_back({at.book->bookCode, std::to_string(c.chapter), std::to_string(c.verse), c.streamPos});
   verseLabelCounter_ = int(t.labels.size()) - 1;
   if (int(rowVerses_.size()) >= kMaxRowVerses) throw DisplayRangeError("too many verses in one row");
   rowVerses_.push_back(verseKeyOf(c.chapter, c.verse));

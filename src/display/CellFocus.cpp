@@ -3,9 +3,9 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "core/Zoom.h"
 #include "db/InterlinearText.h"
@@ -99,7 +99,7 @@ std::string CellFocus::cellReference(int cell) const {
     if (c.kind == DisplayCell::Kind::Word) ++words;
     if (c.kind == DisplayCell::Kind::Verse) {
       const ChapterPlace at = std::as_const(db_).calc().placeOf(drw_.cell(shared_.view, cell).streamPos);
-      return at.book->bka + " " + std::to_string(at.chapter) + ":" + std::to_string(c.verse) + " ." +
+      return at.book->bookAbbrev + " " + std::to_string(at.chapter) + ":" + std::to_string(c.verse) + " ." +
              std::to_string(words);
     }
   }

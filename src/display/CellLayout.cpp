@@ -137,7 +137,7 @@ void CellDrawer::drawRow(int rowLeft, int rowRight, int y, bool perRowItems) {
 CellDrawer::RowFit CellDrawer::fitRow(int built, int avail) {
   ViewTables& t = tables();
   const bool headings = view_.headingRows;
-  const bool nvnl = opts_.flag(LineOptions::Nvnl);
+  const bool nvnl = opts_.flag(LineOptions::NextVerseNewLine);
   const bool ignoreFlags = ignoreFirstFlags_;
   ignoreFirstFlags_ = false;
   if (built > rowFirst_) {

@@ -58,7 +58,7 @@ void VerseColumn::openSource() {
       notes->setChapterCollection(
           withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N"))));
     if (current.verse != lastOpened.verse || current.chapter != lastOpened.chapter ||
-        current.bks != lastOpened.bks)
+        current.bookCode != lastOpened.bookCode)
       skipLines = 0;
     notes->setRef(current);
     notes->setOpen(true);
@@ -222,7 +222,7 @@ bool VerseColumn::bookExists() const {
   if (kind != ColumnKind::Translation) return true;
   if (!reader || !reader->positionCalculator()) return false;
   // Read without moving the translation's current selection: painting changes nothing shared.
-  return std::as_const(*reader->positionCalculator()).bookNumberOf(current.bks) != 0;
+  return std::as_const(*reader->positionCalculator()).bookNumberOf(current.bookCode) != 0;
 }
 
 void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int viewBottom) {

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "core/FileLookup.h"
+#include "core/KeyTreeStore.h"
 #include "core/ProgramFolder.h"
-#include "core/RegistryStore.h"
 #include "db/StreamLimits.h"
 #include "db/WordList.h"
 #include "search/SearchEngine.h"
@@ -120,7 +120,7 @@ QString ProgramTexts::findText(const QString& name) const {
 
 SettingsPaths ProgramTexts::settingsPaths() const {
   SettingsPaths paths;
-  paths.registryRoot = RegistryStore::defaultRoot();
+  paths.registryRoot = KeyTreeStore::defaultRoot();
   paths.defaultDir = findNoCase(prgDir_, QStringLiteral("Default.ini"));
   paths.prgDir = prgDir_;
   return paths;

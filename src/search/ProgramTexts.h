@@ -14,7 +14,7 @@
 
 namespace kov {
 
-class RegistryStore;
+class KeyTreeStore;
 class SearchEngine;
 
 // The lines and display options a text is shown with: what a preset says about them.
@@ -85,7 +85,7 @@ class ProgramTexts {
     // instead of the preset's lines.
     std::optional<QStringList> lists;
     std::optional<VariantChoice> variants;
-    const RegistryStore* registry = nullptr;  // edit statistics, when given
+    const KeyTreeStore* registry = nullptr;  // edit statistics, when given
   };
   // Reads the text's book table and word stream, loads its main list and sublinears, and applies
   // them with the preset's display options (Hebrew texts read right to left). A preset's list

@@ -9,8 +9,8 @@
 namespace kov {
 
 QString ResultVerse::label() const {
-  return referenceLabel(QString::fromStdString(ref.bka.empty() ? ref.bks : ref.bka), ref.chapter, ref.verse,
-                        QLatin1Char(ref.verseMark));
+  return referenceLabel(QString::fromStdString(ref.bookAbbrev.empty() ? ref.bookCode : ref.bookAbbrev),
+                        ref.chapter, ref.verse, QLatin1Char(ref.verseMark));
 }
 
 QString ResultVerse::text() const {
@@ -34,8 +34,8 @@ std::vector<ResultVerse> resultVerses(const SearchEngine& engine, References& re
     if (slot == 0) {
       v.ref = refs.positionToRef(0, hit.markerPosition);
       if (const ReferencePositions* books = refs.calculator(1))
-        if (const int nr = books->bookNumberOf(v.ref.bks); nr > 0 && !books->book(nr).bka.empty())
-          v.ref.bka = books->book(nr).bka;
+        if (const int nr = books->bookNumberOf(v.ref.bookCode); nr > 0 && !books->book(nr).bookAbbrev.empty())
+          v.ref.bookAbbrev = books->book(nr).bookAbbrev;
     } else {
       v.ref = refs.positionToChapter(slot, hit.markerPosition);
       v.ref.verse = hit.verse;

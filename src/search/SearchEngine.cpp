@@ -211,7 +211,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
   list.allRenderings = q.allRenderings;
   matchLists.rowConstraints[0] = 1;
   matchCount = 0;
-  TranslationReader* reader = translation(q.trnSlot);
+  TranslationReader* reader = translation(q.translationSlot);
   const SearchWord& cell = q.Cells[std::size_t(column)][0];
   matcher.caseSens = q.caseSens != 0;
   matcher.mode = MatchMode::AnyOrder;
@@ -333,8 +333,8 @@ QString SearchEngine::selectAll() {
 
 void SearchEngine::setRange() {
   SearchQuery& q = *Query;
-  const int n = q.interlinear ? 0 : q.trnSlot;
-  TranslationReader* reader = q.interlinear ? nullptr : translation(q.trnSlot);
+  const int n = q.interlinear ? 0 : q.translationSlot;
+  TranslationReader* reader = q.interlinear ? nullptr : translation(q.translationSlot);
   std::int32_t endPos = 0;
   if (q.interlinear)
     endPos = db_ ? db_->lastPosition() : -1;
@@ -342,7 +342,7 @@ void SearchEngine::setRange() {
     endPos = reader ? reader->lastRecord() : -1;
 
   auto resolve = [&](const VerseRef& ref) -> std::int32_t {
-    if (!refs_ || ref.bks.empty()) return -1;
+    if (!refs_ || ref.bookCode.empty()) return -1;
     return refs_->refToPosition(n, ref);
   };
   std::int32_t from = resolve(q.rangeFrom);
@@ -375,7 +375,7 @@ bool SearchEngine::prepareWalker() {
     for (int r = 1; r < kMaxQueryRows && r <= InterlinearText::kLists; ++r)
       if (runLists.rowConstraints[std::size_t(r)]) rowSel_[std::size_t(r)] = &db_->selection(r);
   } else {
-    TranslationReader* reader = translation(q.trnSlot);
+    TranslationReader* reader = translation(q.translationSlot);
     if (!reader) return false;
     const QString path = findNoCase(reader->dir(), reader->name() + QStringLiteral(".GD"));
     if (!walker_.setFile(path)) return false;
@@ -495,7 +495,7 @@ void SearchEngine::appendRecord(std::int32_t position, std::int32_t marker, std:
 
 void SearchEngine::recordHit(bool multiColumn) {
   const SearchQuery& q = *Query;
-  if (q.sRMode == SearchCombine::Normal) {
+  if (q.combination == SearchCombine::Normal) {
     for (std::int32_t p : hitWords) hitMap.setHit(p);
     const std::int32_t marker = walker_.markerPosition();
     const bool onePerVerse = multiColumn && !q.interlinear;
@@ -503,7 +503,7 @@ void SearchEngine::recordHit(bool multiColumn) {
       appendRecord(walker_.valuePosition(), marker, std::int16_t(walker_.verse()));
     ++hitCount;
     if (hitCount % 1000 == 0) showStatus();
-  } else if (q.sRMode == SearchCombine::Difference) {
+  } else if (q.combination == SearchCombine::Difference) {
     for (std::int32_t p : hitWords) hitMap.toggleHit(p);
   } else {
     for (std::int32_t p : hitWords) hitMap.clearHit(p);
@@ -548,8 +548,8 @@ void SearchEngine::verseStage(bool useIndex) {
   results.clear();
   results.resize(kResultsGrowth);
   sizeHitMap(false);
-  if (q.sRMode == SearchCombine::Normal) hitMap.clear();
-  lastSlot = q.interlinear ? 0 : q.trnSlot;
+  if (q.combination == SearchCombine::Normal) hitMap.clear();
+  lastSlot = q.interlinear ? 0 : q.translationSlot;
   const int lists = runLists.listCount;
   if (lists == 0 || !runLists.list(0)) {
     showStatus();
@@ -561,7 +561,7 @@ void SearchEngine::verseStage(bool useIndex) {
     return;
   }
   const SearchList& first = *runLists.list(0);
-  const bool combine = q.sRMode != SearchCombine::Normal;
+  const bool combine = q.combination != SearchCombine::Normal;
   hitWords.reserve(kMaxHitWords);
 
   // Through the index most words are no key of the list at all; unless a combination with the

@@ -206,7 +206,7 @@ void buildTranslationQuery(SearchQuery& query, const QString& line, uint8_t slot
   query.clearCells();
   query.queryLine = line;
   query.interlinear = 0;
-  query.trnSlot = slot;
+  query.translationSlot = slot;
   query.keySource = slot;
   query.allRenderings = 1;
   query.skipPunct = skipPunctFor(line);
@@ -224,7 +224,7 @@ void buildInterlinearQuery(SearchQuery& query, const std::vector<std::vector<QSt
                            std::span<const QueryLineSetup> rows, bool flipRtl) {
   query.clearCells();
   query.interlinear = 1;
-  query.trnSlot = 0;
+  query.translationSlot = 0;
   query.skipPunct = 1;
   int columnCount = 0;
   for (const std::vector<QString>& column : typed) {

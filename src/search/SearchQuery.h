@@ -53,15 +53,15 @@ struct SearchWord {
 // A query as the dialogs fill it and the engine runs it. Plain data; the builders below fill
 // the cells, the engine derives keySource, rangeFromPos/rangeToPos and usedColumns.
 struct SearchQuery {
-  uint8_t interlinear = 1;  // 1 over the interlinear text, 0 over a translation
-  uint8_t trnSlot = 0;      // translation slot 1..10; 0 for an interlinear query
-  uint8_t keySource = 0;    // translation: trnSlot; interlinear: the key row (set by the engine)
-  uint8_t caseSens = 0;     // match ASCII letters with their case
-  uint8_t skipPunct = 1;    // the verse stage steps over the translation's punctuation words
+  uint8_t interlinear = 1;      // 1 over the interlinear text, 0 over a translation
+  uint8_t translationSlot = 0;  // translation slot 1..10; 0 for an interlinear query
+  uint8_t keySource = 0;        // translation: translationSlot; interlinear: the key row (set by the engine)
+  uint8_t caseSens = 0;         // match ASCII letters with their case
+  uint8_t skipPunct = 1;        // the verse stage steps over the translation's punctuation words
   SearchLogic logicMode = SearchLogic::NoOrder;
   int32_t usedColumns = 0;    // columns with a selection (run lists); set when selecting
   uint8_t allRenderings = 0;  // a key word counts whatever its other rows show
-  SearchCombine sRMode = SearchCombine::Normal;
+  SearchCombine combination = SearchCombine::Normal;
   SearchOrigin origin = SearchOrigin::Results;
   VerseRef rangeFrom;
   VerseRef rangeTo;
@@ -127,8 +127,8 @@ std::vector<std::string> splitQueryLine(const std::string& normalizedLine);
 uint8_t skipPunctFor(const QString& queryLine);
 
 // Fills query for a translation search of slot (1..10) from the line as entered: queryLine,
-// Interlinear 0, trnSlot/keySource, allRenderings 1, skipPunct, the row-0 cells, keyRows,
-// rowsUsed and columnCount. Options (caseSens, logicMode, sRMode, range) are left as set.
+// Interlinear 0, translationSlot/keySource, allRenderings 1, skipPunct, the row-0 cells, keyRows,
+// rowsUsed and columnCount. Options (caseSens, logicMode, combination, range) are left as set.
 // Throws SearchRangeError for a line above 255 characters or more than 10 columns, and
 // SearchQueryError for brackets or quotes that do not pair up (the query is left as it was).
 void buildTranslationQuery(SearchQuery& query, const QString& line, uint8_t slot);
@@ -136,7 +136,7 @@ void buildTranslationQuery(SearchQuery& query, const QString& line, uint8_t slot
 // Fills query for an interlinear search from the grid typed[column][row] (rows in sublinear
 // order, at most 20; columns from the left, at most 10 non-empty ones). The first column whose
 // cells are all empty ends the query. rows[r] describes sublinear row r; flipRtl says whether
-// right-to-left rows are typed in visual order. Sets Interlinear 1, trnSlot 0, the cells,
+// right-to-left rows are typed in visual order. Sets Interlinear 1, translationSlot 0, the cells,
 // keyRows, rowsUsed and columnCount; other options are left as set.
 // Throws SearchRangeError for more than 10 columns, 20 rows or a cell above 255 characters,
 // and SearchQueryError for a cell whose quotes do not pair up (naming its column and line).

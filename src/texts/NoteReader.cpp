@@ -124,7 +124,7 @@ int NoteReader::readKey() const {
 
 QString NoteReader::notePath() const {
   if (kind_ == 'N') {
-    const QString book = findNoCase(dbDir_, noteBookFolder(ref_.bks));
+    const QString book = findNoCase(dbDir_, noteBookFolder(ref_.bookCode));
     return findNoCase(withTrailingSlash(book), fiveDigits(ref_.chapter) + QStringLiteral(".vs"));
   }
   const int s = refs_ ? refs_->serialVerse(ref_) : 0;
@@ -150,10 +150,10 @@ void NoteReader::setOpen(bool open) {
     return;
   }
   if (kind_ == 'N') {
-    if (ref_.bks.empty()) return setOpen(false);
+    if (ref_.bookCode.empty()) return setOpen(false);
     // The book folder is made even when only reading, so a later save finds it.
-    const QString book = findNoCase(dbDir_, noteBookFolder(ref_.bks));
-    if (!QFileInfo(book).isDir()) QDir().mkpath(dbDir_ + noteBookFolder(ref_.bks));
+    const QString book = findNoCase(dbDir_, noteBookFolder(ref_.bookCode));
+    if (!QFileInfo(book).isDir()) QDir().mkpath(dbDir_ + noteBookFolder(ref_.bookCode));
   }
   const QString path = notePath();
   if (open_ && path == openPath_) return;
@@ -204,13 +204,13 @@ bool NoteReader::saveNote(const QString& text) {
   };
   if (kind_ != 'N') return fail(QStringLiteral("verse-block notes cannot be edited"));
   if (ref_.verse <= 0) return fail(QStringLiteral("no verse to save"));
-  if (ref_.bks.empty()) return fail(QStringLiteral("no book to save"));
+  if (ref_.bookCode.empty()) return fail(QStringLiteral("no book to save"));
   setOpen(false);  // saving works on fresh files and ends with them closed
 
   const int key = ref_.verse;
-  QString bookDir = findNoCase(dbDirW_, noteBookFolder(ref_.bks));
+  QString bookDir = findNoCase(dbDirW_, noteBookFolder(ref_.bookCode));
   if (!QFileInfo(bookDir).isDir()) {
-    bookDir = dbDirW_ + noteBookFolder(ref_.bks);
+    bookDir = dbDirW_ + noteBookFolder(ref_.bookCode);
     if (!QDir().mkpath(bookDir)) return fail(bookDir + QStringLiteral(": folder cannot be created"));
   }
   const QString path =
@@ -241,7 +241,7 @@ bool NoteReader::saveNote(const QString& text) {
 
   const QString logPath = findNoCase(dbDirW_, QStringLiteral("log.txt"));
   QFile log(logPath);
-  const QString line = QString::fromLatin1(ref_.bks.c_str()) + QLatin1Char('\t') +
+  const QString line = QString::fromLatin1(ref_.bookCode.c_str()) + QLatin1Char('\t') +
                        QString::number(ref_.chapter) + QLatin1Char('\t') + QString::number(ref_.verse) +
                        QLatin1Char('\t') +
                        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) +

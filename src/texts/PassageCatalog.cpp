@@ -23,7 +23,7 @@ std::vector<PassageCatalog::Book> PassageCatalog::books(char testament) const {
   for (int nr = 1; nr <= calc_->bookCount(); ++nr) {
     const BookRecord& b = calc_->book(nr);
     if (testament != ' ' && b.testament != testament) continue;
-    out.push_back(Book{nr, b.bks, b.bka, b.bkn, b.testament});
+    out.push_back(Book{nr, b.bookCode, b.bookAbbrev, b.bookName, b.testament});
   }
   return out;
 }
@@ -33,7 +33,7 @@ std::optional<PassageCatalog::Book> PassageCatalog::book(const std::string& code
   const int nr = calc_->bookNumberOf(code);
   if (nr == 0) return std::nullopt;
   const BookRecord& b = calc_->book(nr);
-  return Book{nr, b.bks, b.bka, b.bkn, b.testament};
+  return Book{nr, b.bookCode, b.bookAbbrev, b.bookName, b.testament};
 }
 
 std::vector<int> PassageCatalog::chapters(int bookNr) const {
@@ -71,15 +71,15 @@ std::vector<PassageCatalog::Verse> PassageCatalog::verses(int bookNr, int chapte
 }
 
 VerseRef PassageCatalog::complete(VerseRef ref) const {
-  if (const auto b = book(ref.bks)) {
-    ref.bka = b->abbreviation;
+  if (const auto b = book(ref.bookCode)) {
+    ref.bookAbbrev = b->abbreviation;
     ref.bookNr = std::uint8_t(b->number);
   }
   return ref;
 }
 
 QString PassageCatalog::verseText(const VerseRef& ref) const {
-  if (!reader_ || !reader_->isOpen() || !book(ref.bks)) return QString::fromLatin1(kNoText);
+  if (!reader_ || !reader_->isOpen() || !book(ref.bookCode)) return QString::fromLatin1(kNoText);
   reader_->curRef = ref;
   if (!reader_->gotoRef()) return QString::fromLatin1(kNoText);
   reader_->readVerse();

@@ -3,13 +3,13 @@
 namespace kov {
 
 QString PassageHistory::entryText(const VerseRef& ref) {
-  return referenceLabel(QString::fromStdString(ref.bka), ref.chapter, ref.verse);
+  return referenceLabel(QString::fromStdString(ref.bookAbbrev), ref.chapter, ref.verse);
 }
 
 bool PassageHistory::add(const VerseRef& ref) {
   if (selected_ >= 0) {
     const VerseRef& at = entries_[std::size_t(selected_)].ref;
-    if (at.bks == ref.bks && at.chapter == ref.chapter && at.verse == ref.verse) return false;
+    if (at.bookCode == ref.bookCode && at.chapter == ref.chapter && at.verse == ref.verse) return false;
   }
   const int at = selected_ < 0 ? 0 : selected_;
   entries_.insert(entries_.begin() + at, Entry{entryText(ref), ref});

@@ -114,7 +114,7 @@ StreamScan scanStream(TranslationReader& reader) {
 }
 
 QString chapterName(const ReferencePositions& index, const ChapterRecord& c) {
-  const std::string& code = index.book(c.book).bks;
+  const std::string& code = index.book(c.book).bookCode;
   return QStringLiteral("%1 %2")
       .arg(code.empty() ? QString::number(c.book) : QString::fromLatin1(code))
       .arg(c.chapter);

@@ -194,7 +194,7 @@ bool TranslationReader::gotoRef() {
   prevRef = curRef;
   verseExist_ = false;
   if (!calc_) return false;
-  calc_->setBks(curRef.bks);
+  calc_->setBookCode(curRef.bookCode);
   if (!calc_->found()) return false;
   verseExist_ = true;
   calc_->setChapter(curRef.chapter);
@@ -258,9 +258,9 @@ bool TranslationReader::readVerse() {
     if ((flags & (kNewBookFlag | kNewChapterFlag)) && calc_) {
       calc_->setPosition(position_);
       if (calc_->found()) {
-        curRef.bks = calc_->bks();
-        curRef.bka = calc_->bka();
-        curRef.bookNr = static_cast<std::uint8_t>(calc_->bnr());
+        curRef.bookCode = calc_->bookCode();
+        curRef.bookAbbrev = calc_->bookAbbrev();
+        curRef.bookNr = static_cast<std::uint8_t>(calc_->bookNumber());
         curRef.chapter = static_cast<std::uint8_t>(calc_->chapter());
       }
     }

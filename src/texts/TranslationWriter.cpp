@@ -141,11 +141,11 @@ class TranslationBuilder {
     if (bookNumbers_.size() >= std::size_t(ReferencePositions::kMaxBooks))
       return QStringLiteral("more than 70 books");
     BookRecord rec;
-    rec.bkn = rec.bka = rec.bks = code;
+    rec.bookName = rec.bookAbbrev = rec.bookCode = code;
     for (const BookRecord& n : names_.books)
-      if (normalizeBookCode(n.bks) == code) {
+      if (normalizeBookCode(n.bookCode) == code) {
         rec = n;
-        rec.bks = code;
+        rec.bookCode = code;
       }
     rec.chapters = 0;
     d_.books.books.push_back(rec);
@@ -230,9 +230,10 @@ bool writeTranslationDataFiles(const QString& dir, const QString& name, const Tr
   const QString p = base + name;
   // A blank description would be taken for the blank lines the book table may start with.
   BookTable books = data.books;
-  if (books.header.bkn.find_first_not_of(" \t") == std::string::npos) books.header.bkn = name.toStdString();
-  if (books.header.bka.empty()) books.header.bka = name.left(5).toStdString();
-  if (books.header.bks.empty()) books.header.bks = name.left(3).toUpper().toStdString();
+  if (books.header.bookName.find_first_not_of(" \t") == std::string::npos)
+    books.header.bookName = name.toStdString();
+  if (books.header.bookAbbrev.empty()) books.header.bookAbbrev = name.left(5).toStdString();
+  if (books.header.bookCode.empty()) books.header.bookCode = name.left(3).toUpper().toStdString();
   // The stream last: a reader finding it finds the table that goes with it.
   return writeDataFile(p + QStringLiteral(".WI1"), wi1, error) &&
          writeDataFile(p + QStringLiteral(".WI2"), wi2, error) &&

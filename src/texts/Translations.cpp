@@ -48,7 +48,7 @@ bool Translations::openSlot(const QString& prgDir, int slot, const QString& name
   r.setDir(dir);
   r.setName(name);
   r.setPositionCalculator(&c);
-  if (c.bookCount() > 0) r.curRef.bks = c.book(1).bks;
+  if (c.bookCount() > 0) r.curRef.bookCode = c.book(1).bookCode;
   QStringList why;
   for (const ReferencePositionsError& e : indexErrors) why << e.text;
   // What the files are now, taken before they are read: a change while they are read is seen

@@ -30,7 +30,7 @@ class SettingsFixture : public ::testing::Test {
   }
   IniFile key(const QString& k) {
     IniFile f;
-    RegistryStore(paths().registryRoot).open(k, f);
+    KeyTreeStore(paths().registryRoot).open(k, f);
     return f;
   }
   // Reads this copy's settings store as the start does.
@@ -187,10 +187,10 @@ TEST_F(SettingsFixture, ReadLimitsAndDefaults) {
   ASSERT_EQ(s.bookmarks.size(), 2u);  // reading stops at the first empty book code
   EXPECT_EQ(s.bookmarks[0], (StoredRef{"GEN", 3, 4}));
   EXPECT_EQ(s.bookmarks[1], (StoredRef{"JHN", 1, 1}));
-  EXPECT_DOUBLE_EQ(s.ttline[0][0], 0.95);
-  EXPECT_DOUBLE_EQ(s.ttline[0][1], 0.05);
-  EXPECT_DOUBLE_EQ(s.ttline[0][2], 0.25);
-  EXPECT_DOUBLE_EQ(s.ttline[1][0], 0.99);  // only the screen row is limited
+  EXPECT_DOUBLE_EQ(s.divisionRatios[0][0], 0.95);
+  EXPECT_DOUBLE_EQ(s.divisionRatios[0][1], 0.05);
+  EXPECT_DOUBLE_EQ(s.divisionRatios[0][2], 0.25);
+  EXPECT_DOUBLE_EQ(s.divisionRatios[1][0], 0.99);  // only the screen row is limited
   EXPECT_EQ(s.passages[0], (StoredRef{"LUK", 1, 1}));
   EXPECT_EQ(s.passages[1], (StoredRef{"MAT", 255, 1}));
   EXPECT_EQ(s.searchRangeEnd, (StoredRef{"REV", 22, 21}));
@@ -222,7 +222,7 @@ TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
   a.windowStates[2] = 3;
   a.bookmarks = {StoredRef{"GEN", 1, 2}, StoredRef{"EXO", 3, 4}};
   a.searchRangeStart = {"ROM", 2, 3};
-  a.ttline[2][0] = 0.375;
+  a.divisionRatios[2][0] = 0.375;
   a.layouts[0].panels[LayoutRecord::Int].dockPos = 77;
   a.columnNames[2][9] = "KJV";
   a.strongNotes = {"StrongG", "StrongH"};
@@ -247,7 +247,7 @@ TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
   EXPECT_EQ(b.windowStates[2], 3);
   EXPECT_EQ(b.bookmarks, a.bookmarks);
   EXPECT_EQ(b.searchRangeStart, a.searchRangeStart);
-  EXPECT_DOUBLE_EQ(b.ttline[2][0], 0.375);
+  EXPECT_DOUBLE_EQ(b.divisionRatios[2][0], 0.375);
   EXPECT_EQ(b.layouts[0], a.layouts[0]);
   EXPECT_EQ(b.columnNames, a.columnNames);
   EXPECT_EQ(b.strongNotes, a.strongNotes);
@@ -350,7 +350,7 @@ TEST_F(SettingsFixture, SingleValuesUseTheirOwnSectionsAndCopyKeys) {
 TEST_F(SettingsFixture, PresetRoundTrip) {
   Settings a(paths());
   a.mainText = "WLC";
-  a.lineOptions.setFlag(LineOptions::Nvnl, true);
+  a.lineOptions.setFlag(LineOptions::NextVerseNewLine, true);
   a.lineOptions.setFlag(LineOptions::TxtCmsShow, false);
   a.lineOptions.setFlag(LineOptions::FlipWord, true);
   a.lineOptions.setFlag(LineOptions::Justify, true);  // written only by its own command

@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include "core/IniFile.h"
+#include "core/KeyTreeStore.h"
 #include "core/Manifest.h"
-#include "core/RegistryStore.h"
 #include "db/InterlinearText.h"
 #include "db/References.h"
 #include "db/StreamLimits.h"
@@ -58,7 +58,7 @@ TEST(InterlinearGs, ReadsTablesVariantsAndStreamWithClosingCells) {
 
   const ReferencePositions& c = db.calc();
   ASSERT_EQ(c.bookCount(), 2);
-  EXPECT_EQ(c.book(1).bks, "MAT");
+  EXPECT_EQ(c.book(1).bookCode, "MAT");
   EXPECT_EQ(c.book(1).chapters, 2);
   EXPECT_EQ(c.book(2).testament, 'B');
   EXPECT_EQ(c.chapterCount(), 3);
@@ -182,7 +182,7 @@ TEST(InterlinearTextLoad, HebrewMainTextVisibilityAndEditStatistics) {
   db.pendingTable().slot(1).visible = false;
 
   QTemporaryDir regDir;
-  RegistryStore reg(regDir.path());
+  KeyTreeStore reg(regDir.path());
   IniFile ini;
   ASSERT_TRUE(reg.open(QStringLiteral("EditInfo\\WL\\TST"), ini));
   ini.writeInteger(QStringLiteral("gloss"), QStringLiteral("EditCnt"), 5);
@@ -195,7 +195,7 @@ TEST(InterlinearTextLoad, HebrewMainTextVisibilityAndEditStatistics) {
   EXPECT_TRUE(db.pendingTable().slot(0).rtl);
   EXPECT_TRUE(db.pendingTable().slot(0).visible);  // nothing else was visible
   EXPECT_EQ(db.pendingTable().slot(1).editCnt, 5);
-  EXPECT_EQ(db.pendingTable().slot(1).lastLB, 45000.5);
+  EXPECT_EQ(db.pendingTable().slot(1).lastLocalBackup, 45000.5);
   EXPECT_EQ(db.calc().book(1).testament, 'A');
   EXPECT_EQ(db.cellText(0, fx->words[0]), "B:R)$IYT");
   EXPECT_EQ(db.cellText(1, fx->words[0]), "in-beginning");
@@ -365,7 +365,7 @@ TEST(InterlinearRefs, ReferencesConvertThroughTheStream) {
   refs.setStreamVerses(&db);
 
   VerseRef r;
-  r.bks = "MAT";
+  r.bookCode = "MAT";
   r.chapter = 1;
   r.verse = 2;
   EXPECT_EQ(refs.refToPosition(0, r), fx->marker("MAT 1:2"));
@@ -374,15 +374,15 @@ TEST(InterlinearRefs, ReferencesConvertThroughTheStream) {
   EXPECT_EQ(refs.refToPosition(0, r), fx->marker("MAT 2:1"));
   r.verse = 9;
   EXPECT_EQ(refs.refToPosition(0, r), db.lastPosition());
-  r.bks = "JHN";
+  r.bookCode = "JHN";
   EXPECT_EQ(refs.refToPosition(0, r), -1);
 
   const VerseRef back = refs.positionToRef(0, fx->words[9]);
-  EXPECT_EQ(back.bks, "MAT");
+  EXPECT_EQ(back.bookCode, "MAT");
   EXPECT_EQ(back.chapter, 1);
   EXPECT_EQ(back.verse, 3);
   EXPECT_EQ(back.verseMark, 'a');
-  EXPECT_EQ(refs.positionToRef(0, fx->words[11]).bks, "MRK");
+  EXPECT_EQ(refs.positionToRef(0, fx->words[11]).bookCode, "MRK");
 }
 
 TEST(InterlinearTables, PendingAndAppliedCopiesAndPresetConversions) {
@@ -439,11 +439,11 @@ TEST(InterlinearTextLoad, ReloadHeadersRefreshesWithoutEntries) {
   const auto fx = test::buildInterlinear(sampleSpec());
   InterlinearText db;
   fx->load(db);
-  db.pendingTable().slot(1).desS = QStringLiteral("stale");
+  db.pendingTable().slot(1).description = QStringLiteral("stale");
   db.pendingTable().slot(1).rtl = true;
   EXPECT_TRUE(db.reloadHeaders().isEmpty());
   EXPECT_EQ(db.pendingTable().slot(1).id, QStringLiteral("gloss"));
-  EXPECT_TRUE(db.pendingTable().slot(1).desS.isEmpty());
+  EXPECT_TRUE(db.pendingTable().slot(1).description.isEmpty());
   EXPECT_FALSE(db.pendingTable().slot(1).rtl);
   EXPECT_EQ(db.known().strong, 2);
   EXPECT_EQ(db.cellText(1, fx->words[0]), "word");  // entries untouched

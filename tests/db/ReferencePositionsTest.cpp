@@ -40,7 +40,7 @@ TEST(ReferencePositionsLoad, ReadsHeaderVariantsBooksAndChapters) {
   EXPECT_EQ(c.description(), "Sample description");
   ASSERT_EQ(c.bookCount(), 2);
   EXPECT_EQ(c.book(1), (BookRecord{"Genesis", "Gen", "GEN", 50, 'O'}));
-  EXPECT_EQ(c.book(2).bks, "LUK");  // stored under the current code
+  EXPECT_EQ(c.book(2).bookCode, "LUK");  // stored under the current code
   EXPECT_EQ(c.chapterCount(), 3);
   EXPECT_EQ(c.chapterRecord(3).position, ReferencePositions::kSentinelPosition);
 }
@@ -59,7 +59,7 @@ TEST(ReferencePositionsLoad, WritersRoundTripAndFilesAreFoundWithoutCase) {
   for (int i = 1; i <= c.bookCount(); ++i) back.books.push_back(c.book(i));
   back.header.chapters = 0;
   EXPECT_EQ(back.books, books.books);
-  EXPECT_EQ(back.header.bkn, books.header.bkn);
+  EXPECT_EQ(back.header.bookName, books.header.bookName);
   std::vector<ChapterRecord> recs;
   for (int i = 0; i < c.chapterCount(); ++i) recs.push_back(c.chapterRecord(i));
   EXPECT_EQ(recs, makeChapters(miniBible()));
@@ -126,7 +126,7 @@ TEST(ReferencePositionsLoad, HostileBkFilesGiveClearErrors) {
     EXPECT_TRUE(errors[0].text.contains(tc.message)) << errors[0].text.toStdString();
     EXPECT_EQ(c.bookCount(), tc.booksKept);
     EXPECT_EQ(c.chapterCount(), 1);  // the ".gdi" still loaded
-    c.setBks("GEN");                 // and selecting stays safe
+    c.setBookCode("GEN");            // and selecting stays safe
     c.setPosition(5);
   }
 }
@@ -139,7 +139,7 @@ TEST(ReferencePositionsLoad, BlankLinesBeforeHeaderAndExtraStarLinesAreTolerated
   EXPECT_EQ(t.headerLines.size(), 5);
   // Header lines stop at 5, variant names count on their own.
   EXPECT_EQ(t.variantNames, QStringList({"4", "5", "6"}));
-  EXPECT_EQ(t.header.bkn, "Desc");
+  EXPECT_EQ(t.header.bookName, "Desc");
 }
 
 TEST(ReferencePositionsLoad, HostileGdiFilesGiveClearErrors) {
@@ -178,7 +178,7 @@ TEST(ReferencePositionsLoad, HostileGdiFilesGiveClearErrors) {
     c.setPosition(10);
     EXPECT_FALSE(c.found());
     c.setChapter(1);
-    EXPECT_EQ(c.bkCr(), -1);
+    EXPECT_EQ(c.chapterInBook(), -1);
   }
 }
 
@@ -186,8 +186,8 @@ TEST(ReferencePositionsSelect, NewCalculatorState) {
   ReferencePositions c;
   EXPECT_EQ(c.dir(), "");
   EXPECT_EQ(c.name(), "");
-  EXPECT_EQ(c.bks(), "MAT");
-  EXPECT_EQ(c.bnr(), 0);
+  EXPECT_EQ(c.bookCode(), "MAT");
+  EXPECT_EQ(c.bookNumber(), 0);
   EXPECT_EQ(c.chapter(), 0);
   EXPECT_EQ(c.verseCount(), 0);
   EXPECT_EQ(c.position(), 0);
@@ -199,86 +199,86 @@ TEST(ReferencePositionsSelect, NewCalculatorState) {
 TEST(ReferencePositionsSelect, BookByCodeSetsFoundAndNtFlag) {
   ReferencePositions c;
   fillMini(c);
-  c.setBks("mat");
+  c.setBookCode("mat");
   EXPECT_TRUE(c.found());
-  EXPECT_TRUE(c.ntFlag());
-  EXPECT_EQ(c.bnr(), 3);
-  EXPECT_EQ(c.bks(), "MAT");
-  EXPECT_EQ(c.bka(), "Mat");
-  EXPECT_EQ(c.bkn(), "MAT name");
+  EXPECT_TRUE(c.inNewTestament());
+  EXPECT_EQ(c.bookNumber(), 3);
+  EXPECT_EQ(c.bookCode(), "MAT");
+  EXPECT_EQ(c.bookAbbrev(), "Mat");
+  EXPECT_EQ(c.bookName(), "MAT name");
 
-  c.setBks("EXO");
+  c.setBookCode("EXO");
   EXPECT_TRUE(c.found());
-  EXPECT_FALSE(c.ntFlag());  // the scan stopped before MAT
-  c.setBks("LUK");
-  EXPECT_TRUE(c.ntFlag());
+  EXPECT_FALSE(c.inNewTestament());  // the scan stopped before MAT
+  c.setBookCode("LUK");
+  EXPECT_TRUE(c.inNewTestament());
 
-  c.setBks("LUC");  // older spelling of Luke's code
+  c.setBookCode("LUC");  // older spelling of Luke's code
   EXPECT_TRUE(c.found());
-  EXPECT_EQ(c.bnr(), 5);
+  EXPECT_EQ(c.bookNumber(), 5);
 
-  c.setBks("XYZ");
+  c.setBookCode("XYZ");
   EXPECT_FALSE(c.found());
-  EXPECT_EQ(c.bnr(), 1);
-  EXPECT_EQ(c.bkn(), "GEN name");
-  EXPECT_TRUE(c.ntFlag());  // the whole table was scanned
+  EXPECT_EQ(c.bookNumber(), 1);
+  EXPECT_EQ(c.bookName(), "GEN name");
+  EXPECT_TRUE(c.inNewTestament());  // the whole table was scanned
 }
 
 TEST(ReferencePositionsSelect, BookByNumber) {
   ReferencePositions c;
   fillMini(c);
-  c.setBnr(2);
+  c.setBookNumber(2);
   EXPECT_TRUE(c.found());
-  EXPECT_EQ(c.bks(), "EXO");
+  EXPECT_EQ(c.bookCode(), "EXO");
   for (int bad : {0, 6, 70, 71, -1}) {
-    c.setBnr(bad);
+    c.setBookNumber(bad);
     EXPECT_FALSE(c.found()) << bad;
-    EXPECT_EQ(c.bnr(), bad);
-    EXPECT_EQ(c.bks(), "EXO");  // nothing selected
+    EXPECT_EQ(c.bookNumber(), bad);
+    EXPECT_EQ(c.bookCode(), "EXO");  // nothing selected
   }
 }
 
 TEST(ReferencePositionsSelect, ChapterSelection) {
   ReferencePositions c;
   fillMini(c);
-  c.setBks("GEN");
+  c.setBookCode("GEN");
   c.setChapter(2);
-  EXPECT_EQ(c.bkCr(), 1);
+  EXPECT_EQ(c.chapterInBook(), 1);
   EXPECT_EQ(c.position(), 50);
   EXPECT_EQ(c.verseChapter(), 4);
   EXPECT_EQ(c.verseCount(), 9);  // 5 + 4
 
   c.setChapter(9);  // GEN has no chapter 9: values of the last record
-  EXPECT_EQ(c.bkCr(), -1);
+  EXPECT_EQ(c.chapterInBook(), -1);
   EXPECT_EQ(c.position(), 680);
   EXPECT_EQ(c.verseChapter(), 8);
 
-  c.setBkCr(5);
-  EXPECT_EQ(c.bks(), "MAT");
+  c.setChapterInBook(5);
+  EXPECT_EQ(c.bookCode(), "MAT");
   EXPECT_EQ(c.chapter(), 2);
   EXPECT_EQ(c.position(), 390);
   EXPECT_EQ(c.verseCount(), 5 + 4 + 3 + 2 + 25 + 23);
-  c.setBkCr(8);  // past the last record
-  EXPECT_EQ(c.bkCr(), -1);
-  EXPECT_EQ(c.bks(), "MAT");
+  c.setChapterInBook(8);  // past the last record
+  EXPECT_EQ(c.chapterInBook(), -1);
+  EXPECT_EQ(c.bookCode(), "MAT");
 }
 
 TEST(ReferencePositionsSelect, PositionAtChapterStartAndOneLess) {
   ReferencePositions c;
   fillMini(c);
   c.setPosition(390);  // MAT 2 starts here
-  EXPECT_EQ(c.bks(), "MAT");
+  EXPECT_EQ(c.bookCode(), "MAT");
   EXPECT_EQ(c.chapter(), 2);
-  EXPECT_EQ(c.bkCr(), 5);
+  EXPECT_EQ(c.chapterInBook(), 5);
   EXPECT_TRUE(c.found());
   c.setPosition(389);
   EXPECT_EQ(c.chapter(), 1);
   EXPECT_EQ(c.verseChapter(), 25);
   c.setPosition(-7);  // before the first record
-  EXPECT_EQ(c.bkCr(), 0);
+  EXPECT_EQ(c.chapterInBook(), 0);
   c.setPosition(99999999);  // past the sentinel: still the last chapter
-  EXPECT_EQ(c.bks(), "LUK");
-  EXPECT_EQ(c.bkCr(), 7);
+  EXPECT_EQ(c.bookCode(), "LUK");
+  EXPECT_EQ(c.chapterInBook(), 7);
 }
 
 // The position search must agree with a plain scan for every table size, in particular
@@ -294,7 +294,7 @@ TEST(ReferencePositionsSelect, PositionSearchMatchesLinearScanForAllSizes) {
     for (int pos = -1; pos <= n * 10 + 1; ++pos) {
       c.setPosition(pos);
       const int expected = std::clamp(pos < 0 ? 0 : pos / 10, 0, n - 1);
-      ASSERT_EQ(c.bkCr(), expected) << "records " << n << " position " << pos;
+      ASSERT_EQ(c.chapterInBook(), expected) << "records " << n << " position " << pos;
     }
   }
 }

@@ -20,7 +20,7 @@ class FakeStream : public StreamVerses {
   void verseAt(std::int32_t position, std::int16_t& verse, char& mark) override {
     ReferencePositions probe = layout_;
     probe.setPosition(position);
-    const std::int32_t start = probe.chapterRecord(probe.bkCr()).position;
+    const std::int32_t start = probe.chapterRecord(probe.chapterInBook()).position;
     verse = static_cast<std::int16_t>((position - start) / 10 + 1);
     mark = (position - start) % 10 >= 5 ? 'a' : ' ';
   }
@@ -44,7 +44,7 @@ class FakeTranslations : public TranslationVerses {
 
 VerseRef ref(const char* code, int chapter, int verse) {
   VerseRef r;
-  r.bks = code;
+  r.bookCode = code;
   r.chapter = static_cast<std::uint8_t>(chapter);
   r.verse = static_cast<std::int16_t>(verse);
   return r;
@@ -75,8 +75,8 @@ class ReferencesFixture : public ::testing::Test {
 TEST_F(ReferencesFixture, RefToPositionAndBack) {
   EXPECT_EQ(refs.refToPosition(0, ref("mat", 2, 3)), 390 + 20);
   const VerseRef back = refs.positionToRef(0, 415);
-  EXPECT_EQ(back.bks, "MAT");
-  EXPECT_EQ(back.bka, "Mat");
+  EXPECT_EQ(back.bookCode, "MAT");
+  EXPECT_EQ(back.bookAbbrev, "Mat");
   EXPECT_EQ(back.bookNr, 3);
   EXPECT_EQ(back.chapter, 2);
   EXPECT_EQ(back.verse, 3);
@@ -86,7 +86,7 @@ TEST_F(ReferencesFixture, RefToPositionAndBack) {
   EXPECT_EQ(refs.refToPosition(3, ref("GEN", 2, 4)), (1000 + 250 + 230 + 50) * 2 + 4);
   EXPECT_EQ(translations.lastSlot, 3);
   const VerseRef t = refs.positionToRef(3, 1532);
-  EXPECT_EQ(t.bks, "GEN");
+  EXPECT_EQ(t.bookCode, "GEN");
   EXPECT_EQ(t.bookNr, 2);
   EXPECT_EQ(t.chapter, 2);
   EXPECT_EQ(t.verse, 1532 % 7);
@@ -101,7 +101,7 @@ TEST_F(ReferencesFixture, UnresolvableReferencesGiveNoPosition) {
   EXPECT_EQ(refs.refToPosition(0, ref("GEN", 4, 1)), -1);  // not the table's last chapter
   EXPECT_EQ(refs.refToPosition(2, ref("GEN", 1, 1)), -1);  // empty slot
   EXPECT_EQ(refs.refToPosition(11, ref("GEN", 1, 1)), -1);
-  EXPECT_TRUE(refs.positionToRef(2, 5).bks.empty());
+  EXPECT_TRUE(refs.positionToRef(2, 5).bookCode.empty());
   ReferencePositions empty;
   refs.setCalculator(4, &empty);
   EXPECT_EQ(refs.positionToRef(4, 5).verse, -1);
@@ -128,7 +128,7 @@ TEST_F(ReferencesFixture, ComparisonsUseTheCalculatorsBookOrder) {
       {0, ref("EXO", 1, 1), ref("XYZ", 3, 1), true, true, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.a.bks + " vs " + c.b.bks + " in slot " + std::to_string(c.n));
+    SCOPED_TRACE(c.a.bookCode + " vs " + c.b.bookCode + " in slot " + std::to_string(c.n));
     EXPECT_EQ(refs.refAfter(c.n, c.a, c.b), c.after);
     EXPECT_EQ(refs.refAfterOrEqual(c.n, c.a, c.b), c.afterOrEqual);
     EXPECT_EQ(refs.refEqual(c.n, c.a, c.b), c.equal);
@@ -147,7 +147,7 @@ TEST_F(ReferencesFixture, SerialVerseNumbers) {
           {ref("GEN", 1, 1), 7958}, {ref("GEN", 2, 1), 7963}, {ref("EXO", 1, 2), 7971},
           {ref("GEN", 9, 4), 7961},  // chapter not in the table: counted from the start
       };
-  for (const auto& [r, serial] : cases) EXPECT_EQ(refs.serialVerse(r), serial) << r.bks;
+  for (const auto& [r, serial] : cases) EXPECT_EQ(refs.serialVerse(r), serial) << r.bookCode;
 
   ReferencePositions noMatthew;
   std::vector<BookSpec> ot = {{"GEN", {5}}};
@@ -162,11 +162,11 @@ TEST(ReferencesTextForms, RefToTextAndExport) {
   EXPECT_EQ(refToText(ref("MAT", 5, 3)), "MAT 5:3");
   EXPECT_EQ(refToText(ref("PSA", 119, 176)), "PSA 119:176");
   VerseRef r = ref("LUC", 2, 1);
-  r.bka = "Lk";
+  r.bookAbbrev = "Lk";
   const VerseRef e = refForExport(r);
-  EXPECT_EQ(e.bks, "LUK");
-  EXPECT_EQ(e.bka, "Lk");
-  EXPECT_EQ(refForExport(ref("MAT", 1, 1)).bks, "MAT");
+  EXPECT_EQ(e.bookCode, "LUK");
+  EXPECT_EQ(e.bookAbbrev, "Lk");
+  EXPECT_EQ(refForExport(ref("MAT", 1, 1)).bookCode, "MAT");
 }
 
 TEST(ReferencesTextForms, KeysToRef) {

@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "core/RegistryStore.h"
+#include "core/KeyTreeStore.h"
 #include "db/EditLog.h"
 #include "db/InterlinearText.h"
 #include "db/RenderingEditor.h"
@@ -336,10 +336,10 @@ TEST(EditLog, StatisticsRoundTripUnderAMainNameWithADot) {
   sp.main = QStringLiteral("T.1");
   Loaded l(sp);
   QTemporaryDir reg;
-  RegistryStore store(reg.path());
+  KeyTreeStore store(reg.path());
   SublinearSlot& slot = l.db.appliedTable().slot(1);
   slot.editCnt = 3;
-  slot.lastUB = 45001.25;
+  slot.lastUpload = 45001.25;
   ASSERT_TRUE(l.edits.saveEditInfo(store)) << l.edits.error().toStdString();
   EXPECT_TRUE(store.keyExists(QStringLiteral("EditInfo/WL/T.1")));
   InterlinearText again;
@@ -347,8 +347,8 @@ TEST(EditLog, StatisticsRoundTripUnderAMainNameWithADot) {
   l.fx->prepare(again);
   edits.loadEditInfo(store);
   EXPECT_EQ(again.pendingTable().slot(1).editCnt, 3);
-  EXPECT_DOUBLE_EQ(again.pendingTable().slot(1).lastUB, 45001.25);
-  EXPECT_DOUBLE_EQ(again.pendingTable().slot(1).lastLB, 0);
+  EXPECT_DOUBLE_EQ(again.pendingTable().slot(1).lastUpload, 45001.25);
+  EXPECT_DOUBLE_EQ(again.pendingTable().slot(1).lastLocalBackup, 0);
 }
 
 TEST(EditLog, LineFormatAndStatistics) {
@@ -360,16 +360,16 @@ TEST(EditLog, LineFormatAndStatistics) {
 
   Loaded l;
   QTemporaryDir reg;
-  RegistryStore store(reg.path());
+  KeyTreeStore store(reg.path());
   l.db.appliedTable().slot(1).editCnt = 7;
-  l.db.appliedTable().slot(1).lastLB = 45000.5;
+  l.db.appliedTable().slot(1).lastLocalBackup = 45000.5;
   ASSERT_TRUE(l.edits.saveEditInfo(store)) << l.edits.error().toStdString();
   InterlinearText again;
   l.fx->prepare(again);
   again.readGs();
   again.loadAll(&store);
   EXPECT_EQ(again.pendingTable().slot(1).editCnt, 7);
-  EXPECT_DOUBLE_EQ(again.pendingTable().slot(1).lastLB, 45000.5);
+  EXPECT_DOUBLE_EQ(again.pendingTable().slot(1).lastLocalBackup, 45000.5);
 }
 
 // A row of the concordant view changes every occurrence showing its combination: a chosen text

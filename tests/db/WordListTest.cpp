@@ -72,7 +72,7 @@ TEST_F(WordListFiles, SavedListReloadsIdenticallyWithInvertedHeaderChunks) {
   EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("; ").toStdString();
   expectSameList(slot, list, sample);
   EXPECT_EQ(slot.id, "GLS");
-  EXPECT_EQ(slot.desS, "gloss");
+  EXPECT_EQ(slot.description, "gloss");
 }
 
 TEST_F(WordListFiles, PlainHeaderVersionLoadsTheSameAndIsInvertedAfterASave) {
@@ -262,7 +262,7 @@ TEST_F(WordListFiles, LoadHeaderReadsNoEntriesAndRefreshHeaderReadsEitherVersion
   EXPECT_EQ(slot.remap, 0);
   EXPECT_FALSE(slot.rtl);
   EXPECT_EQ(slot.id, "Y");
-  EXPECT_EQ(slot.desS, "new");
+  EXPECT_EQ(slot.description, "new");
   EXPECT_EQ(slot.listHeader.verData.nMajor, 42);  // only the XML header is read again
 }
 
@@ -280,7 +280,7 @@ TEST(WordListHeader, ReadsEveryFieldFromTheFirstElementOfItsName) {
   EXPECT_EQ(slot.lng, "Hebrew");
   EXPECT_EQ(slot.id, "p_whm");
   EXPECT_EQ(slot.parsingList, 1);
-  EXPECT_EQ(slot.desS, QString::fromUtf8("Parsing \xce\xb1"));
+  EXPECT_EQ(slot.description, QString::fromUtf8("Parsing \xce\xb1"));
   EXPECT_EQ(slot.helpFP, "help.htm");
   EXPECT_EQ(slot.rights, "CC BY 4.0");
   EXPECT_EQ(slot.type, "ORG");
@@ -384,7 +384,7 @@ TEST(WordListHeader, LoadingClearsTheFieldsOfTheListBefore) {
   EXPECT_FALSE(slot.rtl);
   EXPECT_EQ(slot.remap, 0);
   EXPECT_FALSE(slot.hasCharMap);
-  EXPECT_EQ(slot.desS, "only");
+  EXPECT_EQ(slot.description, "only");
 }
 
 // ---- Reading odd and hostile files ----

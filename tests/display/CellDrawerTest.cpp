@@ -154,7 +154,7 @@ TEST(CellDrawerAssembly, VerseCellSpacingFollowsTheLabelModes) {
   };
   for (const Case& c : cases) {
     LineOptions o = baseOptions();
-    o.setFlag(LineOptions::Nvnl, c.nvnl);
+    o.setFlag(LineOptions::NextVerseNewLine, c.nvnl);
     CellsFixture f(glossSpec("#MAT 1: a 12: b"), o, kMonoFonts);
     CellView v = plainView();
     v.verseLabels = c.labels;
@@ -259,7 +259,7 @@ TEST(CellDrawerRows, OnePixelOverflowDropsTheLastCellAndJustifyFillsTheRow) {
 
 TEST(CellDrawerRows, NextVerseNewLineEndsRowsAtVersesWithoutJustifying) {
   LineOptions o = baseOptions();
-  o.setFlag(LineOptions::Nvnl, true);
+  o.setFlag(LineOptions::NextVerseNewLine, true);
   o.setFlag(LineOptions::Justify, true);
   CellsFixture f(glossSpec("#MAT 1: a b 2: c 3: d e f"), o, kMonoFonts);
   f.start(plainView());
@@ -388,7 +388,7 @@ TEST(CellDrawerRows, HeadingVerseStartsAnEmptyRowThenItsOwn) {
   EXPECT_EQ(f.drw->rowCellCount(), 2);
   EXPECT_TRUE(f.drw->endOfPassage());
   ASSERT_EQ(f.drw->verseLabels(kWindow).size(), 2u);
-  EXPECT_EQ(f.drw->verseLabels(kWindow)[1].bks, "MRK");
+  EXPECT_EQ(f.drw->verseLabels(kWindow)[1].bookCode, "MRK");
 }
 
 // ---- drawing -----------------------------------------------------------------------------------------

@@ -160,7 +160,7 @@ TEST(DisplayColumnSets, AssignedColumnsDrawTheirSources) {
     c.textLeft = c.areaLeft + 20;
     c.textRight = c.areaRight = c.areaLeft + 190;
     c.bottom = 300;
-    c.current.bks = "GEN";
+    c.current.bookCode = "GEN";
     c.current.chapter = 1;
     c.current.verse = 1;
     drawn.push_back(&c);

@@ -57,7 +57,7 @@ struct Columns {
     c->top = 0;
     c->bottom = 300;
     c->lineGap = 16;
-    c->current.bks = "GEN";
+    c->current.bookCode = "GEN";
     c->current.chapter = 1;
     c->current.verse = 1;
     return c;
@@ -91,7 +91,7 @@ TEST(VerseColumns, SameTranslationTwiceShowsTheSameVerseOnEachRow) {
 TEST(VerseColumns, MissingBookAndEmptyNoteColumn) {
   Columns t;
   auto a = t.column(1, ColumnKind::Translation, 0, 190);
-  a->current.bks = "REV";
+  a->current.bookCode = "REV";
   EXPECT_FALSE(a->bookExists());
   auto n = t.column(2, ColumnKind::ChapterNotes, 200, 390);  // no "Study.N" folder: one empty cell at the top
   EXPECT_TRUE(n->bookExists());

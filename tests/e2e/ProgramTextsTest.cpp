@@ -159,7 +159,7 @@ TEST(E2eProgramTexts, ReferencesAndTheEngineReachTheTextAndEveryTranslation) {
 
   References& refs = texts->references();
   VerseRef verse2;
-  verse2.bks = "GEN";
+  verse2.bookCode = "GEN";
   verse2.chapter = 1;
   verse2.verse = 2;
   EXPECT_EQ(refs.refToPosition(0, verse2), fx->marker("GEN 1:2"));
@@ -206,7 +206,7 @@ TEST(E2eProgramTexts, TheProgramsEngineFindsStrongNumbersInsideKetivQere) {
 
   for (const char* book : {"1KI", "2KI"}) {
     VerseRef at;
-    at.bks = book;
+    at.bookCode = book;
     at.chapter = std::string(book) == "1KI" ? 1 : 17;
     at.verse = std::string(book) == "1KI" ? 47 : 31;
     std::vector<QString> cells(std::size_t(strong) + 1);

@@ -366,7 +366,7 @@ TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   t.setName(QStringLiteral("KJV"));
   t.setPositionCalculator(&calc);
   ASSERT_TRUE(t.init()) << t.error().toStdString();
-  t.curRef.bks = "GEN";
+  t.curRef.bookCode = "GEN";
   t.curRef.chapter = 1;
   t.curRef.verse = 2;
   ASSERT_TRUE(t.gotoRef());

@@ -51,9 +51,9 @@ struct Engine {
     SearchQuery& q = *s.Query;
     q.clearCells();
     q.interlinear = 1;
-    q.trnSlot = 0;
+    q.translationSlot = 0;
     q.logicMode = logic;
-    q.sRMode = srMode;
+    q.combination = srMode;
     for (std::size_t c = 0; c < columns.size(); ++c)
       for (const auto& [row, text] : columns[c]) q.Cells[c][std::size_t(row)].text = text;
     q.columnCount = std::uint8_t(columns.size());
@@ -408,7 +408,7 @@ TEST(SearchEngineVerse, DifferenceAndSubtractAgainstThePreviousMap) {
 TEST(SearchEngineVerse, RangeIncludesTheWholeLastVerse) {
   Engine e;
   VerseRef from, to;
-  from.bks = to.bks = "GEN";
+  from.bookCode = to.bookCode = "GEN";
   from.chapter = to.chapter = 1;
   from.verse = 2;
   to.verse = 4;
@@ -544,7 +544,7 @@ TEST(SearchEngineTranslation, WordTableLimitAndReaderMarks) {
   ASSERT_EQ(t.s.resultCount, 1);
   t.s.resultsShown = true;
   t.reader.setHits(&t.s);
-  t.reader.curRef.bks = "GEN";
+  t.reader.curRef.bookCode = "GEN";
   t.reader.curRef.chapter = 1;
   t.reader.curRef.verse = 1;
   t.reader.gotoRef();

@@ -59,7 +59,7 @@ TEST(SearchQueryTranslation, FillsTheRecord) {
   q.logicMode = SearchLogic::Phrase;
   buildTranslationQuery(q, QStringLiteral("  in (the beginning),God"), 4);
   EXPECT_EQ(q.interlinear, 0);
-  EXPECT_EQ(q.trnSlot, 4);
+  EXPECT_EQ(q.translationSlot, 4);
   EXPECT_EQ(q.keySource, 4);
   EXPECT_EQ(q.allRenderings, 1);
   EXPECT_EQ(q.skipPunct, 0);
@@ -309,7 +309,7 @@ TEST(SearchQueryInterlinear, FillsCellsKeyRowsAndRowMarks) {
   q.allRenderings = 1;
   buildInterlinearQuery(q, typed, rows, true);
   EXPECT_EQ(q.interlinear, 1);
-  EXPECT_EQ(q.trnSlot, 0);
+  EXPECT_EQ(q.translationSlot, 0);
   EXPECT_EQ(q.allRenderings, 1);
   ASSERT_EQ(q.columnCount, 2);
   EXPECT_EQ(q.keyRows[0], 1);
@@ -365,7 +365,7 @@ TEST(QueryRecord, DefaultsAndClear) {
   SearchQuery q;
   EXPECT_EQ(q.interlinear, 1);
   EXPECT_EQ(q.skipPunct, 1);
-  EXPECT_EQ(q.sRMode, SearchCombine::Normal);
+  EXPECT_EQ(q.combination, SearchCombine::Normal);
   q.Cells[3][7].text = "x";
   q.Cells[3][7].flag = 1;
   q.keyRows[3] = 7;

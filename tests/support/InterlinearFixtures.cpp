@@ -73,9 +73,9 @@ GsContent gsFromText(const InterlinearSpec& desc, std::vector<std::int32_t>* wor
     if (t[0] == '#') {
       book = t.substr(1);
       BookRecord rec;
-      rec.bks = book;
-      rec.bkn = book + " name";
-      rec.bka = book.substr(0, 1) + std::string(book.begin() + 1, book.end());
+      rec.bookCode = book;
+      rec.bookName = book + " name";
+      rec.bookAbbrev = book.substr(0, 1) + std::string(book.begin() + 1, book.end());
       const bool old = desc.oldTestament ||
                        std::find(desc.oldTestamentBooks.begin(), desc.oldTestamentBooks.end(), book) !=
                            desc.oldTestamentBooks.end();

@@ -17,7 +17,7 @@ namespace {
 
 VerseRef ref(const std::string& book, int chapter, int verse) {
   VerseRef r;
-  r.bks = book;
+  r.bookCode = book;
   r.chapter = static_cast<std::uint8_t>(chapter);
   r.verse = static_cast<std::int16_t>(verse);
   return r;

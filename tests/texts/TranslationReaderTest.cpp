@@ -44,7 +44,7 @@ struct Loaded {
   }
   bool go(const std::string& book, int chapter, int verse) {
     gp.curRef = VerseRef{};
-    gp.curRef.bks = book;
+    gp.curRef.bookCode = book;
     gp.curRef.chapter = static_cast<std::uint8_t>(chapter);
     gp.curRef.verse = static_cast<std::int16_t>(verse);
     return gp.gotoRef();
@@ -65,7 +65,7 @@ TEST(TranslationReaderRead, ThousandVersesRoundTripInOrder) {
     ASSERT_FALSE(t.gp.readVerse());
     ASSERT_EQ(t.gp.verseText(), v.text);
     ASSERT_EQ(t.gp.verseTextLen(), v.text.size());
-    ASSERT_EQ(t.gp.prevRef.bks, v.verse.book);
+    ASSERT_EQ(t.gp.prevRef.bookCode, v.verse.book);
     ASSERT_EQ(t.gp.prevRef.chapter, v.verse.chapter);
     ASSERT_EQ(t.gp.prevRef.verse, v.verse.verse);
   }
@@ -268,7 +268,7 @@ TEST(TranslationReaderFiles, DamagedFilesReadWithoutFault) {
     gp.setName("TST");
     gp.setPositionCalculator(&t.calc);
     ASSERT_TRUE(gp.init()) << d.ext;
-    gp.curRef.bks = "GEN";
+    gp.curRef.bookCode = "GEN";
     gp.curRef.chapter = 1;
     gp.curRef.verse = 1;
     gp.gotoRef();
@@ -294,7 +294,7 @@ TEST(TranslationReferences, TranslationSlotPositionsEndToEnd) {
   refs.setTranslationVerses(&verses);
 
   VerseRef exo;
-  exo.bks = "EXO";
+  exo.bookCode = "EXO";
   exo.chapter = 4;
   exo.verse = 9;
   const std::int32_t pos = refs.refToPosition(2, exo);
@@ -304,12 +304,12 @@ TEST(TranslationReferences, TranslationSlotPositionsEndToEnd) {
   EXPECT_EQ(t.gp.verseText(), sample[200 + 3 * 20 + 8].text);
 
   const VerseRef back = refs.positionToRef(2, pos + 3);
-  EXPECT_EQ(back.bks, "EXO");
+  EXPECT_EQ(back.bookCode, "EXO");
   EXPECT_EQ(back.chapter, 4);
   EXPECT_EQ(back.verse, 9);
   EXPECT_EQ(back.verseMark, ' ');
   const VerseRef chapter = refs.positionToChapter(2, pos);
-  EXPECT_EQ(chapter.bks, "EXO");
+  EXPECT_EQ(chapter.bookCode, "EXO");
   EXPECT_EQ(chapter.chapter, 4);
   EXPECT_EQ(chapter.verse, -1);
 

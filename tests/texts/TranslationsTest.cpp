@@ -34,7 +34,7 @@ TEST(Translations, FindsAtMostTenAndOpensEach) {
   EXPECT_FALSE(t.initialized(2));
   EXPECT_TRUE(log.contains(QStringLiteral("AV initialized.")));
   EXPECT_TRUE(log.contains(QStringLiteral("init calcpos error: 2")));
-  EXPECT_EQ(t.reader(1).curRef.bks, "GEN");  // the reader starts at the first book
+  EXPECT_EQ(t.reader(1).curRef.bookCode, "GEN");  // the reader starts at the first book
   EXPECT_EQ(t.reader(1).dir(), b2 + QStringLiteral("AV.t/"));
   EXPECT_TRUE(Translations::find(prg.path() + QStringLiteral("/nothing")).isEmpty());
 }

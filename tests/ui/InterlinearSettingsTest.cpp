@@ -52,7 +52,7 @@ TEST(UiInterlinearSettings, ColumnsAndLayoutComeFromTheCurrentWindowLayoutAndGoB
     int expectedColumns, expectedLayout;
   };
   const Case cases[] = {{3, 2, 3, 2}, {15, 4, 10, 4}, {0, 1, 0, 1}, {2, 0, 2, 1}};
-  s.dpanelMode = 3;
+  s.layoutNumber = 3;
   for (const Case& c : cases) {
     s.layouts[2].panels[LayoutRecord::Int].colCount = c.columns;
     s.layouts[2].intLayoutMode = c.layout;
@@ -97,7 +97,7 @@ TEST(UiInterlinearSettings, WindowDrawsVerseLabelsAtTheStyleHeight) {
   InterlinearView& view = w.view;
   view.resize(500, 200);
   VerseRef at;
-  at.bks = "GEN";
+  at.bookCode = "GEN";
   at.chapter = 1;
   at.verse = 1;
   ASSERT_TRUE(view.showPlace(at));

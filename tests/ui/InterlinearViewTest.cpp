@@ -47,7 +47,7 @@ struct Window {
                        : std::move(sublinears);
     fx = test::buildInterlinear(d);
     LineOptions o;
-    o.setFlag(LineOptions::Nvnl, nvnl);
+    o.setFlag(LineOptions::NextVerseNewLine, nvnl);
     EXPECT_TRUE(fx->load(db, o).ok());
     columns = std::make_unique<test::ColumnSetsFixture>(layout, render, translations);
     win = std::make_unique<InterlinearView>(db, render, layout, translations, *columns->sets);
@@ -55,14 +55,14 @@ struct Window {
   }
   static VerseRef at(const char* book, int chapter, int verse) {
     VerseRef r;
-    r.bks = book;
+    r.bookCode = book;
     r.chapter = std::uint8_t(chapter);
     r.verse = std::int16_t(verse);
     return r;
   }
   std::string place() const {
     const VerseRef r = win->currentRef();
-    return r.bks + " " + std::to_string(r.chapter) + ":" + std::to_string(r.verse);
+    return r.bookCode + " " + std::to_string(r.chapter) + ":" + std::to_string(r.verse);
   }
   QToolButton* button(const QString& text) const {
     for (QToolButton* b : win->findChildren<QToolButton*>())
@@ -284,9 +284,11 @@ TEST(UiInterlinearView, HeadingsAndTheEndOfTheText) {
 TEST(UiInterlinearView, PaintingLeavesTheSharedReferenceCursorWhereItWas) {
   Window w;
   ReferencePositions& calc = w.db.calc();
-  calc.setBks("GEN");
+  calc.setBookCode("GEN");
   calc.setChapter(2);
-  const auto cursor = [&] { return std::tuple(calc.bks(), calc.chapter(), calc.bkCr(), calc.position()); };
+  const auto cursor = [&] {
+    return std::tuple(calc.bookCode(), calc.chapter(), calc.chapterInBook(), calc.position());
+  };
   const auto before = cursor();
   ASSERT_TRUE(w.win->showPlace(Window::at("EXO", 1, 1)));
   w.win->render();

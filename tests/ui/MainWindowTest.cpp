@@ -8,10 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
-#include <QTextBrowser>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QUuid>
 
@@ -23,16 +23,14 @@
 #include "db/InterlinearText.h"
 #include "support/InterlinearFixtures.h"
 #include "support/StartedProgram.h"
-#include "ui/app/DisplayOptions.h"
-#include "ui/widgets/HelpBrowser.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "texts/BookmarkList.h"
+#include "ui/app/DisplayOptions.h"
 #include "ui/app/MainWindow.h"
-#include "ui/widgets/AssistantPanel.h"
-#include "ui/search/SearchDialog.h"
-#include "ui/search/SearchWindows.h"
 #include "ui/app/Startup.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "ui/search/SearchDialog.h"
+#include "ui/search/SearchWindows.h"
+#include "ui/widgets/AssistantPanel.h"
 #include "ui/widgets/HelpBrowser.h"
 
 namespace kov {
@@ -258,7 +256,7 @@ TEST_F(MainWindowTest, PresetSwitchAppliesThePresetAgainAndAgain) {
 // passage) lands on the text's first passage, not on a page that only says there is nothing.
 TEST_F(MainWindowTest, APresetWhoseTextLacksThePassageLandsOnItsFirstPassage) {
   VerseRef genesis;
-  genesis.bks = "GEN";
+  genesis.bookCode = "GEN";
   genesis.chapter = 1;
   genesis.verse = 1;
   w_->goToPassage(genesis, InterlinearView::Refresh::Rebuild, true, true);
@@ -266,7 +264,7 @@ TEST_F(MainWindowTest, APresetWhoseTextLacksThePassageLandsOnItsFirstPassage) {
   QString error;
   ASSERT_TRUE(w_->loadPreset(QStringLiteral("q"), true, &error)) << error.toStdString();
   EXPECT_TRUE(w_->interlinear()->hasBook());
-  EXPECT_EQ(w_->currentPassage().bks, "LUK");
+  EXPECT_EQ(w_->currentPassage().bookCode, "LUK");
   EXPECT_EQ(w_->interlinear()->currentRef().chapter, 1);
   EXPECT_FALSE(w_->interlinear()->rowStarts().empty());
 }

@@ -69,12 +69,12 @@ class NavigationTest : public ::testing::Test {
   }
 
   static std::string refText(const VerseRef& r) {
-    return r.bks + " " + std::to_string(r.chapter) + ":" + std::to_string(r.verse);
+    return r.bookCode + " " + std::to_string(r.chapter) + ":" + std::to_string(r.verse);
   }
   std::string shown() const { return refText(w_->interlinear()->currentRef()); }
-  void go(const char* bks, int chapter, int verse) {
+  void go(const char* bookCode, int chapter, int verse) {
     VerseRef r;
-    r.bks = bks;
+    r.bookCode = bookCode;
     r.chapter = std::uint8_t(chapter);
     r.verse = std::int16_t(verse);
     w_->goToPassage(r, InterlinearView::Refresh::Rebuild, true, true);
@@ -209,7 +209,7 @@ TEST_F(NavigationTest, BookmarksAreSetChosenAndTenAreStored) {
   EXPECT_EQ(marks.size(), 12);
   program_->startup->shutdown();
   EXPECT_EQ(settings().bookmarks.size(), 10u);
-  EXPECT_EQ(settings().bookmarks.back().bks, "GEN");  // the oldest two are not kept
+  EXPECT_EQ(settings().bookmarks.back().bookCode, "GEN");  // the oldest two are not kept
 }
 
 TEST_F(NavigationTest, KeyboardAloneTypesGoesBackAndSetsABookmark) {

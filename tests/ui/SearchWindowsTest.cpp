@@ -277,7 +277,7 @@ TEST_F(SearchWindowsTest, RangeLimitsTheSearchWhenAllBooksIsOff) {
   typeInterlinear(kLemma, {QStringLiteral("theos")});
   click(&dialog(), "Bn_AdvSearch");
   VerseRef exodus;
-  exodus.bks = "EXO";
+  exodus.bookCode = "EXO";
   exodus.chapter = 1;
   exodus.verse = 1;
   match().range()->setActive(RangePanel::Start);
@@ -289,7 +289,7 @@ TEST_F(SearchWindowsTest, RangeLimitsTheSearchWhenAllBooksIsOff) {
   click(&match(), "Bn_SrchText");
   EXPECT_EQ(hits(), std::vector<std::int32_t>{word(19)});
   // The settings keep the range for the next start.
-  EXPECT_EQ(startup_->settings()->searchRangeStart.bks, "EXO");
+  EXPECT_EQ(startup_->settings()->searchRangeStart.bookCode, "EXO");
 }
 
 TEST_F(SearchWindowsTest, SecondSearchCombinesByXorAndByAndNot) {

@@ -97,11 +97,11 @@ IlVerse& kjvVerse(IlBook& b, const SourceVerse& sv, ConversionReport& r) {
   return b.verses.back();
 }
 
-ListHeader header(const QString& id, const QString& desS, const QString& rights, const QString& lng,
+ListHeader header(const QString& id, const QString& description, const QString& rights, const QString& lng,
                   const QString& type = {}, bool rtl = false) {
   ListHeader h;
   h.id = id;
-  h.desS = desS;
+  h.description = description;
   h.rights = rights;
   h.lng = lng;
   h.type = type;
@@ -386,17 +386,17 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
                       LeftOutCharacters* leftOut) {
   BookTable table;
   table.headerLines << QStringLiteral("*") + description;
-  table.header.bkn = latin1Text(description, leftOut, name + QStringLiteral(" description"));
-  table.header.bka = name.left(5).toStdString();
-  table.header.bks = name.left(3).toUpper().toStdString();
+  table.header.bookName = latin1Text(description, leftOut, name + QStringLiteral(" description"));
+  table.header.bookAbbrev = name.left(5).toStdString();
+  table.header.bookCode = name.left(3).toUpper().toStdString();
   std::vector<TranslationWriterVerse> verses;
   for (const TranslationBook& b : books) {
     BookRecord rec;
-    rec.bks = b.code.toStdString();
-    const QString display = names.displayNameOf(rec.bks);
-    rec.bkn =
+    rec.bookCode = b.code.toStdString();
+    const QString display = names.displayNameOf(rec.bookCode);
+    rec.bookName =
         latin1Text(display.isEmpty() ? b.name : display, leftOut, b.code + QStringLiteral(" book name"));
-    rec.bka = abbreviationOf(rec.bks);
+    rec.bookAbbrev = abbreviationOf(rec.bookCode);
     rec.testament =
         b.code == QStringLiteral("MAT") || (!table.books.empty() && table.books.back().testament == 'B')
             ? 'B'
@@ -404,7 +404,7 @@ bool writeTranslation(const QString& prgDir, const QString& name, const QString&
     int chapters = 0;
     for (const TranslationVerse& v : b.verses) {
       chapters = std::max(chapters, v.chapter);
-      verses.push_back({rec.bks, v.chapter, v.verse, 0, splitVerseText(v.text)});
+      verses.push_back({rec.bookCode, v.chapter, v.verse, 0, splitVerseText(v.text)});
     }
     rec.chapters = std::uint8_t(std::min(chapters, 255));
     table.books.push_back(rec);

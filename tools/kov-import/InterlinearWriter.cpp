@@ -44,7 +44,7 @@ std::string listHeaderXml(const ListHeader& h) {
     if (!v.isEmpty()) x.writeTextElement(QString::fromLatin1(name), v);
   };
   el("id", h.id);
-  el("desS", h.desS);
+  el("desS", h.description);
   el("lng", h.lng);
   el("type", h.type);
   el("helpFP", h.helpFP);
@@ -86,16 +86,16 @@ bool writeInterlinear(const IlText& text, const QString& folderIn, IlStats* stat
   GsContent gs;
   gs.ont = text.ont;
   gs.variants = text.variants;
-  gs.books.header.bkn = text.name.toStdString();
-  gs.books.header.bks = text.name.left(3).toUpper().toStdString();
+  gs.books.header.bookName = text.name.toStdString();
+  gs.books.header.bookCode = text.name.left(3).toUpper().toStdString();
   IlStats st;
 
   for (std::size_t b = 0; b < text.books.size(); ++b) {
     const IlBook& book = text.books[b];
     BookRecord rec;
-    rec.bks = book.code;
-    rec.bkn = book.name;
-    rec.bka = book.abbreviation.substr(0, 5);
+    rec.bookCode = book.code;
+    rec.bookName = book.name;
+    rec.bookAbbrev = book.abbreviation.substr(0, 5);
     rec.testament = text.oldTestament ? 'A' : 'B';
     int lastChapter = 0;
     int chapterVerses = 0;

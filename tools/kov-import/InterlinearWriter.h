@@ -57,7 +57,7 @@ bool writeInterlinear(const IlText& text, const QString& folder, IlStats* stats,
 
 // A word-list header: the elements the program reads, with an optional character table.
 struct ListHeader {
-  QString id, desS, rights, lng, type, helpFP;
+  QString id, description, rights, lng, type, helpFP;
   bool rtl = false;
   int remap = 0;
   int chartableCount = 0;

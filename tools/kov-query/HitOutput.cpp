@@ -120,7 +120,7 @@ void HitOutput::verse(const HitVerse& v) {
     case OutputFormat::Tsv:
       put(reference);
       put('\t');
-      put(QString::fromStdString(v.ref.bks));
+      put(QString::fromStdString(v.ref.bookCode));
       put('\t');
       put(v.ref.chapter);
       put('\t');
@@ -132,7 +132,7 @@ void HitOutput::verse(const HitVerse& v) {
     case OutputFormat::Json: {
       QJsonObject o;
       o.insert(QStringLiteral("reference"), reference);
-      o.insert(QStringLiteral("book"), QString::fromStdString(v.ref.bks));
+      o.insert(QStringLiteral("book"), QString::fromStdString(v.ref.bookCode));
       o.insert(QStringLiteral("chapter"), v.ref.chapter);
       o.insert(QStringLiteral("verse"), v.ref.verse);
       o.insert(QStringLiteral("text"), v.text(false));

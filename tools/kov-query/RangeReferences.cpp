@@ -57,10 +57,10 @@ RangeReferences::RangeReferences(const BookNames& names, ReferencePositions& cal
   IniFile own;
   for (int b = 1; b <= calc_.bookCount(); ++b) {
     const BookRecord& book = calc_.book(b);
-    const QString code = latin1(book.bks);
+    const QString code = latin1(book.bookCode);
     own.writeString(QStringLiteral("BKA"), code, code);
-    if (!book.bka.empty()) own.writeString(QStringLiteral("BKA"), latin1(book.bka), code);
-    if (!book.bkn.empty()) own.writeString(QStringLiteral("BKN"), latin1(book.bkn), code);
+    if (!book.bookAbbrev.empty()) own.writeString(QStringLiteral("BKA"), latin1(book.bookAbbrev), code);
+    if (!book.bookName.empty()) own.writeString(QStringLiteral("BKN"), latin1(book.bookName), code);
   }
   ownNames_.loadText(own.serialize());
 }
@@ -69,7 +69,7 @@ std::optional<BookNames::TypedRef> RangeReferences::readTyped(const QString& typ
   QString listedNumbers;
   const std::optional<BookNames::TypedRef> listed = names_.readTyped(typed, &listedNumbers);
   if (listed) {
-    calc_.setBks(listed->code);
+    calc_.setBookCode(listed->code);
     if (calc_.found()) {
       *numbers = listedNumbers;
       return listed;
@@ -103,12 +103,12 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
     return std::nullopt;
   }
   const QString code = QString::fromStdString(t->code);
-  calc_.setBks(t->code);
+  calc_.setBookCode(t->code);
   if (!calc_.found()) {
     *error = QStringLiteral("\"%1\": %2 has no book %3").arg(typed, what_, code);
     return std::nullopt;
   }
-  const int book = calc_.bnr();
+  const int book = calc_.bookNumber();
   int chapter = chapterDigits.isEmpty() ? 0 : numberOf(chapterDigits);
   if (chapter == 0) {
     // A book alone: its first or its last chapter.
@@ -126,7 +126,7 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
     return std::nullopt;
   }
   calc_.setChapter(chapter);
-  if (calc_.bkCr() < 0) {
+  if (calc_.chapterInBook() < 0) {
     *error = QStringLiteral("\"%1\": %2 has no chapter %3 of %4").arg(typed, what_, chapterDigits, code);
     return std::nullopt;
   }
@@ -142,8 +142,8 @@ std::optional<VerseRef> RangeReferences::read(const QString& typed, bool last, Q
     return std::nullopt;
   }
   VerseRef ref;
-  ref.bks = calc_.bks();
-  ref.bka = calc_.bka();
+  ref.bookCode = calc_.bookCode();
+  ref.bookAbbrev = calc_.bookAbbrev();
   ref.bookNr = std::uint8_t(book);
   ref.chapter = std::uint8_t(chapter);
   ref.verse = std::int16_t(verse);
@@ -158,10 +158,10 @@ QString referenceText(const VerseRef& ref) {
   *end++ = ':';
   end = std::to_chars(end, end + 12, int(ref.verse)).ptr;
   if (ref.verseMark != ' ' && ref.verseMark != 0) *end++ = ref.verseMark;
-  const auto bks = qsizetype(ref.bks.size());
-  QString text(bks + 1 + (end - numbers), Qt::Uninitialized);
+  const auto bookCode = qsizetype(ref.bookCode.size());
+  QString text(bookCode + 1 + (end - numbers), Qt::Uninitialized);
   QChar* to = text.data();
-  for (const char c : ref.bks) *to++ = QChar(char16_t(std::uint8_t(c)));
+  for (const char c : ref.bookCode) *to++ = QChar(char16_t(std::uint8_t(c)));
   *to++ = QLatin1Char(' ');
   for (const char* c = numbers; c < end; ++c) *to++ = QChar(char16_t(std::uint8_t(*c)));
   return text;

@@ -8,13 +8,13 @@ const std::vector<DisplayOption>& displayOptions() {
   using O = LineOptions;
   using R = OptionRefresh;
   static const std::vector<DisplayOption> table = {
-      {"act_NextVerseNewLine", "Next verse new line", O::Nvnl, "nvnl", R::View},
+      {"act_NextVerseNewLine", "Next verse new line", O::NextVerseNewLine, "nvnl", R::View},
       {"act_Justify", "Justify", O::Justify, "justify", R::View},
       {"act_CenterWords", "Center words", O::CenterWord, "centerword", R::View},
       {"act_RightToLeft", "Right to left", O::Right2Left, "right2left", R::ViewAndSearchDialog},
       {"act_FlipWords", "Flip words", O::FlipWord, "FlipWord", R::ViewSearchDialogAndConcordance},
       {"act_BkClrFill", "Show background color", O::ColorFill, "colorfill", R::View},
-      {"act_UniqueWordUnderline", "Unique word underline", O::CUnderline, "cUnderline", R::View},
+      {"act_UniqueWordUnderline", "Unique word underline", O::UniqueWordUnderline, "cUnderline", R::View},
       {"act_ShowNonEditedFields", "Show non edited fields", O::ShowNonEntries, "ShowNonEntries", R::View},
       {"act_ShowCompleteFields", "Show complete fields", O::ShowCompleteFields, "ShowCompleteFields",
        R::View},

@@ -17,13 +17,13 @@
 #include <algorithm>
 
 #include "core/AppState.h"
-#include "core/Zoom.h"
 #include "core/Settings.h"
+#include "core/Zoom.h"
 #include "db/InterlinearText.h"
 #include "texts/SourceList.h"
+#include "ui/interlinear/InterlinearView.h"
 #include "ui/widgets/AssistantPanel.h"
 #include "ui/widgets/HelpBrowser.h"
-#include "ui/interlinear/InterlinearView.h"
 
 namespace kov {
 
@@ -61,9 +61,9 @@ void MainWindow::attach(const Context& context) {
     const WindowRect& r = ctx_.settings->window(WindowSlot::Assistant);
     if (r.width > 0 && r.height > 0)
       assistant_->move(r.left + r.width - assistant_->width(), r.top + r.height - assistant_->height());
-    assistant_->setVisible(ctx_.settings->helpform);
+    assistant_->setVisible(ctx_.settings->showAssistant);
     const QScopedValueRollback<bool> syncing(syncing_, true);
-    command(Command::Assistant).setChecked(ctx_.settings->helpform);
+    command(Command::Assistant).setChecked(ctx_.settings->showAssistant);
     setNonInterlinearMode(ctx_.settings->nonInterlinearMode);
   }
   setWindowTitle(captionText());
@@ -93,10 +93,11 @@ void MainWindow::setInterlinear(InterlinearView* view) {
           });
   // Scrolling moves the current passage too; a book the text lacks keeps the one gone to.
   connect(view, &InterlinearView::placeChanged, this, [this, view](const VerseRef& ref) {
-    if (view->hasBook() && !ref.bks.empty()) current_ = ref;
+    if (view->hasBook() && !ref.bookCode.empty()) current_ = ref;
   });
   assistant_->watch(view, [view] { return interlinearAssistantRows(view->shared().overColumn); });
-  connect(view, &InterlinearView::zoomStepRequested, this, [this](int steps) { setZoom(zoomIndex() + steps); });
+  connect(view, &InterlinearView::zoomStepRequested, this,
+          [this](int steps) { setZoom(zoomIndex() + steps); });
   connect(this, &MainWindow::optionsChanged, view, [view](const OptionsChange& change) {
     if (change.fonts) view->invalidateFonts();
     view->refresh(InterlinearView::Refresh::Rebuild);

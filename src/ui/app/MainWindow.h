@@ -2,9 +2,9 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include "texts/PassageHistory.h"
 #include "ui/app/Commands.h"
 #include "ui/interlinear/InterlinearView.h"
-#include "texts/PassageHistory.h"
 #include "ui/passage/PassageSelector.h"
 
 #include <QTimer>
@@ -245,7 +245,7 @@ class MainWindow : public QMainWindow {
   void announcePassage(bool refreshResults);
   // The book table that has the book, selected on it: the first translation's (every book),
   // else the text's own; nullptr when neither has it.
-  ReferencePositions* tableWithBook(const std::string& bks);
+  ReferencePositions* tableWithBook(const std::string& bookCode);
   void stepHistory(bool back);
   // A copy after the first, with "Synchronize second KOV" on, tells the copy it found first.
   void sendToOtherCopy(const VerseRef& ref);

@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QScopedValueRollback>
+#include <QStatusBar>
 #include <QStyleFactory>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -28,11 +28,11 @@
 #include "db/References.h"
 #include "search/ProgramTexts.h"
 #include "ui/app/DisplayOptions.h"
-#include "ui/widgets/HelpBrowser.h"
-#include "ui/interlinear/InterlinearSettings.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "ui/app/ErrorBoundary.h"
 #include "ui/app/MainWindow.h"
+#include "ui/interlinear/InterlinearSettings.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/widgets/HelpBrowser.h"
 
 namespace kov {
 
@@ -270,8 +270,8 @@ bool MainWindow::applyPreset(const QString& found, QString* error) {
       const ReferencePositions& calc = std::as_const(*ctx_.db).calc();
       if (calc.bookCount() > 0) {
         VerseRef first;
-        first.bks = calc.book(1).bks;
-        first.bka = calc.book(1).bka;
+        first.bookCode = calc.book(1).bookCode;
+        first.bookAbbrev = calc.book(1).bookAbbrev;
         first.chapter = 1;
         first.verse = 1;
         if (view_->showPlace(first)) current_ = first;
@@ -290,7 +290,7 @@ QString MainWindow::proposedPictureName() const {
   if (!view_) return QStringLiteral("KOV.png");
   const VerseRef r = refForExport(view_->currentRef());
   return QStringLiteral("%1%2_%3.png")
-      .arg(QString::fromStdString(r.bks))
+      .arg(QString::fromStdString(r.bookCode))
       .arg(int(r.chapter))
       .arg(std::max<int>(r.verse, 1));
 }
@@ -319,9 +319,8 @@ bool MainWindow::exportInterlinearPicture(const QString& fileName, QString* erro
 }
 
 void MainWindow::exportPictureWithDialog() {
-  const QString file =
-      QFileDialog::getSaveFileName(this, tr("Interlinear as .PNG image"), proposedPictureName(),
-                                   tr("PNG image (*.png)"));
+  const QString file = QFileDialog::getSaveFileName(this, tr("Interlinear as .PNG image"),
+                                                    proposedPictureName(), tr("PNG image (*.png)"));
   // A cancelled dialog saves nothing.
   if (file.isEmpty()) return;
   QString error;
@@ -338,8 +337,7 @@ bool MainWindow::openHelpTopic(const QString& topic) {
   if (!help_) help_ = new HelpBrowser(folder.filePath(QStringLiteral("index.html")), this);
   help_->openPage(file);
   if (topic == QLatin1String(kDatabaseInfoPage) && !databaseNotices_.isEmpty()) {
-    QString html =
-        tr("<p style=\"color:#b02020\"><b>Found when the texts were opened:</b></p><ul>");
+    QString html = tr("<p style=\"color:#b02020\"><b>Found when the texts were opened:</b></p><ul>");
     for (const QString& n : databaseNotices_) html += QStringLiteral("<li>%1</li>").arg(n.toHtmlEscaped());
     QTextCursor top(help_->browser()->document());
     top.movePosition(QTextCursor::Start);

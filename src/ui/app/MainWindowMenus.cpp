@@ -17,11 +17,11 @@
 #include "core/Zoom.h"
 #include "db/InterlinearText.h"
 #include "texts/SourceList.h"
-#include "ui/widgets/AssistantPanel.h"
 #include "ui/app/DisplayOptions.h"
-#include "ui/widgets/HelpBrowser.h"
-#include "ui/interlinear/InterlinearView.h"
 #include "ui/app/MainWindow.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/widgets/AssistantPanel.h"
+#include "ui/widgets/HelpBrowser.h"
 
 namespace kov {
 
@@ -144,8 +144,7 @@ void MainWindow::buildMenus() {
   buildFileMenu();
   QMenu* search = menus_[QStringLiteral("&Search")];
   addLater(search, Command::TranslationSearch, tr("Translation"));
-  addLater(search, Command::InterlinearSearch, tr("Interlinear"))
-      ->setShortcut(QKeySequence::Find);
+  addLater(search, Command::InterlinearSearch, tr("Interlinear"))->setShortcut(QKeySequence::Find);
   presetMenu_ = menus_[QStringLiteral("&Preset")];
   presetGroup_ = new QActionGroup(this);
   interlinearMenu_ = menus_[QStringLiteral("&Interlinear")];
@@ -161,8 +160,8 @@ void MainWindow::buildFileMenu() {
   QMenu* file = menus_[QStringLiteral("&File")];
   addLater(file, Command::SettingsTexts, tr("Interlinear texts..."));
   addLater(file, Command::SettingsNotes, tr("Comments / Notes..."));
-  QAction* nonInt = addHidden(file, addCommand(file, Command::NonInterlinearMode,
-                                               tr("Non interlinear mode")));
+  QAction* nonInt =
+      addHidden(file, addCommand(file, Command::NonInterlinearMode, tr("Non interlinear mode")));
   nonInt->setCheckable(true);
   connect(nonInt, &QAction::toggled, this, [this](bool on) {
     if (!syncing_) setNonInterlinearMode(on);
@@ -185,8 +184,7 @@ void MainWindow::buildFileMenu() {
   connect(floating, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->floatingCVbox = on;
   });
-  QAction* sync =
-      addCommand(prefs, Command::SynchronizeSecondCopy, tr("Synchronize second KOV"));
+  QAction* sync = addCommand(prefs, Command::SynchronizeSecondCopy, tr("Synchronize second KOV"));
   sync->setCheckable(true);
   connect(sync, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->synchronize2KOV = on;
@@ -214,19 +212,17 @@ void MainWindow::buildViewMenu() {
     a->setCheckable(true);
     layoutGroup_->addAction(a);
   }
-  addLater(layout, Command::SaveLayout,
-           tr("Save layout changes under selected layout  [S]"));
-  addLater(layout, Command::ResetLayout,
-           tr("Reset selected layout to default  [R]"));
+  addLater(layout, Command::SaveLayout, tr("Save layout changes under selected layout  [S]"));
+  addLater(layout, Command::ResetLayout, tr("Reset selected layout to default  [R]"));
 
   QMenu* zoom = view->addMenu(tr("Zoom"));
   menus_[QStringLiteral("&View/Zoom")] = zoom;
-  connect(addCommand(zoom, Command::ZoomIn, tr("Zoom In     Ctrl +")),
-          &QAction::triggered, this, [this] { setZoom(zoomIndex() + 2); });
-  connect(addCommand(zoom, Command::ZoomOut, tr("Zoom Out   Ctrl -")),
-          &QAction::triggered, this, [this] { setZoom(zoomIndex() - 2); });
-  connect(addCommand(zoom, Command::ZoomDefault, tr("Default")),
-          &QAction::triggered, this, [this] { setZoom(kStartZoomIndex); });
+  connect(addCommand(zoom, Command::ZoomIn, tr("Zoom In     Ctrl +")), &QAction::triggered, this,
+          [this] { setZoom(zoomIndex() + 2); });
+  connect(addCommand(zoom, Command::ZoomOut, tr("Zoom Out   Ctrl -")), &QAction::triggered, this,
+          [this] { setZoom(zoomIndex() - 2); });
+  connect(addCommand(zoom, Command::ZoomDefault, tr("Default")), &QAction::triggered, this,
+          [this] { setZoom(kStartZoomIndex); });
   // The captions already name the keys, so the keys are window shortcuts of their own.
   for (const auto& [keys, step] :
        std::initializer_list<std::pair<QKeySequence, int>>{{QKeySequence(Qt::CTRL | Qt::Key_Plus), 2},
@@ -237,8 +233,7 @@ void MainWindow::buildViewMenu() {
   }
   // Steps of four, on no menu.
   for (const auto& [name, step] : {std::pair{"Act_FontZoomPlus4", 4}, std::pair{"Act_FontZoomMin4", -4}}) {
-    QAction* a = addCommand(nullptr, QString::fromLatin1(name),
-                            step > 0 ? tr("+4") : tr("-4"));
+    QAction* a = addCommand(nullptr, QString::fromLatin1(name), step > 0 ? tr("+4") : tr("-4"));
     const int s = step;
     connect(a, &QAction::triggered, this, [this, s] { setZoom(zoomIndex() + s); });
     addAction(a);
@@ -257,7 +252,7 @@ void MainWindow::buildViewMenu() {
   }
   addHidden(view, &command(Command::HebrewFont));
   addOption(view, *findDisplayOption(LineOptions::Right2Left));
-  addOption(view, *findDisplayOption(LineOptions::Nvnl));
+  addOption(view, *findDisplayOption(LineOptions::NextVerseNewLine));
 
   QMenu* variants = view->addMenu(tr("Show Variants"));
   menus_[QStringLiteral("&View/Show Variants")] = variants;
@@ -314,40 +309,36 @@ void MainWindow::buildWindowMenu() {
     connect(addCommand(division, QStringLiteral("Act_Arrange%1").arg(p, 3, 10, QLatin1Char('0')), caption),
             &QAction::triggered, this, [this] { refreshViews(InterlinearView::Refresh::RebuildOnce); });
   }
-  QAction* organize = addHidden(
-      window, addCommand(window, Command::AutoOrganize, tr("Auto organize")));
+  QAction* organize = addHidden(window, addCommand(window, Command::AutoOrganize, tr("Auto organize")));
   organize->setCheckable(true);
   connect(organize, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->autoOrganize = on;
   });
   addLater(window, Command::MemoWindow, tr("Memo"))->setShortcut(Qt::Key_F7);
   addLater(window, Command::StrongNote, tr("Strong note"))->setShortcut(Qt::Key_F8);
-  connect(addHidden(window,
-                    addCommand(window, Command::ShowSearchResults, tr("Search results"))),
+  connect(addHidden(window, addCommand(window, Command::ShowSearchResults, tr("Search results"))),
           &QAction::triggered, this, [this] { panel(Panel::SearchResults)->show(); });
-  addLater(window, Command::AllCellView, tr("All cell view"))
-      ->setCheckable(true);
-  addHidden(window,
-            addLater(window, Command::ConcordantCheck, tr("Concordant check")));
+  addLater(window, Command::AllCellView, tr("All cell view"))->setCheckable(true);
+  addHidden(window, addLater(window, Command::ConcordantCheck, tr("Concordant check")));
 }
 
 void MainWindow::buildHelpMenu() {
   QMenu* help = menus_[QStringLiteral("&Help")];
-  connect(addCommand(help, Command::HelpContents, tr("Contents")),
-          &QAction::triggered, this, [this] { openHelpTopic(QStringLiteral("index.html")); });
-  connect(addCommand(help, Command::DatabaseInfo, tr("Database info")),
-          &QAction::triggered, this, [this] { openHelpTopic(QString::fromLatin1(kDatabaseInfoPage)); });
+  connect(addCommand(help, Command::HelpContents, tr("Contents")), &QAction::triggered, this,
+          [this] { openHelpTopic(QStringLiteral("index.html")); });
+  connect(addCommand(help, Command::DatabaseInfo, tr("Database info")), &QAction::triggered, this,
+          [this] { openHelpTopic(QString::fromLatin1(kDatabaseInfoPage)); });
   QAction* assistant = addCommand(help, Command::Assistant, tr("Assistant"));
   assistant->setCheckable(true);
   connect(assistant, &QAction::toggled, this, [this](bool on) {
     assistant_->setVisible(on);
-    if (ctx_.settings && !syncing_) ctx_.settings->helpform = on;
+    if (ctx_.settings && !syncing_) ctx_.settings->showAssistant = on;
     activateWindow();
   });
   // The program has no update page of its own to open yet.
   addLater(help, Command::Updates, tr("Vantrelle updates"));
-  connect(addCommand(help, Command::About, tr("About")), &QAction::triggered,
-          this, &MainWindow::aboutRequested);
+  connect(addCommand(help, Command::About, tr("About")), &QAction::triggered, this,
+          &MainWindow::aboutRequested);
   auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
   connect(f1, &QShortcut::activated, this, [this] { openHelpTopic(QStringLiteral("main.html")); });
 }
@@ -362,14 +353,10 @@ void MainWindow::buildToolButtons() {
     bar->addAction(a);
     return a;
   };
-  button(QStringLiteral("tb_Back"), tr("Back"), tr("Back"))
-      ->setShortcut(QKeySequence::Back);
-  button(QStringLiteral("tb_Forward"), tr("Forward"), tr("Forward"))
-      ->setShortcut(QKeySequence::Forward);
-  button(QStringLiteral("tb_SR_Back"), tr("<<"), tr("Back Search Results List"))
-      ->setVisible(false);
-  button(QStringLiteral("tb_SR_Forward"), tr(">>"), tr("Forward Search Results List"))
-      ->setVisible(false);
+  button(QStringLiteral("tb_Back"), tr("Back"), tr("Back"))->setShortcut(QKeySequence::Back);
+  button(QStringLiteral("tb_Forward"), tr("Forward"), tr("Forward"))->setShortcut(QKeySequence::Forward);
+  button(QStringLiteral("tb_SR_Back"), tr("<<"), tr("Back Search Results List"))->setVisible(false);
+  button(QStringLiteral("tb_SR_Forward"), tr(">>"), tr("Forward Search Results List"))->setVisible(false);
   button(QStringLiteral("tb_Bookmark"), tr("Bookmark"), tr("Set bookmark"));
   button(QStringLiteral("tb_Search"), tr("Search"), tr("Search"));
   bar->addSeparator();
@@ -383,10 +370,8 @@ void MainWindow::buildToolButtons() {
   for (const auto& [name, text, hint] : layouts)
     button(QString::fromLatin1(name), QString::fromLatin1(text), QString::fromLatin1(hint))
         ->setCheckable(true);
-  button(QStringLiteral("sbtn_Save"), tr("S"),
-         tr("Save layout changes under selected layout"));
-  button(QStringLiteral("sbtn_Reset"), tr("R"),
-         tr("Reset selected layout to default"));
+  button(QStringLiteral("sbtn_Save"), tr("S"), tr("Save layout changes under selected layout"));
+  button(QStringLiteral("sbtn_Reset"), tr("R"), tr("Reset selected layout to default"));
 }
 
 void MainWindow::buildPopupMenus() {
@@ -404,8 +389,7 @@ void MainWindow::buildPopupMenus() {
         std::pair{"int_SearchPlus", "Search +"}})
     addLater(sublinearMenu_, QString::fromLatin1(name), tr(caption))->setCheckable(true);
   marginMenu_ = new QMenu(this);
-  addHidden(marginMenu_,
-            addLater(marginMenu_, Command::MarginCopy, tr("Copy to Clipboard")));
+  addHidden(marginMenu_, addLater(marginMenu_, Command::MarginCopy, tr("Copy to Clipboard")));
 }
 
 void MainWindow::rebuildPresetMenu() {
@@ -453,8 +437,8 @@ void MainWindow::rebuildInterlinearMenu() {
     const SublinearSlot& s = table.slot(n);
     QAction* a = addCommand(interlinearMenu_, QStringLiteral("sublinear%1").arg(n), used ? s.id : QString());
     if (used && a->text().isEmpty()) a->setText(s.fileName);
-    a->setToolTip(s.desS);
-    a->setStatusTip(s.desS);
+    a->setToolTip(s.description);
+    a->setStatusTip(s.description);
     a->setCheckable(true);
     a->setVisible(used);
     a->setChecked(used && s.visible);

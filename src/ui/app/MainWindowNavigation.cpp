@@ -65,14 +65,14 @@ void MainWindow::buildNavigation() {
 }
 
 VerseRef MainWindow::currentPassage() const {
-  if (!current_.bks.empty()) return current_;
+  if (!current_.bookCode.empty()) return current_;
   return view_ ? view_->currentRef() : VerseRef{};
 }
 
 VerseRef MainWindow::bookmarkPassage() const {
   if (view_ && view_->hasBook()) {
     const VerseRef r = view_->currentRef();
-    if (!r.bks.empty()) return r;
+    if (!r.bookCode.empty()) return r;
   }
   return currentPassage();
 }
@@ -112,18 +112,18 @@ void MainWindow::announcePassage(bool refreshResults) {
   emit passageShown(ref);
 }
 
-ReferencePositions* MainWindow::tableWithBook(const std::string& bks) {
+ReferencePositions* MainWindow::tableWithBook(const std::string& bookCode) {
   if (ctx_.texts) {
     Translations& translations = ctx_.texts->translations();
     if (translations.count() >= 1 && translations.initialized(1)) {
       ReferencePositions& calc = translations.calc(1);
-      calc.setBks(bks);
+      calc.setBookCode(bookCode);
       if (calc.found()) return &calc;
     }
   }
   if (!ctx_.db) return nullptr;
   ReferencePositions& calc = ctx_.db->calc();
-  calc.setBks(bks);
+  calc.setBookCode(bookCode);
   return calc.found() ? &calc : nullptr;
 }
 
@@ -131,10 +131,10 @@ bool MainWindow::switchPresetFor(const VerseRef& ref) {
   if (!ctx_.settings || !ctx_.settings->autoPresetLoad || !ctx_.texts) return false;
   // The testament comes from the first translation, which has every book; the text itself
   // may hold one testament only.
-  const ReferencePositions* calc = tableWithBook(ref.bks);
+  const ReferencePositions* calc = tableWithBook(ref.bookCode);
   if (!calc) return false;
   const Settings& s = *ctx_.settings;
-  const QString wanted = calc->ntFlag() ? s.presetNT : s.presetOT;
+  const QString wanted = calc->inNewTestament() ? s.presetNT : s.presetOT;
   if (wanted.isEmpty() || wanted.compare(s.presetName, Qt::CaseInsensitive) == 0) return false;
   QString error;
   const QScopedValueRollback<bool> keep(keepPlace_, true);
@@ -147,12 +147,12 @@ bool MainWindow::switchPresetFor(const VerseRef& ref) {
 
 void MainWindow::recordPendingHistory() {
   historyTimer_.stop();
-  if (pendingHistory_.bks.empty()) return;
+  if (pendingHistory_.bookCode.empty()) return;
   VerseRef ref = pendingHistory_;
   // The entry shows the abbreviation of the text that has the book.
-  if (ref.bka.empty())
-    if (const ReferencePositions* calc = tableWithBook(ref.bks)) ref.bka = calc->bka();
-  if (ref.bka.empty()) ref.bka = ref.bks;
+  if (ref.bookAbbrev.empty())
+    if (const ReferencePositions* calc = tableWithBook(ref.bookCode)) ref.bookAbbrev = calc->bookAbbrev();
+  if (ref.bookAbbrev.empty()) ref.bookAbbrev = ref.bookCode;
   history_.add(ref);
   pendingHistory_ = {};
   updateHistoryButtons();
@@ -199,7 +199,7 @@ void MainWindow::setSearchResultsMode(bool on) {
 void MainWindow::choosePassageFor(std::function<void(const VerseRef&)> receiver) {
   if (!selector_) return;
   const VerseRef at = currentPassage();
-  openPassageSelector(selector_->testamentModeOf(at.bks));
+  openPassageSelector(selector_->testamentModeOf(at.bookCode));
   // Set after opening: opening forgets an earlier receiver that never got its passage.
   passageReceiver_ = std::move(receiver);
 }
@@ -283,7 +283,7 @@ QRect MainWindow::beamerBand() const {
 
 void MainWindow::updatePassageBar() {
   const VerseRef ref = currentPassage();
-  QString name = QString::fromStdString(ref.bks), description;
+  QString name = QString::fromStdString(ref.bookCode), description;
   if (ctx_.texts) {
     Translations& translations = ctx_.texts->translations();
     int slot = 1;
@@ -294,13 +294,12 @@ void MainWindow::updatePassageBar() {
     }
     if (slot >= 1 && slot <= translations.count() && translations.initialized(slot)) {
       ReferencePositions& calc = translations.calc(slot);
-      calc.setBks(ref.bks);
-      if (calc.found()) name = QString::fromLatin1(calc.bkn().c_str());
+      calc.setBookCode(ref.bookCode);
+      if (calc.found()) name = QString::fromLatin1(calc.bookName().c_str());
       description = translations.description(slot);
     }
   }
-  const QString place =
-      referenceLabel(name, ref.chapter, std::max<int>(ref.verse, 1));
+  const QString place = referenceLabel(name, ref.chapter, std::max<int>(ref.verse, 1));
   bar_->setPassage(place, description, view_ ? view_->placeText(view_->startPosition()) : place);
 }
 
@@ -342,12 +341,13 @@ void MainWindow::wheelEvent(QWheelEvent* e) {
 
 void MainWindow::sendToOtherCopy(const VerseRef& ref) {
   const AppState& app = theApp();
-  if (ctx_.instanceNo < 2 || !ctx_.settings || !ctx_.settings->synchronize2KOV || ref.bks.empty()) return;
+  if (ctx_.instanceNo < 2 || !ctx_.settings || !ctx_.settings->synchronize2KOV || ref.bookCode.empty())
+    return;
   // The copy found at this copy's index; any other one found when that one is gone.
   QString to = app.instanceTable[std::size_t(std::clamp(ctx_.instanceNo - 1, 1, 3))];
   for (std::size_t i = 1; to.isEmpty() && i < app.instanceTable.size(); ++i) to = app.instanceTable[i];
   const VerseRef r = refForExport(ref);
-  const QByteArray text = QByteArray::fromStdString(r.bks) + QByteArray::number(r.chapter) + ':' +
+  const QByteArray text = QByteArray::fromStdString(r.bookCode) + QByteArray::number(r.chapter) + ':' +
                           QByteArray::number(std::max<int>(r.verse, 1));
   PeerMessages::send(to, kPassage, text + '\0', kPeerTimeoutMs);
 }

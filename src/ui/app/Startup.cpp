@@ -15,9 +15,9 @@
 #include "core/AppState.h"
 #include "core/FileLookup.h"
 #include "core/InstanceSlots.h"
+#include "core/KeyTreeStore.h"
 #include "core/Manifest.h"
 #include "core/ProgramFolder.h"
-#include "core/RegistryStore.h"
 #include "core/StartupSettings.h"
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
@@ -186,7 +186,7 @@ void Startup::selectSettings() {
   AppState& app = theApp();
   app.setProgramFolder(programFolder());
   SettingsPaths paths;
-  paths.registryRoot = RegistryStore::defaultRoot();
+  paths.registryRoot = KeyTreeStore::defaultRoot();
   paths.defaultDir = app.defaultDir;
   paths.prgDir = app.prgDir;
   paths.iniSuffix = app.iniSuffix;
@@ -206,7 +206,8 @@ void Startup::selectSettings() {
 void Startup::logListLine(const SublinearSlot& slot) {
   if (slot.id.isEmpty()) return;
   const QColor grey(128, 128, 128), light(170, 170, 170);
-  QVector<SplashWindow::Run> runs{{slot.id, grey}, {QStringLiteral("\t\u25CF "), light}, {slot.desS, grey}};
+  QVector<SplashWindow::Run> runs{
+      {slot.id, grey}, {QStringLiteral("\t\u25CF "), light}, {slot.description, grey}};
   if (!slot.rights.isEmpty()) {
     runs.push_back({QStringLiteral(" \u25CF "), light});
     runs.push_back({slot.rights, grey});
@@ -254,8 +255,7 @@ bool Startup::openDatabase() {
     InterlinearOpening instead = openText(other);
     if (instead.load.main != LoadReport::Main::Loaded) continue;
     for (const QString& p : openingProblems(instead)) prompts().inform(nullptr, p);
-    prompts().inform(nullptr,
-                     tr("%1 could not be opened; %2 is shown instead.").arg(mainText, other));
+    prompts().inform(nullptr, tr("%1 could not be opened; %2 is shown instead.").arg(mainText, other));
     opening = std::move(instead);
     mainText = other;
   }
@@ -315,8 +315,7 @@ Startup::Rebuild Startup::offerRebuild(const QStringList& problems) {
   const QStringList arguments = rebuildArguments(built, prgDir, &missing);
   if (!missing.isEmpty()) {
     prompts().error(
-        nullptr, tr("The default database cannot be rebuilt; missing:\n") +
-                     missing.join(QLatin1Char('\n')) +
+        nullptr, tr("The default database cannot be rebuilt; missing:\n") + missing.join(QLatin1Char('\n')) +
                      QStringLiteral("\n\nscripts/fetch-sources.sh fetches the sources of the Hebrew text and "
                                     "the dictionaries; scripts/build-database.sh builds the database."));
     return Rebuild::Failed;
@@ -330,8 +329,7 @@ bool Startup::runBuilder(const QStringList& arguments) {
   builder.setArguments(arguments);
   builder.setProcessChannelMode(QProcess::MergedChannels);
   // Over the splash, at a width of its own: the builder's lines come and go below the title.
-  QProgressDialog progress(tr("Rebuilding the default database..."), QString(), 0, 0,
-                           splash_.get());
+  QProgressDialog progress(tr("Rebuilding the default database..."), QString(), 0, 0, splash_.get());
   progress.setFixedWidth(560);
   progress.setWindowTitle(QStringLiteral("KOV"));
   progress.setCancelButton(nullptr);

@@ -15,7 +15,7 @@ constexpr int kVerseNumberItem = 0;
 constexpr int kVerseMarkerItem = 1;
 
 // The record of the window layout in use (layouts 1..5).
-int currentLayoutIndex(const Settings& s) { return std::clamp(s.dpanelMode, 1, kLayoutCount) - 1; }
+int currentLayoutIndex(const Settings& s) { return std::clamp(s.layoutNumber, 1, kLayoutCount) - 1; }
 }  // namespace
 
 CellStyle cellStyleFromSettings(const Settings& s) {

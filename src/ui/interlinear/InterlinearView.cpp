@@ -158,7 +158,7 @@ void InterlinearView::setScrollBarHidden(bool hidden) { scroll_->setVisible(!hid
 bool InterlinearView::showPlace(const VerseRef& ref, Refresh mode) {
   // Looked up without moving the database's current selection, which other readers share.
   const ReferencePositions& calc = std::as_const(db_).calc();
-  const int book = calc.bookNumberOf(ref.bks);
+  const int book = calc.bookNumberOf(ref.bookCode);
   hasBook_ = book > 0 && db_.lastPosition() > 0;
   noText_->setVisible(!hasBook_);
   if (hasBook_) {
@@ -186,7 +186,7 @@ QString InterlinearView::placeText(std::int32_t position) const {
   if (position < 0 || db_.lastPosition() <= 0) return {};
   const ChapterPlace at = std::as_const(db_).calc().placeOf(std::clamp(position, 0, db_.lastPosition()));
   const VerseAt v = db_.verseAt(position);
-  return referenceLabel(QString::fromStdString(at.book->bkn), at.chapter, v.verse,
+  return referenceLabel(QString::fromStdString(at.book->bookName), at.chapter, v.verse,
                         QLatin1Char(v.mark ? v.mark : ' '));
 }
 

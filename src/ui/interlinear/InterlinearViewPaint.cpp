@@ -7,8 +7,8 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 #include "db/InterlinearText.h"
 #include "display/CellDrawer.h"
@@ -139,7 +139,7 @@ void InterlinearView::paintOnTop(QPainter& p) {
   CellView v = baseView(p);
   v.verseLabels = VerseLabelMode::NarrowMarkers;
   v.headingRows = false;
-  v.forceNvnl = true;
+  v.forceNextVerseNewLine = true;
   const int left = margins.x[6];
   const int rowsRight = right - margins.x[6];
   const PainterSave clipped(p);
@@ -171,7 +171,7 @@ std::vector<VerseRef> InterlinearView::versesOfRows(std::int32_t position, int r
   v.layoutOnly = true;
   v.verseLabels = VerseLabelMode::NarrowMarkers;
   v.headingRows = false;
-  v.forceNvnl = true;
+  v.forceNextVerseNewLine = true;
   v.areaLeft = left;
   v.areaRight = right;
   v.areaTop = 0;
@@ -185,7 +185,7 @@ std::vector<VerseRef> InterlinearView::versesOfRows(std::int32_t position, int r
     // One verse a row: the row's own, begun on it or before it.
     const VerseRef ref = refs_.positionToRef(0, rowStart);
     if (verses.empty() || verses.back().verse != ref.verse || verses.back().chapter != ref.chapter ||
-        verses.back().bks != ref.bks)
+        verses.back().bookCode != ref.bookCode)
       verses.push_back(ref);
   }
   return verses;
@@ -260,7 +260,7 @@ bool InterlinearView::drawNextRow(QPainter& p, int& y, bool headings, VerseColum
     if (!drw_->headingPending()) return false;
     if (headings) {
       const ChapterPlace at = std::as_const(db_).calc().placeOf(std::min(rowStart, db_.lastPosition()));
-      drawHeading(p, QString::fromStdString(at.book->bkn), pass_.left, pass_.right, y);
+      drawHeading(p, QString::fromStdString(at.book->bookName), pass_.left, pass_.right, y);
       y += rh;
       rowSteps_.push_back(rowStart);
     }
@@ -380,7 +380,7 @@ void InterlinearView::updateHeader() {
     const SublinearSlot& sl = t.slot(s);
     if (!sl.visible) continue;
     QLabel* l = lineLabels_[std::size_t(label++)];
-    l->setToolTip(sl.desS);
+    l->setToolTip(sl.description);
     if (!hasBook_ || !fitLabel(l, sl.id.isEmpty() ? sl.fileName : sl.id, x, namesRight)) {
       l->hide();
       continue;

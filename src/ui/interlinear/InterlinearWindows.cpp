@@ -30,12 +30,13 @@ InterlinearWindows::InterlinearWindows(const Context& context, MainWindow& main)
   view->setWordInfo(parts_->wordInfo.get());
   main_.setInterlinear(view);
   // The source menu of a translation column: the chosen entry goes to the column under the mouse.
-  connect(view, &InterlinearView::popupRequested, this, [this](InterlinearView::Popup kind, const QPoint& at) {
-    InterlinearView* v = parts_->view;
-    const int column = v ? v->shared().column : 0;
-    if (kind == InterlinearView::Popup::TranslationSource && column > 0)
-      main_.popupSources(at, ctx_.columns.column(ColumnSet::InterlinearWindow, column).entry);
-  });
+  connect(view, &InterlinearView::popupRequested, this,
+          [this](InterlinearView::Popup kind, const QPoint& at) {
+            InterlinearView* v = parts_->view;
+            const int column = v ? v->shared().column : 0;
+            if (kind == InterlinearView::Popup::TranslationSource && column > 0)
+              main_.popupSources(at, ctx_.columns.column(ColumnSet::InterlinearWindow, column).entry);
+          });
   connect(&main_, &MainWindow::sourceChosen, this, &InterlinearWindows::chooseSource);
 }
 
@@ -50,7 +51,7 @@ void InterlinearWindows::applySettings() {
   InterlinearView& v = *parts_->view;
   const Settings& s = ctx_.settings;
   v.zoomIndex = s.zoomIdx;
-  v.translationShare = s.ttline[0][0];
+  v.translationShare = s.divisionRatios[0][0];
   for (std::size_t i = 0; i < v.margins.x.size(); ++i) v.margins.x[i] = s.metrics[i][0];
   InterlinearColors c;
   c.background = s.color(ColorRole::InterlinearBackground);
@@ -61,7 +62,9 @@ void InterlinearWindows::applySettings() {
   c.keyboardFocus = s.color(ColorRole::KeyboardFocus);
   c.selectFocus = s.color(ColorRole::SelectFocus);
   v.setColors(c);
-  const auto columnFont = [](const FontSpec& f) { return ColumnFont{f.name, f.height, f.color, f.lineSpace}; };
+  const auto columnFont = [](const FontSpec& f) {
+    return ColumnFont{f.name, f.height, f.color, f.lineSpace};
+  };
   v.setColumnFonts(columnFont(s.fonts.tran[0]), columnFont(s.fonts.note[0]));
   v.setCellStyle(cellStyleFromSettings(s));
   restoreInterlinearLayout(v, s);
@@ -81,12 +84,12 @@ void InterlinearWindows::showStoredPassage() {
   if (!v) return;
   const StoredRef& stored = ctx_.settings.passages[0];
   VerseRef place;
-  place.bks = stored.bks;
+  place.bookCode = stored.bookCode;
   place.chapter = std::uint8_t(stored.chapter);
   place.verse = std::int16_t(stored.verse);
   const ReferencePositions& calc = std::as_const(ctx_.db).calc();
   if (!v->showPlace(place) && calc.bookCount() > 0) {
-    place.bks = calc.book(1).bks;
+    place.bookCode = calc.book(1).bookCode;
     place.chapter = 1;
     place.verse = 1;
     v->showPlace(place);
@@ -98,9 +101,9 @@ void InterlinearWindows::storeSettings() {
   if (!v) return;
   Settings& s = ctx_.settings;
   const VerseRef r = v->currentRef();
-  s.passages[0] = StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
+  s.passages[0] = StoredRef{r.bookCode, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
   s.zoomIdx = v->zoomIndex;
-  s.ttline[0][0] = v->translationShare;
+  s.divisionRatios[0][0] = v->translationShare;
   storeInterlinearLayout(*v, s);
 }
 

@@ -137,7 +137,7 @@ void PassageSelector::open(Mode mode, const QPoint& at, const VerseRef& current)
   if (mode != Mode::Bookmarks) {
     const char testament = mode == Mode::NewTestament ? 'B' : 'A';
     if (modeChanged || testament != testament_) fillBooks(testament);
-    selectBookCode(current.bks);
+    selectBookCode(current.bookCode);
     if (books_->currentRow() < 0 && books_->count() > 0) books_->setCurrentRow(0);
     chooseBook(true);
   }
@@ -237,11 +237,11 @@ void PassageSelector::chooseBook(bool keepChapter) {
     auto* ci = new QListWidgetItem(QString::number(c), chapters_);
     ci->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
-  const bool sameBook = book->code == wanted_.bks;
+  const bool sameBook = book->code == wanted_.bookCode;
   const int chapter = keepChapter && sameBook ? wanted_.chapter : (sameBook ? oldChapter : 0);
   chapters_->setCurrentRow(0);
   if (chapter > 0) selectNumber(chapters_, chapter);
-  wanted_.bks = book->code;
+  wanted_.bookCode = book->code;
   chooseChapter(keepChapter);
 }
 
@@ -269,11 +269,11 @@ void PassageSelector::showChoiceInBox() {
   if (editing_) return;
   const auto ref = chosen();
   if (!ref) return;
-  QString text = QString::fromStdString(ref->bka);
+  QString text = QString::fromStdString(ref->bookAbbrev);
   if (chapters_->hasFocus() || verses_->hasFocus()) text += QStringLiteral(" %1:").arg(int(ref->chapter));
   if (verses_->hasFocus()) text += QString::number(ref->verse);
   edit_->setText(text);
-  setNote(names_.displayNameOf(ref->bks), false);
+  setNote(names_.displayNameOf(ref->bookCode), false);
 }
 
 void PassageSelector::setNote(const QString& text, bool error) {
@@ -292,8 +292,8 @@ std::optional<VerseRef> PassageSelector::chosen() const {
   const QListWidgetItem* verseItem = verses_->currentItem() ? verses_->currentItem() : verses_->item(0);
   if (!chapterItem || !verseItem) return std::nullopt;
   VerseRef r;
-  r.bks = book->code;
-  r.bka = book->abbreviation;
+  r.bookCode = book->code;
+  r.bookAbbrev = book->abbreviation;
   r.bookNr = std::uint8_t(book->number);
   r.chapter = std::uint8_t(chapterItem->text().toInt());
   r.verse = std::int16_t(verseItem->text().toInt());
@@ -329,7 +329,7 @@ void PassageSelector::referenceEdited(const QString& text) {
     mode_ = book->testament == 'B' ? Mode::NewTestament : Mode::OldTestament;
     fillBooks(book->testament);
   }
-  wanted_.bks = book->code;
+  wanted_.bookCode = book->code;
   wanted_.chapter = std::uint8_t(std::clamp(typed->chapter, 0, 255));
   wanted_.verse = std::int16_t(std::clamp(typed->verse, 0, 32767));
   selectBookCode(book->code);

@@ -140,7 +140,8 @@ void MatchDialog::fillGrid(int column) {
       }
     header << tr("Count Txt/Sub");
   } else {
-    header << (translations_ ? translations_->reader(query_.trnSlot).name() : QString()) << tr("Count");
+    header << (translations_ ? translations_->reader(query_.translationSlot).name() : QString())
+           << tr("Count");
   }
   g->setColumnCount(int(header.size()));
   g->setHorizontalHeaderLabels(header);
@@ -162,9 +163,9 @@ void MatchDialog::fillGrid(int column) {
         g->setItem(i - 1, int(k), cell);
       }
     } else {
-      g->setItem(
-          i - 1, 0,
-          new QTableWidgetItem(QString::fromLatin1(translations_->reader(query_.trnSlot).getWord(item.key))));
+      g->setItem(i - 1, 0,
+                 new QTableWidgetItem(
+                     QString::fromLatin1(translations_->reader(query_.translationSlot).getWord(item.key))));
     }
     auto* count = new QTableWidgetItem;
     count->setForeground(kCountBlue);
@@ -240,7 +241,7 @@ std::vector<std::vector<bool>> MatchDialog::selection() const {
 }
 
 bool MatchDialog::rangeValid() const {
-  const int slot = query_.interlinear ? 0 : query_.trnSlot;
+  const int slot = query_.interlinear ? 0 : query_.translationSlot;
   const VerseRef& start = range_->ref(RangePanel::Start);
   const VerseRef& end = range_->ref(RangePanel::Finish);
   return range_->rangeValid() && refs_.refToPosition(slot, start) >= 0 && refs_.refToPosition(slot, end) >= 0;
@@ -302,7 +303,7 @@ bool MatchDialog::runVerseStage(SearchLogic logic, SearchOrigin origin) {
   }
   if (!phraseWarningsAccepted()) return false;
   query_.allRenderings = query_.interlinear ? (allRenderings() ? 1 : 0) : 1;
-  query_.sRMode = combineMode();
+  query_.combination = combineMode();
   const QString limit = engine_.selectItems(selected);
   if (!limit.isEmpty()) {
     UserPrompts::program().inform(this, limit);

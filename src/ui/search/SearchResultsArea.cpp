@@ -154,7 +154,7 @@ int SearchResultsArea::drawInterlinear(QPainter& p, const ResultVerse& v, int y,
   view.hits = &hits_;
   view.verseLabels = VerseLabelMode::NarrowMarkers;
   view.headingRows = false;
-  view.forceNvnl = true;
+  view.forceNextVerseNewLine = true;
   view.forceJustify = false;
   view.areaLeft = left;
   view.areaRight = right;

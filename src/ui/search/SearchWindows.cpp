@@ -31,19 +31,19 @@ namespace {
 
 VerseRef toVerseRef(const StoredRef& s, References& refs) {
   VerseRef r;
-  r.bks = s.bks;
+  r.bookCode = s.bookCode;
   r.chapter = std::uint8_t(s.chapter);
   r.verse = std::int16_t(s.verse);
-  if (ReferencePositions* calc = refs.calculator(0); calc && !s.bks.empty()) {
-    calc->setBks(s.bks);
+  if (ReferencePositions* calc = refs.calculator(0); calc && !s.bookCode.empty()) {
+    calc->setBookCode(s.bookCode);
     // A book the text does not have (the New Testament range over a Hebrew text) keeps its code.
-    if (calc->found()) r.bka = calc->bka();
+    if (calc->found()) r.bookAbbrev = calc->bookAbbrev();
   }
   return r;
 }
 
 StoredRef toStoredRef(const VerseRef& r) {
-  return StoredRef{r.bks, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
+  return StoredRef{r.bookCode, std::max<int>(r.chapter, 1), std::max<int>(r.verse, 1), r.verseMark};
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   look.margin = ctx_.settings.color(ColorRole::SearchResultsMargin);
   look.translationFont = {ctx_.settings.fonts.tran[0].name, ctx_.settings.fonts.tran[0].height};
   look.noteFont = {ctx_.settings.fonts.note[0].name, ctx_.settings.fonts.note[0].height};
-  look.columnShare = ctx_.settings.ttline[0][0];
+  look.columnShare = ctx_.settings.divisionRatios[0][0];
   panel_->area()->setCellStyle(cellStyleFromSettings(ctx_.settings));
 
   showSublinears();
@@ -229,8 +229,8 @@ bool SearchWindows::prepareQuery(bool advanced) {
   SearchEngine& engine = ctx_.engine;
   const bool interlinear = dialog_->interlinearTab();
   q.interlinear = interlinear ? 1 : 0;
-  q.trnSlot = interlinear ? 0 : std::uint8_t(dialog_->translationSlot());
-  q.keySource = q.trnSlot;
+  q.translationSlot = interlinear ? 0 : std::uint8_t(dialog_->translationSlot());
+  q.keySource = q.translationSlot;
   q.caseSens = dialog_->caseSensitive() ? 1 : 0;
   q.logicMode = SearchLogic(dialog_->logicMode());
   engine.Query = &q;
@@ -250,7 +250,7 @@ bool SearchWindows::prepareQuery(bool advanced) {
       if (dialog_->translationName().isEmpty()) return false;
       dialog_->history().add(dialog_->translationName(), dialog_->queryLine());
       storeSettings();
-      buildTranslationQuery(q, dialog_->queryLine(), q.trnSlot);
+      buildTranslationQuery(q, dialog_->queryLine(), q.translationSlot);
     }
     if (q.columnCount == 0) return false;
     match_->storeRange();
@@ -403,9 +403,9 @@ void SearchWindows::storeSettings() {
   if (!dialog_ || !match_) return;
   ctx_.settings.searchHistory = dialog_->history().stored();
   ctx_.settings.srchLogicMode = dialog_->logicMode();
-  if (!match_->range()->ref(RangePanel::Start).bks.empty())
+  if (!match_->range()->ref(RangePanel::Start).bookCode.empty())
     ctx_.settings.searchRangeStart = toStoredRef(match_->range()->ref(RangePanel::Start));
-  if (!match_->range()->ref(RangePanel::Finish).bks.empty())
+  if (!match_->range()->ref(RangePanel::Finish).bookCode.empty())
     ctx_.settings.searchRangeEnd = toStoredRef(match_->range()->ref(RangePanel::Finish));
 }
 

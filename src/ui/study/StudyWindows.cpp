@@ -434,8 +434,8 @@ void StudyWindows::chartStrong(const QString& number) {
   const ReferencePositions& calc = db.calc();
   QStringList names{QString()}, abbreviations{QString()};
   for (int b = 1; b <= calc.bookCount(); ++b) {
-    names << QString::fromStdString(calc.book(b).bkn);
-    abbreviations << QString::fromStdString(calc.book(b).bka);
+    names << QString::fromStdString(calc.book(b).bookName);
+    abbreviations << QString::fromStdString(calc.book(b).bookAbbrev);
   }
   strongNotes_->setBookCounts(countByBook(db, where.positions()), names, abbreviations);
 }
@@ -450,7 +450,7 @@ void StudyWindows::showStrongInBook(const QString& number, int book) {
   // The book's last verse: the one before the next chapter's start.
   const VerseAt end = db.verseAt(calc.chapterRecord(last + 1).position - 1);
   VerseRef from;
-  from.bks = record.bks;
+  from.bookCode = record.bookCode;
   from.chapter = 1;
   from.verse = 1;
   VerseRef to = from;

@@ -36,8 +36,8 @@ RangePanel::RangePanel(QWidget* parent) : QGroupBox(tr("Range"), parent) {
 }
 
 QString RangePanel::refText(const VerseRef& ref) {
-  if (ref.bks.empty()) return QStringLiteral(" ");
-  const std::string& book = ref.bka.empty() ? ref.bks : ref.bka;
+  if (ref.bookCode.empty()) return QStringLiteral(" ");
+  const std::string& book = ref.bookAbbrev.empty() ? ref.bookCode : ref.bookAbbrev;
   return QStringLiteral(" %1 %2 : %3").arg(QString::fromStdString(book)).arg(ref.chapter).arg(ref.verse);
 }
 

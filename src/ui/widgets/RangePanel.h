@@ -27,7 +27,7 @@ class RangePanel : public QGroupBox {
   void setActive(End end);
 
   // Both ends are set (whether the text has them is its owner's question).
-  bool rangeValid() const { return !refs_[Start].bks.empty() && !refs_[Finish].bks.empty(); }
+  bool rangeValid() const { return !refs_[Start].bookCode.empty() && !refs_[Finish].bookCode.empty(); }
 
   // " GEN 1 : 1": a blank, the abbreviation, the chapter and the verse.
   static QString refText(const VerseRef& ref);

@@ -10,10 +10,10 @@ namespace kov {
 // values is one ini file named after the key; a key that holds sub-keys is a folder
 // ("EditInfo\WL\NA" is the file EditInfo/WL/NA). Key paths take '\' or '/' between
 // their parts and are matched without case, as registry keys are.
-class RegistryStore {
+class KeyTreeStore {
  public:
   // `root` is the folder that stands for HKEY_CURRENT_USER\Software\KOV2.
-  explicit RegistryStore(const QString& root);
+  explicit KeyTreeStore(const QString& root);
 
   // $XDG_CONFIG_HOME/KOV2/, or ~/.config/KOV2/ when the variable is unset.
   static QString defaultRoot();

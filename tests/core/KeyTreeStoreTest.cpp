@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "core/IniFile.h"
-#include "core/RegistryStore.h"
+#include "core/KeyTreeStore.h"
 
 namespace kov {
 namespace {
@@ -88,12 +88,12 @@ TEST(RegistryIni, AnyTextSurvivesWriteAndRead) {
   }
 }
 
-class RegistryStoreTest : public ::testing::Test {
+class KeyTreeStoreTest : public ::testing::Test {
  protected:
   QTemporaryDir tmp;
   QString root() const { return tmp.path() + "/KOV2/"; }
 
-  void makeKey(RegistryStore& reg, const QString& key, const QString& value) {
+  void makeKey(KeyTreeStore& reg, const QString& key, const QString& value) {
     IniFile f;
     ASSERT_TRUE(reg.open(key, f));
     f.writeString("s", "k", value);
@@ -102,8 +102,8 @@ class RegistryStoreTest : public ::testing::Test {
   }
 };
 
-TEST_F(RegistryStoreTest, KeysAreFilesAndSubKeysFolders) {
-  RegistryStore reg(root());
+TEST_F(KeyTreeStoreTest, KeysAreFilesAndSubKeysFolders) {
+  KeyTreeStore reg(root());
   makeKey(reg, "KOV.ini", "settings");
   makeKey(reg, "default.pre", "preset");
   makeKey(reg, "EditInfo\\WL\\NA28", "stats");
@@ -127,17 +127,17 @@ TEST_F(RegistryStoreTest, KeysAreFilesAndSubKeysFolders) {
   EXPECT_EQ(reg.subKeys(), (QStringList{"default.pre", "KOV.ini"}));
 }
 
-TEST_F(RegistryStoreTest, DefaultRootFollowsXdgConfigHome) {
+TEST_F(KeyTreeStoreTest, DefaultRootFollowsXdgConfigHome) {
   const QByteArray old = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", tmp.path().toUtf8());
-  EXPECT_EQ(RegistryStore::defaultRoot(), tmp.path() + "/KOV2/");
+  EXPECT_EQ(KeyTreeStore::defaultRoot(), tmp.path() + "/KOV2/");
   qunsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(RegistryStore::defaultRoot(), QDir::homePath() + "/.config/KOV2/");
+  EXPECT_EQ(KeyTreeStore::defaultRoot(), QDir::homePath() + "/.config/KOV2/");
   if (!old.isEmpty()) qputenv("XDG_CONFIG_HOME", old);
 }
 
-TEST_F(RegistryStoreTest, FailedSaveKeepsTheOldFileAndTheChanges) {
-  RegistryStore reg(root());
+TEST_F(KeyTreeStoreTest, FailedSaveKeepsTheOldFileAndTheChanges) {
+  KeyTreeStore reg(root());
   makeKey(reg, "a.pre", "old");
   const QByteArray before = readAll(root() + "a.pre");
 
@@ -161,8 +161,8 @@ TEST_F(RegistryStoreTest, FailedSaveKeepsTheOldFileAndTheChanges) {
   EXPECT_EQ(back.readString("s", "k", {}), "new");
 }
 
-TEST_F(RegistryStoreTest, KeyThatIsAFolderCannotBeWritten) {
-  RegistryStore reg(root());
+TEST_F(KeyTreeStoreTest, KeyThatIsAFolderCannotBeWritten) {
+  KeyTreeStore reg(root());
   makeKey(reg, "Parent\\child", "v");
   IniFile f;
   QString error;
@@ -172,8 +172,8 @@ TEST_F(RegistryStoreTest, KeyThatIsAFolderCannotBeWritten) {
   EXPECT_TRUE(reg.keyExists("parent/CHILD"));
 }
 
-TEST_F(RegistryStoreTest, SaveKeepsWhatAnotherWriterSavedMeanwhile) {
-  RegistryStore reg(root());
+TEST_F(KeyTreeStoreTest, SaveKeepsWhatAnotherWriterSavedMeanwhile) {
+  KeyTreeStore reg(root());
   IniFile first, second;
   ASSERT_TRUE(reg.open("shared.pre", first));
   ASSERT_TRUE(reg.open("shared.pre", second));
@@ -191,8 +191,8 @@ TEST_F(RegistryStoreTest, SaveKeepsWhatAnotherWriterSavedMeanwhile) {
   EXPECT_EQ(back.keys("WL"), QStringList{"max"});  // spelled as first written
 }
 
-TEST_F(RegistryStoreTest, ConcurrentSavesOfOnePresetLoseNothing) {
-  RegistryStore reg(root());
+TEST_F(KeyTreeStoreTest, ConcurrentSavesOfOnePresetLoseNothing) {
+  KeyTreeStore reg(root());
   constexpr int kRounds = 25;
   constexpr int kWriters = 2;
   std::latch start(kWriters);

@@ -1,4 +1,4 @@
-#include "core/RegistryStore.h"
+#include "core/KeyTreeStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,28 +25,28 @@ std::optional<QStringList> keyParts(const QString& key) {
 
 }  // namespace
 
-RegistryStore::RegistryStore(const QString& root) : root_(withTrailingSlash(root)) {}
+KeyTreeStore::KeyTreeStore(const QString& root) : root_(withTrailingSlash(root)) {}
 
-QString RegistryStore::defaultRoot() {
+QString KeyTreeStore::defaultRoot() {
   QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
   if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
   return withTrailingSlash(base) + QStringLiteral("KOV2/");
 }
 
-QString RegistryStore::filePath(const QString& key) const {
+QString KeyTreeStore::filePath(const QString& key) const {
   const auto parts = keyParts(key);
   if (!parts || parts->isEmpty()) return {};
   return findPathNoCase(root_, parts->join(QLatin1Char('/')));
 }
 
-bool RegistryStore::keyExists(const QString& key) const {
+bool KeyTreeStore::keyExists(const QString& key) const {
   const auto parts = keyParts(key);
   if (!parts) return false;
   if (parts->isEmpty()) return QFileInfo(root_).isDir();
   return QFileInfo::exists(filePath(key));
 }
 
-QStringList RegistryStore::subKeys(const QString& key) const {
+QStringList KeyTreeStore::subKeys(const QString& key) const {
   const auto parts = keyParts(key);
   if (!parts) return {};
   const QString dir = parts->isEmpty() ? root_ : filePath(key);
@@ -57,7 +57,7 @@ QStringList RegistryStore::subKeys(const QString& key) const {
   return names;
 }
 
-bool RegistryStore::eraseKey(const QString& key, QString* error) {
+bool KeyTreeStore::eraseKey(const QString& key, QString* error) {
   const QString path = filePath(key);
   if (path.isEmpty()) {
     if (error) *error = key + QStringLiteral(": not a key");
@@ -70,7 +70,7 @@ bool RegistryStore::eraseKey(const QString& key, QString* error) {
   return ok;
 }
 
-bool RegistryStore::open(const QString& key, IniFile& out, QString* error) const {
+bool KeyTreeStore::open(const QString& key, IniFile& out, QString* error) const {
   const QString path = filePath(key);
   out = IniFile(path);
   if (path.isEmpty()) {
