@@ -60,7 +60,7 @@ IniKey slotKey(PresetValues& v, int n, const QString& section, const QString& ke
   return valueKey<T>(
       section, key, [def] { return def; },
       [&v, n, member](T x) {
-        if (PresetSublinear* s = slotAt(v.pendingTable, n)) s->*member = std::move(x);
+        if (PresetSublinear* s = slotAt(v.pendingPreset.table, n)) s->*member = std::move(x);
       },
       [&v, n, member]() -> std::optional<T> {
         if (const PresetSublinear* s = slotAt(v.table, n)) return s->*member;
@@ -73,7 +73,7 @@ IniKeyTable presentationKeys(PresetValues& v) {
   IniKeyTable t;
   const auto factory = defaultPresentations();
   for (int m = 0; m < kPresentations; ++m) {
-    PresentationMetrics& pending = v.pendingTable.presentations[m];
+    PresentationMetrics& pending = v.pendingPreset.table.presentations[m];
     const PresentationMetrics& applied = v.table.presentations[m];
     t.push_back(pendingKey("WL", num(m) + "_dyFirst", pending.dyFirst, applied.dyFirst, factory[m].dyFirst));
     t.push_back(pendingKey("WL", num(m) + "_dyLast", pending.dyLast, applied.dyLast, factory[m].dyLast));
@@ -117,9 +117,9 @@ bool isPresetName(const QString& name) {
 // values and keys
 
 PresetValues::PresetValues() {
-  pendingTable.entries.resize(1);
-  pendingTable.entries[0].fonts = defaultSlotFonts(0);
-  table = pendingTable;
+  pendingPreset.table.entries.resize(1);
+  pendingPreset.table.entries[0].fonts = defaultSlotFonts(0);
+  table = pendingPreset.table;
 }
 
 LayoutMetrics PresetValues::defaultMetrics() {
@@ -158,10 +158,10 @@ IniKeyTable PresetValues::presetKeys(bool full) {
     if (o.written) get = [this, at] { return lineOptions.flag(at); };
     t.push_back(booleanKey(
         lo, QString::fromLatin1(o.key), [def = o.def] { return def; },
-        [this, at](bool on) { pendingLineOptions.setFlag(at, on); }, get));
+        [this, at](bool on) { pendingPreset.lineOptions.setFlag(at, on); }, get));
   }
   t.push_back(integerKey(
-      lo, "ShowVarMode", [] { return 0; }, [this](qint32 mode) { pendingLineOptions.setShowVarMode(mode); },
+      lo, "ShowVarMode", [] { return 0; }, [this](qint32 mode) { pendingPreset.lineOptions.setShowVarMode(mode); },
       [this] { return lineOptions.showVarMode(); }));
   t.push_back(booleanKey(lo, "flipword", nullptr, nullptr,
                          [this] { return lineOptions.flag(LineOptions::FlipWord); }));
@@ -186,7 +186,7 @@ IniKeyTable PresetValues::presetKeys(bool full) {
   }
   // A preset without a main text keeps the current one.
   t.push_back(stringKey(
-      "OrgTxt", "1", [this] { return mainText; }, [this](QString text) { pendingMainText = std::move(text); },
+      "OrgTxt", "1", [this] { return mainText; }, [this](QString text) { pendingPreset.mainText = std::move(text); },
       [this] { return mainText; }));
 
   // The slot count less one. Negative counts read as the main text alone; more than the
@@ -196,7 +196,7 @@ IniKeyTable PresetValues::presetKeys(bool full) {
       integerKey(
           wl, "max", [] { return 0; },
           [this](qint32 max) {
-            auto& entries = pendingTable.entries;
+            auto& entries = pendingPreset.table.entries;
             const auto old = entries;
             entries.assign(static_cast<std::size_t>(max) + 1, PresetSublinear{});
             for (std::size_t n = 0; n < entries.size(); ++n)
@@ -263,15 +263,15 @@ IniKeyTable PresetValues::slotFontKeys(PresetSublinear& slot) {
 
 void PresetValues::readFrom(const IniFile& preset, bool full) {
   readKeys(preset, presetKeys(full));
-  pendingLineOptions.setFlag(LineOptions::PresetLoaded, true);
-  pendingLineOptions.setFlag(LineOptions::FlipWord, false);
+  pendingPreset.lineOptions.setFlag(LineOptions::PresetLoaded, true);
+  pendingPreset.lineOptions.setFlag(LineOptions::FlipWord, false);
   readFontsFrom(preset);
 }
 
 void PresetValues::readMetricsFrom(const IniFile& preset) { readKeys(preset, metricKeys()); }
 
 void PresetValues::readFontsFrom(const IniFile& preset) {
-  for (PresetSublinear& slot : pendingTable.entries)
+  for (PresetSublinear& slot : pendingPreset.table.entries)
     if (!slot.fileName.isEmpty()) readKeys(preset, slotFontKeys(slot));
 }
 

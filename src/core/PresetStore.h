@@ -38,16 +38,22 @@ constexpr int kItemHeights = 11;
 using LayoutMetrics = std::array<std::array<qint32, kPresentations>, kMetricRows>;
 using ItemHeights = std::array<std::array<qint32, kPresentations>, kItemHeights>;
 
-// What a preset holds. The database copies these into its own records (pending after
-// a read; it fills the applied ones before a write).
-struct PresetValues {
+// The values of a preset the settings dialog edits: held twice, applied and pending (the
+// dialog's), and applied by assignment.
+struct PresetChoices {
+  LineOptions lineOptions;
+  PresetSublinearTable table;
+  QString mainText;  // "OrgTxt"
+};
+
+// What a preset holds: the applied choices (inherited) and the pending ones. The database copies
+// these into its own records (pending after a read; it fills the applied ones before a write).
+struct PresetValues : PresetChoices {
   PresetValues();
 
   static LayoutMetrics defaultMetrics();
 
-  LineOptions pendingLineOptions, lineOptions;
-  PresetSublinearTable pendingTable, table;
-  QString pendingMainText, mainText;  // "OrgTxt"
+  PresetChoices pendingPreset;
   ConcViewOptions concView;
   QString resetNonEntryChecked;  // "fMain" "MIresetNonEntrychecked"
   ItemHeights itemHeights{};

@@ -116,7 +116,7 @@ Settings::Settings(SettingsPaths paths)
     : paths_(withTrailingSlashes(std::move(paths))),
       registry_(paths_.registryRoot),
       presets_(paths_.registryRoot, paths_.defaultDir) {
-  colors = pendingColors = factoryColors();
+  colors = pendingSettings.colors = factoryColors();
   for (auto& set : columnNames) set.fill(QStringLiteral("TAV"));
 }
 
@@ -211,10 +211,11 @@ IniKeyTable Settings::keyTable() {
                   [this] { return zoomIdx; })
                   .within(0, 32));
   t.push_back(fieldKey(kMisc, "DpanelMode", layoutNumber, 1));
-  t.push_back(pendingKey(kMiscLow, "presetName", pendingPresetName, presetName, QStringLiteral("default")));
-  t.push_back(pendingKey(kMiscLow, "presetNT", pendingPresetNT, presetNT, QString()));
-  t.push_back(pendingKey(kMiscLow, "presetOT", pendingPresetOT, presetOT, QString()));
-  t.push_back(pendingKey(kMiscLow, "AutoPresetLoad", pendingAutoPresetLoad, autoPresetLoad, true));
+  t.push_back(
+      pendingKey(kMiscLow, "presetName", pendingSettings.presetName, presetName, QStringLiteral("default")));
+  t.push_back(pendingKey(kMiscLow, "presetNT", pendingSettings.presetNT, presetNT, QString()));
+  t.push_back(pendingKey(kMiscLow, "presetOT", pendingSettings.presetOT, presetOT, QString()));
+  t.push_back(pendingKey(kMiscLow, "AutoPresetLoad", pendingSettings.autoPresetLoad, autoPresetLoad, true));
   t.push_back(fieldKey(kMiscLow, "VSdatabase", vsDatabase, QString()));
   t.push_back(fieldKey(kMiscLow, "LocalBackupDir", localBackupDir, QString()));
   t.push_back(fieldKey(kMiscLow, "TBXTheme", tbxTheme, QStringLiteral("Office11Adaptive")));
@@ -228,7 +229,7 @@ IniKeyTable Settings::keyTable() {
     const int at = o.offset;
     t.push_back(booleanKey(
         "LineOption", QString::fromLatin1(o.key), [def = o.def] { return def; },
-        [this, at](bool on) { pendingLineOptions.setFlag(at, on); },
+        [this, at](bool on) { pendingPreset.lineOptions.setFlag(at, on); },
         [this, at] { return lineOptions.flag(at); }));
   }
 
@@ -335,8 +336,8 @@ IniKeyTable Settings::keyTable() {
       t.push_back(pendingKey(sec, num(i) + "_linespace", p.lineSpace, a.lineSpace, std::nullopt));
     }
   };
-  fontKeys("Tran", pendingFonts.tran, fonts.tran);
-  fontKeys("Note", pendingFonts.note, fonts.note);
+  fontKeys("Tran", pendingSettings.fonts.tran, fonts.tran);
+  fontKeys("Note", pendingSettings.fonts.note, fonts.note);
 
   for (int set = 0; set < kColumnSets; ++set)
     for (int c = 0; c < kColumns; ++c)
@@ -380,7 +381,7 @@ IniKeyTable Settings::colorKeys() {
     const ColorInfo& c = colorTable()[i];
     t.push_back(integerKey(
         "Colors", QString::fromLatin1(c.key), [&c] { return static_cast<qint32>(c.factory); },
-        [this, i](qint32 v) { pendingColors[i] = static_cast<StoredColor>(v) & 0xFFFFFFu; },
+        [this, i](qint32 v) { pendingSettings.colors[i] = static_cast<StoredColor>(v) & 0xFFFFFFu; },
         [this, i] { return static_cast<qint32>(colors[i]); }));
   }
   return t;
@@ -640,9 +641,9 @@ bool Settings::copyFactoryPreset(const QString& name, QString* error) {
   }
   readPreset(true);
   preset_.reset();
-  lineOptions = pendingLineOptions;
-  table = pendingTable;
-  mainText = pendingMainText;
+  lineOptions = pendingPreset.lineOptions;
+  table = pendingPreset.table;
+  mainText = pendingPreset.mainText;
   if (!openPreset(name, false, error)) {
     preset_.reset();
     return false;
@@ -654,29 +655,13 @@ bool Settings::copyFactoryPreset(const QString& name, QString* error) {
 }
 
 void Settings::applySettings() {
-  presetName = pendingPresetName;
-  presetNT = pendingPresetNT;
-  presetOT = pendingPresetOT;
-  autoPresetLoad = pendingAutoPresetLoad;
-  colors = pendingColors;
-  fonts = pendingFonts;
-  caption = pendingCaption;
-  lineOptions = pendingLineOptions;
-  table = pendingTable;
-  mainText = pendingMainText;
+  static_cast<SettingsChoices&>(*this) = pendingSettings;
+  static_cast<PresetChoices&>(*this) = pendingPreset;
 }
 
 void Settings::discardSettings() {
-  pendingPresetName = presetName;
-  pendingPresetNT = presetNT;
-  pendingPresetOT = presetOT;
-  pendingAutoPresetLoad = autoPresetLoad;
-  pendingColors = colors;
-  pendingFonts = fonts;
-  pendingCaption = caption;
-  pendingLineOptions = lineOptions;
-  pendingTable = table;
-  pendingMainText = mainText;
+  pendingSettings = *this;
+  pendingPreset = *this;
 }
 
 // ---------------------------------------------------------------------------

@@ -140,7 +140,17 @@ struct SettingsPaths {
 // The settings object: every value the program keeps between runs that is not held
 // by the database or a window, with the readers and writers of the stores. The values
 // a preset holds come from PresetValues.
-class Settings : public PresetValues {
+// The values of the settings store the settings dialog edits: held twice, applied and pending
+// (the dialog's), and applied by assignment.
+struct SettingsChoices {
+  QString presetName = QStringLiteral("default"), presetNT, presetOT;
+  bool autoPresetLoad = true;
+  Colors colors{};
+  TranslationFonts fonts = defaultTranslationFonts();
+  QString caption;
+};
+
+class Settings : public PresetValues, public SettingsChoices {
  public:
   static constexpr int kWindows = 25;
   static constexpr int kBookmarks = 10;
@@ -229,9 +239,7 @@ class Settings : public PresetValues {
   // --- values of the settings store ---------------------------------------
   int zoomIdx = 0;
   int layoutNumber = 1;
-  QString presetName = QStringLiteral("default"), presetNT, presetOT;  // applied
-  QString pendingPresetName = QStringLiteral("default"), pendingPresetNT, pendingPresetOT;
-  bool autoPresetLoad = true, pendingAutoPresetLoad = true;
+  SettingsChoices pendingSettings;  // the applied ones are inherited
   QString vsDatabase, localBackupDir;
   QString tbxTheme = QStringLiteral("Office11Adaptive");
   int ySplitter = 50;
@@ -268,11 +276,7 @@ class Settings : public PresetValues {
   std::array<std::array<QString, kColumns>, kColumnSets> columnNames;
   QStringList searchHistory;  // at most 10 are stored
 
-  Colors colors{}, pendingColors{};
   static Colors factoryColors();
-
-  TranslationFonts fonts = defaultTranslationFonts(), pendingFonts = defaultTranslationFonts();
-  QString caption, pendingCaption;
 
  private:
   bool writeSingle(const QString& section, const QString& key, int value, QString* error);

@@ -33,9 +33,9 @@ TextPreset presetNamedBy(const SettingsPaths& paths, const QString& key) {
   settings.readPreset(false);
   if (inRegistry || QFileInfo::exists(findNoCase(paths.defaultDir, name + QStringLiteral(".pre"))))
     preset.name = name;
-  preset.mainText = settings.pendingMainText;
-  preset.table = settings.pendingTable;
-  preset.options = settings.pendingLineOptions;
+  preset.mainText = settings.pendingPreset.mainText;
+  preset.table = settings.pendingPreset.table;
+  preset.options = settings.pendingPreset.lineOptions;
   return preset;
 }
 

@@ -194,29 +194,29 @@ TEST_F(SettingsFixture, ReadLimitsAndDefaults) {
   EXPECT_EQ(s.passages[0], (StoredRef{"LUK", 1, 1}));
   EXPECT_EQ(s.passages[1], (StoredRef{"MAT", 255, 1}));
   EXPECT_EQ(s.searchRangeEnd, (StoredRef{"REV", 22, 21}));
-  EXPECT_EQ(s.pendingColors[0], 0x00FF00u);
-  EXPECT_EQ(s.pendingColors[2], 0xF5E5E0u);
-  EXPECT_EQ(s.pendingFonts.tran[0], defaultTranslationFonts().tran[0]);  // empty name and height 0 keep it
-  EXPECT_EQ(s.pendingFonts.tran[1].name, "Gentium");
+  EXPECT_EQ(s.pendingSettings.colors[0], 0x00FF00u);
+  EXPECT_EQ(s.pendingSettings.colors[2], 0xF5E5E0u);
+  EXPECT_EQ(s.pendingSettings.fonts.tran[0], defaultTranslationFonts().tran[0]);  // empty name and height 0 keep it
+  EXPECT_EQ(s.pendingSettings.fonts.tran[1].name, "Gentium");
   EXPECT_EQ(s.layouts[1].panels[LayoutRecord::Trn].colCount, 1);
   EXPECT_EQ(s.layouts[2].panels[LayoutRecord::SR].colCount, 10);
   EXPECT_EQ(s.layouts[2].panels[LayoutRecord::SR].height, 9999);
   EXPECT_DOUBLE_EQ(s.layouts[2].panels[LayoutRecord::SR].ratio, 0.35);
   EXPECT_EQ(s.layouts[4].intLayoutMode, 4);  // factory value where nothing is stored
   EXPECT_EQ(s.strongNotes.size(), 10);
-  EXPECT_EQ(s.pendingPresetName, "default");
-  EXPECT_TRUE(s.pendingLineOptions.flag(LineOptions::LineBreak));
-  EXPECT_TRUE(s.pendingLineOptions.flag(LineOptions::STYellowBG));
+  EXPECT_EQ(s.pendingSettings.presetName, "default");
+  EXPECT_TRUE(s.pendingPreset.lineOptions.flag(LineOptions::LineBreak));
+  EXPECT_TRUE(s.pendingPreset.lineOptions.flag(LineOptions::STYellowBG));
 }
 
 TEST_F(SettingsFixture, SettingsSurviveWriteAndRead) {
   Settings a(paths());
   a.zoomIdx = 7;
-  a.pendingPresetName = "mine";
-  a.pendingPresetNT = "nt";
-  a.pendingColors[5] = 0x123456;
-  a.pendingFonts.note[2].name = "Ezra SIL";
-  a.pendingLineOptions.setFlag(LineOptions::LineBreak, false);
+  a.pendingSettings.presetName = "mine";
+  a.pendingSettings.presetNT = "nt";
+  a.pendingSettings.colors[5] = 0x123456;
+  a.pendingSettings.fonts.note[2].name = "Ezra SIL";
+  a.pendingPreset.lineOptions.setFlag(LineOptions::LineBreak, false);
   a.applySettings();
   a.windows[2] = {10, 120, 300, 200};
   a.windowStates[2] = 3;
@@ -377,8 +377,8 @@ TEST_F(SettingsFixture, PresetRoundTrip) {
   ASSERT_TRUE(b.openPreset("greek", false));
   b.readPreset(true);
   b.closePreset();
-  EXPECT_EQ(b.pendingMainText, "WLC");
-  EXPECT_EQ(b.pendingTable, a.table);
+  EXPECT_EQ(b.pendingPreset.mainText, "WLC");
+  EXPECT_EQ(b.pendingPreset.table, a.table);
   EXPECT_EQ(b.metricsBase[5][2], 123);
   EXPECT_EQ(b.itemHeights[10][2], 17);
   EXPECT_EQ(b.concView, a.concView);
@@ -387,28 +387,28 @@ TEST_F(SettingsFixture, PresetRoundTrip) {
   expected.setFlag(LineOptions::Justify, false);
   expected.setFlag(LineOptions::FlipWord, false);  // a loaded preset never starts flipped
   expected.setFlag(LineOptions::PresetLoaded, true);
-  EXPECT_EQ(b.pendingLineOptions, expected);
-  EXPECT_EQ(b.pendingLineOptions.showVarMode(), 2);
+  EXPECT_EQ(b.pendingPreset.lineOptions, expected);
+  EXPECT_EQ(b.pendingPreset.lineOptions.showVarMode(), 2);
 
   // A preset naming more slots than the table holds is cut to 20.
   write(paths().registryRoot + "big.pre", "[WL]\nmax=30\n");
   ASSERT_TRUE(b.openPreset("big", false));
   b.readPreset(false);
   b.closePreset();
-  EXPECT_EQ(b.pendingTable.entries.size(), 20u);
+  EXPECT_EQ(b.pendingPreset.table.entries.size(), 20u);
   EXPECT_FALSE(b.openPreset("../KOV", false));
   EXPECT_EQ(b.presetNames(), (QStringList{"big", "default", "Greek"}));
 }
 
 TEST_F(SettingsFixture, ApplyAndDiscardMovePendingValues) {
   Settings s(paths());
-  s.pendingColors[0] = 0x010203;
-  s.pendingPresetOT = "ot";
+  s.pendingSettings.colors[0] = 0x010203;
+  s.pendingSettings.presetOT = "ot";
   s.discardSettings();
-  EXPECT_EQ(s.pendingColors, Settings::factoryColors());
-  EXPECT_TRUE(s.pendingPresetOT.isEmpty());
-  s.pendingColors[0] = 0x010203;
-  s.pendingPresetOT = "ot";
+  EXPECT_EQ(s.pendingSettings.colors, Settings::factoryColors());
+  EXPECT_TRUE(s.pendingSettings.presetOT.isEmpty());
+  s.pendingSettings.colors[0] = 0x010203;
+  s.pendingSettings.presetOT = "ot";
   s.applySettings();
   EXPECT_EQ(s.colors[0], 0x010203u);
   EXPECT_EQ(s.presetOT, "ot");
@@ -445,7 +445,7 @@ TEST_F(SettingsFixture, ADamagedUserPresetIsKeptAsideAndTakenFromTheFactory) {
     ASSERT_TRUE(s.openPreset(QStringLiteral("Hebrew"), false));
     s.readPreset(true);
     s.closePreset();
-    EXPECT_EQ(s.pendingMainText, QStringLiteral("WLC"));
+    EXPECT_EQ(s.pendingPreset.mainText, QStringLiteral("WLC"));
     const QStringList notices = s.takeNotices();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].contains(QStringLiteral("Hebrew.pre.damaged"))) << notices[0].toStdString();

@@ -183,7 +183,7 @@ TEST(StartupSettings, ADamagedFileKeepsWhatCanStillBeRead) {
     Settings s(f.paths);
     ASSERT_TRUE(s.openSettings(false));
     s.readSettings(f.desk);
-    EXPECT_EQ(s.pendingPresetNT, QStringLiteral("greek"));
+    EXPECT_EQ(s.pendingSettings.presetNT, QStringLiteral("greek"));
     const StoredRef readable = c.kept ? StoredRef{"JOH", 3, 16} : StoredRef{"MAT"};
     EXPECT_EQ(s.passages[0], readable);
     EXPECT_EQ(s.passages[1].chapter, 1);
@@ -197,7 +197,7 @@ TEST(StartupSettings, ADamagedFileKeepsWhatCanStillBeRead) {
     // The user's preset survives damage; a reset the user chose takes the factory one.
     ASSERT_TRUE(s.openPreset(QStringLiteral("greek"), false));
     s.readPreset(false);
-    EXPECT_EQ(s.pendingMainText, c.kept ? QStringLiteral("MINE") : QString());
+    EXPECT_EQ(s.pendingPreset.mainText, c.kept ? QStringLiteral("MINE") : QString());
   }
 }
 

@@ -147,7 +147,7 @@ LineOptions factoryOptions(const QString& preset) {
               QStringLiteral(".ini")});
   EXPECT_TRUE(s.openPreset(preset, true));
   s.readPreset(false);
-  return s.pendingLineOptions;
+  return s.pendingPreset.lineOptions;
 }
 
 // "לְךָ" as "to you" (Gen 3:11), as "go!" (H3212, the same form elsewhere) and with the stray "cut"

@@ -82,7 +82,7 @@ void MainWindow::applyDisplayOptions(const OptionsChange& change) {
 
 void MainWindow::showLoadedTextCaption() {
   const QString caption = loadedTextCaption();
-  if (ctx_.settings) ctx_.settings->caption = ctx_.settings->pendingCaption = caption;
+  if (ctx_.settings) ctx_.settings->caption = ctx_.settings->pendingSettings.caption = caption;
   status_->setText(caption);
 }
 
@@ -255,7 +255,7 @@ bool MainWindow::applyPreset(const QString& found, QString* error) {
   s.readPresetMetrics();
   s.readPresetFonts();
   s.closePreset();
-  s.pendingPresetName = found;
+  s.pendingSettings.presetName = found;
   s.applySettings();
   if (const QStringList repaired = s.takeNotices(); !repaired.isEmpty())
     statusBar()->showMessage(repaired.join(QLatin1Char(' ')), 15000);

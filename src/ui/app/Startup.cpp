@@ -224,11 +224,11 @@ bool Startup::openDatabase() {
     prompts().error(nullptr, tr("No original text available. Program will terminate."));
     return false;
   }
-  QString mainText = texts_->findText(settings_->pendingMainText);
+  QString mainText = texts_->findText(settings_->pendingPreset.mainText);
   if (mainText.isEmpty()) {
     // The preset names no text that is here: take the first, with the slots the preset lists.
     mainText = texts.first();
-    settings_->pendingAutoPresetLoad = false;
+    settings_->pendingSettings.autoPresetLoad = false;
   }
   db_ = &texts_->interlinear();
   translations_ = &texts_->translations();
@@ -276,7 +276,7 @@ InterlinearOpening Startup::openText(const QString& text) {
   ProgramTexts::InterlinearRequest request;
   request.text = text;
   request.preset =
-      TextPreset{settings_->presetName, text, settings_->pendingTable, settings_->pendingLineOptions};
+      TextPreset{settings_->presetName, text, settings_->pendingPreset.table, settings_->pendingPreset.lineOptions};
   request.registry = &settings_->registry();
   return texts_->openInterlinear(request);
 }
@@ -292,12 +292,12 @@ void Startup::readCurrentPreset() {
 
 void Startup::takePresetOf(const QString& text) {
   const QString testament = db_->testamentOf(text).trimmed().toUpper();
-  const QString preset = testament == QLatin1String("OT")   ? settings_->pendingPresetOT
-                         : testament == QLatin1String("NT") ? settings_->pendingPresetNT
+  const QString preset = testament == QLatin1String("OT")   ? settings_->pendingSettings.presetOT
+                         : testament == QLatin1String("NT") ? settings_->pendingSettings.presetNT
                                                             : QString();
   // The preset of the text that could not be opened keeps what it had.
   if (preset.isEmpty() || preset == settings_->presetName) return;
-  settings_->presetName = settings_->pendingPresetName = preset;
+  settings_->presetName = settings_->pendingSettings.presetName = preset;
   readCurrentPreset();
 }
 

@@ -39,8 +39,8 @@ void restoreInterlinearLayout(InterlinearView& view, const Settings& s) {
 void takeTextOptions(const InterlinearText& db, Settings& s) {
   storeToPreset(db.appliedTable(), s.table);
   s.lineOptions = db.appliedOptions();
-  s.pendingTable = s.table;
-  s.pendingLineOptions = s.lineOptions;
+  s.pendingPreset.table = s.table;
+  s.pendingPreset.lineOptions = s.lineOptions;
 }
 
 void storeInterlinearLayout(const InterlinearView& view, Settings& s) {
