@@ -235,7 +235,7 @@ void CellDrawer::mergeConnected(int cellIndex) {
       if (pi.sublinear == 0)
         joined += ci.text;
       else if (!before.connected[std::size_t(k)] && !ci.text.empty())
-        joined = joined.empty() ? ci.text : joined + " | " + ci.text;
+        joined += joined.empty() ? ci.text : " | " + ci.text;
       if (joined.size() > kMaxText) joined.resize(kMaxText);
       pi.text = std::move(joined);
       pi.mergedPos = cc.streamPos;

@@ -37,17 +37,18 @@ int CellFocus::rowTop(int cell) const {
 CellFocus::Hit CellFocus::hitTest(const QPoint& p) const {
   Hit h;
   const int g = gap();
-  const LineLayout& L = drw_.lines();
+  const LineLayout& lines = drw_.lines();
   for (int i = 0; i < drawnCount(); ++i) {
     const DisplayCell& c = drw_.cell(shared_.view, i);
     const int top = rowTop(i);
-    if (!(c.x - g < p.x() && p.x() < c.x + c.width + g && top - 1 < p.y() && p.y() < top + L.rowHeight + 1))
+    if (!(c.x - g < p.x() && p.x() < c.x + c.width + g && top - 1 < p.y() &&
+          p.y() < top + lines.rowHeight + 1))
       continue;
     // A verse label or a sign has no width: nothing there to point at.
     if (c.width == 0) return h;
     h.cell = i;
-    for (int k = 0; k < L.lineCount; ++k)
-      if (top + L.top[std::size_t(k)] <= p.y() && p.y() < top + L.top[std::size_t(k + 1)]) {
+    for (int k = 0; k < lines.lineCount; ++k)
+      if (top + lines.top[std::size_t(k)] <= p.y() && p.y() < top + lines.top[std::size_t(k + 1)]) {
         h.line = k;
         break;
       }
@@ -65,15 +66,15 @@ int CellFocus::cellAtPosition(std::int32_t position) const {
 
 QRect CellFocus::frameRect(int cell, int line, bool mouseBar) const {
   if (cell < 0 || cell >= drawnCount()) return {};
-  const LineLayout& L = drw_.lines();
-  if (line < 0 || line >= L.lineCount) throw DisplayRangeError("line index outside the view");
+  const LineLayout& lines = drw_.lines();
+  if (line < 0 || line >= lines.lineCount) throw DisplayRangeError("line index outside the view");
   const DisplayCell& c = drw_.cell(shared_.view, cell);
   const int g = gap();
   const int top = rowTop(cell);
-  const int y0 = top + L.top[std::size_t(line)] + 1;
-  int y1 = top + L.top[std::size_t(line + 1)];
+  const int y0 = top + lines.top[std::size_t(line)] + 1;
+  int y1 = top + lines.top[std::size_t(line + 1)];
   if (mouseBar) y1 += int(std::lround(shared_.zoom));
-  return QRect(QPoint(c.x - g, y0), QPoint(c.x + c.width + g, y1));
+  return {QPoint(c.x - g, y0), QPoint(c.x + c.width + g, y1)};
 }
 
 bool CellFocus::isWordCell(int cell) const {

@@ -18,21 +18,21 @@ void CellDrawer::layoutLines(Presentation presentation, int sublinearCount) {
   const PresentationMetrics& pm = table.presentations[p];
   const double s = view_.scale();
   const int count = std::clamp(sublinearCount, 0, 20);
-  LineLayout L;
+  LineLayout lines;
   lineOf_.fill(-1);
   r_.canvas = nullptr;
-  for (int j = 0; j < count && L.lineCount < LineLayout::kMaxLines; ++j)
+  for (int j = 0; j < count && lines.lineCount < LineLayout::kMaxLines; ++j)
     if (table.slot(j).visible) {
-      lineOf_[std::size_t(j)] = L.lineCount;
-      L.sublinear[std::size_t(L.lineCount++)] = j;
+      lineOf_[std::size_t(j)] = lines.lineCount;
+      lines.sublinear[std::size_t(lines.lineCount++)] = j;
     }
   const bool vertical = variantLayoutOf(opts_) != VariantLayout::Horizontal;
   int shown = 0;
   const int variants = std::min<int>(5, int(db_.variants().size()));
   for (int v = 0; v < variants; ++v)
     if (opts_.flag(LineOptions::VariantBool1 + v)) {
-      L.shownVariants[std::size_t(shown++)] = v;
-      L.lastVariant = v;
+      lines.shownVariants[std::size_t(shown++)] = v;
+      lines.lastVariant = v;
     }
 
   int top = roundHalfAway(pm.dyFirst * s);
@@ -44,28 +44,28 @@ void CellDrawer::layoutLines(Presentation presentation, int sublinearCount) {
     const SublinearFont& f = table.slot(j).fonts[p];
     const int k = lineOf_[std::size_t(j)];
     if (k >= 0) {
-      L.top[std::size_t(k)] = top;
-      L.baseline[std::size_t(k)] = top + asc + roundHalfAway(s * f.spaceAbove);
+      lines.top[std::size_t(k)] = top;
+      lines.baseline[std::size_t(k)] = top + asc + roundHalfAway(s * f.spaceAbove);
       if (j == 0 && vertical) {
-        L.variantLines = shown;
-        L.variantLineHeight = h;
+        lines.variantLines = shown;
+        lines.variantLineHeight = h;
         top += h * std::max(1, shown);
       } else {
         top += h;
       }
     }
-    L.fullTop[std::size_t(j)] = full;
-    L.fullBaseline[std::size_t(j)] = full + asc + roundHalfAway(s * f.spaceAbove);
+    lines.fullTop[std::size_t(j)] = full;
+    lines.fullBaseline[std::size_t(j)] = full + asc + roundHalfAway(s * f.spaceAbove);
     full += h;
     const int around = roundHalfAway(s * (f.spaceAbove + f.spaceBelow));
     if (k >= 0) top += around;
     full += around;
   }
-  L.top[std::size_t(L.lineCount)] = top;
+  lines.top[std::size_t(lines.lineCount)] = top;
   const int tail = roundHalfAway(s * (pm.dyLast + pm.dyLine));
-  L.rowHeight = top + tail;
-  L.fullHeight = full + tail;
-  layout_ = L;
+  lines.rowHeight = top + tail;
+  lines.fullHeight = full + tail;
+  layout_ = lines;
 }
 
 int CellDrawer::rowX(int x) const {

@@ -78,7 +78,7 @@ QString resolveFace(const QString& face) {
       {"MS Sans Serif", "Liberation Sans"},
       {"Tahoma", "DejaVu Sans"},
   };
-  const QString f = face.trimmed();
+  QString f = face.trimmed();
   for (const Alias& a : kAliases)
     if (f.compare(QLatin1String(a.from), Qt::CaseInsensitive) == 0) return QString::fromLatin1(a.to);
   return f;

@@ -12,7 +12,7 @@
 
 namespace kov {
 
-QColor toQColor(StoredColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QColor toQColor(StoredColor c) { return {int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)}; }
 
 namespace {
 

@@ -60,7 +60,7 @@ void VerseTextLayout::layout() {
   lastHeight_ = ascent_ + descent_;
 
   for (std::size_t i = 0; i < len; ++i) {
-    const unsigned char b = static_cast<unsigned char>(source[i]);
+    const auto b = static_cast<unsigned char>(source[i]);
     switch (b) {
       case 0:
       case 10:

@@ -183,7 +183,7 @@ InterlinearOpening ProgramTexts::openInterlinear(const InterlinearRequest& reque
 }
 
 QStringList ProgramTexts::openTranslations() {
-  const QStringList log = translations_.open(prgDir_);
+  QStringList log = translations_.open(prgDir_);
   translationNames_ = translations_.names();
   for (int slot = 1; slot <= Translations::kSlots; ++slot)
     open_[std::size_t(slot - 1)] = slot <= translations_.count() && translations_.initialized(slot);

@@ -592,7 +592,7 @@ void SearchEngine::verseStage(bool useIndex) {
 }
 
 QString SearchEngine::statusText() const {
-  const QString verses =
+  QString verses =
       QString::number(verseCount) + (verseCount == 1 ? QStringLiteral(" verse") : QStringLiteral(" verses"));
   if (Query->columnCount <= 1 || Query->logicMode == SearchLogic::Phrase)
     return QString::number(hitCount) + QStringLiteral(" found in ") + verses;

@@ -33,7 +33,7 @@ QRect placeWordInfo(const QPoint& offset, const QRect& cell, const QSize& size, 
       x = right ? word.right() + 1 : word.left() - size.width();
     }
   }
-  return QRect(QPoint(x, y), size);
+  return {QPoint(x, y), size};
 }
 
 WordInfoPopup::WordInfoPopup(InterlinearText& db, const ParsingDecoder& parsing, TextRenderer& render,

@@ -38,8 +38,8 @@ namespace {
 // The name at 5 pixels in the interface font, the query at 50 pixels in the translation font.
 class HistoryItemDelegate : public QStyledItemDelegate {
  public:
-  HistoryItemDelegate(const std::vector<SearchHistoryEntry>& entries, QFont queryFont, QObject* parent)
-      : QStyledItemDelegate(parent), entries_(entries), queryFont_(std::move(queryFont)) {}
+  HistoryItemDelegate(const std::vector<SearchHistoryEntry>& entries, const QFont& queryFont, QObject* parent)
+      : QStyledItemDelegate(parent), entries_(entries), queryFont_(queryFont) {}
   void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) const override {
     const auto row = std::size_t(index.row());
     if (row >= entries_.size()) return;

@@ -51,7 +51,7 @@ void HelpBrowser::openPage(const QString& file) {
 }
 
 QString HelpBrowser::titleFor(const QString& pageTitle) {
-  const QString title = pageTitle.simplified();
+  QString title = pageTitle.simplified();
   if (title.isEmpty()) return kHelpTitle;
   if (title.startsWith(kHelpTitle, Qt::CaseInsensitive)) return title;
   return QString(kHelpTitle) + QStringLiteral(": ") + title;

@@ -22,7 +22,7 @@ RangePanel::RangePanel(QWidget* parent) : QGroupBox(tr("Range"), parent) {
     captions_[std::size_t(i)] = new QLabel(QString::fromLatin1(captions[i]), this);
     captions_[std::size_t(i)]->setFont(captionFont);
     captions_[std::size_t(i)]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QLabel* t = new QLabel(this);
+    auto* t = new QLabel(this);
     t->setObjectName(QString::fromLatin1(names[i]));
     t->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     t->setAutoFillBackground(true);
