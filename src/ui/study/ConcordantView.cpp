@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolBar>
@@ -23,6 +22,7 @@
 #include "core/AtomicFile.h"
 #include "db/StrongNumber.h"
 #include "search/ConcordanceHtml.h"
+#include "ui/app/UserPrompts.h"
 
 namespace kov {
 
@@ -248,24 +248,24 @@ void ConcordantView::showCellMenu(const QPoint& at) {
   menu.exec(grid_->viewport()->mapToGlobal(at));
 }
 
+QString ConcordantView::firstCellText() const {
+  return model_.rowCount() > 0 ? model_.data(model_.index(0, 1), Qt::DisplayRole).toString() : QString();
+}
+
 bool ConcordantView::exportHtml(const QString& path, QString* error) const {
-  const QString title =
-      QStringLiteral("CV") +
-      (model_.rowCount() > 0
-           ? QStringLiteral(" ") + model_.data(model_.index(0, 1), Qt::DisplayRole).toString()
-           : QString());
+  const QString first = firstCellText();
+  const QString title = first.isEmpty() ? QStringLiteral("CV") : QStringLiteral("CV ") + first;
   return writeFileAtomic(path, concordanceHtml(model_.table(), title).toUtf8(), error);
 }
 
 void ConcordantView::exportAsked() {
-  const QString first =
-      model_.rowCount() > 0 ? model_.data(model_.index(0, 1), Qt::DisplayRole).toString() : QString();
+  const QString first = firstCellText();
   const QString path =
       QFileDialog::getSaveFileName(this, tr("Export"), QStringLiteral("CV") + first + QStringLiteral(".html"),
                                    tr("HTML document (*.htm *.html)"));
   if (path.isEmpty()) return;
   QString error;
-  if (!exportHtml(path, &error)) QMessageBox::warning(this, QStringLiteral("KOV"), error);
+  if (!exportHtml(path, &error)) UserPrompts::program().error(this, error);
 }
 
 std::vector<int> ConcordantView::chosenRows(int column) const {

@@ -76,6 +76,8 @@ class ConcordantView : public QWidget {
   void headerMenuRequested(int section, const QPoint& globalPos);
 
  private:
+  // The first row's text in the first line, which names an exported table.
+  QString firstCellText() const;
   void stepStrong(int delta);
   void showCellMenu(const QPoint& at);
   void exportAsked();

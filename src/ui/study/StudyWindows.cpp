@@ -195,8 +195,9 @@ bool StudyWindows::runFindReplace(int operation) {
     QHash<QPair<int, int>, QString> preview;
     for (int row : rows) {
       const QString text = itemText(view_->model().itemsOf(row).front(), k);
-      if (op == Op::PreviewFind ? d->finds(text) : d->transformed(text, op) != text)
-        preview.insert({row, column}, op == Op::PreviewFind ? text : d->transformed(text, op));
+      bool changed = false;
+      const QString shown = op == Op::PreviewFind ? text : d->transformed(text, op, &changed);
+      if (op == Op::PreviewFind ? d->finds(text) : changed) preview.insert({row, column}, shown);
     }
     view_->setPreview(std::move(preview));
     return true;
