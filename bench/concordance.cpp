@@ -52,7 +52,7 @@ struct Study {
     const SublinearTable& table = db().appliedTable();
     std::vector<std::vector<QString>> typed(1, std::vector<QString>(std::size_t(table.slotCount)));
     typed[0][std::size_t(row)] = pattern;
-    buildInterlinearQuery(*engine.Query, typed, querySetupOf(table), false);
+    buildInterlinearQuery(*engine.query, typed, querySetupOf(table), false);
     engine.wordListStage();
     Concordance c;
     Concordance::Setup setup{lines()};

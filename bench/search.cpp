@@ -31,13 +31,13 @@ struct Column {
 
 // One full search; returns the hit count.
 int runSearch(SearchEngine& s, const std::vector<std::vector<Column>>& columns, kov::SearchLogic logic) {
-  SearchQuery& q = *s.Query;
+  SearchQuery& q = *s.query;
   q.clearCells();
   q.interlinear = 1;
   q.translationSlot = 0;
   q.logicMode = logic;
   for (std::size_t c = 0; c < columns.size(); ++c)
-    for (const Column& col : columns[c]) q.Cells[c][std::size_t(col.row)].text = col.pattern;
+    for (const Column& col : columns[c]) q.cells[c][std::size_t(col.row)].text = col.pattern;
   q.columnCount = std::uint8_t(columns.size());
   s.wordListStage();
   s.selectAll();
@@ -46,7 +46,7 @@ int runSearch(SearchEngine& s, const std::vector<std::vector<Column>>& columns, 
 }
 
 int runTranslation(SearchEngine& s, const char* line, kov::SearchLogic logic, int slot) {
-  SearchQuery& q = *s.Query;
+  SearchQuery& q = *s.query;
   q.clearCells();
   q.logicMode = logic;
   kov::buildTranslationQuery(q, QString::fromLatin1(line), std::uint8_t(slot));
@@ -93,7 +93,7 @@ void BM_DefaultStrongH430(benchmark::State& state) {
   DefaultDb& d = defaultDb();
   if (!d.db().known().strong) return state.SkipWithError("no strong.wl sublinear");
   // The Old Testament: Genesis 1:1 to Malachi 4:6 (the whole text when it has no Genesis).
-  SearchQuery& q = *d.s.Query;
+  SearchQuery& q = *d.s.query;
   q.rangeFrom = kov::VerseRef{"GEN", "GEN", 0, 1, 1, ' '};
   q.rangeTo = kov::VerseRef{"MAL", "MAL", 0, 4, 6, ' '};
   int hits = 0;
@@ -141,7 +141,7 @@ BENCHMARK(BM_DefaultThreeColumnsInOrder)->Unit(benchmark::kMillisecond);
 void mainListSearch(benchmark::State& state, const char* utf8) {
   if (skipWithoutDb(state)) return;
   DefaultDb& d = defaultDb();
-  SearchQuery& q = *d.s.Query;
+  SearchQuery& q = *d.s.query;
   const std::vector<kov::QueryLineSetup> rows = kov::querySetupOf(d.db().appliedTable());
   int hits = 0;
   for (auto _ : state) {

@@ -6,7 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDockWidget>
+#include "ui/layouts/StackPanel.h"
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -69,7 +69,7 @@ struct Program {
     }
     MainWindow& main = *startup->mainWindow();
     main.resize(1920, 1080);
-    QDockWidget* dock = main.panel(MainWindow::Panel::SearchResults);
+    StackPanel* dock = main.panel(MainWindow::Panel::SearchResults);
     dock->setMinimumHeight(500);
     dock->show();
   }

@@ -1,5 +1,7 @@
 #include "core/PanelLayouts.h"
 
+#include "core/IniFile.h"
+
 namespace kov {
 
 LayoutRecord factoryLayout(int n, LayoutRecord r) {
@@ -52,6 +54,16 @@ PanelLayouts factoryLayouts() {
   PanelLayouts layouts;
   for (int n = 1; n <= kLayoutCount; ++n) layouts[n - 1] = factoryLayout(n);
   return layouts;
+}
+
+LayoutRecord resetLayoutRecord(const PanelLayouts& held, int n, const QString& factoryFile) {
+  PanelLayouts layouts = held;
+  LayoutRecord& r = layouts[std::size_t(n - 1)];
+  r = factoryLayout(n, r);
+  IniFile factory(factoryFile);
+  // A missing key keeps the factory value just given; the other layouts read are dropped.
+  if (factory.load()) readKeys(factory, panelLayoutKeys(layouts));
+  return r;
 }
 
 IniKeyTable panelLayoutKeys(PanelLayouts& layouts) {

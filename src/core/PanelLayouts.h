@@ -38,6 +38,11 @@ using PanelLayouts = std::array<LayoutRecord, kLayoutCount>;  // layout n at ind
 LayoutRecord factoryLayout(int n, LayoutRecord base = {});
 PanelLayouts factoryLayouts();
 
+// What a reset gives layout n (1..5): its factory value, overlaid by what the factory settings
+// file `factory` says of it (nothing when the file cannot be read). `held` keeps the fields the
+// factory value does not name.
+LayoutRecord resetLayoutRecord(const PanelLayouts& held, int n, const QString& factoryFile);
+
 // The settings-store keys of the five layouts ("PanelInt1".."PanelTrn5"), bound to
 // `layouts`. A missing value keeps what the layout holds.
 IniKeyTable panelLayoutKeys(PanelLayouts& layouts);

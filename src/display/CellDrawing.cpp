@@ -130,7 +130,10 @@ void CellDrawer::addLinkTags(const DisplayCell& c, std::string& text) const {
   view_.links->marksOf(c.streamPos, marks);
   for (LinkMarkSource::Mark m : marks) {
     const std::string tag = "h" + std::to_string(int(m));
-    text = "<" + tag + ">" + text + "</" + tag + ">";
+    std::string wrapped;
+    wrapped.reserve(text.size() + 2 * tag.size() + 5);
+    wrapped.append("<").append(tag).append(">").append(text).append("</").append(tag).append(">");
+    text = std::move(wrapped);
   }
 }
 

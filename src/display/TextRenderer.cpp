@@ -311,7 +311,7 @@ const TextRenderer::Shaped& TextRenderer::shape(const FontEntry& f, const QStrin
     s->ascent = f.metrics->ascent();
     s->height = f.metrics->height();
   }
-  return **cache_.insert(key, std::move(s));
+  return **cache_.insert(key, s);
 }
 
 namespace {

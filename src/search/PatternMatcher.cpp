@@ -277,7 +277,7 @@ void PatternMatcher::compile(int row) {
     throw SearchRangeError("Pattern row " + std::to_string(row) + " outside 0.." +
                            std::to_string(kMaxPatternRows - 1));
   }
-  Row = row;
+  currentRow = row;
   CompiledCell& target = rows_[static_cast<std::size_t>(row)];
   target = CompiledCell{};  // stays empty when the pattern is refused
   target = compileWords(parsePattern(collapseStars(pattern)), caseSens, marks);
@@ -379,7 +379,7 @@ const PatternMatcher::View& PatternMatcher::viewFor(const WordOptions& opts) {
 }
 
 bool PatternMatcher::findWord(const View& v, int word, int firstStart, int lastStart, bool extend) {
-  const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
+  const CompiledCell& q = rows_[static_cast<std::size_t>(currentRow)];
   const auto w = static_cast<std::size_t>(word);
   const WordOptions& opts = q.wordOpts[w];
   const char* up = q.upperWords[w].data();
@@ -442,8 +442,8 @@ bool PatternMatcher::findWord(const View& v, int word, int firstStart, int lastS
 }
 
 bool PatternMatcher::matchWord(std::string_view text, int word, int firstStart, int lastStart, bool extend) {
-  if (Row < 0 || Row >= kMaxPatternRows) return false;
-  const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
+  if (currentRow < 0 || currentRow >= kMaxPatternRows) return false;
+  const CompiledCell& q = rows_[static_cast<std::size_t>(currentRow)];
   if (word < 0 || word >= q.wordCount) return false;
   prepare(text);
   return findWord(viewFor(q.wordOpts[static_cast<std::size_t>(word)]), word, firstStart, lastStart, extend);
@@ -492,8 +492,8 @@ bool PatternMatcher::matchText(bool extend) { return matchText(subject, extend);
 bool PatternMatcher::matchText(std::string_view text, bool extend) {
   matches.items.clear();
   matches.count = 0;
-  if (Row < 0 || Row >= kMaxPatternRows) return false;
-  const CompiledCell& q = rows_[static_cast<std::size_t>(Row)];
+  if (currentRow < 0 || currentRow >= kMaxPatternRows) return false;
+  const CompiledCell& q = rows_[static_cast<std::size_t>(currentRow)];
   const auto length = static_cast<int32_t>(text.size());
   if (q.wordCount == 0 || length == 0 || length < q.literalCounts[0]) return false;
   if (mode == MatchMode::SingleWord && q.wordCount > 1) return false;

@@ -93,8 +93,8 @@ std::string_view dropSwitchBytes(std::string_view word, std::string& scratch);
 // Engine use, per query column:
 //   for each row r with a pattern: matcher.caseSens = query.caseSens;
 //                                  matcher.mode = MatchMode::AnyOrder;
-//                                  matcher.compile(r, query.Cells[col][r].text);
-//   for each entry/rendering:      matcher.Row = r; if (matcher.matchText(text, false)) ...
+//                                  matcher.compile(r, query.cells[col][r].text);
+//   for each entry/rendering:      matcher.currentRow = r; if (matcher.matchText(text, false)) ...
 //   translation words:             matcher.matchText(dropSwitchBytes(word, scratch), false)
 // Highlighting (results, concordant view) calls matchText(text, true) and reads the Ext*
 // spans of Matches. Compile does all parsing and case folding; matchText allocates nothing
@@ -104,7 +104,7 @@ class PatternMatcher {
   PatternMatcher();
 
   // Set before Compile / matchText.
-  int32_t Row = 0;        // the row Compile fills and matchText matches (0..19)
+  int32_t currentRow = 0;        // the row Compile fills and matchText matches (0..19)
   bool caseSens = false;  // taken into the words by Compile
   MatchMode mode = MatchMode::AnyOrder;
   std::string pattern;  // the cell text Compile parses
@@ -113,19 +113,19 @@ class PatternMatcher {
 
   WordMatch matches;  // items of the last call; emptied when a row fails
 
-  // Parses Pattern into row `row` with caseSens and marks (also sets Row); each run of
+  // Parses Pattern into row `row` with caseSens and marks (also sets currentRow); each run of
   // reorderable marks is put in canonical order. An empty cell compiles to no
   // words, and such a row never matches. Throws SearchRangeError for a row outside 0..19, more
   // than 50 words or a word above 640 characters; the row is then left empty.
   void compile(int row);
   void compile(int row, std::string_view text);
 
-  // Matches row Row against Subject (or against text, which is not copied) under Mode.
+  // Matches row currentRow against Subject (or against text, which is not copied) under Mode.
   // With extend the items of star words are widened to whole words of the text.
   bool matchText(bool extend);
   bool matchText(std::string_view text, bool extend);
 
-  // Searches one word of row Row in text, starting at a 1-based position from firstStart to
+  // Searches one word of row currentRow in text, starting at a 1-based position from firstStart to
   // lastStart; on success appends its item to Matches. Anchors are checked as part of the
   // search, so a later occurrence can satisfy an end anchor.
   bool matchWord(std::string_view text, int word, int firstStart, int lastStart, bool extend);

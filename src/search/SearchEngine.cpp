@@ -85,10 +85,10 @@ void SearchEngine::finishList(SearchList& list, WordListStageResult& result) {
 // Compiles the patterned rows of a column into the matcher and marks them in the list; a row
 // index past the database's lists cannot be matched. Returns the patterned rows in order.
 std::vector<int> SearchEngine::compileColumn(SearchList& list, int column) {
-  SearchQuery& q = *Query;
+  SearchQuery& q = *query;
   std::vector<int> rows;
   for (int r = 0; r < kMaxQueryRows && r < InterlinearText::kLists; ++r) {
-    const SearchWord& cell = q.Cells[std::size_t(column)][std::size_t(r)];
+    const SearchWord& cell = q.cells[std::size_t(column)][std::size_t(r)];
     if (cell.text.empty()) continue;
     matcher.caseSens = q.caseSens != 0;
     matcher.mode = MatchMode::AnyOrder;
@@ -139,7 +139,7 @@ bool SearchEngine::matchWordRows(std::int32_t w, const std::vector<int>& rows,
   counts.fill(255);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int r = rows[i];
-    matcher.Row = r;
+    matcher.currentRow = r;
     hits[i].clear();
     if (r == 0) {
       // The main list holds the word form itself: one rendering.
@@ -180,7 +180,7 @@ WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
   if (!db_ || column < 0 || column >= kMaxQueryColumns) return result;
   SearchList& list = matchLists.ensure(column, true);
   list.rowConstraints.fill(0);
-  list.allRenderings = Query->allRenderings;
+  list.allRenderings = query->allRenderings;
   const std::vector<int> rows = compileColumn(list, column);
 
   matchCount = 0;
@@ -203,7 +203,7 @@ WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
 WordListStageResult SearchEngine::wordListStageTranslation(int column) {
   WordListStageResult result;
   if (column < 0 || column >= kMaxQueryColumns) return result;
-  SearchQuery& q = *Query;
+  SearchQuery& q = *query;
   SearchList& list = matchLists.ensure(column, true);
   list.rowConstraints.fill(0);
   list.rowConstraints[0] = 1;
@@ -212,12 +212,12 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
   matchLists.rowConstraints[0] = 1;
   matchCount = 0;
   TranslationReader* reader = translation(q.translationSlot);
-  const SearchWord& cell = q.Cells[std::size_t(column)][0];
+  const SearchWord& cell = q.cells[std::size_t(column)][0];
   matcher.caseSens = q.caseSens != 0;
   matcher.mode = MatchMode::AnyOrder;
   matcher.marks = MarkTable{};
   matcher.compile(0, cell.text);
-  matcher.Row = 0;
+  matcher.currentRow = 0;
   const std::int32_t limit = std::min(itemLimit, kMaxSrchItems);
   if (reader && !cell.text.empty()) {
     std::string scratch;
@@ -240,7 +240,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
 
 WordListStageResult SearchEngine::wordListStage() {
   WordListStageResult total;
-  const SearchQuery& q = *Query;
+  const SearchQuery& q = *query;
   const int columns = std::min<int>(q.columnCount, kMaxQueryColumns);
   matchLists.rowConstraints.fill(0);
   matchLists.freeFrom(std::max(columns, 1));
@@ -307,7 +307,7 @@ QString SearchEngine::selectItems(const std::vector<std::vector<bool>>& selected
     if (run.itemCount == 0) continue;
     run.rowConstraints = m->rowConstraints;
     run.keyRow = m->keyRow;
-    run.allRenderings = Query->allRenderings;
+    run.allRenderings = query->allRenderings;
     buildIndex(run);
     for (int r = 0; r < kMaxQueryRows; ++r)
       runLists.rowConstraints[std::size_t(r)] |= run.rowConstraints[std::size_t(r)];
@@ -316,7 +316,7 @@ QString SearchEngine::selectItems(const std::vector<std::vector<bool>>& selected
   runLists.listCount = std::uint8_t(out);
   runLists.freeFrom(std::max(out, 1));
   if (out == 0 && runLists.list(0)) runLists.list(0)->itemCount = 0;
-  Query->usedColumns = out;
+  query->usedColumns = out;
   return {};
 }
 
@@ -332,7 +332,7 @@ QString SearchEngine::selectAll() {
 // ---- Range and walker ----
 
 void SearchEngine::setRange() {
-  SearchQuery& q = *Query;
+  SearchQuery& q = *query;
   const int n = q.interlinear ? 0 : q.translationSlot;
   TranslationReader* reader = q.interlinear ? nullptr : translation(q.translationSlot);
   std::int32_t endPos = 0;
@@ -364,7 +364,7 @@ void SearchEngine::setRange() {
 }
 
 bool SearchEngine::prepareWalker() {
-  const SearchQuery& q = *Query;
+  const SearchQuery& q = *query;
   walker_.stepOver.clear();
   rowSel_.fill(nullptr);
   LineOptions options;
@@ -401,7 +401,7 @@ bool SearchEngine::rowBytesMatch(const SearchItem& item, const SearchList& list,
 }
 
 bool SearchEngine::satisfies(const SearchList& list, std::int32_t p, std::uint16_t w, bool useIndex) const {
-  const bool all = Query->allRenderings || list.allRenderings || !Query->interlinear;
+  const bool all = query->allRenderings || list.allRenderings || !query->interlinear;
   if (useIndex) {
     if (w >= list.index.size()) return false;
     for (std::int32_t i = list.index[w]; i >= 1 && list.items[std::size_t(i)].key == w; --i)
@@ -440,7 +440,7 @@ bool SearchEngine::phraseInVariants(std::int32_t p, bool useIndex) {
   // the verse (a reading begun before p shows or hides p with them). Most verses have none, and
   // the walks below would retrace the verse for every word of the first column.
   const std::vector<std::uint16_t>& cells = db_->stream();
-  const std::int32_t end = std::min<std::int32_t>(Query->rangeToPos, std::int32_t(cells.size()) - 1);
+  const std::int32_t end = std::min<std::int32_t>(query->rangeToPos, std::int32_t(cells.size()) - 1);
   bool variantAfter = false;
   for (std::int32_t i = p + 1; i <= end && !variantAfter && !cell::isVerse(cells[std::size_t(i)]); ++i)
     variantAfter =
@@ -455,7 +455,7 @@ bool SearchEngine::phraseInVariants(std::int32_t p, bool useIndex) {
   StreamWalker walk;
   walk.setStream(&db_->stream());
   walk.first = walker_.markerPosition();
-  walk.last = Query->rangeToPos;
+  walk.last = query->rangeToPos;
   // The combination with every shown reading on is the ordinary walk, already tried.
   for (unsigned mask = 0; mask < full; ++mask) {
     LineOptions options = applied;
@@ -494,7 +494,7 @@ void SearchEngine::appendRecord(std::int32_t position, std::int32_t marker, std:
 }
 
 void SearchEngine::recordHit(bool multiColumn) {
-  const SearchQuery& q = *Query;
+  const SearchQuery& q = *query;
   if (q.combination == SearchCombine::Normal) {
     for (std::int32_t p : hitWords) hitMap.setHit(p);
     const std::int32_t marker = walker_.markerPosition();
@@ -513,7 +513,7 @@ void SearchEngine::recordHit(bool multiColumn) {
 // The columns after the first, from the word at p that satisfied it, as the logic mode says;
 // a phrase may also lie inside one reading where several variant readings are shown.
 bool SearchEngine::otherColumnsMatch(std::int32_t p, bool useIndex) {
-  const SearchQuery& q = *Query;
+  const SearchQuery& q = *query;
   bool ok = true;
   for (int c = 1; c < runLists.listCount && ok; ++c) {
     const SearchList* list = runLists.list(c);
@@ -540,7 +540,7 @@ bool SearchEngine::otherColumnsMatch(std::int32_t p, bool useIndex) {
 }
 
 void SearchEngine::verseStage(bool useIndex) {
-  SearchQuery& q = *Query;
+  SearchQuery& q = *query;
   resultCount = 0;
   hitCount = 0;
   verseCount = 0;
@@ -594,7 +594,7 @@ void SearchEngine::verseStage(bool useIndex) {
 QString SearchEngine::statusText() const {
   QString verses =
       QString::number(verseCount) + (verseCount == 1 ? QStringLiteral(" verse") : QStringLiteral(" verses"));
-  if (Query->columnCount <= 1 || Query->logicMode == SearchLogic::Phrase)
+  if (query->columnCount <= 1 || query->logicMode == SearchLogic::Phrase)
     return QString::number(hitCount) + QStringLiteral(" found in ") + verses;
   return verses;
 }
@@ -616,7 +616,7 @@ void SearchEngine::countOccurrences(int column) {
   const bool ready = prepareWalker();
   runLists.rowConstraints = saved;
   if (!ready) return;
-  const bool interlinear = Query->interlinear != 0;
+  const bool interlinear = query->interlinear != 0;
   while (walker_.next()) {
     const std::uint16_t w = walker_.value();
     if (w >= list->index.size()) continue;

@@ -100,7 +100,7 @@ class SearchEngine : public TranslationHits {
 
   // ---- Fields ----
   SearchQuery ownQuery;
-  SearchQuery* Query = &ownQuery;  // the record being run
+  SearchQuery* query = &ownQuery;  // the record being run
   PatternMatcher matcher;
   WordListResults matchLists;
   WordListResults runLists;

@@ -28,7 +28,7 @@ void tooManyColumns() {
 }  // namespace
 
 void SearchQuery::clearCells() {
-  for (auto& column : Cells) {
+  for (auto& column : cells) {
     for (SearchWord& cell : column) cell = SearchWord{};
   }
   keyRows.fill(0);
@@ -60,6 +60,7 @@ MarkTable markTableOf(const StoredCharMap* charMap) {
 std::vector<QueryLineSetup> querySetupOf(const SublinearTable& applied) {
   std::vector<QueryLineSetup> rows;
   const int count = std::min<int>(applied.slotCount, kMaxQueryRows);
+  rows.reserve(std::size_t(std::max(0, count)));
   for (int s = 0; s < count; ++s) rows.push_back(lineSetupOf(applied.slot(s)));
   return rows;
 }
@@ -211,7 +212,7 @@ void buildTranslationQuery(SearchQuery& query, const QString& line, uint8_t slot
   query.allRenderings = 1;
   query.skipPunct = skipPunctFor(line);
   for (std::size_t c = 0; c < columns.size(); ++c) {
-    SearchWord& cell = query.Cells[c][0];
+    SearchWord& cell = query.cells[c][0];
     cell.text = columns[c];
     cell.hasTags = hasTags(cell.text) ? 1 : 0;
     query.keyRows[c] = 0;
@@ -248,7 +249,7 @@ void buildInterlinearQuery(SearchQuery& query, const std::vector<std::vector<QSt
     if (keyRow < 0) break;  // the first empty column ends the query
     if (columnCount == kMaxQueryColumns) tooManyColumns();
     for (std::size_t r = 0; r < column.size(); ++r) {
-      SearchWord& cell = query.Cells[static_cast<std::size_t>(columnCount)][r];
+      SearchWord& cell = query.cells[static_cast<std::size_t>(columnCount)][r];
       cell.text = std::move(texts[r]);
       cell.hasTags = hasTags(cell.text) ? 1 : 0;
       if (!cell.text.empty()) query.rowsUsed[r] = 1;

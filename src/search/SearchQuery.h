@@ -68,7 +68,7 @@ struct SearchQuery {
   int32_t rangeFromPos = 0;
   int32_t rangeToPos = 0;
   QString queryLine;  // the translation query line as entered
-  std::array<std::array<SearchWord, kMaxQueryRows>, kMaxQueryColumns> Cells{};  // [column][row]
+  std::array<std::array<SearchWord, kMaxQueryRows>, kMaxQueryColumns> cells{};  // [column][row]
   std::array<uint8_t, kMaxQueryColumns> keyRows{};  // per column the first row with a pattern
   uint8_t columnCount = 0;
   std::array<uint8_t, kMaxQueryRows> rowsUsed{};  // 1 when some column has a pattern in the row

@@ -169,7 +169,7 @@ TEST(E2eProgramTexts, ReferencesAndTheEngineReachTheTextAndEveryTranslation) {
 
   SearchEngine engine;
   texts->attachSearch(engine);
-  SearchQuery& q = *engine.Query;
+  SearchQuery& q = *engine.query;
   buildTranslationQuery(q, QStringLiteral("the"), std::uint8_t(kjv));
   q.rangeFrom = verse2;
   engine.wordListStage();
@@ -211,7 +211,7 @@ TEST(E2eProgramTexts, TheProgramsEngineFindsStrongNumbersInsideKetivQere) {
     at.verse = std::string(book) == "1KI" ? 47 : 31;
     std::vector<QString> cells(std::size_t(strong) + 1);
     cells[std::size_t(strong)] = QStringLiteral("H430");
-    SearchQuery& q = *engine.Query;
+    SearchQuery& q = *engine.query;
     buildInterlinearQuery(q, {cells}, querySetupOf(texts.interlinear().appliedTable()), false);
     q.rangeFrom = q.rangeTo = at;
     engine.wordListStage();

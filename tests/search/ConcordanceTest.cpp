@@ -28,10 +28,10 @@ struct Collection {
   }
   // The first column's word-list stage for these rows' patterns.
   const SearchList& matched(const std::vector<std::pair<int, std::string>>& cells) {
-    SearchQuery& q = *engine.Query;
+    SearchQuery& q = *engine.query;
     q.clearCells();
     q.interlinear = 1;
-    for (const auto& [row, text] : cells) q.Cells[0][std::size_t(row)].text = text;
+    for (const auto& [row, text] : cells) q.cells[0][std::size_t(row)].text = text;
     q.columnCount = 1;
     engine.wordListStage();
     return *engine.matchLists.list(0);

@@ -179,9 +179,9 @@ TEST(PatternMatcherCompile, RowsAreIndependent) {
   m.compile(0, "lord");
   m.compile(5, "king");
   m.subject = "the king";
-  m.Row = 0;
+  m.currentRow = 0;
   EXPECT_FALSE(m.matchText(false));
-  m.Row = 5;
+  m.currentRow = 5;
   EXPECT_TRUE(m.matchText(false));
 }
 

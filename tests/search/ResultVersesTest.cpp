@@ -30,7 +30,7 @@ struct Results {
     engine.sizeHitMap(true);
   }
   void search(const char* word) {
-    buildInterlinearQuery(*engine.Query, {{QString::fromLatin1(word)}}, querySetupOf(db.appliedTable()),
+    buildInterlinearQuery(*engine.query, {{QString::fromLatin1(word)}}, querySetupOf(db.appliedTable()),
                           false);
     engine.wordListStage();
     engine.selectAll();

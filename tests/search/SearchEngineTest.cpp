@@ -48,14 +48,14 @@ struct Engine {
   // columns[c] = {{row, pattern}, ...}; selects every item and runs the verse stage.
   void run(const std::vector<std::vector<std::pair<int, std::string>>>& columns,
            SearchLogic logic = SearchLogic::NoOrder, SearchCombine srMode = SearchCombine::Normal) {
-    SearchQuery& q = *s.Query;
+    SearchQuery& q = *s.query;
     q.clearCells();
     q.interlinear = 1;
     q.translationSlot = 0;
     q.logicMode = logic;
     q.combination = srMode;
     for (std::size_t c = 0; c < columns.size(); ++c)
-      for (const auto& [row, text] : columns[c]) q.Cells[c][std::size_t(row)].text = text;
+      for (const auto& [row, text] : columns[c]) q.cells[c][std::size_t(row)].text = text;
     q.columnCount = std::uint8_t(columns.size());
     s.wordListStage();
     EXPECT_TRUE(s.selectAll().isEmpty());
@@ -117,8 +117,8 @@ TEST(SearchEngineHitMap, SizedFromTheLargestStreamPositionAndSafeOutsideIt) {
 
 TEST(SearchEngineWordList, StrongPatternGivesOneItemPerMatchingRendering) {
   Engine e;
-  SearchQuery& q = *e.s.Query;
-  q.Cells[0][kStrong].text = "G305*";
+  SearchQuery& q = *e.s.query;
+  q.cells[0][kStrong].text = "G305*";
   q.columnCount = 1;
   const WordListStageResult r = e.s.wordListStage();
   EXPECT_TRUE(r.limitMessage.isEmpty());
@@ -141,9 +141,9 @@ TEST(SearchEngineWordList, StrongPatternGivesOneItemPerMatchingRendering) {
 
 TEST(SearchEngineWordList, TwoPatternedRowsGiveEveryCombinationLastRowFastest) {
   Engine e;
-  SearchQuery& q = *e.s.Query;
-  q.Cells[0][kStrong].text = "G305*";
-  q.Cells[0][kGloss].text = "*";
+  SearchQuery& q = *e.s.query;
+  q.cells[0][kStrong].text = "G305*";
+  q.cells[0][kGloss].text = "*";
   q.columnCount = 1;
   e.s.wordListStage();
   const SearchList& l = *e.s.matchLists.list(0);
@@ -158,8 +158,8 @@ TEST(SearchEngineWordList, ListStopsAtTheItemLimitWithAWarning) {
   // The limit is 32000 in use; a test lowers it to reach it on a small fixture.
   Engine e;
   e.s.itemLimit = 3;
-  SearchQuery& q = *e.s.Query;
-  q.Cells[0][0].text = "*";
+  SearchQuery& q = *e.s.query;
+  q.cells[0][0].text = "*";
   q.columnCount = 1;
   const WordListStageResult r = e.s.wordListStage();
   EXPECT_EQ(r.items, 3);
@@ -170,10 +170,10 @@ TEST(SearchEngineWordList, ListStopsAtTheItemLimitWithAWarning) {
 
 TEST(SearchEngineWordList, SelectionChoosesRunItemsAndRefusesTooMany) {
   Engine e;
-  SearchQuery& q = *e.s.Query;
-  q.Cells[0][kLemma].text = "the*";
-  q.Cells[1][0].text = "ho";
-  q.Cells[2][kStrong].text = "G2316";
+  SearchQuery& q = *e.s.query;
+  q.cells[0][kLemma].text = "the*";
+  q.cells[1][0].text = "ho";
+  q.cells[2][kStrong].text = "G2316";
   q.columnCount = 3;
   e.s.wordListStage();
   ASSERT_EQ(e.s.matchLists.list(0)->itemCount, 3);  // theos, theou, thelei
@@ -222,8 +222,8 @@ TEST(SearchEngineWordList, AColumnMatchingNoWordFindsNothing) {
 
 TEST(SearchEngineWordList, OversizedPatternIsARangeErrorNotACrash) {
   Engine e;
-  SearchQuery& q = *e.s.Query;
-  q.Cells[0][kStrong].text = std::string(641, 'a');
+  SearchQuery& q = *e.s.query;
+  q.cells[0][kStrong].text = std::string(641, 'a');
   q.columnCount = 1;
   EXPECT_THROW(e.s.wordListStage(), SearchRangeError);
 }
@@ -256,10 +256,10 @@ TEST(SearchEngineVerse, RowBytesMustMatchUnlessAllRenderings) {
   Engine e;
   e.run({{{kGloss, "speech"}}});
   EXPECT_EQ(e.mapped(), (std::vector<int>{12}));
-  e.s.Query->allRenderings = 1;
+  e.s.query->allRenderings = 1;
   e.run({{{kGloss, "speech"}}});
   EXPECT_EQ(e.mapped(), (std::vector<int>{9, 12, 17}));
-  e.s.Query->allRenderings = 0;
+  e.s.query->allRenderings = 0;
 }
 
 TEST(SearchEngineStatus, SaysVerseForOneAndVersesOtherwise) {
@@ -282,8 +282,8 @@ TEST(SearchEngineStatus, SaysVerseForOneAndVersesOtherwise) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     SearchEngine s;
-    s.Query->columnCount = std::uint8_t(c.columns);
-    s.Query->logicMode = c.logic;
+    s.query->columnCount = std::uint8_t(c.columns);
+    s.query->logicMode = c.logic;
     s.hitCount = c.hits;
     s.verseCount = c.verses;
     EXPECT_EQ(s.statusText(), QString::fromLatin1(c.status));
@@ -356,9 +356,9 @@ TEST(SearchEngineVerse, PhraseTriesEachCombinationOfShownVariantReadings) {
     SearchEngine s;
     s.setDatabase(&db);
     s.sizeHitMap(true);
-    SearchQuery& q = *s.Query;
-    q.Cells[0][0].text = "arche";
-    q.Cells[1][0].text = "logos";
+    SearchQuery& q = *s.query;
+    q.cells[0][0].text = "arche";
+    q.cells[1][0].text = "logos";
     q.columnCount = 2;
     q.logicMode = SearchLogic::Phrase;
     s.wordListStage();
@@ -370,7 +370,7 @@ TEST(SearchEngineVerse, PhraseTriesEachCombinationOfShownVariantReadings) {
     EXPECT_EQ(s.isHit(fx->words[2]), secondShown);
     EXPECT_FALSE(s.isHit(fx->words[1]));
     // Verse 1 reads "arche en" with the shown readings off; the walk goes on to verse 2.
-    q.Cells[1][0].text = "en";
+    q.cells[1][0].text = "en";
     s.wordListStage();
     s.selectAll();
     s.verseStage(true);
@@ -412,8 +412,8 @@ TEST(SearchEngineVerse, RangeIncludesTheWholeLastVerse) {
   from.chapter = to.chapter = 1;
   from.verse = 2;
   to.verse = 4;
-  e.s.Query->rangeFrom = from;
-  e.s.Query->rangeTo = to;
+  e.s.query->rangeFrom = from;
+  e.s.query->rangeTo = to;
   e.run({{{kLemma, "theos"}}});
   // Verse 1 (word 3), verse 5 and EXO are outside; word 13 ends verse 4.
   EXPECT_EQ(e.mapped(), (std::vector<int>{4, 8, 13}));
@@ -432,8 +432,8 @@ TEST(SearchEngineVerse, QueryWithoutColumnsClearsTheResults) {
 
 TEST(SearchEngineVerse, CountOccurrencesFillsBothCounters) {
   Engine e;
-  SearchQuery& q = *e.s.Query;
-  q.Cells[0][kGloss].text = "*";
+  SearchQuery& q = *e.s.query;
+  q.cells[0][kGloss].text = "*";
   q.columnCount = 1;
   e.s.wordListStage();
   e.s.countOccurrences(0);
@@ -487,7 +487,7 @@ struct TranslationEngine {
   }
 
   void run(const char* line, SearchLogic logic, int skipPunct = -1) {
-    SearchQuery& q = *s.Query;
+    SearchQuery& q = *s.query;
     q.clearCells();
     q.logicMode = logic;
     buildTranslationQuery(q, QString::fromLatin1(line), 1);
@@ -535,7 +535,7 @@ TEST(SearchEngineTranslation, AWordOfTheLineThatNoWordMatchesFindsNothing) {
 TEST(SearchEngineTranslation, WordTableLimitAndReaderMarks) {
   TranslationEngine t;
   t.s.itemLimit = 2;
-  SearchQuery& q = *t.s.Query;
+  SearchQuery& q = *t.s.query;
   buildTranslationQuery(q, QStringLiteral("*"), 1);
   EXPECT_EQ(t.s.wordListStage().limitMessage, QStringLiteral("Words found >2 search is not completed"));
   t.s.itemLimit = kMaxSrchItems;

@@ -67,23 +67,23 @@ TEST(SearchQueryTranslation, FillsTheRecord) {
   EXPECT_EQ(q.logicMode, SearchLogic::Phrase);
   EXPECT_EQ(q.queryLine, QStringLiteral("  in (the beginning),God"));
   ASSERT_EQ(q.columnCount, 3);
-  EXPECT_EQ(q.Cells[0][0].text, "in");
-  EXPECT_EQ(q.Cells[1][0].text, "the beginning");
-  EXPECT_EQ(q.Cells[2][0].text, "God");
+  EXPECT_EQ(q.cells[0][0].text, "in");
+  EXPECT_EQ(q.cells[1][0].text, "the beginning");
+  EXPECT_EQ(q.cells[2][0].text, "God");
   EXPECT_EQ(q.rowsUsed[0], 1);
   EXPECT_EQ(q.rowsUsed[1], 0);
 
   buildTranslationQuery(q, QStringLiteral("a,b"), 1);
   ASSERT_EQ(q.columnCount, 2);
-  EXPECT_EQ(q.Cells[0][0].text, "a");
-  EXPECT_EQ(q.Cells[1][0].text, "b");
-  EXPECT_TRUE(q.Cells[2][0].text.empty());  // the earlier query's cells are gone
+  EXPECT_EQ(q.cells[0][0].text, "a");
+  EXPECT_EQ(q.cells[1][0].text, "b");
+  EXPECT_TRUE(q.cells[2][0].text.empty());  // the earlier query's cells are gone
   EXPECT_EQ(q.skipPunct, 0);                // judged on the line as typed
 
   buildTranslationQuery(q, QStringLiteral("<i>holy</i> one"), 1);
   ASSERT_EQ(q.columnCount, 2);
-  EXPECT_EQ(q.Cells[0][0].text, "holy");
-  EXPECT_EQ(q.Cells[0][0].hasTags, 0);
+  EXPECT_EQ(q.cells[0][0].text, "holy");
+  EXPECT_EQ(q.cells[0][0].hasTags, 0);
 }
 
 TEST(SearchQueryTranslation, LimitsAreRangeErrors) {
@@ -314,16 +314,16 @@ TEST(SearchQueryInterlinear, FillsCellsKeyRowsAndRowMarks) {
   ASSERT_EQ(q.columnCount, 2);
   EXPECT_EQ(q.keyRows[0], 1);
   EXPECT_EQ(q.keyRows[1], 0);
-  EXPECT_EQ(q.Cells[0][1].text, "*ba");  // right-to-left row, typed in visual order
-  EXPECT_EQ(q.Cells[1][0].text, "<i>x");
-  EXPECT_EQ(q.Cells[1][0].hasTags, 1);
-  EXPECT_EQ(q.Cells[0][1].hasTags, 0);
-  EXPECT_EQ(q.Cells[1][2].text, "ab");
+  EXPECT_EQ(q.cells[0][1].text, "*ba");  // right-to-left row, typed in visual order
+  EXPECT_EQ(q.cells[1][0].text, "<i>x");
+  EXPECT_EQ(q.cells[1][0].hasTags, 1);
+  EXPECT_EQ(q.cells[0][1].hasTags, 0);
+  EXPECT_EQ(q.cells[1][2].text, "ab");
   EXPECT_EQ(q.rowsUsed[0], 1);
   EXPECT_EQ(q.rowsUsed[1], 1);
   EXPECT_EQ(q.rowsUsed[2], 1);
   EXPECT_EQ(q.rowsUsed[3], 0);
-  EXPECT_TRUE(q.Cells[2][0].text.empty());
+  EXPECT_TRUE(q.cells[2][0].text.empty());
 }
 
 TEST(SearchQueryInterlinear, LimitsAreRangeErrors) {
@@ -349,14 +349,14 @@ TEST(SearchQueryInterlinear, CompiledCellsMatchStoredEntries) {
   buildInterlinearQuery(q, typed, rows, true);
   PatternMatcher m;
   m.caseSens = q.caseSens != 0;
-  for (int r = 0; r < 2; ++r) m.compile(r, q.Cells[0][static_cast<std::size_t>(r)].text);
+  for (int r = 0; r < 2; ++r) m.compile(r, q.cells[0][static_cast<std::size_t>(r)].text);
   const std::pair<int, std::string> entries[] = {{0, "abba"}, {1, "hord"}};
   for (const auto& [row, text] : entries) {
-    m.Row = row;
+    m.currentRow = row;
     m.subject = text;
     EXPECT_TRUE(m.matchText(false)) << row << " " << text;
   }
-  m.Row = 1;
+  m.currentRow = 1;
   m.subject = "drox";  // as typed: the stored word runs the other way
   EXPECT_FALSE(m.matchText(false));
 }
@@ -366,15 +366,15 @@ TEST(QueryRecord, DefaultsAndClear) {
   EXPECT_EQ(q.interlinear, 1);
   EXPECT_EQ(q.skipPunct, 1);
   EXPECT_EQ(q.combination, SearchCombine::Normal);
-  q.Cells[3][7].text = "x";
-  q.Cells[3][7].flag = 1;
+  q.cells[3][7].text = "x";
+  q.cells[3][7].flag = 1;
   q.keyRows[3] = 7;
   q.rowsUsed[7] = 1;
   q.columnCount = 4;
   q.caseSens = 1;
   q.clearCells();
-  EXPECT_TRUE(q.Cells[3][7].text.empty());
-  EXPECT_EQ(q.Cells[3][7].flag, 0);
+  EXPECT_TRUE(q.cells[3][7].text.empty());
+  EXPECT_EQ(q.cells[3][7].flag, 0);
   EXPECT_EQ(q.keyRows[3], 0);
   EXPECT_EQ(q.rowsUsed[7], 0);
   EXPECT_EQ(q.columnCount, 0);

@@ -2,7 +2,7 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDockWidget>
+#include "ui/layouts/StackPanel.h"
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
@@ -83,10 +83,10 @@ TEST_F(MainWindowTest, MenusStandInOrderAndLaterCommandsAreDisabled) {
   EXPECT_EQ(bar, QStringList({"&File", " &OT ", " &NT ", "&BookMarks", "&Search", "&Preset", "&Interlinear",
                               "&View", "&Window", "&Help", "Extra"}));
   // Commands whose window comes later exist and cannot be chosen; those that work can.
-  for (const char* name : {"act_Print", "act_Backup", "miLM_STD", "act_Colors", "act_TranslationLinking",
+  for (const char* name : {"act_Print", "act_Backup", "act_Colors", "act_TranslationLinking",
                            "tb_Back", "act_ExportCVAsPNG"})
     EXPECT_FALSE(act(name)->isEnabled()) << name;
-  for (const char* name : {"act_Justify", "Act_FontZoomPlus1", "act_ExportIntAsPNG", "act_HelpContents",
+  for (const char* name : {"act_Justify", "miLM_STD", "Act_FontZoomPlus1", "act_ExportIntAsPNG", "act_HelpContents",
                            "act_Exit", "act_IntSearch", "act_TrnSearch"})
     EXPECT_TRUE(act(name)->isEnabled()) << name;
   // The caption names the product alone while this is the only copy.
@@ -170,6 +170,8 @@ TEST_F(MainWindowTest, SublinearTogglesAfterAPresetLoadTakeTheLineOffThePageAndB
         if (qGray(page.pixel(x, y)) < 100) ++n;
     return n;
   };
+  // Tall enough for every verse, whatever room the layout gave the panel.
+  view->resize(view->width(), 600);
   const int withGloss = ink();
   act("sublinear1")->trigger();
   EXPECT_FALSE(act("sublinear1")->isChecked());

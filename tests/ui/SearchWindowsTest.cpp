@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDockWidget>
+#include "ui/layouts/StackPanel.h"
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -202,7 +202,7 @@ TEST_F(SearchWindowsTest, ReferencesFitTheListAndTheMarginAndAnEmptyResultCloses
   }
   typeInterlinear(kStrong, {QStringLiteral("G9999")});
   click(&dialog(), "Bn_Next");
-  QDockWidget* dock = startup_->mainWindow()->panel(MainWindow::Panel::SearchResults);
+  StackPanel* dock = startup_->mainWindow()->panel(MainWindow::Panel::SearchResults);
   ASSERT_TRUE(dock->isVisible());
   QToolButton* clear = child<QToolButton>(&panel(), "Bn_Clear");
   EXPECT_TRUE(clear->isEnabled());
@@ -381,7 +381,11 @@ TEST_F(SearchWindowsTest, KeysAloneMoveThroughTheHitsAndGoToTheVerse) {
   typeInterlinear(kStrong, {QStringLiteral("G2316")});
   click(&dialog(), "Bn_Next");
   ASSERT_TRUE(test::showActive(w));
+  // The panel takes all the room of its place, so that several verses show.
+  QTest::mouseClick(w->panel(MainWindow::Panel::SearchResults)->findChild<QToolButton*>(QStringLiteral("maximize")),
+                    Qt::LeftButton);
   SearchResultsArea* area = panel().area();
+  ASSERT_GT(area->height(), 200);
   const auto shown = [area] { return area->grab().toImage(); };
   panel().showRow(1);
   const QImage fromSecond = shown();
@@ -556,7 +560,7 @@ struct SearchParts {
   void search(int row, const QString& pattern) {
     std::vector<std::vector<QString>> typed(1, std::vector<QString>(4));
     typed[0][std::size_t(row)] = pattern;
-    buildInterlinearQuery(*engine.Query, typed, querySetupOf(texts->interlinear().appliedTable()), false);
+    buildInterlinearQuery(*engine.query, typed, querySetupOf(texts->interlinear().appliedTable()), false);
     engine.wordListStage();
     engine.selectAll();
     engine.verseStage(true);
@@ -567,7 +571,7 @@ TEST(SearchWindowsLifetime, GoingFirstLeavesThePanelInTheDockWorking) {
   SearchParts parts;
   auto main = std::make_unique<MainWindow>();
   auto windows = std::make_unique<SearchWindows>(parts.context(), *main);
-  QDockWidget* dock = main->panel(MainWindow::Panel::SearchResults);
+  StackPanel* dock = main->panel(MainWindow::Panel::SearchResults);
   const QPointer<SearchResultsPanel> panel = windows->panel();
   ASSERT_EQ(dock->widget(), panel.data());
   windows.reset();

@@ -37,7 +37,7 @@ TEST(UiStartupDatabase, LoadsPresetTextAndLogsItsLists) {
   // The shared search engine searches the text the start opened.
   ASSERT_NE(s.search(), nullptr);
   SearchEngine& engine = *s.search();
-  buildInterlinearQuery(*engine.Query, {{QString(), QStringLiteral("word")}}, querySetupOf(db.appliedTable()),
+  buildInterlinearQuery(*engine.query, {{QString(), QStringLiteral("word")}}, querySetupOf(db.appliedTable()),
                         false);
   engine.wordListStage();
   engine.selectAll();

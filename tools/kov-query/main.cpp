@@ -134,7 +134,7 @@ int openInterlinear(Search& s) {
 // The query's cells from the columns (interlinear) or the line (translation). 0 when built.
 int buildQuery(Search& s) {
   const QueryOptions& o = s.options;
-  SearchQuery& q = *s.engine.Query;
+  SearchQuery& q = *s.engine.query;
   if (o.translationSearch()) {
     buildTranslationQuery(q, o.line, std::uint8_t(s.slot));
     if (q.columnCount == 0)
@@ -167,7 +167,7 @@ int buildQuery(Search& s) {
 // A column as the command line gave it: "strong=H430;Gloss=God", or the column's word of --line.
 QString columnText(const Search& s, int column) {
   const QueryOptions& o = s.options;
-  if (o.translationSearch()) return QString::fromLatin1(s.engine.Query->Cells[std::size_t(column)][0].text);
+  if (o.translationSearch()) return QString::fromLatin1(s.engine.query->cells[std::size_t(column)][0].text);
   QStringList patterns;
   for (const LinePattern& p : o.columns.at(std::size_t(column))) patterns << p.line + u'=' + p.pattern;
   return patterns.join(u';');
@@ -181,7 +181,7 @@ int setRange(Search& s) {
   names.load(s.texts.prgDir());  // without books.ini the text's own book names still read
   RangeReferences refs(names, *s.calc, s.what);
   QString error;
-  SearchQuery& q = *s.engine.Query;
+  SearchQuery& q = *s.engine.query;
   if (!o.from.isEmpty()) {
     const std::optional<VerseRef> from = refs.read(o.from, false, &error);
     if (!from) return fail(kBadQuery, QStringLiteral("--from ") + error);
@@ -304,8 +304,8 @@ int writeConcordanceOf(Search& s) {
   const SearchList* list = s.engine.matchLists.list(0);
   if (!list) return fail(kBadQuery, QStringLiteral("the first column has nothing to search for"));
   s.engine.setRange();
-  setup.from = s.engine.Query->rangeFromPos;
-  setup.to = s.engine.Query->rangeToPos;
+  setup.from = s.engine.query->rangeFromPos;
+  setup.to = s.engine.query->rangeToPos;
   Concordance concordance;
   concordance.collect(db, *list, setup);
   ConcordanceLayout layout;

@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -24,6 +23,7 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/widgets/AssistantPanel.h"
 #include "ui/widgets/HelpBrowser.h"
+#include "ui/layouts/StackPanel.h"
 
 namespace kov {
 
@@ -83,9 +83,7 @@ void MainWindow::setInterlinear(InterlinearView* view) {
               case InterlinearView::Popup::Sublinear:
                 sublinearMenu_->popup(at);
                 break;
-              case InterlinearView::Popup::Margin:
-                // Its only item is hidden: nothing to offer.
-                break;
+              case InterlinearView::Popup::Margin:  // its only item is hidden: nothing to offer
               case InterlinearView::Popup::TranslationSource:
               case InterlinearView::Popup::None:
                 break;

@@ -15,7 +15,6 @@
 
 class QAction;
 class QActionGroup;
-class QDockWidget;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -24,6 +23,8 @@ class QToolButton;
 namespace kov {
 
 class AssistantPanel;
+class PanelDocks;
+class StackPanel;
 class PassageBar;
 class ReferencePositions;
 class HelpBrowser;
@@ -51,9 +52,6 @@ class MainWindow : public QMainWindow {
  public:
   // The panels, numbered as the stored layouts number them.
   enum class Panel { Interlinear = 1, ConcordantView = 2, SearchResults = 3, Translations = 4 };
-  // Where a panel can stand, numbered as the stored layouts number them. The client area holds
-  // its panels one above the other; the others are the window's four edges.
-  enum class DockArea { Client = 1, Right = 2, Bottom = 3, Left = 4, Top = 5 };
 
   // The long-lived objects the commands work on; all set before `attach` is called.
   struct Context {
@@ -84,7 +82,9 @@ class MainWindow : public QMainWindow {
   // A menu of the menu bar by its caption as shown ("&View"), or a submenu by its path
   // ("&View/Zoom").
   QMenu* menu(const QString& path) const;
-  QDockWidget* panel(Panel p) const { return panels_.at(std::size_t(p) - 1); }
+  StackPanel* panel(Panel p) const { return panels_.at(std::size_t(p) - 1); }
+  // The five docks the panels stand in.
+  PanelDocks& docks() const { return *docks_; }
 
   // The main window's keys (F-keys, zoom, passage keys) work from the tool windows too, but F1,
   // which each window answers with its own help page. Called once every window has its keys.
@@ -270,8 +270,8 @@ class MainWindow : public QMainWindow {
 
   Context ctx_;
   InterlinearView* view_ = nullptr;
-  std::array<QDockWidget*, 4> panels_{};
-  QSplitter* client_ = nullptr;
+  std::array<StackPanel*, 4> panels_{};
+  PanelDocks* docks_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* resultsLabel_ = nullptr;
   std::map<QString, QMenu*> menus_;

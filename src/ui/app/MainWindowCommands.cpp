@@ -4,7 +4,6 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDir>
-#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -33,6 +32,7 @@
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/widgets/HelpBrowser.h"
+#include "ui/layouts/StackPanel.h"
 
 namespace kov {
 
@@ -136,6 +136,7 @@ void MainWindow::toggleVariant(int index) {
   if (!ctx_.db) return;
   const int count = std::min<int>(int(ctx_.db->variants().size()), int(variantActions_.size()));
   std::vector<bool> checked;
+  checked.reserve(std::size_t(count));
   for (int i = 0; i < count; ++i) checked.push_back(variantActions_[std::size_t(i)]->isChecked());
   keepOneVariant(checked, index);
   LineOptions& o = ctx_.db->appliedOptions();
@@ -220,7 +221,7 @@ bool MainWindow::loadPreset(const QString& name, bool alsoTranslations, QString*
   bool opened = false;
   {
     const QScopedValueRollback<bool> loading(presetLoading_, true);
-    QDockWidget* intPanel = panel(Panel::Interlinear);
+    StackPanel* intPanel = panel(Panel::Interlinear);
     intPanel->setWindowTitle(tr("interlinear loading..."));
     // The text may be half reopened when a table overflows: the window reports it and stays
     // usable, with what the settings now hold.

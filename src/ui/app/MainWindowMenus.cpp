@@ -1,14 +1,12 @@
 // Building the main window's panels, menus, tool buttons and popup menus.
 #include <QAction>
 #include <QActionGroup>
-#include <QDockWidget>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QStyleFactory>
 #include <QToolBar>
@@ -22,6 +20,8 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/widgets/AssistantPanel.h"
 #include "ui/widgets/HelpBrowser.h"
+#include "ui/layouts/PanelDocks.h"
+#include "ui/layouts/StackPanel.h"
 
 namespace kov {
 
@@ -80,44 +80,30 @@ QAction* MainWindow::addOption(QMenu* menu, const DisplayOption& option) {
 }
 
 void MainWindow::buildPanels() {
-  // The client area stacks its panels one above the other; the edges are the window's docks.
-  client_ = new QSplitter(Qt::Vertical, this);
-  client_->setChildrenCollapsible(false);
-  setCentralWidget(client_);
+  // The panels stand one above the other in the middle of the window or along its edges; the
+  // layouts say where.
+  docks_ = new PanelDocks(this);
+  setCentralWidget(docks_);
   const std::array<const char*, 4> titles = {"interlinear", "concordant view", "search results",
                                              "translations"};
   for (std::size_t i = 0; i < panels_.size(); ++i) {
-    auto* d = new QDockWidget(tr(titles[i]), this);
-    d->setObjectName(QStringLiteral("DPanel%1").arg(i + 1));
-    d->setProperty("tag", int(i + 1));
-    d->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    panels_[i] = d;
+    StackPanel* p = docks_->addPanel(int(i) + 1, tr(titles[i]));
+    p->setObjectName(QStringLiteral("DPanel%1").arg(i + 1));
+    panels_[i] = p;
   }
-  // The concordant view alone may float.
-  panel(Panel::ConcordantView)
-      ->setFeatures(QDockWidget::DockWidgetFloatable | QDockWidget::DockWidgetClosable);
-  panel(Panel::Translations)->setMinimumWidth(50);
-  client_->addWidget(panel(Panel::Interlinear));
-  addDockWidget(Qt::RightDockWidgetArea, panel(Panel::Translations));
-  addDockWidget(Qt::BottomDockWidgetArea, panel(Panel::SearchResults));
-  addDockWidget(Qt::BottomDockWidgetArea, panel(Panel::ConcordantView));
+  docks_->place(panel(Panel::Translations), DockArea::Right);
   for (Panel p : {Panel::ConcordantView, Panel::SearchResults, Panel::Translations}) {
     panel(p)->setWidget(new QWidget(panel(p)));
     panel(p)->hide();
   }
   // The results panel's title bar carries the count of results shown.
-  auto* bar = new QWidget(panel(Panel::SearchResults));
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(4, 2, 4, 2);
-  row->addWidget(new QLabel(panel(Panel::SearchResults)->windowTitle(), bar), 1);
-  resultsLabel_ = new QLabel(QStringLiteral(" - "), bar);
+  resultsLabel_ = new QLabel(QStringLiteral(" - "));
   QFont bold(QStringLiteral("Arial"));
   bold.setBold(true);
   resultsLabel_->setFont(bold);
   resultsLabel_->setFixedWidth(50);
   resultsLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  row->addWidget(resultsLabel_);
-  panel(Panel::SearchResults)->setTitleBarWidget(bar);
+  panel(Panel::SearchResults)->addTitleWidget(resultsLabel_);
 
   status_ = new QLabel(this);
   statusBar()->addWidget(status_, 1);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QScopedValueRollback>
@@ -23,6 +22,7 @@
 #include "texts/Translations.h"
 #include "ui/app/MainWindow.h"
 #include "ui/passage/PassageBar.h"
+#include "ui/layouts/StackPanel.h"
 
 namespace kov {
 
@@ -32,7 +32,10 @@ namespace {
 constexpr int kHistoryDelayMs = 3000;
 constexpr int kPeerTimeoutMs = 100;
 
-enum PeerMessage : quint32 { kDottedPassage = 1, kPassage = 2, kCommand = 10 };
+// The messages between copies of the program, by their identifiers.
+constexpr quint32 kDottedPassageMessage = 1;
+constexpr quint32 kPassageMessage = 2;
+constexpr quint32 kCommandMessage = 10;
 
 }  // namespace
 
@@ -71,7 +74,7 @@ VerseRef MainWindow::currentPassage() const {
 
 VerseRef MainWindow::bookmarkPassage() const {
   if (view_ && view_->hasBook()) {
-    const VerseRef r = view_->currentRef();
+    VerseRef r = view_->currentRef();
     if (!r.bookCode.empty()) return r;
   }
   return currentPassage();
@@ -278,7 +281,7 @@ QRect MainWindow::beamerBand() const {
   const int bottom = view_ && view_->isVisible()
                          ? view_->mapToGlobal(QPoint(0, InterlinearView::kHeaderHeight)).y()
                          : mapToGlobal(QPoint(0, centralWidget()->y())).y();
-  return QRect(frame.left(), frame.top(), frame.width(), std::max(0, bottom - frame.top()));
+  return {frame.left(), frame.top(), frame.width(), std::max(0, bottom - frame.top())};
 }
 
 void MainWindow::updatePassageBar() {
@@ -349,7 +352,7 @@ void MainWindow::sendToOtherCopy(const VerseRef& ref) {
   const VerseRef r = refForExport(ref);
   const QByteArray text = QByteArray::fromStdString(r.bookCode) + QByteArray::number(r.chapter) + ':' +
                           QByteArray::number(std::max<int>(r.verse, 1));
-  PeerMessages::send(to, kPassage, text + '\0', kPeerTimeoutMs);
+  PeerMessages::send(to, kPassageMessage, text + '\0', kPeerTimeoutMs);
 }
 
 void MainWindow::receivePeerMessage(quint32 identifier, const QByteArray& data) {
@@ -357,13 +360,13 @@ void MainWindow::receivePeerMessage(quint32 identifier, const QByteArray& data) 
   // The texts end in a zero byte as sent; anything after it is not part of them.
   const QByteArray text = data.left(data.indexOf('\0') < 0 ? data.size() : data.indexOf('\0'));
   switch (identifier) {
-    case kPassage:
-    case kDottedPassage: {
+    case kPassageMessage:
+    case kDottedPassageMessage: {
       const std::string s = text.toStdString();
-      const auto ref = identifier == kPassage ? refFromText(s) : refFromDottedText(s);
+      const auto ref = identifier == kPassageMessage ? refFromText(s) : refFromDottedText(s);
       if (!ref) return;
       goToPassage(*ref, InterlinearView::Refresh::RebuildOnce, true, true);
-      if (identifier == kDottedPassage) {
+      if (identifier == kDottedPassageMessage) {
         if (beamerMode_) bar_->checkShow(QCursor::pos());
         if (isMinimized()) showNormal();
         raise();
@@ -371,7 +374,7 @@ void MainWindow::receivePeerMessage(quint32 identifier, const QByteArray& data) 
       }
       return;
     }
-    case kCommand: {
+    case kCommandMessage: {
       const QString command = QString::fromLatin1(text);
       const qsizetype blank = command.indexOf(QLatin1Char(' '));
       if (blank < 0 || command.left(blank).compare(QStringLiteral("-v"), Qt::CaseInsensitive) != 0) return;

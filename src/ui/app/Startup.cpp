@@ -40,6 +40,7 @@
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
+#include "ui/layouts/LayoutWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
@@ -192,7 +193,7 @@ void Startup::selectSettings() {
   paths.iniSuffix = app.iniSuffix;
   settings_ = std::make_unique<Settings>(paths);
   const StartupSettingsResult r = selectStartupSettings(
-      *settings_, app, desktop(), [this] { return prompts().ask(nullptr, resetQuestionText()); });
+      *settings_, app, desktop(), [] { return prompts().ask(nullptr, resetQuestionText()); });
   // Settings made from the factory ones have no window place of the user's, unless a damaged
   // file's readable keys brought it along.
   firstPlacement_ = (r.factoryTaken || app.resetSettings) && !r.keptReadableKeys;
@@ -483,6 +484,8 @@ void Startup::createWindows() {
     if (n == S::CreateSearchForm) createSearch();
   }
   passageWindows_->readBookmarks();
+  layoutWindows_ = std::make_unique<LayoutWindows>(LayoutWindows::Context{
+      *settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr});
   main_->shareShortcutsWithToolWindows();
 }
 
@@ -496,6 +499,8 @@ void Startup::showMainWindow() {
   } else {
     main_->show();
   }
+  // The panels take their places once the window has its size.
+  if (layoutWindows_) layoutWindows_->applyLayout(settings_->layoutNumber, false);
 }
 
 // The last steps: the program takes input, the start is recorded, and what was repaired is told.

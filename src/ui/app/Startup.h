@@ -24,6 +24,7 @@ class ColumnSets;
 class SearchEngine;
 class SearchWindows;
 class StudyWindows;
+class LayoutWindows;
 class BookmarkList;
 class TranslationCheckMemory;
 class InterlinearWindows;
@@ -96,6 +97,7 @@ class Startup : public QObject {
   SearchEngine* search() const { return search_.get(); }
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
+  LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   BookmarkList* bookmarks() const;
   const QStringList& statusLog() const { return statusLog_; }
 
@@ -162,6 +164,7 @@ class Startup : public QObject {
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
+  std::unique_ptr<LayoutWindows> layoutWindows_;  // arranges the panels the controllers above fill
   bool firstPlacement_ = false;
   QStringList statusLog_;
   QStringList problems_;  // what the start found wrong with the texts

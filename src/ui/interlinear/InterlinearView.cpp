@@ -383,6 +383,8 @@ VerseColumn& InterlinearView::column(int i) const {
   return sets_->column(ColumnSet::InterlinearWindow, i + 1);
 }
 
+int InterlinearView::rowHeight() const { return drw_->lines().rowHeight; }
+
 void InterlinearView::setLayout(ColumnLayout layout) {
   columnLayout_ = ColumnLayout(std::clamp(int(layout), 1, 4));
   for (QAction* a : layoutItems_->actions()) a->setChecked(a->data().toInt() == int(columnLayout_));

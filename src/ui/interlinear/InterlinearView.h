@@ -155,6 +155,10 @@ class InterlinearView : public QWidget {
   bool onTop() const { return columnLayout_ != ColumnLayout::Beside; }
   // The interlinear rows of a block below its translations (0 beside).
   int onTopRows() const { return onTop() ? int(columnLayout_) : 0; }
+  // The height of the first block the on-top page drew: translations and their rows.
+  int onTopBlockHeight() const { return onTopBlockHeight_; }
+  // The height of an interlinear row on the screen.
+  int rowHeight() const;
   void addColumn();
   void removeColumn();
   void updateHeader();
@@ -323,6 +327,7 @@ class InterlinearView : public QWidget {
   CellStyle cellStyle_;
 
   int columnCount_ = 0;
+  int onTopBlockHeight_ = 0;
   ColumnLayout columnLayout_ = ColumnLayout::Beside;
   ColumnSets* sets_ = nullptr;
   VerseColumn& column(int i) const;  // 0-based, of set 1

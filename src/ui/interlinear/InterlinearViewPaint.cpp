@@ -147,6 +147,7 @@ void InterlinearView::paintOnTop(QPainter& p) {
   const int rh = std::max(1, drw_->lines().rowHeight);
   int y = top;
   bool more = true;
+  bool firstBlock = true;
   while (more && y < bottom - 5 && !drw_->endOfPassage()) {
     const std::int32_t blockStart = start_ + drw_->nextRowStart();
     const std::vector<VerseRef> verses = versesOfRows(blockStart, onTopRows(), left, rowsRight);
@@ -154,6 +155,14 @@ void InterlinearView::paintOnTop(QPainter& p) {
     y = drawOnTopColumns(p, y, verses, db_.cellAt(blockStart) < kVerseCode);
     p.fillRect(QRect(0, y, right, std::min(onTopRows() * rh, bottom - y)), toQColor(colors_.background));
     for (int r = 0; r < onTopRows() && more && y < bottom - 5; ++r) more = drawNextRow(p, y, false, nullptr);
+    // The panel fits the first block: it asks for its height again once the block is known. A
+    // block cut at the bottom asks for more room, until it is drawn whole.
+    const int block = y - top + (y >= bottom - 5 ? 2 * rh : 0);
+    if (firstBlock && block != onTopBlockHeight_) {
+      onTopBlockHeight_ = block;
+      QMetaObject::invokeMethod(this, &InterlinearView::fitHeightRequested, Qt::QueuedConnection);
+    }
+    firstBlock = false;
   }
   endRows();
   for (int i = 0; i < columnsDrawn_; ++i) column(i).endWalk();

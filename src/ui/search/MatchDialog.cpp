@@ -180,7 +180,7 @@ void MatchDialog::showCounts(int column) {
   const SearchList* list = engine_.matchLists.list(column);
   QTableWidget* g = grids_[std::size_t(column)];
   if (!list || list->itemCount == 0 || g->columnCount() == 0) return;
-  engine_.Query = &query_;
+  engine_.query = &query_;
   storeRange();
   engine_.setRange();
   engine_.countOccurrences(column);
@@ -202,7 +202,7 @@ void MatchDialog::showCounts(int column) {
 QString MatchDialog::tabCaption(int column) const {
   const SearchList* list = engine_.matchLists.list(column);
   const int items = list ? list->itemCount : 0;
-  const SearchWord& key = query_.Cells[std::size_t(column)][query_.keyRows[std::size_t(column)]];
+  const SearchWord& key = query_.cells[std::size_t(column)][query_.keyRows[std::size_t(column)]];
   const QString pattern =
       query_.interlinear
           ? sublinearText(db_.appliedTable().slot(query_.keyRows[std::size_t(column)]), key.text)
@@ -217,7 +217,7 @@ QString MatchDialog::tabCaption(int column) const {
 
 QString MatchDialog::columnText(int column) const {
   if (column < 0 || column >= kMaxQueryColumns) return {};
-  const auto& cells = query_.Cells[std::size_t(column)];
+  const auto& cells = query_.cells[std::size_t(column)];
   if (!query_.interlinear) return QString::fromLatin1(cells[0].text);
   const SublinearTable& table = db_.appliedTable();
   QStringList patterns;
@@ -291,7 +291,7 @@ bool MatchDialog::phraseWarningsAccepted() {
 bool MatchDialog::runVerseStage(SearchLogic logic, SearchOrigin origin) {
   query_.origin = origin;
   query_.logicMode = logic;
-  engine_.Query = &query_;
+  engine_.query = &query_;
   const std::vector<std::vector<bool>> selected = selection();
   bool everyColumn = !selected.empty();
   for (const auto& rows : selected)

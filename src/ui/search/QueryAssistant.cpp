@@ -1,5 +1,7 @@
 #include "ui/search/QueryAssistant.h"
 
+#include <utility>
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -20,8 +22,8 @@ constexpr int kListWidth = 160;
 constexpr int kRowHeight = 18;
 }  // namespace
 
-QueryAssistant::QueryAssistant(const QString& textFolder, QWidget* parent, const QString& fallbackFolder)
-    : QDialog(parent, Qt::Tool), textFolder_(textFolder), fallbackFolder_(fallbackFolder) {
+QueryAssistant::QueryAssistant(QString textFolder, QWidget* parent, QString fallbackFolder)
+    : QDialog(parent, Qt::Tool), textFolder_(std::move(textFolder)), fallbackFolder_(std::move(fallbackFolder)) {
   setObjectName(QStringLiteral("FrmAssist"));
   setWindowTitle(tr("Assist search query"));
   auto* grid = new QGridLayout;

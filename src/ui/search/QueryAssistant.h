@@ -22,8 +22,8 @@ class QueryAssistant : public QDialog {
   static constexpr int kMaxCode = 50;
 
   // Wizards are looked up in the text's folder, then in `fallbackFolder` (the program's own).
-  explicit QueryAssistant(const QString& textFolder, QWidget* parent = nullptr,
-                          const QString& fallbackFolder = QString());
+  explicit QueryAssistant(QString textFolder, QWidget* parent = nullptr,
+                          QString fallbackFolder = QString());
 
   void setTextFolder(const QString& folder) { textFolder_ = folder; }
   void setFallbackFolder(const QString& folder) { fallbackFolder_ = folder; }

@@ -210,14 +210,17 @@ void SearchResultsPanel::setColumnSlots(std::vector<int> columnSlots) {
   area_->setFirstRow(area_->firstRow());
 }
 
-void SearchResultsPanel::changeColumns(int delta) {
+void SearchResultsPanel::changeColumns(int delta) { setColumnCount(columnCount() + delta); }
+
+void SearchResultsPanel::setColumnCount(int n) {
+  n = std::clamp(n, 0, kMaxColumns);
   std::vector<int> columnSlots = area_->columnSlots;
-  if (delta > 0 && int(columnSlots.size()) < kMaxColumns) {
-    const std::size_t n = columnSlots.size();
-    columnSlots.push_back(n < columnChoices_.size() ? columnChoices_[n] : 0);
-  } else if (delta < 0 && !columnSlots.empty()) {
-    columnSlots.pop_back();
+  if (int(columnSlots.size()) == n) return;
+  while (int(columnSlots.size()) < n) {
+    const std::size_t k = columnSlots.size();
+    columnSlots.push_back(k < columnChoices_.size() ? columnChoices_[k] : 0);
   }
+  columnSlots.resize(std::size_t(n));
   setColumnSlots(std::move(columnSlots));
 }
 

@@ -38,6 +38,9 @@ class SearchResultsPanel : public QWidget {
   void setColumnSlots(std::vector<int> columnSlots);
   // The translation slot each column shows when "+" adds it (0: none), first column first.
   void setColumnChoices(std::vector<int> slotsInOrder) { columnChoices_ = std::move(slotsInOrder); }
+  int columnCount() const { return int(area_->columnSlots.size()); }
+  // As many columns as a layout asks for (0..10): columns added show the next choices.
+  void setColumnCount(int n);
   void setAllRenderings(bool on);
   void setBusy(bool busy);
   void setZoom(double zoom);

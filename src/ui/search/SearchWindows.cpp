@@ -1,7 +1,6 @@
 #include "ui/search/SearchWindows.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -24,6 +23,7 @@
 #include "ui/search/QueryAssistant.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchResultsPanel.h"
+#include "ui/layouts/StackPanel.h"
 
 namespace kov {
 
@@ -55,7 +55,7 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   dialog_ = new SearchDialog(&main);
   match_ = new MatchDialog(ctx_.engine, db, translations, ctx_.texts.references(), &main);
   // The dock owns the panel: it goes with the main window.
-  QDockWidget* dock = main.panel(MainWindow::Panel::SearchResults);
+  StackPanel* dock = main.panel(MainWindow::Panel::SearchResults);
   panel_ =
       new SearchResultsPanel(SearchResultsArea::Sources{db, ctx_.render, ctx_.layout, ctx_.texts.references(),
                                                         translations, ctx_.engine},
@@ -67,7 +67,7 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   look.margin = ctx_.settings.color(ColorRole::SearchResultsMargin);
   look.translationFont = {ctx_.settings.fonts.tran[0].name, ctx_.settings.fonts.tran[0].height};
   look.noteFont = {ctx_.settings.fonts.note[0].name, ctx_.settings.fonts.note[0].height};
-  look.columnShare = ctx_.settings.divisionRatios[0][0];
+  look.columnShare = ctx_.settings.divisionRatios[0][1];
   panel_->area()->setCellStyle(cellStyleFromSettings(ctx_.settings));
 
   showSublinears();
@@ -233,7 +233,7 @@ bool SearchWindows::prepareQuery(bool advanced) {
   q.keySource = q.translationSlot;
   q.caseSens = dialog_->caseSensitive() ? 1 : 0;
   q.logicMode = SearchLogic(dialog_->logicMode());
-  engine.Query = &q;
+  engine.query = &q;
   match_->setInterlinearQuery(interlinear);
   match_->clearMatches();
   if (advanced) {
@@ -274,7 +274,7 @@ void SearchWindows::openConcordance() {
 }
 
 void SearchWindows::showResultsOf(SearchQuery& query) {
-  ctx_.engine.Query = &query;
+  ctx_.engine.query = &query;
   if (!guarded([this] { ctx_.engine.verseStage(true); })) return;
   showResults(true);
 }
@@ -282,7 +282,7 @@ void SearchWindows::showResultsOf(SearchQuery& query) {
 void SearchWindows::showResults(bool newList) {
   if (newList) lists_.keep(ctx_.engine);
   setResultListPosition(lists_.current(), lists_.count());
-  const SearchQuery& q = *ctx_.engine.Query;
+  const SearchQuery& q = *ctx_.engine.query;
   const int slot = ctx_.engine.lastSlot;
   panel_->setBusy(true);
   const auto idle = qScopeGuard([this] { panel_->setBusy(false); });
@@ -306,7 +306,7 @@ void SearchWindows::rerunWithAllRenderings(bool on) {
   q.allRenderings = on ? 1 : 0;
   for (int c = 0; c < engine.runLists.listCount; ++c)
     if (SearchList* list = engine.runLists.list(c)) list->allRenderings = q.allRenderings;
-  engine.Query = &q;
+  engine.query = &q;
   panel_->setBusy(true);
   const auto idle = qScopeGuard([this] { panel_->setBusy(false); });
   engine.verseStage(true);
@@ -364,6 +364,7 @@ void SearchWindows::showSublinears() {
   dialog_->setSublinears(table, viewZoom());
   pointAssistantAtText();
   std::vector<bool> served;
+  served.reserve(table.slotCount);
   for (int row = 0; row < table.slotCount; ++row)
     served.push_back(assistant_->available(table.slot(row).fileName));
   dialog_->setAssistRows(std::move(served));

@@ -1,7 +1,6 @@
 #include "ui/study/StudyWindows.h"
 
 #include <QActionGroup>
-#include <QDockWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
@@ -28,12 +27,13 @@
 #include "ui/study/FindReplaceDialog.h"
 #include "ui/study/StrongNoteWindow.h"
 #include "ui/widgets/LineFont.h"
+#include "ui/layouts/StackPanel.h"
 
 namespace kov {
 
 StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindows& search)
     : ctx_(context), main_(&main), search_(&search) {
-  QDockWidget* dock = main.panel(MainWindow::Panel::ConcordantView);
+  StackPanel* dock = main.panel(MainWindow::Panel::ConcordantView);
   view_ = new ConcordantView(dock);
   dock->setWidget(view_);
   columns_ = defaultColumns();
@@ -286,14 +286,14 @@ class BorrowedEngine {
   explicit BorrowedEngine(SearchEngine& engine)
       : engine_(engine),
         lists_(std::move(engine.matchLists)),
-        query_(engine.Query),
+        query_(engine.query),
         count_(engine.matchCount) {
     engine.matchLists = WordListResults{};
     engine.matchLists.ensure(0, true);
   }
   ~BorrowedEngine() {
     engine_.matchLists = std::move(lists_);
-    engine_.Query = query_;
+    engine_.query = query_;
     engine_.matchCount = count_;
   }
   BorrowedEngine(const BorrowedEngine&) = delete;
@@ -316,7 +316,7 @@ const SearchList* StudyWindows::runLineQuery(int slot, const QString& text) {
   const bool ran = guarded([&] {
     buildInterlinearQuery(strongQuery_, typed, querySetupOf(db.appliedTable()), false);
     strongQuery_.caseSens = 0;
-    ctx_.engine.Query = &strongQuery_;
+    ctx_.engine.query = &strongQuery_;
     ctx_.engine.wordListStage();
   });
   return ran ? ctx_.engine.matchLists.list(0) : nullptr;
@@ -485,9 +485,9 @@ void StudyWindows::setColumns(std::vector<int> lineSlots) {
 
 void StudyWindows::collectFromQuery() {
   const SearchList* list = ctx_.engine.matchLists.list(0);
-  if (!list || !ctx_.engine.Query || !ctx_.engine.Query->interlinear) return;
+  if (!list || !ctx_.engine.query || !ctx_.engine.query->interlinear) return;
   queryList_ = *list;
-  queryRange_ = *ctx_.engine.Query;
+  queryRange_ = *ctx_.engine.query;
   source_ = Source::Query;
   collect();
 }
@@ -507,10 +507,10 @@ void StudyWindows::collect() {
   setup.allRenderings = o.allRenderings;
   setup.onlyNonEdited = o.onlyNonEdited;
   if (o.useSearchRange && source_ == Source::Query) {
-    SearchQuery* running = ctx_.engine.Query;
-    ctx_.engine.Query = &queryRange_;
+    SearchQuery* running = ctx_.engine.query;
+    ctx_.engine.query = &queryRange_;
     ctx_.engine.setRange();
-    ctx_.engine.Query = running;
+    ctx_.engine.query = running;
     setup.from = queryRange_.rangeFromPos;
     setup.to = queryRange_.rangeToPos;
   }
@@ -543,7 +543,7 @@ void StudyWindows::showTable() {
 
 void StudyWindows::showPanel() {
   if (!main_) return;
-  QDockWidget* dock = main_->panel(MainWindow::Panel::ConcordantView);
+  StackPanel* dock = main_->panel(MainWindow::Panel::ConcordantView);
   dock->show();
   dock->raise();
 }
