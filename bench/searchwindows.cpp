@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include "ui/layouts/StackPanel.h"
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -16,6 +15,7 @@
 #include "core/IniFile.h"
 #include "search/SearchEngine.h"
 #include "ui/app/MainWindow.h"
+#include "ui/layouts/StackPanel.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/search/SearchWindows.h"

@@ -47,6 +47,12 @@ LayoutRecord factoryLayout(int n, LayoutRecord r) {
       trn.visible = false;
       break;
   }
+  if (n != 1) {
+    // The open panels of the middle first, its bars below them: a bar between the interlinear
+    // panel and the next open one would keep the interlinear panel from taking its height.
+    const int pos[4] = {0, cv.minimized ? 600 : 300, sr.minimized ? 700 : 300, cv.minimized ? 300 : 700};
+    for (int p = 0; p < 4; ++p) r.panels[p].dockPos = pos[p];
+  }
   return r;
 }
 

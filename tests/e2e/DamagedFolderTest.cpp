@@ -57,11 +57,16 @@ void damage(const QString& path, Damage d) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite)) << path.toStdString();
   QByteArray bytes = f.readAll();
-  if (d == Damage::Half) bytes.truncate(bytes.size() / 2);
+  // The middle of a settings file is taken at the next value, so that the damage hits a value
+  // whatever the keys around the middle happen to be.
+  qsizetype middle = bytes.size() / 2;
+  if (path.endsWith(QStringLiteral(".ini")))
+    if (const qsizetype eq = bytes.indexOf('=', middle); eq >= 0) middle = eq + 1;
+  if (d == Damage::Half) bytes.truncate(middle);
   if (d == Damage::Empty) bytes.clear();
   // Four bytes from the middle inverted: every bit of them wrong.
   if (d == Damage::Flipped)
-    for (qsizetype i = bytes.size() / 2; i < std::min(bytes.size(), bytes.size() / 2 + 4); ++i)
+    for (qsizetype i = middle; i < std::min(bytes.size(), middle + 4); ++i)
       bytes[i] = char(~bytes[i]);
   if (d == Damage::HeaderMangled) bytes.replace(bytes.indexOf('['), 2, "[\x01");
   if (d == Damage::Scrambled) randomize(bytes, std::max<qsizetype>(0, bytes.size() / 2 - 32), 64);
@@ -218,7 +223,7 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
       {"gloss.wlx", D::Flipped, selection + "\ngloss.wlx: chunk 5100 at offset 12 has a negative count", 1},
       {"gloss.wlx", D::Folder, selection + "\ngloss.wlx: is a directory", 1},
       {"gloss.wlx", D::Fifo, selection + "\ngloss.wlx: is not a regular file", 1},
-      // The settings: the preset names stand in the first half, the middle is a window's place.
+      // The settings: the preset names stand in the first half, the damage hits a value.
       {"KOV.ini", D::Half, replacedSettings, 0},  // a value cut short
       {"KOV.ini", D::Empty, "", 0},
       {"KOV.ini", D::Flipped, replacedSettings, 0},

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDir>
-#include "ui/layouts/StackPanel.h"
 #include <QFile>
 #include <QImageReader>
 #include <QMenu>
@@ -28,6 +27,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "ui/layouts/StackPanel.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/widgets/AssistantPanel.h"

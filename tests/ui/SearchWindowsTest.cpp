@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include "ui/layouts/StackPanel.h"
 #include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -48,6 +47,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "ui/layouts/StackPanel.h"
 #include "ui/search/MatchDialog.h"
 #include "ui/search/QueryAssistant.h"
 #include "ui/search/SearchDialog.h"
