@@ -65,8 +65,15 @@ class LayoutWindows::ScreenLock {
 LayoutWindows::LayoutWindows(const Context& context) : ctx_(context) {
   for (StackPanel* p : ctx_.main.docks().panels()) wirePanel(p);
   wireCommands();
+  fitLater_.setSingleShot(true);
+  fitLater_.setInterval(0);
+  connect(&fitLater_, &QTimer::timeout, this, &LayoutWindows::fitInterlinearPanel);
+  // New fonts, a zoom or another preset change the rows' height.
+  connect(&ctx_.main, &MainWindow::optionsChanged, &fitLater_, qOverload<>(&QTimer::start));
+  connect(&ctx_.main, &MainWindow::presetApplied, &fitLater_, qOverload<>(&QTimer::start));
+  ctx_.main.installEventFilter(this);
   if (ctx_.interlinear) {
-    connect(ctx_.interlinear, &InterlinearView::fitHeightRequested, this, &LayoutWindows::fitInterlinearPanel);
+    connect(ctx_.interlinear, &InterlinearView::fitHeightRequested, &fitLater_, qOverload<>(&QTimer::start));
     // Space over a passage with no interlinear text brings the layout back.
     connect(ctx_.interlinear, &InterlinearView::layoutReapplyRequested, this,
             [this] { applyLayout(ctx_.settings.layoutNumber, true); });
@@ -254,6 +261,11 @@ int LayoutWindows::interlinearPanelHeight() const {
 void LayoutWindows::fitInterlinearPanel() {
   if (arranging_) return;
   arrangePanels(MainWindow::Panel::Interlinear, StackOperation::SetHeight, interlinearPanelHeight(), true);
+}
+
+bool LayoutWindows::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == &ctx_.main && e->type() == QEvent::Resize) fitLater_.start();
+  return QObject::eventFilter(watched, e);
 }
 
 void LayoutWindows::minimizeClicked(StackPanel* p) {

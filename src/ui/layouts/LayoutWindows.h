@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QTimer>
 
 #include "core/PanelStack.h"
 #include "ui/app/MainWindow.h"
@@ -39,6 +40,10 @@ class LayoutWindows : public QObject {
   // The interlinear panel takes its height again (after its window changed its rows).
   void fitInterlinearPanel();
 
+ protected:
+  // The main window's resizes: the interlinear panel fits again.
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   class ScreenLock;
   void wireCommands();
@@ -51,6 +56,7 @@ class LayoutWindows : public QObject {
 
   Context ctx_;
   bool arranging_ = false;  // the views' own requests to fit wait for the end
+  QTimer fitLater_;         // many requests in one turn of the event loop fit once
 };
 
 }  // namespace kov
