@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -59,6 +60,17 @@ class LayoutsTest : public ::testing::Test {
     QTest::mouseClick(b, Qt::LeftButton);
   }
   StackPanel& panel(Panel p) { return *w_->panel(p); }
+  // An item of View > Panels > panel, as the menu shows it.
+  QAction* panelItem(Panel p, const QString& item) {
+    auto* panels = w_->menu(QStringLiteral("&View"))->findChild<QMenu*>(QStringLiteral("PanelsMenu"));
+    for (QAction* a : panels->actions()) {
+      if (!a->menu() || a->text() != panel(p).windowTitle()) continue;
+      emit a->menu()->aboutToShow();
+      for (QAction* i : a->menu()->actions())
+        if (i->text() == item) return i;
+    }
+    return nullptr;
+  }
   DockArea dockOf(Panel p) { return w_->docks().dockOf(w_->panel(p)); }
   bool shown(Panel p) { return w_->panel(p)->isVisibleTo(w_); }
   Settings& settings() { return *program_->startup->settings(); }
@@ -143,6 +155,22 @@ TEST_F(LayoutsTest, MinimiseAndMaximiseByMouseAndRestoreThePlaces) {
   EXPECT_EQ(panel(Panel::Interlinear).height(), interlinear);
   EXPECT_EQ(panel(Panel::ConcordantView).height(), cv);
   EXPECT_EQ(panel(Panel::SearchResults).height(), sr);
+
+  // The same from the View menu, and a panel shown and hidden there.
+  QAction* minimize = panelItem(Panel::SearchResults, QStringLiteral("Minimized"));
+  ASSERT_NE(minimize, nullptr);
+  EXPECT_FALSE(minimize->isChecked());
+  minimize->trigger();
+  EXPECT_EQ(panel(Panel::SearchResults).height(), kTitleBarHeight);
+  EXPECT_TRUE(panelItem(Panel::SearchResults, QStringLiteral("Minimized"))->isChecked());
+  panelItem(Panel::SearchResults, QStringLiteral("Minimized"))->trigger();
+  EXPECT_EQ(panel(Panel::SearchResults).height(), sr);
+  panelItem(Panel::ConcordantView, QStringLiteral("Shown"))->trigger();
+  EXPECT_FALSE(shown(Panel::ConcordantView));
+  EXPECT_EQ(panel(Panel::Interlinear).height() + panel(Panel::SearchResults).height(),
+            docks.dockHeight(DockArea::Client));
+  panelItem(Panel::ConcordantView, QStringLiteral("Shown"))->trigger();
+  EXPECT_TRUE(shown(Panel::ConcordantView));
 
   // The last open panel of a place stays open.
   clickTitleButton(Panel::ConcordantView, "minimize");

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMenu>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -65,6 +66,7 @@ class LayoutWindows::ScreenLock {
 LayoutWindows::LayoutWindows(const Context& context) : ctx_(context) {
   for (StackPanel* p : ctx_.main.docks().panels()) wirePanel(p);
   wireCommands();
+  buildPanelMenu();
   fitLater_.setSingleShot(true);
   fitLater_.setInterval(0);
   connect(&fitLater_, &QTimer::timeout, this, &LayoutWindows::fitInterlinearPanel);
@@ -109,6 +111,42 @@ void LayoutWindows::wirePanel(StackPanel* p) {
   connect(p, &StackPanel::minimizeClicked, this, [this, p] { minimizeClicked(p); });
   connect(p, &StackPanel::maximizeClicked, this, [this, p] { maximizeClicked(p); });
   connect(p, &StackPanel::moveRequested, this, [this, p](int dockTag) { movePanel(p, dockTag); });
+}
+
+void LayoutWindows::buildPanelMenu() {
+  QMenu* view = ctx_.main.menu(QStringLiteral("&View"));
+  if (!view) return;
+  QMenu* panels = view->addMenu(tr("Panels"));
+  panels->setObjectName(QStringLiteral("PanelsMenu"));
+  for (StackPanel* p : ctx_.main.docks().panels()) {
+    QMenu* m = panels->addMenu(p->windowTitle());
+    QAction* shown = m->addAction(tr("Shown"));
+    QAction* minimized = m->addAction(tr("Minimized"));
+    QAction* maximized = m->addAction(tr("Maximized"));
+    for (QAction* a : {shown, minimized, maximized}) a->setCheckable(true);
+    connect(m, &QMenu::aboutToShow, this, [p, shown, minimized, maximized] {
+      shown->setChecked(!p->isHidden());
+      minimized->setChecked(p->minimized());
+      maximized->setChecked(p->maximized());
+      minimized->setEnabled(!p->isHidden() && !p->maximized());
+      maximized->setEnabled(!p->isHidden());
+    });
+    connect(shown, &QAction::triggered, this, [this, p](bool on) { showPanel(p, on); });
+    connect(minimized, &QAction::triggered, this, [this, p] { minimizeClicked(p); });
+    connect(maximized, &QAction::triggered, this, [this, p] { maximizeClicked(p); });
+  }
+}
+
+void LayoutWindows::showPanel(StackPanel* p, bool show) {
+  PanelDocks& docks = ctx_.main.docks();
+  const DockArea d = docks.dockOf(p);
+  {
+    const ScreenLock lock(ctx_.main, true);
+    p->setVisible(show);
+    settleGeometry();
+    docks.restack(d);
+  }
+  refreshViews();
 }
 
 void LayoutWindows::showLayoutChecked(int n) {
@@ -296,11 +334,7 @@ void LayoutWindows::movePanel(StackPanel* p, int dockTag) {
     if ((to == DockArea::Left || to == DockArea::Right) && docks.dockExtent(to) < 50)
       docks.setDockExtent(to, 250);
     settleGeometry();
-    for (DockArea d : {from, to}) {
-      const std::vector<StackEntry> entries = docks.stackOf(d);
-      if (!entries.empty())
-        docks.applyStack(d, arrangeStack(entries, docks.dockHeight(d), entries.front().tag, StackOperation::Restack));
-    }
+    for (DockArea d : {from, to}) docks.restack(d);
   }
   refreshViews();
 }

@@ -48,6 +48,9 @@ class LayoutWindows : public QObject {
   class ScreenLock;
   void wireCommands();
   void wirePanel(StackPanel* p);
+  // View > Panels: each panel shown or not, minimised, maximised.
+  void buildPanelMenu();
+  void showPanel(StackPanel* p, bool show);
   void showLayoutChecked(int n);
   void minimizeClicked(StackPanel* p);
   void maximizeClicked(StackPanel* p);

@@ -150,6 +150,12 @@ void PanelDocks::applyStack(DockArea dock, const StackResult& arrangement) {
   s->setSizes(sizes);
 }
 
+void PanelDocks::restack(DockArea dock) {
+  const std::vector<StackEntry> entries = stackOf(dock);
+  if (!entries.empty())
+    applyStack(dock, arrangeStack(entries, dockHeight(dock), entries.front().tag, StackOperation::Restack));
+}
+
 int PanelDocks::dockExtent(DockArea dock) const {
   if (dock == DockArea::Client) return 0;
   const EdgeSlot slot = edgeSlot(dock);

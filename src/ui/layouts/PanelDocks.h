@@ -41,6 +41,8 @@ class PanelDocks : public QWidget {
   std::vector<StackEntry> stackOf(DockArea dock) const;
   // Gives the panels of a dock the heights and states of an arrangement.
   void applyStack(DockArea dock, const StackResult& arrangement);
+  // Stacks the panels of a dock again as they stand (after one was shown, hidden or moved).
+  void restack(DockArea dock);
   // The width of the left or right dock, the height of the top or bottom one.
   int dockExtent(DockArea dock) const;
   void setDockExtent(DockArea dock, int pixels);
