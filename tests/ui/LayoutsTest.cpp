@@ -211,5 +211,23 @@ TEST_F(LayoutsTest, AStoredLayoutSurvivesARestartAndResetGivesTheFactoryOneBack)
   EXPECT_EQ(w_->docks().dockExtent(DockArea::Right), 250);
 }
 
+// Over a passage the text lacks, Space brings back the layout as stored: a panel minimised since
+// is open again.
+TEST_F(LayoutsTest, SpaceOverAPassageWithoutInterlinearReappliesTheLayout) {
+  click("sbtn_CV");
+  clickTitleButton(Panel::ConcordantView, "minimize");
+  ASSERT_TRUE(panel(Panel::ConcordantView).minimized());
+  InterlinearView* view = program_->startup->interlinear();
+  VerseRef missing;
+  missing.bookCode = "GEN";
+  missing.chapter = 1;
+  missing.verse = 1;
+  ASSERT_FALSE(view->showPlace(missing));
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_FALSE(panel(Panel::ConcordantView).minimized());
+  EXPECT_GT(panel(Panel::ConcordantView).height(), kTitleBarHeight);
+  EXPECT_TRUE(panel(Panel::SearchResults).minimized());
+}
+
 }  // namespace
 }  // namespace kov
