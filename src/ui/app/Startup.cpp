@@ -44,6 +44,7 @@
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
+#include "ui/translations/MemoWindows.h"
 #include "ui/widgets/AssistantPanel.h"
 
 namespace kov {
@@ -484,6 +485,8 @@ void Startup::createWindows() {
     if (n == S::CreateSearchForm) createSearch();
   }
   passageWindows_->readBookmarks();
+  memoWindows_ = std::make_unique<MemoWindows>(
+      MemoWindows::Context{*settings_, texts_->translations(), *main_, interlinear()});
   layoutWindows_ = std::make_unique<LayoutWindows>(LayoutWindows::Context{
       *settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr});
   main_->shareShortcutsWithToolWindows();

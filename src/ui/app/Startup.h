@@ -25,6 +25,7 @@ class SearchEngine;
 class SearchWindows;
 class StudyWindows;
 class LayoutWindows;
+class MemoWindows;
 class BookmarkList;
 class TranslationCheckMemory;
 class InterlinearWindows;
@@ -98,6 +99,7 @@ class Startup : public QObject {
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
+  MemoWindows* memoWindows() const { return memoWindows_.get(); }
   BookmarkList* bookmarks() const;
   const QStringList& statusLog() const { return statusLog_; }
 
@@ -164,6 +166,7 @@ class Startup : public QObject {
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
+  std::unique_ptr<MemoWindows> memoWindows_;
   std::unique_ptr<LayoutWindows> layoutWindows_;  // arranges the panels the controllers above fill
   bool firstPlacement_ = false;
   QStringList statusLog_;

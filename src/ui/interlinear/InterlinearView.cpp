@@ -488,7 +488,10 @@ void InterlinearView::mouseReleaseEvent(QMouseEvent*) { dragging_ = false; }
 void InterlinearView::mouseDoubleClickEvent(QMouseEvent* e) {
   const int column = columnAt(e->position().toPoint());
   if (column < 1) return;
-  emit memoRequested(column, this->column(column - 1).cells()[std::size_t(shared_.columnCell)].ref);
+  // Only a verse cell opens anything.
+  const VerseColumn& c = this->column(column - 1);
+  if (shared_.columnCell < 1 || shared_.columnCell > c.cellCount()) return;
+  emit memoRequested(column, c.cells()[std::size_t(shared_.columnCell)].ref);
 }
 
 void InterlinearView::leaveEvent(QEvent*) {

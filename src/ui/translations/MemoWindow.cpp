@@ -1,0 +1,174 @@
+#include "ui/translations/MemoWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolBar>
+
+namespace kov {
+
+namespace {
+
+QTextCharFormat formatOf(const NoteRun& r) {
+  QTextCharFormat f;
+  f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+  f.setFontItalic(r.italic);
+  f.setFontUnderline(r.underline);
+  f.setVerticalAlignment(r.superscript ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
+  return f;
+}
+
+NoteRun runOf(const QString& text, const QTextCharFormat& f) {
+  NoteRun r;
+  r.text = text;
+  r.bold = f.fontWeight() >= QFont::Bold;
+  r.italic = f.fontItalic();
+  r.underline = f.fontUnderline();
+  r.superscript = f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
+  return r;
+}
+
+}  // namespace
+
+MemoWindow::MemoWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
+  setObjectName(QStringLiteral("frmRichEdit"));
+  setWindowTitle(tr("Memo"));
+  editor_ = new QTextEdit(this);
+  editor_->setAcceptRichText(false);
+  setCentralWidget(editor_);
+
+  QToolBar* bar = addToolBar(tr("Memo Toolbar"));
+  bar->setObjectName(QStringLiteral("MemoToolbar"));
+  bar->setMovable(false);
+  QMenu* menu = menuBar()->addMenu(tr("&Memo"));
+
+  const auto copy = [this] {
+    QTextCursor c = editor_->textCursor();
+    // Nothing selected: the whole memo.
+    if (!c.hasSelection()) c.select(QTextCursor::Document);
+    auto* data = new QMimeData;
+    const QTextDocumentFragment piece = c.selection();
+    data->setText(piece.toPlainText());
+    data->setHtml(piece.toHtml());
+    QApplication::clipboard()->setMimeData(data);
+  };
+  connect(bar->addAction(tr("SelectionTo&Clipboard")), &QAction::triggered, this, copy);
+  connect(bar->addAction(tr("Clear")), &QAction::triggered, editor_, &QTextEdit::clear);
+  save_ = bar->addAction(tr("Save"));
+  save_->setObjectName(QStringLiteral("MemoSave"));
+  connect(menu->addAction(tr("SelectionTo&Clipboard")), &QAction::triggered, this, copy);
+  connect(menu->addAction(tr("Clea&r")), &QAction::triggered, editor_, &QTextEdit::clear);
+  saveMenuItem_ = menu->addAction(tr("&Save"));
+  for (QAction* a : {save_, saveMenuItem_})
+    connect(a, &QAction::triggered, this, [this] {
+      hide();
+      emit saveRequested(runsToNoteText(runs()));
+    });
+
+  bar->addSeparator();
+  const auto toggle = [&](const QString& caption, const QString& name, auto apply) {
+    QAction* a = bar->addAction(caption);
+    a->setObjectName(name);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, apply](bool on) {
+      QTextCharFormat f;
+      apply(f, on);
+      editor_->mergeCurrentCharFormat(f);
+    });
+    return a;
+  };
+  bold_ = toggle(tr("B"), QStringLiteral("MemoBold"),
+                 [](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+  italic_ = toggle(tr("I"), QStringLiteral("MemoItalic"), [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
+  underline_ =
+      toggle(tr("U"), QStringLiteral("MemoUnderline"), [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
+  superscript_ = toggle(tr("x\u00B2"), QStringLiteral("MemoSuperscript"), [](QTextCharFormat& f, bool on) {
+    f.setVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
+  });
+  QFont boldFace = bold_->font();
+  boldFace.setBold(true);
+  bold_->setFont(boldFace);
+  QFont italicFace = italic_->font();
+  italicFace.setItalic(true);
+  italic_->setFont(italicFace);
+  connect(editor_, &QTextEdit::currentCharFormatChanged, this, &MemoWindow::showStyleOfSelection);
+  resize(500, 300);
+}
+
+void MemoWindow::editNote(const QString& caption, const std::vector<NoteRun>& runs, const QFont& font) {
+  editing_ = true;
+  load(caption, runs, font);
+}
+
+void MemoWindow::showForCopy(const QString& caption, const std::vector<NoteRun>& runs, const QFont& font) {
+  editing_ = false;
+  load(caption, runs, font);
+}
+
+void MemoWindow::load(const QString& caption, const std::vector<NoteRun>& runs, const QFont& font) {
+  save_->setVisible(editing_);
+  saveMenuItem_->setVisible(editing_);
+  setWindowTitle(caption);
+  editor_->clear();
+  editor_->document()->setDefaultFont(font);
+  editor_->setFont(font);
+  QTextCursor c(editor_->document());
+  for (const NoteRun& r : runs) {
+    const QTextCharFormat f = formatOf(r);
+    // Line breaks become paragraphs, so that the runs read back as they came.
+    const QStringList lines = r.text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      if (i > 0) c.insertBlock();
+      c.insertText(lines[i], f);
+    }
+  }
+  editor_->moveCursor(QTextCursor::Start);
+  editor_->document()->setModified(false);
+  show();
+  raise();
+  activateWindow();
+}
+
+std::vector<NoteRun> MemoWindow::runs() const {
+  std::vector<NoteRun> out;
+  const auto add = [&out](NoteRun r) {
+    if (!out.empty()) {
+      NoteRun& last = out.back();
+      if (last.bold == r.bold && last.italic == r.italic && last.underline == r.underline &&
+          last.superscript == r.superscript) {
+        last.text += r.text;
+        return;
+      }
+    }
+    out.push_back(std::move(r));
+  };
+  for (QTextBlock b = editor_->document()->begin(); b.isValid(); b = b.next()) {
+    if (b != editor_->document()->begin()) {
+      // The break takes the style of what stands before it.
+      add(out.empty() ? NoteRun{QStringLiteral("\n")} : NoteRun{QStringLiteral("\n"), out.back().bold,
+                                                                  out.back().italic, out.back().superscript,
+                                                                  out.back().underline});
+    }
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (frag.isValid()) add(runOf(frag.text(), frag.charFormat()));
+    }
+  }
+  return out;
+}
+
+void MemoWindow::showStyleOfSelection() {
+  const QTextCharFormat f = editor_->currentCharFormat();
+  bold_->setChecked(f.fontWeight() >= QFont::Bold);
+  italic_->setChecked(f.fontItalic());
+  underline_->setChecked(f.fontUnderline());
+  superscript_->setChecked(f.verticalAlignment() == QTextCharFormat::AlignSuperScript);
+}
+
+}  // namespace kov
