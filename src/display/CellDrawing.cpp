@@ -363,7 +363,8 @@ void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, i
     for (int i = 0; i < n && !full; ++i) {
       VerseColumnSource* col = columns[i];
       if (!col) continue;
-      if (col->kind() == ColumnKind::ChapterNotes && col->verseKey() < firstVerse)
+      // A note column behind the row catches up with it: the notes it passed belong above.
+      if (showsNotes(col->kind()) && col->verseKey() < firstVerse)
         col->moveToVerse(firstVerse);
       const std::int32_t key = col->verseKey();
       if (key > lastVerse || key < previous[std::size_t(i)]) continue;
