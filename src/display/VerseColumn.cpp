@@ -19,12 +19,6 @@
 
 namespace kov {
 
-namespace {
-bool sameVerse(const VerseRef& a, const VerseRef& b) {
-  return a.verse == b.verse && a.chapter == b.chapter && a.bookCode == b.bookCode;
-}
-}  // namespace
-
 VerseColumn::VerseColumn(int column, VerseTextLayout& layout, TextRenderer& render)
     : column_(column), layout_(layout), render_(render), cells_(kMaxCells + 1) {}
 

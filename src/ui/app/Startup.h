@@ -28,6 +28,7 @@ class BookmarkList;
 class TranslationCheckMemory;
 class InterlinearWindows;
 class PassageWindows;
+class TranslationsWindows;
 struct SublinearSlot;
 struct InterlinearOpening;
 
@@ -95,6 +96,7 @@ class Startup : public QObject {
   ColumnSets* columnSets() const { return columnSets_.get(); }
   SearchEngine* search() const { return search_.get(); }
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
+  TranslationsWindows* translationsWindows() const { return translationsWindows_.get(); }
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
   BookmarkList* bookmarks() const;
   const QStringList& statusLog() const { return statusLog_; }
@@ -162,6 +164,7 @@ class Startup : public QObject {
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
+  std::unique_ptr<TranslationsWindows> translationsWindows_;
   bool firstPlacement_ = false;
   QStringList statusLog_;
   QStringList problems_;  // what the start found wrong with the texts
