@@ -196,16 +196,18 @@ void VerseColumn::seekNote() {
   }
 }
 
+void VerseColumn::drawSkipMark(int y) {
+  if (!canvas || !showsNotes(kind)) return;
+  const StoredColor mark = skipLines > 0 ? StoredColor(255) : background;
+  const int x = textRight + 1;
+  const QPolygon tri({QPoint(x, y), QPoint(x + 5, y), QPoint(x + 5, y - 5)});
+  canvas->setPen(Qt::NoPen);
+  canvas->setBrush(toQColor(mark));
+  canvas->drawPolygon(tri);
+}
+
 void VerseColumn::drawContinueMark() {
-  if (!canvas) return;
-  if (showsNotes(kind)) {
-    const StoredColor mark = skipLines > 0 ? StoredColor(255) : background;
-    const int x = textRight + 1;
-    const QPolygon tri({QPoint(x, runningY), QPoint(x + 5, runningY), QPoint(x + 5, runningY - 5)});
-    canvas->setPen(Qt::NoPen);
-    canvas->setBrush(toQColor(mark));
-    canvas->drawPolygon(tri);
-  }
+  drawSkipMark(runningY);
   fillRest();
 }
 

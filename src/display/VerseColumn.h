@@ -77,6 +77,8 @@ class VerseColumn {
   void fillRest();
   void seekNote();
   void drawContinueMark();
+  // The small triangle beside a note's end at y: red while its leading lines are skipped.
+  void drawSkipMark(int y);
   // The cell whose rectangle, widened vertically by half the row gap and to the left by the
   // tolerance, holds the point; -1 when none.
   int verseAt(int x, int y, int rowGap, int leftTolerance) const;

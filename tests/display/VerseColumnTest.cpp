@@ -125,8 +125,8 @@ TEST(VerseColumns, NotesStandBesideTheirVersesAndStepFromNoteToNote) {
     std::vector<std::string> texts;
   };
   const Case cases[] = {
-      {"chapter notes beside", ColumnKind::ChapterNotes, true, {"Note one", "Note three", "Note five"}},
-      {"chapter notes alone", ColumnKind::ChapterNotes, false, {"Note one", "Note three", "Note five"}},
+      {"chapter notes beside", ColumnKind::ChapterNotes, true, {test::kStudyNoteOne, "Note three", "Note five"}},
+      {"chapter notes alone", ColumnKind::ChapterNotes, false, {test::kStudyNoteOne, "Note three", "Note five"}},
       {"verse blocks beside", ColumnKind::VerseBlockNotes, true, {"Block one", "Block three", "Block five"}},
       {"verse blocks alone", ColumnKind::VerseBlockNotes, false, {"Block one", "Block three", "Block five"}},
   };
@@ -146,8 +146,10 @@ TEST(VerseColumns, NotesStandBesideTheirVersesAndStepFromNoteToNote) {
       EXPECT_EQ(note.text, k.texts[std::size_t(i - 1)]) << k.name;
       EXPECT_EQ(note.ref.verse, 2 * i - 1) << k.name;
       // On the row of its verse.
+      // On its verse's row, or just below the note above when that one runs longer.
+      const int below = i > 1 ? n->cells()[std::size_t(i - 1)].bottom + 6 : 0;
       if (k.withTranslation) {
-        EXPECT_EQ(note.top, a->cells()[std::size_t(2 * i - 1)].top) << k.name;
+        EXPECT_EQ(note.top, std::max(a->cells()[std::size_t(2 * i - 1)].top, below)) << k.name;
       }
     }
     if (k.withTranslation) {

@@ -7,10 +7,11 @@
 namespace kov::test {
 
 // Chapter notes "Study" in the program folder (`prgDir` ends in '/'): notes on verses 1, 3 and 5
-// of Matthew 1, each naming its verse.
+// of Matthew 1, each naming its verse; the first runs over three lines.
+inline constexpr const char* kStudyNoteOne = "Note one\rsecond line\rthird line";
 inline void writeStudyNotes(const QString& prgDir) {
   writeFile(prgDir + QStringLiteral("Study.N/MAT/00001.vs"),
-            "00001\r\nNote one\r\n00003\r\nNote three\r\n00005\r\nNote five\r\n");
+            "00001\r\nNote one\r\nsecond line\r\nthird line\r\n00003\r\nNote three\r\n00005\r\nNote five\r\n");
 }
 
 // Verse-block notes "Block" (kind 'V', 50 verses a file) in the notes folder `notesDir` (ends in

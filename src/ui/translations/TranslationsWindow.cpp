@@ -191,9 +191,10 @@ void TranslationsWindow::redraw() {
   std::vector<VerseColumn*> drawn;
   for (int i = 1; i <= count_; ++i) {
     VerseColumn& c = column(i);
-    prepareColumn(c, i, w);
     // A column that would reach beyond the right margin is left out with all after it.
-    if (c.textLeft < 0 || c.textRight < c.textLeft) break;
+    const TranslationsLook& k = look;
+    if (i > 1 && i * (k.spacing + k.numberGap + w) + k.marginLeft > box.width() - k.marginRight) break;
+    prepareColumn(c, i, w);
     c.canvas = &p;
     drawn.push_back(&c);
   }
@@ -208,7 +209,7 @@ void TranslationsWindow::redraw() {
   lastRowVerse_ = drawColumnsInRows(drawn, walk).lastRowVerse;
   // A note scrolled by a drag shows that lines are hidden above.
   for (VerseColumn* c : drawn)
-    if (showsNotes(c->kind) && c->skipLines > 0) c->drawContinueMark();
+    if (showsNotes(c->kind) && c->skipLines > 0 && c->cellCount() >= 1) c->drawSkipMark(c->cells()[1].bottom);
   for (VerseColumn* c : drawn) c->canvas = nullptr;
   p.end();
   placeHeader();

@@ -126,7 +126,8 @@ class TranslationsWindow : public QWidget {
   VerseRef stepVerses(const VerseRef& from, int count) const;
   VerseRef stepChapter(const VerseRef& from, int delta) const;
   QString bookName(const VerseRef& ref) const;
-  void moveStart(const VerseRef& ref);
+  // By value: the place may come from a member the redraw changes (the last row).
+  void moveStart(VerseRef ref);
   void scrollAction(int action);
   void scrollReleased();
   void selectVerseAt(const QPoint& at, bool moved);

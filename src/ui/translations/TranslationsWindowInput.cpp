@@ -76,7 +76,7 @@ QString TranslationsWindow::bookName(const VerseRef& ref) const {
   return QString::fromStdString(ref.bookCode);
 }
 
-void TranslationsWindow::moveStart(const VerseRef& ref) {
+void TranslationsWindow::moveStart(VerseRef ref) {
   if (sameVerse(ref, start_) && sameVerse(ref, current_)) return;
   start_ = current_ = ref;
   redraw();
