@@ -4,12 +4,7 @@
 
 #include <QApplication>
 
-#include "DefaultHebrew.h"
-#include "display/ColumnSets.h"
-#include "display/TextRenderer.h"
-#include "display/VerseTextLayout.h"
-#include "texts/SourceList.h"
-#include "texts/Translations.h"
+#include "DefaultColumns.h"
 #include "ui/interlinear/InterlinearView.h"
 
 namespace {
@@ -23,21 +18,10 @@ void BM_InterlinearViewPage(benchmark::State& state) {
     state.SkipWithError(l.why.toStdString().c_str());
     return;
   }
-  l.texts->openTranslations();
-  Translations& translations = l.texts->translations();
-  TextRenderer render;
-  VerseTextLayout layout(render);
-  SourceList sources;
-  sources.build(translations, {});
-  ColumnSets columns(layout, render, &translations, l.texts->prgDir(), QString(), &l.texts->references());
-  columns.assignByNames({}, sources);
-  InterlinearView win(l.db(), render, layout, &translations, columns);
+  bench::DefaultColumns c(l);
+  InterlinearView win(l.db(), c.render, c.layout, &l.texts->translations(), *c.columns);
   win.resize(1920, 1080);
-  VerseRef gen;
-  gen.bookCode = "GEN";
-  gen.chapter = 1;
-  gen.verse = 1;
-  win.showPlace(gen);
+  win.showPlace(bench::genesisOne());
   for (auto _ : state) {
     win.refresh(InterlinearView::Refresh::RebuildOnce);  // texts composed again, laid out, drawn into the
                                                          // off-screen image

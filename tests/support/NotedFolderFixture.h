@@ -15,6 +15,14 @@
 
 namespace kov::test {
 
+inline VerseRef mat(int chapter, int verse) {
+  VerseRef r;
+  r.bookCode = "MAT";
+  r.chapter = std::uint8_t(chapter);
+  r.verse = std::int16_t(verse);
+  return r;
+}
+
 // Matthew 1:1-5 and 2:1-2 as interlinear text (each verse starts with "kai"), the translation
 // "KJV" of Matthew 1:1-5, 2:1-2 and 3:1-60 ("Verse <v> of chapter <c>."), the chapter notes "Study" and the verse-block
 // notes "Block" on verses 1, 3 and 5 of chapter 1. Sources: 1 KJV, 2 separator, 3 Block, 4 Study.

@@ -14,13 +14,7 @@
 namespace kov {
 namespace {
 
-VerseRef mat(int chapter, int verse) {
-  VerseRef r;
-  r.bookCode = "MAT";
-  r.chapter = std::uint8_t(chapter);
-  r.verse = std::int16_t(verse);
-  return r;
-}
+using test::mat;
 
 // Beside rows of one verse each the notes stand on their verses' rows (below a longer note above);
 // in one row of five verses the note columns step from note to note.

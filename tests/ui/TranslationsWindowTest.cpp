@@ -19,13 +19,7 @@
 namespace kov {
 namespace {
 
-VerseRef mat(int chapter, int verse) {
-  VerseRef r;
-  r.bookCode = "MAT";
-  r.chapter = std::uint8_t(chapter);
-  r.verse = std::int16_t(verse);
-  return r;
-}
+using test::mat;
 
 std::string placeOf(const VerseRef& r) {
   return r.bookCode + " " + std::to_string(r.chapter) + ":" + std::to_string(r.verse);

@@ -28,6 +28,8 @@ void TranslationsWindow::showPlace(const VerseRef& ref) {
 }
 
 void TranslationsWindow::follow(const VerseRef& ref) {
+  // Its own moves come back this way: nothing to do.
+  if (sameVerse(ref, current_)) return;
   // On the page: the rows stay, only the selection moves.
   const VerseColumn& first = column(1);
   for (int n = 1; n <= first.cellCount() && n <= VerseColumn::kMaxCells; ++n)
@@ -237,6 +239,11 @@ void TranslationsWindow::dragNote(int y) {
 }
 
 void TranslationsWindow::mouseReleaseEvent(QMouseEvent*) { drag_ = Drag{}; }
+
+// Keys and the wheel reach the scroll bar as soon as the mouse is over the window.
+void TranslationsWindow::enterEvent(QEnterEvent*) {
+  if (window()->isActiveWindow()) scroll_->setFocus();
+}
 
 // The memo window that shows a verse for copying or editing comes later; until then a double
 // click only ends the drag and keeps the next press from starting one.
