@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTimer>
-#include <QDockWidget>
 #include <cstdio>
 
 #include "core/AppState.h"
@@ -41,11 +40,6 @@ void scheduleScreenshot(kov::Startup& startup) {
       if (w->passageBar()->checkShow(w->frameGeometry().bottomLeft() - QPoint(-10, 10)))
         w->passageBar()->grab().save(stem + QStringLiteral("-beamer.png"), "PNG");
       w->setBeamerMode(false);
-    }
-    if (auto* w = startup.mainWindow(); w && qEnvironmentVariableIsSet("TMP_SHOW_TRN")) {
-      w->panel(kov::MainWindow::Panel::Translations)->show();
-      w->resizeDocks({w->panel(kov::MainWindow::Panel::Translations)}, {700}, Qt::Horizontal);
-      QCoreApplication::processEvents();
     }
     if (auto* w = startup.mainWindow()) w->grab().save(path, "PNG");
     // The splash with its information log, beside it.
