@@ -97,6 +97,14 @@ TEST(UiTranslationsWindow, PlusAndMinusStopAtTenAndOne) {
   for (int i = 1; i <= 10; ++i) EXPECT_GE(w.win.column(i).cellCount(), 5) << i;
   const int wanted = w.win.wantedWidth();
   EXPECT_EQ(widths.last().at(0).toInt(), wanted);
+  // While a layout is applied nothing is painted; resuming paints the new count once.
+  const QImage tenColumns = w.win.image().copy();
+  w.win.setPaintingSuspended(true);
+  w.win.setColumnCount(2);
+  EXPECT_EQ(w.win.image(), tenColumns);
+  w.win.setPaintingSuspended(false);
+  EXPECT_NE(w.win.image(), tenColumns);
+  EXPECT_EQ(w.win.column(2).textRight, w.win.paintBox().width() - w.win.look.marginRight);
   w.win.setColumnCount(0);
   EXPECT_EQ(w.win.columnCount(), 1);
   w.win.setColumnCount(25);
