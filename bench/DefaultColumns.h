@@ -1,6 +1,10 @@
 #pragma once
 // The verse columns the views draw with over the default database: its translations opened and
 // every column showing the first source.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
 #include <memory>
 
 #include "DefaultHebrew.h"
@@ -11,6 +15,16 @@
 #include "texts/Translations.h"
 
 namespace kov::bench {
+
+// The default database with every verse on its own row, loaded once for the widgets that draw
+// it; null, the run skipped with the reason, when it cannot be read.
+inline DefaultHebrew* defaultTextOrSkip(benchmark::State& state) {
+  ensureApp<QApplication>();
+  static DefaultHebrew l(true);
+  if (l.ok) return &l;
+  state.SkipWithError(l.why.toStdString().c_str());
+  return nullptr;
+}
 
 struct DefaultColumns {
   TextRenderer render;

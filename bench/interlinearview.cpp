@@ -2,8 +2,6 @@
 // every verse on its own row and the KJV beside its verses. Needs the default database in $KOV_HOME.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "DefaultColumns.h"
 #include "ui/interlinear/InterlinearView.h"
 
@@ -12,12 +10,9 @@ namespace {
 using namespace kov;
 
 void BM_InterlinearViewPage(benchmark::State& state) {
-  bench::ensureApp<QApplication>();
-  static bench::DefaultHebrew l(true);
-  if (!l.ok) {
-    state.SkipWithError(l.why.toStdString().c_str());
-    return;
-  }
+  bench::DefaultHebrew* text = bench::defaultTextOrSkip(state);
+  if (!text) return;
+  bench::DefaultHebrew& l = *text;
   bench::DefaultColumns c(l);
   InterlinearView win(l.db(), c.render, c.layout, &l.texts->translations(), *c.columns);
   win.resize(1920, 1080);

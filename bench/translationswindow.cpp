@@ -2,8 +2,6 @@
 // database's KJV in every column. Needs the default database in $KOV_HOME.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
 #include "DefaultColumns.h"
 #include "display/VerseColumn.h"
 #include "ui/translations/TranslationsWindow.h"
@@ -13,12 +11,9 @@ namespace {
 using namespace kov;
 
 void BM_TranslationsWindowTenColumns(benchmark::State& state) {
-  bench::ensureApp<QApplication>();
-  static bench::DefaultHebrew l(true);
-  if (!l.ok) {
-    state.SkipWithError(l.why.toStdString().c_str());
-    return;
-  }
+  bench::DefaultHebrew* text = bench::defaultTextOrSkip(state);
+  if (!text) return;
+  bench::DefaultHebrew& l = *text;
   bench::DefaultColumns c(l);
   c.render.buildFontSet(0, PresentationFonts{}, 1.0);
   TranslationsWindow win(c.render, &l.texts->translations(), l.texts->references(), *c.columns);
