@@ -57,10 +57,12 @@ void VerseColumn::openSource() {
       hasText = false;
     }
   } else if (showsNotes(kind) && notes) {
-    if (kind == ColumnKind::ChapterNotes)
+    if (kind == ColumnKind::ChapterNotes) {
       // The folder may have been made as "<name>.n": look it up whatever the case.
-      notes->setChapterCollection(
-          withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N"))));
+      const QString folder = withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N")));
+      // The same collection keeps its open chapter file: a walk reads it once.
+      if (notes->kind() != 'N' || notes->notesFolder() != folder) notes->setChapterCollection(folder);
+    }
     notes->setRef(current);
     notes->setOpen(true);
     hasText = notes->open();

@@ -192,7 +192,8 @@ void TranslationsWindow::selectVerseAt(const QPoint& at, bool moved) {
   const int i = columnAt(at.x());
   if (i < 1 || at.y() < 0) return;
   const VerseColumn& c = column(i);
-  const int cell = c.verseAt(at.x(), at.y(), look.rowGap, 0);
+  // A click on a verse's number selects it too.
+  const int cell = c.verseAt(at.x(), at.y(), look.rowGap, look.numberGap);
   if (cell < 1) return;
   const VerseRef ref = c.cells()[std::size_t(cell)].ref;
   if (sameVerse(ref, current_) && i == focus_) return;
