@@ -2,14 +2,7 @@
 // every verse on its own row and the KJV beside its verses. Needs the default database in $KOV_HOME.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-
-#include "DefaultHebrew.h"
-#include "display/ColumnSets.h"
-#include "display/TextRenderer.h"
-#include "display/VerseTextLayout.h"
-#include "texts/SourceList.h"
-#include "texts/Translations.h"
+#include "DefaultColumns.h"
 #include "ui/interlinear/InterlinearView.h"
 
 namespace {
@@ -17,27 +10,13 @@ namespace {
 using namespace kov;
 
 void BM_InterlinearViewPage(benchmark::State& state) {
-  bench::ensureApp<QApplication>();
-  static bench::DefaultHebrew l(true);
-  if (!l.ok) {
-    state.SkipWithError(l.why.toStdString().c_str());
-    return;
-  }
-  l.texts->openTranslations();
-  Translations& translations = l.texts->translations();
-  TextRenderer render;
-  VerseTextLayout layout(render);
-  SourceList sources;
-  sources.build(translations, {});
-  ColumnSets columns(layout, render, &translations, l.texts->prgDir(), QString(), &l.texts->references());
-  columns.assignByNames({}, sources);
-  InterlinearView win(l.db(), render, layout, &translations, columns);
+  bench::DefaultHebrew* text = bench::defaultTextOrSkip(state);
+  if (!text) return;
+  bench::DefaultHebrew& l = *text;
+  bench::DefaultColumns c(l);
+  InterlinearView win(l.db(), c.render, c.layout, &l.texts->translations(), *c.columns);
   win.resize(1920, 1080);
-  VerseRef gen;
-  gen.bookCode = "GEN";
-  gen.chapter = 1;
-  gen.verse = 1;
-  win.showPlace(gen);
+  win.showPlace(bench::genesisOne());
   for (auto _ : state) {
     win.refresh(InterlinearView::Refresh::RebuildOnce);  // texts composed again, laid out, drawn into the
                                                          // off-screen image

@@ -20,6 +20,11 @@ struct VerseRef {
   bool operator==(const VerseRef&) const = default;
 };
 
+// The same book, chapter and verse (the mark and the book number aside).
+inline bool sameVerse(const VerseRef& a, const VerseRef& b) {
+  return a.verse == b.verse && a.chapter == b.chapter && a.bookCode == b.bookCode;
+}
+
 // How every window writes a reference: "Genesis 1:1", followed by `mark` when one is given (a
 // verse mark, or the blank that keeps the labels of marked and unmarked verses the same length).
 inline QString referenceLabel(const QString& book, int chapter, int verse, QChar mark = QChar()) {

@@ -366,10 +366,14 @@ void CellDrawer::drawTranslationRows(int y, VerseColumnSource* const* columns, i
     for (int i = 0; i < n && !full; ++i) {
       VerseColumnSource* col = columns[i];
       if (!col) continue;
-      if (col->kind() == ColumnKind::ChapterNotes && col->verseKey() < firstVerse)
+      // A note column behind the row catches up with it: the notes it passed belong above.
+      if (showsNotes(col->kind()) && col->verseKey() < firstVerse)
         col->moveToVerse(firstVerse);
       const std::int32_t key = col->verseKey();
-      if (key > lastVerse || key < previous[std::size_t(i)]) continue;
+      // A note column that found nothing at its verse has nothing more for it.
+      if (key > lastVerse || key < previous[std::size_t(i)] ||
+          (showsNotes(col->kind()) && key == previous[std::size_t(i)]))
+        continue;
       int startY = std::max(col->runningY(), roundY);
       if (key == firstVerse) startY = std::max(startY, y);
       if (startY + col->lineHeight() > view_.areaBottom) {

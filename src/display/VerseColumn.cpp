@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/FileLookup.h"
@@ -27,6 +28,9 @@ ColumnVerseItem& VerseColumn::cell(int n) {
 }
 
 void VerseColumn::startWalk(int startIndex) {
+  // Lines skipped by a drag belong to the verse the walk starts with.
+  if (!sameVerse(current, walkStart_)) skipLines = 0;
+  walkStart_ = current;
   firstVerse = true;
   cellCount_ = startIndex;
   ColumnVerseItem& c = cell(startIndex + 1);
@@ -53,13 +57,12 @@ void VerseColumn::openSource() {
       hasText = false;
     }
   } else if (showsNotes(kind) && notes) {
-    if (kind == ColumnKind::ChapterNotes)
+    if (kind == ColumnKind::ChapterNotes) {
       // The folder may have been made as "<name>.n": look it up whatever the case.
-      notes->setChapterCollection(
-          withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N"))));
-    if (current.verse != lastOpened.verse || current.chapter != lastOpened.chapter ||
-        current.bookCode != lastOpened.bookCode)
-      skipLines = 0;
+      const QString folder = withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N")));
+      // The same collection keeps its open chapter file: a walk reads it once.
+      if (notes->kind() != 'N' || notes->notesFolder() != folder) notes->setChapterCollection(folder);
+    }
     notes->setRef(current);
     notes->setOpen(true);
     hasText = notes->open();
@@ -82,12 +85,17 @@ void VerseColumn::drawNextVerse() {
   layout_.fontColor = fontColor;
   layout_.lineGap = lineGap;
   layout_.areaColor = background;
+  // Each verse paints its own background from where it starts: columns share the layout, and a
+  // highlighted verse must not leave its colour to the next.
+  layout_.lineBandColor = background;
+  layout_.filledDownTo = runningY;
   // The whole column is active: no word is faded.
   layout_.activeLeft = areaLeft;
   layout_.activeRight = areaRight;
 
   std::string text;
   int numberShown = -1;
+  const bool first = firstVerse;
   if (kind == ColumnKind::Translation)
     readTranslationVerse(text, numberShown);
   else if (showsNotes(kind) && notes)
@@ -103,7 +111,8 @@ void VerseColumn::drawNextVerse() {
   c.lineGap = lineGap;
   c.reserved = 0;
   layout_.source = text;
-  layout_.firstLineToDraw = skipLines;
+  // Leading lines are skipped in the verse the walk starts with only.
+  layout_.firstLineToDraw = first ? skipLines : 0;
   layout_.layout();
   c.left = textLeft;
   c.caretLeft = textLeft;
@@ -136,7 +145,9 @@ void VerseColumn::readNoteVerse(std::string& text, int& numberShown) {
     found = notes->readNote();
     if (found) {
       drawing = notes->foundRef();
-      current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : drawing.verse);
+      // The reader stopped at the next note's marker: the walk goes on there (the next verse
+      // when this was the file's last note).
+      current.verse = std::int16_t(drawing.verse + std::max(1, notes->difVs));
       text = toLatin1Text(notes->noteText());
     }
   }
@@ -153,7 +164,9 @@ void VerseColumn::readNoteVerse(std::string& text, int& numberShown) {
 void VerseColumn::drawVerseNumber(int verse) {
   if (!canvas) return;
   const QString number = QString::number(verse);
-  const QFont& f = render_.font(0, verseNumberSlot, 0);
+  // Numbers stand smaller than the verse-number font of the presentation.
+  QFont f = render_.font(0, verseNumberSlot, 0);
+  f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * kVerseNumberScale))));
   canvas->save();
   canvas->setFont(f);
   canvas->setPen(toQColor(kVerseNumberColor));
@@ -178,22 +191,25 @@ void VerseColumn::seekNote() {
   openSource();
   if (notes && showsNotes(kind)) {
     notes->setRef(current);
-    if (notes->readNote())
-      current.verse = std::int16_t(notes->currentVerse() > 0 ? notes->currentVerse() : current.verse);
+    // Without a note here, the reader has stopped at the next one.
+    if (!notes->readNote() && notes->currentVerse() > current.verse)
+      current.verse = std::int16_t(notes->currentVerse());
     notes->setOpen(false);
   }
 }
 
+void VerseColumn::drawSkipMark(int y) {
+  if (!canvas || !showsNotes(kind)) return;
+  const StoredColor mark = skipLines > 0 ? StoredColor(255) : background;
+  const int x = textRight + 1;
+  const QPolygon tri({QPoint(x, y), QPoint(x + 5, y), QPoint(x + 5, y - 5)});
+  canvas->setPen(Qt::NoPen);
+  canvas->setBrush(toQColor(mark));
+  canvas->drawPolygon(tri);
+}
+
 void VerseColumn::drawContinueMark() {
-  if (!canvas) return;
-  if (showsNotes(kind)) {
-    const StoredColor mark = skipLines > 0 ? StoredColor(255) : background;
-    const int x = textRight + 1;
-    const QPolygon tri({QPoint(x, runningY), QPoint(x + 5, runningY), QPoint(x + 5, runningY - 5)});
-    canvas->setPen(Qt::NoPen);
-    canvas->setBrush(toQColor(mark));
-    canvas->drawPolygon(tri);
-  }
+  drawSkipMark(runningY);
   fillRest();
 }
 
@@ -225,10 +241,12 @@ bool VerseColumn::bookExists() const {
   return std::as_const(*reader->positionCalculator()).bookNumberOf(current.bookCode) != 0;
 }
 
-void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int viewBottom) {
+RowWalkResult drawColumnsInRows(const std::vector<VerseColumn*>& columns, const RowWalk& walk) {
+  VerseColumn* lead = nullptr;  // the first translation column: the rows are its verses
   for (std::size_t i = 0; i < columns.size(); ++i) {
     VerseColumn* c = columns[i];
     c->startWalk(0);
+    if (!lead && c->kind == ColumnKind::Translation) lead = c;
     // A translation shown by an earlier column is read once a row; later columns take its text.
     c->readOwnText = true;
     for (std::size_t j = 0; j < i; ++j)
@@ -236,24 +254,46 @@ void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int
           columns[j]->slot == c->slot)
         c->readOwnText = false;
   }
+  std::vector<StoredColor> backgrounds;
+  for (VerseColumn* c : columns) backgrounds.push_back(c->background);
+  RowWalkResult result;
   int translationBottom = -1;
   for (int round = 0; round < VerseColumn::kMaxCells; ++round) {
-    for (VerseColumn* c : columns)
-      if (c->runningY < c->bottom) c->drawNextVerse();
+    int newCells = 0;
+    const bool follow = walk.notesBesideTranslations && lead && !lead->endOfText;
+    const VerseRef rowVerse = lead ? lead->current : VerseRef{};
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      VerseColumn* c = columns[i];
+      if (c->runningY >= c->bottom) continue;
+      if (follow && showsNotes(c->kind) && !sameVerse(c->current, rowVerse)) {
+        c->current = rowVerse;
+        c->openSource();
+      }
+      const bool lit = int(i) + 1 == walk.highlightColumn && sameVerse(c->current, walk.highlight);
+      c->background = lit ? walk.highlightColor : backgrounds[i];
+      const int before = c->cellCount();
+      c->drawNextVerse();
+      c->background = backgrounds[i];
+      newCells += c->cellCount() - before;
+      if (c == lead && c->cellCount() > before) result.lastRowVerse = c->drawing;
+    }
+    if (newCells > 0) ++result.rows;
     int lowest = -1;
     for (VerseColumn* c : columns)
       if (c->kind == ColumnKind::Translation) lowest = std::max(lowest, c->lastBottom);
-    for (VerseColumn* c : columns) c->runningY = std::max(c->lastBottom, lowest) + rowGap;
-    const bool stalled = lowest == translationBottom;
+    for (VerseColumn* c : columns) c->runningY = std::max(c->lastBottom, lowest) + walk.rowGap;
+    // Note columns alone go on while they find notes.
+    const bool stalled = lead ? lowest == translationBottom : newCells == 0;
     translationBottom = lowest;
     bool room = false;
-    for (VerseColumn* c : columns) room = room || c->runningY < viewBottom;
+    for (VerseColumn* c : columns) room = room || c->runningY < walk.viewBottom;
     if (stalled || !room) break;
   }
   for (VerseColumn* c : columns) {
     c->endWalk();
     c->fillRest();
   }
+  return result;
 }
 
 }  // namespace kov

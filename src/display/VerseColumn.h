@@ -35,6 +35,7 @@ class VerseColumn {
  public:
   static constexpr int kMaxCells = 99;
   static constexpr StoredColor kVerseNumberColor = 0x888888;
+  static constexpr double kVerseNumberScale = 0.8;
 
   VerseColumn(int column, VerseTextLayout& layout, TextRenderer& render);
 
@@ -76,6 +77,8 @@ class VerseColumn {
   void fillRest();
   void seekNote();
   void drawContinueMark();
+  // The small triangle beside a note's end at y: red while its leading lines are skipped.
+  void drawSkipMark(int y);
   // The cell whose rectangle, widened vertically by half the row gap and to the left by the
   // tolerance, holds the point; -1 when none.
   int verseAt(int x, int y, int rowGap, int leftTolerance) const;
@@ -90,15 +93,37 @@ class VerseColumn {
   void drawVerseNumber(int verse);
 
   int column_;
+  VerseRef walkStart_;
   VerseTextLayout& layout_;
   TextRenderer& render_;
   std::vector<ColumnVerseItem> cells_;
   int cellCount_ = 0;
 };
 
+// How a view walks its columns in rows.
+struct RowWalk {
+  RowWalk(int gap, int bottom) : rowGap(gap), viewBottom(bottom) {}
+  int rowGap;
+  int viewBottom;
+  // Note columns stand, before each row, on the verse the first translation column draws next,
+  // so that each note is beside its verse. Otherwise they step from note to note.
+  bool notesBesideTranslations = false;
+  // The verse drawn on `highlightColor` in column `highlightColumn` (1-based; 0 none).
+  int highlightColumn = 0;
+  VerseRef highlight;
+  StoredColor highlightColor = 0;
+};
+
+// What a walk in rows showed.
+struct RowWalkResult {
+  int rows = 0;
+  VerseRef lastRowVerse;  // the verse the first translation column drew in the last row
+};
+
 // Draws the columns of one view in rows: every translation column keeps verse n on one row,
 // a long note pushes only its own column down. Rounds go on until the translations' bottom does
-// not move or the next row would start below `viewBottom`.
-void drawColumnsInRows(const std::vector<VerseColumn*>& columns, int rowGap, int viewBottom);
+// not move (without translations: until no note column draws another note) or the next row would
+// start below the view's bottom.
+RowWalkResult drawColumnsInRows(const std::vector<VerseColumn*>& columns, const RowWalk& walk);
 
 }  // namespace kov

@@ -187,7 +187,12 @@ bool NoteReader::readNote() {
   foundRef_ = ref_;
   for (++cursor_; cursor_ < lines_.size(); ++cursor_) {
     const int k = markerKey(lines_[cursor_]);
-    if (k > key) break;
+    if (k > key) {
+      // The next note's marker tells a walk where to go on.
+      difVs = k - key;
+      if (kind_ == 'N') currentVerse_ = k;
+      break;
+    }
     if (k < 0) note_ += lines_[cursor_] + QLatin1Char('\r');
   }
   if (note_.endsWith(QLatin1Char('\r'))) note_.chop(1);

@@ -166,7 +166,7 @@ TEST(DisplayColumnSets, AssignedColumnsDrawTheirSources) {
     drawn.push_back(&c);
   }
   cs->prepareWalk(ColumnSet::TranslationsWindow);
-  drawColumnsInRows(drawn, 6, 300);
+  drawColumnsInRows(drawn, RowWalk{6, 300});
   const VerseColumn& a = cs->column(ColumnSet::TranslationsWindow, 1);
   const VerseColumn& b = cs->column(ColumnSet::TranslationsWindow, 2);
   ASSERT_EQ(a.cellCount(), 3);

@@ -554,7 +554,7 @@ struct SearchParts {
   SearchParts() { texts->attachSearch(engine); }
   SearchWindows::Context context() { return {settings, *texts, engine, render, layout, *columns.sets}; }
   SearchResultsArea::Sources sources(References& refs) {
-    return {texts->interlinear(), render, layout, refs, &texts->translations(), engine};
+    return {texts->interlinear(), render, layout, refs, &texts->translations(), engine, columns.sets.get()};
   }
   // One pattern in grid row `row`, run with every match.
   void search(int row, const QString& pattern) {

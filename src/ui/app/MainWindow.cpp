@@ -146,6 +146,7 @@ void MainWindow::setZoom(int index) {
   }
   zoomShown_ = true;
   setWindowTitle(captionText());
+  emit zoomChanged(index);
   if (focused) focused->setFocus();
 }
 
@@ -174,11 +175,12 @@ void MainWindow::setSources(const SourceList& sources) {
     QAction* a = translationMenu_->addAction(e.caption);
     a->setCheckable(true);
     a->setData(n);
-    connect(a, &QAction::triggered, this, [this, n] { emit sourceChosen(n); });
+    connect(a, &QAction::triggered, this, [this, n] { emit sourceChosen(n, sourceRequester_.data()); });
   }
 }
 
-void MainWindow::popupSources(const QPoint& globalPos, int checkedEntry) {
+void MainWindow::popupSources(const QPoint& globalPos, int checkedEntry, const QObject* requester) {
+  sourceRequester_ = requester;
   for (QAction* a : translationMenu_->actions())
     a->setChecked(a->data().toInt() == checkedEntry && checkedEntry > 0);
   translationMenu_->popup(globalPos);

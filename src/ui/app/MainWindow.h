@@ -181,8 +181,9 @@ class MainWindow : public QMainWindow {
   // entry as a separator.
   void setSources(const SourceList& sources);
   QMenu* translationMenu() const { return translationMenu_; }
-  // Opens the menu at a screen point with the entry a column shows checked.
-  void popupSources(const QPoint& globalPos, int checkedEntry);
+  // Opens the menu at a screen point with the entry a column shows checked; the choice goes
+  // out with `requester`, the view that asked, so that only its column changes.
+  void popupSources(const QPoint& globalPos, int checkedEntry, const QObject* requester);
   QMenu* wordMenu() const { return wordMenu_; }
   QMenu* sublinearMenu() const { return sublinearMenu_; }
   QMenu* marginMenu() const { return marginMenu_; }
@@ -191,7 +192,9 @@ class MainWindow : public QMainWindow {
   void closing();
   // The display options changed; every window draws again and does what `change` asks of it.
   void optionsChanged(const OptionsChange& change);
-  void sourceChosen(int entry);
+  void sourceChosen(int entry, const QObject* requester);
+  // The zoom index changed (the interlinear window has drawn with it already).
+  void zoomChanged(int index);
   void aboutRequested();
   // A preset was loaded and applied.
   void presetApplied(const QString& name);
@@ -291,6 +294,7 @@ class MainWindow : public QMainWindow {
   QActionGroup* fontGroup_ = nullptr;
   QActionGroup* layoutGroup_ = nullptr;
   QPointer<HelpBrowser> help_;
+  QPointer<const QObject> sourceRequester_;
   AssistantPanel* assistant_ = nullptr;
   bool presetLoading_ = false;
   bool keepPlace_ = false;  // a preset loads for a move: the place moved to stays

@@ -45,6 +45,7 @@
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
 #include "ui/translations/MemoWindows.h"
+#include "ui/translations/TranslationsWindows.h"
 #include "ui/widgets/AssistantPanel.h"
 
 namespace kov {
@@ -151,6 +152,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
   searchWindows_.reset();
+  translationsWindows_.reset();
   interlinearWindows_.reset();
   main_.reset();
   // The passage selector, gone with the main window, chose from the catalogue held here.
@@ -471,6 +473,10 @@ void Startup::createWindows() {
         InterlinearWindows::Context{*settings_, *db_, translations_, *render_, *textLayout_, *parsing_,
                                     *columnSets_, *sources_},
         *main_);
+  // Beside the interlinear window, whose moves it follows.
+  translationsWindows_ = std::make_unique<TranslationsWindows>(
+      TranslationsWindows::Context{*settings_, translations_, texts_->references(), *render_, *columnSets_, *sources_},
+      *main_);
   step(StartupStepNo::CreatePrintForm);
   main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
   passageWindows_ = std::make_unique<PassageWindows>(
@@ -610,6 +616,7 @@ void Startup::shutdown() {
       settings_->closePreset(&error);
     }
     if (interlinearWindows_) interlinearWindows_->storeSettings();
+    if (translationsWindows_) translationsWindows_->storeSettings();
     if (columnSets_) settings_->columnNames = columnSets_->names();
     if (searchWindows_) searchWindows_->storeSettings();
     if (studyWindows_) studyWindows_->storeSettings();

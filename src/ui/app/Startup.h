@@ -30,6 +30,7 @@ class BookmarkList;
 class TranslationCheckMemory;
 class InterlinearWindows;
 class PassageWindows;
+class TranslationsWindows;
 struct SublinearSlot;
 struct InterlinearOpening;
 
@@ -97,6 +98,7 @@ class Startup : public QObject {
   ColumnSets* columnSets() const { return columnSets_.get(); }
   SearchEngine* search() const { return search_.get(); }
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
+  TranslationsWindows* translationsWindows() const { return translationsWindows_.get(); }
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   MemoWindows* memoWindows() const { return memoWindows_.get(); }
@@ -166,6 +168,7 @@ class Startup : public QObject {
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
+  std::unique_ptr<TranslationsWindows> translationsWindows_;
   std::unique_ptr<MemoWindows> memoWindows_;
   std::unique_ptr<LayoutWindows> layoutWindows_;  // arranges the panels the controllers above fill
   bool firstPlacement_ = false;

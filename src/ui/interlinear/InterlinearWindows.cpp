@@ -35,7 +35,7 @@ InterlinearWindows::InterlinearWindows(const Context& context, MainWindow& main)
             InterlinearView* v = parts_->view;
             const int column = v ? v->shared().column : 0;
             if (kind == InterlinearView::Popup::TranslationSource && column > 0)
-              main_.popupSources(at, ctx_.columns.column(ColumnSet::InterlinearWindow, column).entry);
+              main_.popupSources(at, ctx_.columns.column(ColumnSet::InterlinearWindow, column).entry, v);
           });
   connect(&main_, &MainWindow::sourceChosen, this, &InterlinearWindows::chooseSource);
 }
@@ -70,9 +70,9 @@ void InterlinearWindows::applySettings() {
   restoreInterlinearLayout(v, s);
 }
 
-void InterlinearWindows::chooseSource(int entry) {
+void InterlinearWindows::chooseSource(int entry, const QObject* requester) {
   InterlinearView* v = parts_->view;
-  if (!v) return;
+  if (!v || requester != v) return;
   const int column = v->shared().column;
   if (column < 1) return;
   ctx_.columns.assign(ColumnSet::InterlinearWindow, column, entry, ctx_.sources);

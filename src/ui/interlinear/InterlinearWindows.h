@@ -48,7 +48,7 @@ class InterlinearWindows : public QObject {
 
  private:
   void applySettings();
-  void chooseSource(int entry);
+  void chooseSource(int entry, const QObject* requester);
 
   Context ctx_;
   MainWindow& main_;

@@ -9,6 +9,8 @@
 #include "db/References.h"
 #include "db/StreamWalker.h"
 #include "display/CellDrawer.h"
+#include "display/ColumnSets.h"
+#include "display/VerseColumn.h"
 #include "display/TextRenderer.h"
 #include "display/VerseTextLayout.h"
 #include "texts/Translations.h"
@@ -21,6 +23,7 @@ constexpr int kLeastMargin = 30;
 constexpr int kMarginPadding = 2;  // each side of the reference
 constexpr int kBlockGap = 4;
 constexpr int kTranslationFontSlot = 20;
+constexpr int kNoteFontSlot = 21;
 }  // namespace
 
 SearchResultsArea::SearchResultsArea(const Sources& sources, QWidget* parent)
@@ -105,6 +108,7 @@ const QImage& SearchResultsArea::render() {
   const int columns = slot_ == 0 ? int(columnSlots.size()) : 0;
   const int rowsRight = columns > 0 ? columnLeft(0) : width;
   const int columnsWidth = width - rowsRight;
+  if (src_.columns) src_.columns->prepareWalk(ColumnSet::SearchResults);
   int y = 0;
   for (int r = firstRow_; r < int(rows_->size()) && y < sz.height(); ++r) {
     const ResultVerse& v = (*rows_)[std::size_t(r)];
@@ -114,11 +118,15 @@ const QImage& SearchResultsArea::render() {
       bottom = drawInterlinear(p, v, top, margin + 2, rowsRight - 2);
       const int w = columns > 0 ? columnsWidth / columns : 0;
       for (int c = 0; c < columns; ++c) {
+        const int left = rowsRight + c * w + 4, right = rowsRight + (c + 1) * w - 4;
+        if (VerseColumn* notes = noteColumn(c)) {
+          bottom = std::max(bottom, drawNote(p, *notes, v.ref, top, left, right));
+          continue;
+        }
         const int slot = columnSlots[std::size_t(c)];
         const std::int32_t at = src_.refs.refToPosition(slot, v.ref);
         if (at >= 0)
-          bottom = std::max(
-              bottom, drawTranslation(p, slot, at, top, rowsRight + c * w + 4, rowsRight + (c + 1) * w - 4));
+          bottom = std::max(bottom, drawTranslation(p, slot, at, top, left, right));
       }
     } else {
       bottom = drawTranslation(p, slot_, v.marker, top, margin + 4, width - 4);
@@ -201,6 +209,33 @@ int SearchResultsArea::drawTranslation(QPainter& p, int slot, std::int32_t posit
   l.source = reader.verseText();
   l.layout();
   return std::max(l.bottom, y + l.lineGap);
+}
+
+VerseColumn* SearchResultsArea::noteColumn(int column) const {
+  if (!src_.columns || column < 0 || column >= ColumnSets::kColumns) return nullptr;
+  VerseColumn& c = src_.columns->column(ColumnSet::SearchResults, column + 1);
+  return showsNotes(c.kind) ? &c : nullptr;
+}
+
+// The verse's note through the column's note reader; a verse without one leaves the column empty.
+int SearchResultsArea::drawNote(QPainter& p, VerseColumn& c, const VerseRef& ref, int y, int left, int right) {
+  c.canvas = &p;
+  c.areaLeft = c.textLeft = left;
+  c.areaRight = c.textRight = right;
+  c.top = y;
+  c.bottom = height();
+  c.indent = 0;
+  c.fontSlot = kNoteFontSlot;
+  c.fontColor = 0;
+  c.background = look.background;
+  c.lineGap = QFontMetrics(src_.render.font(0, kNoteFontSlot, 0)).lineSpacing();
+  c.current = ref;
+  c.startWalk(0);
+  c.drawVerseNumbers = false;
+  c.drawNextVerse();
+  c.endWalk();
+  c.canvas = nullptr;
+  return std::max(c.lastBottom, y + c.lineGap);
 }
 
 int SearchResultsArea::columnLeft(int column) const {

@@ -13,6 +13,8 @@
 namespace kov {
 
 class CellDrawer;
+class ColumnSets;
+class VerseColumn;
 struct CellStyle;
 class InterlinearText;
 class References;
@@ -33,6 +35,7 @@ class SearchResultsArea : public QWidget {
     References& refs;
     Translations* translations;
     SearchEngine& engine;
+    ColumnSets* columns;  // set 3: a note column there shows the verse's note (may be null)
   };
   struct Look {
     StoredColor background = 0xFFFFFF;  // clBgSrchRes
@@ -89,6 +92,9 @@ class SearchResultsArea : public QWidget {
   int drawMargin(QPainter& p, const ResultVerse& v, int y, int bottom);
   int drawInterlinear(QPainter& p, const ResultVerse& v, int y, int left, int right);
   int drawTranslation(QPainter& p, int slot, std::int32_t position, int y, int left, int right);
+  int drawNote(QPainter& p, VerseColumn& c, const VerseRef& ref, int y, int left, int right);
+  // Column `column` (from 0) of set 3 when it shows notes, else null.
+  VerseColumn* noteColumn(int column) const;
   std::int32_t verseEnd(std::int32_t marker) const;
 
   Sources src_;

@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "display/ColumnSets.h"
+#include "display/VerseColumn.h"
 #include "search/SearchEngine.h"
 #include "texts/Translations.h"
 
@@ -241,8 +243,13 @@ void SearchResultsPanel::placeCaptions() {
   for (int c = 0; c < n; ++c) {
     QLabel* l = captions_[std::size_t(c)];
     const int slot = shown[std::size_t(c)];
-    const bool named = sources_.translations && slot >= 1 && slot <= sources_.translations->count();
-    l->setText(named ? sources_.translations->reader(slot).name() : QString());
+    const VerseColumn* notes =
+        sources_.columns ? &sources_.columns->column(ColumnSet::SearchResults, c + 1) : nullptr;
+    if (notes && !showsNotes(notes->kind)) notes = nullptr;
+    const bool named = notes || (sources_.translations && slot >= 1 && slot <= sources_.translations->count());
+    l->setText(notes ? QStringLiteral("[%1]").arg(notes->name)
+               : named ? sources_.translations->reader(slot).name()
+                       : QString());
     const int left = area_->x() + area_->columnLeft(c);
     const int right = c + 1 < n ? area_->x() + area_->columnLeft(c + 1) : area_->x() + area_->width();
     l->setGeometry(left, 0, std::max(1, right - left), kHeaderHeight);

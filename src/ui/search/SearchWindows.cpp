@@ -58,7 +58,7 @@ SearchWindows::SearchWindows(const Context& context, MainWindow& main)
   StackPanel* dock = main.panel(MainWindow::Panel::SearchResults);
   panel_ =
       new SearchResultsPanel(SearchResultsArea::Sources{db, ctx_.render, ctx_.layout, ctx_.texts.references(),
-                                                        translations, ctx_.engine},
+                                                        translations, ctx_.engine, &ctx_.columns},
                              dock);
   dock->setWidget(panel_);
   assistant_ = new QueryAssistant(db.mainFolder(), &main);
@@ -370,8 +370,8 @@ void SearchWindows::showSublinears() {
   dialog_->setAssistRows(std::move(served));
 }
 
-// The panel's columns show what the search-results column set assigns them; its note columns
-// are left empty.
+// The panel's columns show what the search-results column set assigns them: a translation by
+// its slot, a note collection through the set's column itself.
 void SearchWindows::showColumnChoices() {
   Translations& translations = ctx_.texts.translations();
   std::vector<int> choices;
