@@ -48,6 +48,11 @@ void VerseColumn::startWalk(int startIndex) {
   openSource();
 }
 
+// The folder may have been made as "<name>.n": it is looked up whatever the case.
+QString VerseColumn::chapterNotesFolder() const {
+  return withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N")));
+}
+
 void VerseColumn::openSource() {
   if (kind == ColumnKind::Translation) {
     if (reader) {
@@ -58,8 +63,7 @@ void VerseColumn::openSource() {
     }
   } else if (showsNotes(kind) && notes) {
     if (kind == ColumnKind::ChapterNotes) {
-      // The folder may have been made as "<name>.n": look it up whatever the case.
-      const QString folder = withTrailingSlash(findNoCase(withTrailingSlash(prgDir), name + QStringLiteral(".N")));
+      const QString folder = chapterNotesFolder();
       // The same collection keeps its open chapter file: a walk reads it once.
       if (notes->kind() != 'N' || notes->notesFolder() != folder) notes->setChapterCollection(folder);
     }

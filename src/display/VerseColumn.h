@@ -70,6 +70,8 @@ class VerseColumn {
   const std::vector<ColumnVerseItem>& cells() const { return cells_; }  // [1..cellCount]
   int cellCount() const { return cellCount_; }
 
+  // The folder of a chapter-note column's collection ("<name>.N/").
+  QString chapterNotesFolder() const;
   void startWalk(int startIndex);
   void openSource();
   void drawNextVerse();

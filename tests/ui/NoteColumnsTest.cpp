@@ -54,7 +54,7 @@ TEST(UiNoteColumns, SearchResultsShowEachVersesNote) {
   folder.texts->attachSearch(engine);
   std::vector<std::vector<QString>> typed(1, std::vector<QString>(4));
   typed[0][0] = QStringLiteral("kai");
-  buildInterlinearQuery(*engine.Query, typed, querySetupOf(folder.texts->interlinear().appliedTable()), false);
+  buildInterlinearQuery(*engine.query, typed, querySetupOf(folder.texts->interlinear().appliedTable()), false);
   engine.wordListStage();
   engine.selectAll();
   engine.verseStage(true);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -13,6 +12,7 @@
 #include "display/VerseColumn.h"
 #include "support/NotedFolderFixture.h"
 #include "ui/app/MainWindow.h"
+#include "ui/layouts/StackPanel.h"
 #include "ui/translations/TranslationsWindow.h"
 #include "ui/translations/TranslationsWindows.h"
 

@@ -492,9 +492,10 @@ void Startup::createWindows() {
   }
   passageWindows_->readBookmarks();
   memoWindows_ = std::make_unique<MemoWindows>(
-      MemoWindows::Context{*settings_, texts_->translations(), *main_, interlinear()});
-  layoutWindows_ = std::make_unique<LayoutWindows>(LayoutWindows::Context{
-      *settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr});
+      MemoWindows::Context{*settings_, texts_->translations(), *main_, interlinear(), translationsWindows_->window()});
+  layoutWindows_ = std::make_unique<LayoutWindows>(
+      LayoutWindows::Context{*settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr,
+                             translationsWindows_->window()});
   main_->shareShortcutsWithToolWindows();
 }
 

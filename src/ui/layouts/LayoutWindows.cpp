@@ -18,6 +18,7 @@
 #include "ui/layouts/StackPanel.h"
 #include "ui/search/SearchResultsArea.h"
 #include "ui/search/SearchResultsPanel.h"
+#include "ui/translations/TranslationsWindow.h"
 
 namespace kov {
 
@@ -63,6 +64,26 @@ class LayoutWindows::ScreenLock {
   bool on_;
 };
 
+namespace {
+
+// The translations window paints once, when the panels stand.
+class PaintingPause {
+ public:
+  explicit PaintingPause(TranslationsWindow* w) : w_(w) {
+    if (w_) w_->setPaintingSuspended(true);
+  }
+  ~PaintingPause() {
+    if (w_) w_->setPaintingSuspended(false);
+  }
+  PaintingPause(const PaintingPause&) = delete;
+  PaintingPause& operator=(const PaintingPause&) = delete;
+
+ private:
+  TranslationsWindow* w_;
+};
+
+}  // namespace
+
 LayoutWindows::LayoutWindows(const Context& context) : ctx_(context) {
   for (StackPanel* p : ctx_.main.docks().panels()) wirePanel(p);
   wireCommands();
@@ -74,6 +95,14 @@ LayoutWindows::LayoutWindows(const Context& context) : ctx_(context) {
   connect(&ctx_.main, &MainWindow::optionsChanged, &fitLater_, qOverload<>(&QTimer::start));
   connect(&ctx_.main, &MainWindow::presetApplied, &fitLater_, qOverload<>(&QTimer::start));
   ctx_.main.installEventFilter(this);
+  if (TranslationsWindow* t = ctx_.translations) {
+    // "+" and "-" fit the panel's edge to the columns.
+    connect(t, &TranslationsWindow::widthWanted, this, [this](int width) {
+      PanelDocks& docks = ctx_.main.docks();
+      const DockArea d = docks.dockOf(ctx_.main.panel(MainWindow::Panel::Translations));
+      if (d == DockArea::Left || d == DockArea::Right) docks.setDockExtent(d, width);
+    });
+  }
   if (ctx_.interlinear) {
     connect(ctx_.interlinear, &InterlinearView::fitHeightRequested, &fitLater_, qOverload<>(&QTimer::start));
     // Space over a passage with no interlinear text brings the layout back.
@@ -159,6 +188,7 @@ void LayoutWindows::applyLayout(int n, bool lockScreen) {
   {
     const ScreenLock lock(ctx_.main, lockScreen);
     const QScopedValueRollback<bool> arranging(arranging_, true);
+    const PaintingPause paused(ctx_.translations);
     ctx_.settings.layoutNumber = n;
     showLayoutChecked(n);
     const LayoutRecord& r = ctx_.settings.layouts[std::size_t(n - 1)];
@@ -213,6 +243,7 @@ void LayoutWindows::applyLayout(int n, bool lockScreen) {
       ctx_.interlinear->translationShare = intPanel.ratio;
       ctx_.interlinear->setColumns(std::clamp(intPanel.colCount, 0, InterlinearView::kMaxColumns));
     }
+    if (ctx_.translations) ctx_.translations->setColumnCount(r.panels[LayoutRecord::Trn].colCount);
     if (ctx_.results) {
       ctx_.results->area()->look.columnShare = srPanel.ratio;
       ctx_.results->setColumnCount(std::clamp(srPanel.colCount, 0, SearchResultsPanel::kMaxColumns));
@@ -248,6 +279,7 @@ void LayoutWindows::saveLayout() {
     r.panels[LayoutRecord::Int].ratio = ctx_.interlinear->translationShare;
     r.intLayoutMode = int(ctx_.interlinear->layout());
   }
+  if (ctx_.translations) r.panels[LayoutRecord::Trn].colCount = ctx_.translations->columnCount();
   if (ctx_.results) {
     r.panels[LayoutRecord::SR].colCount = ctx_.results->columnCount();
     r.panels[LayoutRecord::SR].ratio = ctx_.results->area()->look.columnShare;

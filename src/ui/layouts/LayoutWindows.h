@@ -11,6 +11,7 @@ class InterlinearView;
 class SearchResultsPanel;
 class Settings;
 class StackPanel;
+class TranslationsWindow;
 
 // The five stored layouts of the main window's panels and the stacking of the panels in their
 // docks: the layout buttons and menu items, "S" (store), "R" (factory), each panel's minimise
@@ -23,6 +24,7 @@ class LayoutWindows : public QObject {
     MainWindow& main;
     InterlinearView* interlinear = nullptr;
     SearchResultsPanel* results = nullptr;
+    TranslationsWindow* translations = nullptr;
   };
   explicit LayoutWindows(const Context& context);
 

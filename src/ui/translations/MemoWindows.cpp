@@ -13,6 +13,7 @@
 #include "ui/app/UserPrompts.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/translations/MemoWindow.h"
+#include "ui/translations/TranslationsWindow.h"
 
 namespace kov {
 
@@ -46,6 +47,9 @@ MemoWindows::MemoWindows(const Context& context) : ctx_(context) {
       openVerse(v->columnSets().column(ColumnSet::InterlinearWindow, column), ref);
     });
   }
+  if (TranslationsWindow* t = ctx_.translationsWindow)
+    connect(t, &TranslationsWindow::memoRequested, this,
+            [this, t](int column, const VerseRef& ref) { openVerse(t->column(column), ref); });
 }
 
 MemoWindows::~MemoWindows() = default;
@@ -73,7 +77,10 @@ void MemoWindows::openVerse(const VerseColumn& column, const VerseRef& ref) {
       if (!column.notes) return;
       NoteReader reader = *column.notes;
       reader.setOpen(false);
+      // The column may not have drawn since it took this collection.
+      if (column.kind == ColumnKind::ChapterNotes) reader.setChapterCollection(column.chapterNotesFolder());
       reader.setRef(ref);
+      reader.setOpen(true);
       reader.readNote();
       const QString text = reader.found() ? reader.noteText() : QString();
       reader.setOpen(false);

@@ -12,10 +12,11 @@ class MainWindow;
 class MemoWindow;
 class Settings;
 class Translations;
+class TranslationsWindow;
 class VerseColumn;
 
 // The memo window and what opens it: F7 (Window > Memo), and a double click on a verse of a
-// translation or note column. A chapter note is edited and saved into its collection; a
+// translation or note column of the interlinear or the translations window. A chapter note is edited and saved into its collection; a
 // verse-block note and a translation's verse are shown for copying.
 class MemoWindows : public QObject {
   Q_OBJECT
@@ -25,6 +26,7 @@ class MemoWindows : public QObject {
     Translations& translations;
     MainWindow& main;
     InterlinearView* interlinear = nullptr;
+    TranslationsWindow* translationsWindow = nullptr;
   };
   explicit MemoWindows(const Context& context);
   ~MemoWindows() override;

@@ -102,6 +102,8 @@ class TranslationsWindow : public QWidget {
   void verseChosen(const VerseRef& ref);
   // The right button over a column asks for the source menu, the column's entry checked.
   void sourceMenuRequested(int column, const QPoint& globalPos);
+  // A double click on a verse of a column asks for it in the memo window.
+  void memoRequested(int column, const VerseRef& ref);
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -248,9 +248,16 @@ void TranslationsWindow::enterEvent(QEnterEvent*) {
 
 // The memo window that shows a verse for copying or editing comes later; until then a double
 // click only ends the drag and keeps the next press from starting one.
-void TranslationsWindow::mouseDoubleClickEvent(QMouseEvent*) {
+void TranslationsWindow::mouseDoubleClickEvent(QMouseEvent* e) {
   drag_ = Drag{};
   afterDoubleClick_ = true;
+  const QPoint at = e->position().toPoint() - paintBox().topLeft();
+  const int i = columnAt(at.x());
+  if (i < 1 || at.y() < 0) return;
+  // Only a verse cell opens anything.
+  const VerseColumn& c = column(i);
+  const int cell = c.verseAt(at.x(), at.y(), look.rowGap, look.numberGap);
+  if (cell >= 1) emit memoRequested(i, c.cells()[std::size_t(cell)].ref);
 }
 
 }  // namespace kov

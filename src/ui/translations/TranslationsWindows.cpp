@@ -1,3 +1,4 @@
+#include "ui/layouts/StackPanel.h"
 #include "ui/translations/TranslationsWindows.h"
 
 #include <algorithm>
@@ -5,7 +6,6 @@
 
 #include "core/Settings.h"
 #include "core/Zoom.h"
-#include <QDockWidget>
 #include "display/ColumnSets.h"
 #include "display/VerseColumn.h"
 #include "ui/app/MainWindow.h"
