@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -101,6 +102,35 @@ TEST(VerseColumns, MissingBookAndEmptyNoteColumn) {
   ASSERT_EQ(n->cellCount(), 1);
   EXPECT_EQ(n->cells()[1].text, " ");
   EXPECT_EQ(n->cells()[1].top, 0);
+}
+
+// Notes whose file changed since the program wrote it are not shown as notes: the column names the
+// file and says what differs, where the notes would stand.
+TEST(VerseColumns, ANoteFileChangedSinceItWasWrittenIsNamedInItsColumn) {
+  Columns t;
+  NoteReader writer;
+  writer.setChapterCollection(t.prg + QStringLiteral("Study.N/"));
+  VerseRef first;
+  first.bookCode = "GEN";
+  first.chapter = 1;
+  first.verse = 1;
+  writer.setRef(first);
+  ASSERT_TRUE(writer.saveNote(QStringLiteral("In the beginning"))) << writer.error().toStdString();
+  const QString file = t.prg + QStringLiteral("Study.N/GEN/00001.vs");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  bytes.replace("beginning", "Beginning");
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+
+  auto n = t.column(2, ColumnKind::ChapterNotes, 200, 390);
+  drawColumnsInRows({n.get()}, 6, 300);
+  ASSERT_EQ(n->cellCount(), 1);
+  const QString shown = QString::fromLatin1(n->cells()[1].text.c_str());
+  EXPECT_TRUE(shown.startsWith(file + QStringLiteral(" - changed since it was written: CRC differs")))
+      << shown.toStdString();
 }
 
 }  // namespace
