@@ -18,6 +18,7 @@
 #include "support/StartedProgram.h"
 #include "support/TestFiles.h"
 #include "support/TranslationFixtures.h"
+#include "texts/MemoNote.h"
 #include "texts/NoteReader.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
@@ -366,7 +367,7 @@ QString copyOfDefaultDatabase(const QTemporaryDir& into) {
   if (!QFile::exists(source + QStringLiteral("/interlinear/WLC/") + Manifest::kFileName)) return {};
   const QString copy = into.path() + QLatin1Char('/');
   QString command = QStringLiteral("cp -r");
-  for (const char* part : {"interlinear", "KJV.t", "Default.ini", "books.ini"})
+  for (const char* part : {"interlinear", "KJV.t", "Strongs.s", "Default.ini", "books.ini"})
     command += QStringLiteral(" '%1/%2'").arg(source, QLatin1String(part));
   command += QStringLiteral(" '%1'").arg(copy);
   return std::system(command.toLocal8Bit().constData()) == 0 ? copy : QString();
@@ -423,6 +424,18 @@ TEST(E2eDamagedFolder, TheDefaultDatabaseTellsEachChangedFile) {
   // Put back, every file answers again.
   for (const QStringList* query : {&hebrew, &greek, &english})
     EXPECT_EQ(test::runQuery(QStringLiteral(KOV_QUERY), copy, *query, config.path()).code, 0);
+
+  // The builder's Strong's notes are listed too: a changed one is named instead of shown.
+  const QString memoFile = copy + QStringLiteral("Strongs.s/H00/H00400.txt");
+  QByteArray bytes = test::readFile(memoFile);
+  ASSERT_FALSE(bytes.isEmpty());
+  bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+  test::writeFile(memoFile, bytes);
+  MemoNote memo;
+  memo.setStrongCollection(copy, QStringLiteral("Strongs"), 'H');
+  EXPECT_FALSE(memo.showMemo(430));
+  EXPECT_TRUE(memo.error().startsWith(memoFile + QStringLiteral(" - changed since it was written: CRC differs")))
+      << memo.error().toStdString();
 }
 
 // A damaged main text of the default database: the question offers to rebuild it. Answered No, the

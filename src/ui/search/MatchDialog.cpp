@@ -240,9 +240,15 @@ std::vector<std::vector<bool>> MatchDialog::selection() const {
   std::vector<std::vector<bool>> out;
   for (int c = 0; c < tabs_->count(); ++c) {
     const QTableWidget* g = grids_[std::size_t(c)];
+    const QItemSelectionModel* model = g->selectionModel();
     std::vector<bool> rows(std::size_t(g->rowCount() + 1), false);
-    for (const QModelIndex& index : g->selectionModel()->selectedRows())
-      rows[std::size_t(index.row() + 1)] = true;
+    // By the selection's ranges: asking row by row takes a third of a second for ten full grids.
+    // A range of whole rows selects them; of a part of the row, each row is asked.
+    for (const QItemSelectionRange& range : model->selection()) {
+      const bool wholeRows = range.left() == 0 && range.right() == g->columnCount() - 1;
+      for (int row = range.top(); row <= range.bottom(); ++row)
+        if (wholeRows || model->isRowSelected(row, range.parent())) rows[std::size_t(row + 1)] = true;
+    }
     out.push_back(std::move(rows));
   }
   return out;

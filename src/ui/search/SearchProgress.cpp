@@ -50,11 +50,11 @@ bool SearchProgress::step(std::int64_t done, std::int64_t total) {
   if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventsEveryMs) return !dialog_->wasCanceled();
   sinceEvents_.start();
   const std::int64_t share = total > 0 ? std::clamp<std::int64_t>(done, 0, total) * (to_ - from_) / total : 0;
-  // Never back to the start: that would start the delay again.
+  // Never back to the start: that would start the delay again. The bar shows once the delay is
+  // over; a search done before that runs as if there were none.
   dialog_->setValue(std::max(1, from_ + int(share)));
-  // Painting goes on; keys and clicks only once the bar is there to take them.
-  QCoreApplication::processEvents(dialog_->isVisible() ? QEventLoop::AllEvents
-                                                       : QEventLoop::ExcludeUserInputEvents);
+  // From then on the windows paint and the bar takes keys and clicks (the rest wait: it is modal).
+  if (dialog_->isVisible()) QCoreApplication::processEvents();
   return dialog_ && !dialog_->wasCanceled();
 }
 

@@ -15,8 +15,8 @@ namespace kov {
 class SearchEngine;
 
 // The progress of one search started from the query windows. While it lives the engine reports to
-// it: the windows go on painting, a bar shows after `delayMs` with a Cancel button (Esc too), and a
-// cancel makes the engine throw SearchCancelled out of the stage it is in. The work is cut into
+// it: after `delayMs` a bar shows with a Cancel button (Esc too) and from then on the windows go on
+// painting; a cancel makes the engine throw SearchCancelled out of the stage it is in. The work is cut into
 // phases that fill their share of the one bar, so that the bar never starts again.
 class SearchProgress {
   Q_DECLARE_TR_FUNCTIONS(SearchProgress)

@@ -232,12 +232,15 @@ void SearchWindows::runSearch(bool advanced) {
     return;
   }
   if (advanced) return;
+  dialog_->hide();
   match_->setAllRenderings(false);
   progress.phase(tr("Searching the verses..."), 600, 1000);
   const SearchLogic logic = match_->query().logicMode;
-  if (!untilCancelled([&] { match_->runVerseStage(logic, SearchOrigin::SearchDialog); })) return;
-  // A search stopped leaves the query window open to change the query.
-  dialog_->hide();
+  if (!untilCancelled([&] { match_->runVerseStage(logic, SearchOrigin::SearchDialog); })) {
+    // The query window comes back to change the query or run it again.
+    dialog_->show();
+    return;
+  }
   match_->hide();
 }
 
