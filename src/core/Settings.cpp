@@ -200,8 +200,10 @@ QStringList Settings::takeDroppedLines() { return std::exchange(droppedLines_, {
 
 QString droppedLinesText(const QStringList& lines) {
   constexpr qsizetype kShown = 12;
-  QString text = QStringLiteral("%1 line(s) of the settings file were no settings and were dropped:\n  ")
-                     .arg(lines.size()) +
+  QString text = (lines.size() == 1
+                      ? QStringLiteral("1 line of the settings file was no setting and was dropped:\n  ")
+                      : QStringLiteral("%1 lines of the settings file were no settings and were dropped:\n  ")
+                            .arg(lines.size())) +
                  lines.mid(0, kShown).join(QStringLiteral("\n  "));
   if (lines.size() > kShown) text += QStringLiteral("\n  and %1 more").arg(lines.size() - kShown);
   return text;

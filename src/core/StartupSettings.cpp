@@ -5,7 +5,8 @@
 namespace kov {
 
 QString keptSettingsText(const StartupSettingsResult& r) {
-  const QString dropped = r.droppedLines.isEmpty() ? QString() : QLatin1Char('\n') + droppedLinesText(r.droppedLines);
+  const QString dropped =
+      r.droppedLines.isEmpty() ? QString() : QLatin1Char('\n') + droppedLinesText(r.droppedLines);
   if (!r.keptReadableKeys)
     return QStringLiteral(
                "The settings were reset to the factory settings. The previous settings file is kept as\n%1")

@@ -295,17 +295,16 @@ TEST(StartupSettings, JunkLinesAreNamedInTheNoticeAndGoneFromTheNextFile) {
   const QStringList notices = s.takeNotices();
   ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
   const QString& told = notices[0];
-  for (const char* part : {"3 line(s) of the settings file were no settings and were dropped:",
+  for (const char* part : {"3 lines of the settings file were no settings and were dropped:",
                            "line 1 (no section): no \"=\": stray text before any section",
-                           "([Bookmarks]): no \"=\": ?? line noise", "70005 characters, longer than any setting",
-                           "The file as it was is kept as "})
+                           "([Bookmarks]): no \"=\": ?? line noise",
+                           "70005 characters, longer than any setting", "The file as it was is kept as "})
     EXPECT_TRUE(told.contains(QString::fromLatin1(part))) << part << "\n" << told.toStdString();
   const QString copy = told.section(QStringLiteral("kept as "), 1).trimmed();
   EXPECT_EQ(test::readFile(copy), bytes);
 
   const QByteArray after = test::readFile(stored);
-  for (const char* junk : {"stray text", "line noise", "tail="})
-    EXPECT_FALSE(after.contains(junk)) << junk;
+  for (const char* junk : {"stray text", "line noise", "tail="}) EXPECT_FALSE(after.contains(junk)) << junk;
   IniFile written;
   written.parse(after);
   EXPECT_TRUE(written.droppedLines().isEmpty()) << written.droppedLines().join('\n').toStdString();

@@ -9,6 +9,7 @@
 #include "display/RenderFixture.h"
 #include "display/VerseColumn.h"
 #include "display/VerseTextLayout.h"
+#include "support/NoteFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/NoteReader.h"
 #include "texts/TranslationReader.h"
@@ -108,14 +109,9 @@ TEST(VerseColumns, MissingBookAndEmptyNoteColumn) {
 // file and says what differs, where the notes would stand.
 TEST(VerseColumns, ANoteFileChangedSinceItWasWrittenIsNamedInItsColumn) {
   Columns t;
-  NoteReader writer;
-  writer.setChapterCollection(t.prg + QStringLiteral("Study.N/"));
-  VerseRef first;
-  first.bookCode = "GEN";
-  first.chapter = 1;
-  first.verse = 1;
-  writer.setRef(first);
-  ASSERT_TRUE(writer.saveNote(QStringLiteral("In the beginning"))) << writer.error().toStdString();
+  ASSERT_EQ(test::saveChapterNote(t.prg + QStringLiteral("Study.N/"), test::verseRef("GEN", 1, 1),
+                                  QStringLiteral("In the beginning")),
+            QString());
   const QString file = t.prg + QStringLiteral("Study.N/GEN/00001.vs");
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::ReadWrite));

@@ -14,20 +14,20 @@
 #include "display/ColumnSets.h"
 #include "display/VerseColumn.h"
 #include "support/InterlinearFixtures.h"
+#include "support/NoteFixtures.h"
 #include "support/QueryProcess.h"
 #include "support/StartedProgram.h"
 #include "support/TestFiles.h"
 #include "support/TranslationFixtures.h"
 #include "texts/MemoNote.h"
-#include "texts/NoteReader.h"
 #include "texts/SourceList.h"
 #include "texts/Translations.h"
-#include "ui/interlinear/InterlinearView.h"
-#include "ui/study/StrongNoteWindow.h"
-#include "ui/study/StudyWindows.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/SplashWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/study/StrongNoteWindow.h"
+#include "ui/study/StudyWindows.h"
 
 namespace kov {
 namespace {
@@ -106,14 +106,9 @@ struct ProgramFolder {
                                testing::wordsVerse("MAT", 1, 2, {"the", "word", ","}),
                                testing::wordsVerse("MAT", 2, 1, {"and", "the", "word"})});
     // A chapter note of Matthew 1:1 and a Strong's memo, saved as the program saves them.
-    NoteReader notes;
-    notes.setChapterCollection(home + QStringLiteral("NTS.N/"));
-    VerseRef first;
-    first.bookCode = "MAT";
-    first.chapter = 1;
-    first.verse = 1;
-    notes.setRef(first);
-    EXPECT_TRUE(notes.saveNote(QStringLiteral("A note of the first verse"))) << notes.error().toStdString();
+    EXPECT_EQ(test::saveChapterNote(home + QStringLiteral("NTS.N/"), test::verseRef("MAT", 1, 1),
+                                    QStringLiteral("A note of the first verse")),
+              QString());
     test::writeFile(home + QStringLiteral("Strongs.s/G03/G03050.txt"), "0003056\r\nword, speech\r\n");
     if (manifests) {
       EXPECT_TRUE(writeManifestOf(home + QStringLiteral("Strongs.s/G03"), {}, {}));
@@ -182,7 +177,8 @@ QString shownNotes(Startup& program, const QString& file) {
   view.render();
   const VerseColumn& column = sets.column(ColumnSet::InterlinearWindow, 1);
   QStringList texts;
-  for (int i = 1; i <= column.cellCount(); ++i) texts << QString::fromLatin1(column.cells()[std::size_t(i)].text);
+  for (int i = 1; i <= column.cellCount(); ++i)
+    texts << QString::fromLatin1(column.cells()[std::size_t(i)].text);
   return texts.join(QLatin1Char('\n'));
 }
 
@@ -313,9 +309,18 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
 // Notes are told where they would be shown (the notes column, the Strong's note window), not at the
 // start; a search does not read them. A folder or a pipe in a note file's place is named as well.
 TEST(E2eDamagedFolder, EachChangeSinceWritingIsToldByTheManifest) {
-  const char* const files[] = {"TST.WL0", "TST.gs",  "gloss.wl", "gloss.wlx", "TRN.GD",
-                               "TRN.gdi", "TRN.WI1", "TRN.WI2",  "TRN.wgp",   "TRN.bk",
-                               "NTS.N/MAT/00001.vs", "Strongs.s/G03/G03050.txt"};
+  const char* const files[] = {"TST.WL0",
+                               "TST.gs",
+                               "gloss.wl",
+                               "gloss.wlx",
+                               "TRN.GD",
+                               "TRN.gdi",
+                               "TRN.WI1",
+                               "TRN.WI2",
+                               "TRN.wgp",
+                               "TRN.bk",
+                               "NTS.N/MAT/00001.vs",
+                               "Strongs.s/G03/G03050.txt"};
   for (const char* name : files) {
     const QString file = QString::fromLatin1(name);
     const bool note = isNoteFile(file);
@@ -330,7 +335,8 @@ TEST(E2eDamagedFolder, EachChangeSinceWritingIsToldByTheManifest) {
                           : d == Damage::Fifo ? QStringLiteral("is not a regular file")
                                               : QStringLiteral("changed since it was written: ");
       const auto told = [&](const QString& text) {
-        return text.contains(named + QStringLiteral(" - ") + why) || text.contains(named + QStringLiteral(": ") + why);
+        return text.contains(named + QStringLiteral(" - ") + why) ||
+               text.contains(named + QStringLiteral(": ") + why);
       };
 
       QString notesShown;
@@ -434,7 +440,8 @@ TEST(E2eDamagedFolder, TheDefaultDatabaseTellsEachChangedFile) {
   MemoNote memo;
   memo.setStrongCollection(copy, QStringLiteral("Strongs"), 'H');
   EXPECT_FALSE(memo.showMemo(430));
-  EXPECT_TRUE(memo.error().startsWith(memoFile + QStringLiteral(" - changed since it was written: CRC differs")))
+  EXPECT_TRUE(
+      memo.error().startsWith(memoFile + QStringLiteral(" - changed since it was written: CRC differs")))
       << memo.error().toStdString();
 }
 

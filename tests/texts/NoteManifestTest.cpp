@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "core/Manifest.h"
+#include "support/NoteFixtures.h"
 #include "support/TestFiles.h"
 #include "texts/MemoNote.h"
 #include "texts/NoteReader.h"
@@ -37,28 +38,16 @@ struct Collection {
   std::function<QString(const QString& root)> file;
 };
 
-VerseRef matthew(int chapter, int verse) {
-  VerseRef r;
-  r.bookCode = "MAT";
-  r.chapter = std::uint8_t(chapter);
-  r.verse = std::int16_t(verse);
-  return r;
-}
-
 const Collection kCollections[] = {
     {"chapter notes",
      [](const QString& root, const QString& text, QString* error) {
-       NoteReader n;
-       n.setChapterCollection(root + QStringLiteral("/My.N/"));
-       n.setRef(matthew(1, 2));
-       const bool ok = n.saveNote(text);
-       *error = n.error();
-       return ok;
+       *error = test::saveChapterNote(root + QStringLiteral("/My.N/"), test::verseRef("MAT", 1, 2), text);
+       return error->isEmpty();
      },
      [](const QString& root) {
        NoteReader n;
        n.setChapterCollection(root + QStringLiteral("/My.N/"));
-       n.setRef(matthew(1, 2));
+       n.setRef(test::verseRef("MAT", 1, 2));
        n.setOpen(true);
        n.readNote();
        return std::make_pair(n.found() ? n.noteText() : QString(), n.readError());

@@ -132,7 +132,8 @@ void SearchWindows::wireCommands() {
   connect(match_, &MatchDialog::searchRequested, this, [this] {
     SearchProgress progress(ctx_.engine, match_, progressDelay_);
     progress.phase(tr("Searching the verses..."), 0, 1000);
-    untilCancelled([this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
+    untilCancelled(
+        [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
   });
   connect(match_, &MatchDialog::resultsReady, this, [this] { showResults(true); });
   connect(match_, &MatchDialog::rangeTextClicked, this, [this](RangePanel::End end) {
@@ -265,9 +266,9 @@ bool SearchWindows::untilCancelled(const std::function<void()>& verseStage) {
 
 void SearchWindows::tellCancelled() {
   if (!main_) return;
-  main_->statusBar()->showMessage(panel_->hasResults()
-                                      ? tr("The search was cancelled; the results shown are those of the search before.")
-                                      : tr("The search was cancelled."));
+  main_->statusBar()->showMessage(
+      panel_->hasResults() ? tr("The search was cancelled; the results shown are those of the search before.")
+                           : tr("The search was cancelled."));
 }
 
 bool SearchWindows::prepareQuery(bool advanced) {
