@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "DefaultHebrew.h"
 #include "core/IniFile.h"
@@ -150,6 +152,38 @@ void BM_SearchTwoBroadColumnsToPanel(benchmark::State& state) {
   searchToPanel(state, QStringLiteral("strong"), QStringLiteral("*"), 2);
 }
 BENCHMARK(BM_SearchTwoBroadColumnsToPanel)->Unit(benchmark::kMillisecond);
+
+// Ten columns that match every word, in order: ten full match grids and a long verse stage. Besides
+// the time, the longest stretch in which the program handled no event (longestStallMs): how long the
+// windows froze at most.
+void BM_SearchTenBroadColumnsInOrderToPanel(benchmark::State& state) {
+  Program& p = program();
+  if (!p.startup || !p.type(QStringLiteral("strong"), QStringLiteral("*"), SearchDialog::kQueryColumns)) {
+    state.SkipWithError(p.why.isEmpty() ? "no such line in the preset" : p.why.toStdString().c_str());
+    return;
+  }
+  p.windows().dialog()->setLogicMode(int(SearchLogic::InOrder));
+  QElapsedTimer sinceEvents;
+  qint64 longest = 0;
+  QTimer tick;
+  tick.setInterval(0);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    longest = std::max(longest, sinceEvents.elapsed());
+    sinceEvents.start();
+  });
+  for (auto _ : state) {
+    tick.start();
+    sinceEvents.start();
+    p.search();
+    longest = std::max(longest, sinceEvents.elapsed());
+    tick.stop();
+  }
+  SearchEngine& e = *p.startup->search();
+  state.counters["longestStallMs"] = double(longest);
+  state.counters["verses"] = e.verseCount;
+  p.windows().dialog()->setLogicMode(int(SearchLogic::NoOrder));
+}
+BENCHMARK(BM_SearchTenBroadColumnsInOrderToPanel)->Unit(benchmark::kMillisecond);
 
 // One page down the results of H430 (2,600 hits): the next verses drawn where the last left off.
 void BM_ScrollResultsOnePage(benchmark::State& state) {

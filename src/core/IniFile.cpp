@@ -95,6 +95,15 @@ qsizetype findSeparator(QStringView line) {
   return -1;
 }
 
+// The start of a line as the user may recognise it, with control characters shown as '?'.
+QString excerpt(QStringView line) {
+  constexpr qsizetype kShown = 40;
+  QString out = line.left(kShown).toString();
+  for (QChar& c : out)
+    if (c.unicode() < 0x20) c = QLatin1Char('?');
+  return line.size() > kShown ? out + QStringLiteral("...") : out;
+}
+
 }  // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {}
@@ -126,23 +135,31 @@ bool IniFile::load(QString* error) {
 
 void IniFile::parse(const QByteArray& text) {
   sections_.clear();
-  droppedLines_ = 0;
+  dropped_.clear();
   QString all = QString::fromUtf8(text);
   if (all.startsWith(QChar(0xFEFF))) all.remove(0, 1);
   Section* current = nullptr;
+  int number = 0;
+  // Says where a line that is no setting stood and what it was, so that the user can tell it.
+  const auto drop = [&](QStringView line, const QString& why) {
+    const QString where = current ? QStringLiteral("[%1]").arg(current->name) : QStringLiteral("no section");
+    dropped_ << QStringLiteral("line %1 (%2): %3").arg(number).arg(where, why) +
+                    (line.size() > kMaxLine ? QString() : QStringLiteral(": ") + excerpt(line));
+  };
   for (QStringView raw : QStringView(all).split(QLatin1Char('\n'))) {
+    ++number;
     const QStringView line = raw.trimmed();
     if (line.isEmpty() || line[0] == QLatin1Char(';') || line[0] == QLatin1Char('#')) continue;
     if (line.size() > kMaxLine) {
-      ++droppedLines_;
+      drop(line, QStringLiteral("%1 characters, longer than any setting").arg(line.size()));
       continue;
     }
     if (line[0] == QLatin1Char('[')) {
       const qsizetype end = line.lastIndexOf(QLatin1Char(']'));
       if (end < 0) {
         // A header cut short: its keys belong to no section that can be named.
-        ++droppedLines_;
         current = nullptr;
+        drop(line, QStringLiteral("a section header without \"]\""));
         continue;
       }
       const QString name = unescape(line.mid(1, end - 1));
@@ -156,7 +173,7 @@ void IniFile::parse(const QByteArray& text) {
     const qsizetype eq = findSeparator(line);
     // A key outside a section and a line without '=' are noise.
     if (!current || eq < 0) {
-      ++droppedLines_;
+      drop(line, eq < 0 ? QStringLiteral("no \"=\"") : QStringLiteral("a key outside any section"));
       continue;
     }
     const QString key = unescape(line.left(eq).trimmed());
@@ -180,7 +197,7 @@ QByteArray IniFile::serialize() const {
 
 bool IniFile::save(QString* error) {
   // Noise read from the file goes at the next save, also when nothing else changed.
-  if (changes_.empty() && droppedLines_ == 0) return true;
+  if (changes_.empty() && dropped_.isEmpty()) return true;
   auto fail = [&](const QString& why) {
     if (error) *error = path_ + QStringLiteral(": ") + why;
     return false;
@@ -210,7 +227,7 @@ bool IniFile::save(QString* error) {
   }
   sections_ = std::move(fresh.sections_);
   changes_.clear();
-  droppedLines_ = 0;
+  dropped_.clear();
   return true;
 }
 

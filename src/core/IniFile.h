@@ -35,9 +35,10 @@ class IniFile {
   // success. On failure the file is left as it was and the changes stay recorded.
   bool save(QString* error = nullptr);
   bool isModified() const { return !changes_.empty(); }
-  // Lines of the file read that cannot be settings (text without '=', a header cut short, a line
-  // longer than any setting): left out, and gone at the next save.
-  int droppedLines() const { return droppedLines_; }
+  // Lines of the file read that cannot be settings (text without '=', a key outside any section, a
+  // header cut short, a line longer than any setting): left out, and gone at the next save. One
+  // description each: its line number, its section and what it was.
+  const QStringList& droppedLines() const { return dropped_; }
   // How long save waits for another writer's lock, in milliseconds.
   void setLockTimeout(int ms) { lockTimeoutMs_ = ms; }
 
@@ -89,7 +90,7 @@ class IniFile {
   std::vector<Section> sections_;
   std::vector<Change> changes_;
   int lockTimeoutMs_ = 10000;
-  int droppedLines_ = 0;
+  QStringList dropped_;
 };
 
 }  // namespace kov

@@ -170,6 +170,18 @@ QStringList textFolders(const QString& prgDir) {
   return folders;
 }
 
+QStringList noteFolders(const QString& prgDir) {
+  const QString root = withTrailingSlash(prgDir);
+  QStringList folders;
+  for (const QString& collection : QDir(root).entryList({QStringLiteral("*.N"), QStringLiteral("*.s")},
+                                                        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    const QString dir = root + collection + QLatin1Char('/');
+    for (const QString& sub : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+      folders << dir + sub;
+  }
+  return folders;
+}
+
 Manifest Manifest::ofDefaultDatabase(const QString& prgDir) {
   for (const QString& folder : textFolders(prgDir)) {
     Manifest m = read(folder);
@@ -180,7 +192,7 @@ Manifest Manifest::ofDefaultDatabase(const QString& prgDir) {
 
 bool writeDatabaseManifests(const QString& prgDir, const QString& origin, const QStringList& buildArguments,
                             QString* error) {
-  for (const QString& folder : textFolders(prgDir))
+  for (const QString& folder : textFolders(prgDir) + noteFolders(prgDir))
     if (!writeManifestOf(folder, origin, buildArguments, error)) return false;
   return true;
 }

@@ -81,8 +81,11 @@ bool writeManifestOf(const QString& folder, const QString& origin, const QString
                      QString* error = nullptr);
 // The text folders of a program folder: every folder of "interlinear/" and every "*.t" folder.
 QStringList textFolders(const QString& prgDir);
-// The database builder's last step: a manifest for each text folder of a program folder, with the
-// arguments it ran with.
+// The folders of the note collections of a program folder that hold their files: each folder inside
+// a "*.N" (chapter notes, a folder a book) or a "*.s" folder (Strong's memos, a folder per 3000).
+QStringList noteFolders(const QString& prgDir);
+// The database builder's last step: a manifest for each text and note folder of a program folder,
+// with the arguments it ran with.
 bool writeDatabaseManifests(const QString& prgDir, const QString& origin, const QStringList& buildArguments,
                             QString* error = nullptr);
 

@@ -142,7 +142,7 @@ bool Settings::openSettings(bool factory, QString* error) {
 
 bool Settings::closeSettings(QString* error) {
   if (!settings_) return true;
-  const bool ok = settings_->save(error);
+  const bool ok = saveStored(*settings_, error);
   settings_.reset();
   return ok;
 }
@@ -182,7 +182,31 @@ bool Settings::writeSingle(const QString& section, const QString& key, int value
   IniFile f;
   if (!registry_.open(settingsKey(), f, error)) return false;
   f.writeInteger(section, key, value);
+  return saveStored(f, error);
+}
+
+// A save leaves out the lines of the file that are no settings: the user is told which, and the
+// file as it was is kept beside it, since a line may be something the user typed by hand.
+bool Settings::saveStored(IniFile& f, QString* error) {
+  if (!f.droppedLines().isEmpty() && f.path() == registry_.filePath(settingsKey())) {
+    if (droppedCopy_.isEmpty()) droppedCopy_ = keepDamagedCopy();
+    for (const QString& line : f.droppedLines())
+      if (!droppedLines_.contains(line)) droppedLines_ << line;
+  }
   return f.save(error);
+}
+
+QStringList Settings::takeDroppedLines() { return std::exchange(droppedLines_, {}); }
+
+QString droppedLinesText(const QStringList& lines) {
+  constexpr qsizetype kShown = 12;
+  QString text = (lines.size() == 1
+                      ? QStringLiteral("1 line of the settings file was no setting and was dropped:\n  ")
+                      : QStringLiteral("%1 lines of the settings file were no settings and were dropped:\n  ")
+                            .arg(lines.size())) +
+                 lines.mid(0, kShown).join(QStringLiteral("\n  "));
+  if (lines.size() > kShown) text += QStringLiteral("\n  and %1 more").arg(lines.size() - kShown);
+  return text;
 }
 
 int Settings::readStartUpMode() const { return readSingle(kMisc, QStringLiteral("StartUpMode"), -1); }
@@ -525,17 +549,25 @@ void Settings::repairStoredSettings() {
   IniFile factory(findNoCase(paths_.defaultDir, QStringLiteral("KOV.ini")));
   factory.load();
   const QStringList replaced = repairFromFactory(stored, factory, keyTable());
-  if (replaced.isEmpty()) return;
+  const QStringList dropped = takeDroppedLines();
+  if (replaced.isEmpty() && dropped.isEmpty()) return;
   // Only what could not be read changes; the file as it was stays beside it.
-  const QString copy = keepDamagedCopy();
-  QString error;
-  if (!stored.save(&error)) return;
+  QString copy = droppedCopy_;
+  if (!replaced.isEmpty()) {
+    if (copy.isEmpty()) copy = keepDamagedCopy();
+    QString error;
+    if (!saveStored(stored, &error)) return;
+  }
   constexpr int kShown = 12;
-  QString text = QStringLiteral(
-                     "The settings file was damaged. These settings could not be read and now have "
-                     "their factory values:\n  ") +
-                 replaced.mid(0, kShown).join(QStringLiteral("\n  "));
-  if (replaced.size() > kShown) text += QStringLiteral("\n  and %1 more").arg(replaced.size() - kShown);
+  QStringList parts;
+  if (!replaced.isEmpty()) {
+    QString text = QStringLiteral("These settings could not be read and now have their factory values:\n  ") +
+                   replaced.mid(0, kShown).join(QStringLiteral("\n  "));
+    if (replaced.size() > kShown) text += QStringLiteral("\n  and %1 more").arg(replaced.size() - kShown);
+    parts << text;
+  }
+  if (!dropped.isEmpty()) parts << droppedLinesText(dropped);
+  QString text = QStringLiteral("The settings file was damaged. ") + parts.join(QLatin1Char('\n'));
   if (!copy.isEmpty()) text += QStringLiteral("\nThe file as it was is kept as ") + copy;
   notices_ << text;
 }
@@ -560,7 +592,8 @@ bool Settings::selectSettings(SettingsReset resetBy, const WorkArea& desktop, QS
   keptCopy_.clear();
   keptReadableKeys_ = false;
   unreadableKeys_.clear();
-  if (reset && holdsSettings) keptCopy_ = keepDamagedCopy();
+  // A copy made before lines that were no settings went is the file as the user left it.
+  if (reset && holdsSettings) keptCopy_ = droppedCopy_.isEmpty() ? keepDamagedCopy() : droppedCopy_;
   const bool useFactory = reset || !registry_.keyExists(settingsKey());
   if (factoryTaken) *factoryTaken = useFactory;
   bool ok = true;

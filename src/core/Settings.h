@@ -208,6 +208,9 @@ class Settings : public PresetValues, public SettingsChoices {
   bool keptReadableKeys() const { return keptReadableKeys_; }
   // The keys of that file left out as unreadable ("section/key").
   const QStringList& unreadableKeys() const { return unreadableKeys_; }
+  // The lines of the stored file that were no settings and went at a write of this run, as
+  // IniFile::droppedLines describes them; not told yet. Taking them tells them.
+  QStringList takeDroppedLines();
   // The start's choice between the stored and the factory settings. `reset` comes from
   // "StartUpMode" (and the user's answer); it is also forced when a preset name is missing.
   // Unless the user chose it, a reset of a file that holds settings keeps the keys it can still
@@ -284,6 +287,7 @@ class Settings : public PresetValues, public SettingsChoices {
   IniKeyTable windowKeys();
   IniKeyTable colorKeys();
   void writeSettingsTo(IniFile& s);
+  bool saveStored(IniFile& f, QString* error);
   void setDefaultWindows(const WorkArea& d);
   void keepWindowsOnDesktop(const WorkArea& d);
 
@@ -304,6 +308,11 @@ class Settings : public PresetValues, public SettingsChoices {
   QString keptCopy_;
   bool keptReadableKeys_ = false;
   QStringList unreadableKeys_;
+  QStringList droppedLines_;
+  QString droppedCopy_;  // the stored file as it was before its first lines were dropped
 };
+
+// The notice's part about lines of the settings file that were no settings: how many, and where.
+QString droppedLinesText(const QStringList& lines);
 
 }  // namespace kov

@@ -5,10 +5,13 @@
 namespace kov {
 
 QString keptSettingsText(const StartupSettingsResult& r) {
+  const QString dropped =
+      r.droppedLines.isEmpty() ? QString() : QLatin1Char('\n') + droppedLinesText(r.droppedLines);
   if (!r.keptReadableKeys)
     return QStringLiteral(
                "The settings were reset to the factory settings. The previous settings file is kept as\n%1")
-        .arg(r.keptCopy);
+               .arg(r.keptCopy) +
+           dropped;
   QString text =
       QStringLiteral(
           "The settings file was damaged. What could still be read of it is kept; the rest was reset "
@@ -21,7 +24,7 @@ QString keptSettingsText(const StartupSettingsResult& r) {
             (r.unreadableKeys.size() > kShown
                  ? QStringLiteral(" and %1 more").arg(r.unreadableKeys.size() - kShown)
                  : QString());
-  return text;
+  return text + dropped;
 }
 
 QString resetQuestionText() {
@@ -54,6 +57,8 @@ StartupSettingsResult selectStartupSettings(Settings& settings, AppState& app, c
   r.keptCopy = settings.keptCopy();
   r.keptReadableKeys = settings.keptReadableKeys();
   r.unreadableKeys = settings.unreadableKeys();
+  // Those the repair of a kept file did not tell already.
+  r.droppedLines = settings.takeDroppedLines();
   // One store that cannot be read fails every step that uses it: say it once.
   r.errors.removeDuplicates();
   return r;

@@ -17,10 +17,11 @@ struct StartupSettingsResult {
   QString keptCopy;               // the previous settings file, kept when the settings were reset
   bool keptReadableKeys = false;  // a damaged file's readable keys were kept in the new settings
   QStringList unreadableKeys;     // the keys of that file that could not be read ("section/key")
+  QStringList droppedLines;       // lines of the stored file that were no settings, dropped
 };
 
 // The message shown when a reset kept the previous settings file: where it is and, after damage,
-// that the readable keys were kept and which were not.
+// that the readable keys were kept and which were not, and which lines were no settings.
 QString keptSettingsText(const StartupSettingsResult& r);
 
 // Chooses between the stored and the factory settings at start-up: reads "StartUpMode",

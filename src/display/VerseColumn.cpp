@@ -159,7 +159,9 @@ void VerseColumn::readNoteVerse(std::string& text, int& numberShown) {
   numberShown = drawing.verse;
   if (!found && firstVerse) {
     drawing = current;
-    text.assign(1, ' ');
+    // A note file that was refused says why where its notes would stand.
+    const QString refused = readEnabled ? notes->readError() : QString();
+    text = refused.isEmpty() ? std::string(1, ' ') : toLatin1Text(refused);
     hasText = true;
     numberShown = -1;
   }

@@ -1,5 +1,7 @@
 #include "search/SearchEngine.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cctype>
 
@@ -58,6 +60,12 @@ TranslationReader* SearchEngine::translation(int slot) const {
   return slot >= 1 && slot <= 10 ? translations_[std::size_t(slot)] : nullptr;
 }
 
+void SearchEngine::reportProgress(std::int64_t done, std::int64_t total) {
+  if (!onProgress) return;
+  total = std::max<std::int64_t>(total, 1);
+  if (!onProgress(progressPart_ * total + done, progressParts_ * total)) throw SearchCancelled();
+}
+
 void SearchEngine::sizeHitMap(bool clear) { hitMap.size(maxStreamPos(), clear); }
 
 std::int32_t SearchEngine::rowListSize(int row) const {
@@ -68,6 +76,10 @@ std::int32_t SearchEngine::rowListSize(int row) const {
 // ---- Word-list stage ----
 
 namespace {
+// How often the stages report: every this many words of a list, every this many stream positions.
+constexpr std::int32_t kProgressStep = 1024;
+constexpr std::int32_t kProgressPositions = 8192;
+
 QString limitText(const char* before, int limit, const char* after) {
   return QString::fromLatin1(before) + QString::number(limit) + QString::fromLatin1(after);
 }
@@ -191,8 +203,10 @@ WordListStageResult SearchEngine::wordListStageInterlinear(int column) {
   const std::int32_t limit = std::min(itemLimit, kMaxSrchItems);
   // Entry 0 is searched too: the stream may hold code 0 as a word, which would otherwise
   // never be found.
-  for (std::int32_t w = 0; w < mainCount && w < kSrchIndexSize && !rows.empty() && !full; ++w)
+  for (std::int32_t w = 0; w < mainCount && w < kSrchIndexSize && !rows.empty() && !full; ++w) {
+    if (w % kProgressStep == 0) reportProgress(w, mainCount);
     if (matchWordRows(w, rows, hits, counts)) full = !appendCombinations(list, w, rows, hits, counts, limit);
+  }
 
   if (full || matchCount >= limit)
     result.limitMessage = limitText("Search word list has reached the limit of ", limit, " items.");
@@ -224,6 +238,7 @@ WordListStageResult SearchEngine::wordListStageTranslation(int column) {
     const int words = std::min(reader->wordCount(), kSrchIndexSize);
     for (int n = 0; n < words; ++n) {
       if (matchCount >= limit) break;
+      if (n % kProgressStep == 0) reportProgress(n, words);
       const std::string word = reader->getWord(n);
       if (!matcher.matchText(dropSwitchBytes(word, scratch), false)) continue;
       SearchItem& item = list.itemForWrite(++matchCount);
@@ -244,7 +259,15 @@ WordListStageResult SearchEngine::wordListStage() {
   const int columns = std::min<int>(q.columnCount, kMaxQueryColumns);
   matchLists.rowConstraints.fill(0);
   matchLists.freeFrom(std::max(columns, 1));
+  // A stage that stops leaves no column counted as done, nor a list the others could take as whole.
+  matchLists.listCount = 0;
+  const auto reportWhole = qScopeGuard([this] {
+    progressPart_ = 0;
+    progressParts_ = 1;
+  });
+  progressParts_ = std::max(columns, 1);
   for (int c = 0; c < columns; ++c) {
+    progressPart_ = c;
     const WordListStageResult r = q.interlinear ? wordListStageInterlinear(c) : wordListStageTranslation(c);
     total.items += r.items;
     if (total.limitMessage.isEmpty()) total.limitMessage = r.limitMessage;
@@ -568,9 +591,16 @@ void SearchEngine::verseStage(bool useIndex) {
   // last results asks about every word, the walk passes over them without stopping.
   const auto isKey = [&first](std::uint16_t w) { return w < first.index.size() && first.index[w] >= 1; };
   const bool skipNonKeys = useIndex && !combine;
+  const std::int32_t span = q.rangeToPos - q.rangeFromPos + 1;
+  std::int32_t reported = q.rangeFromPos;
+  reportProgress(0, span);
   while (skipNonKeys ? walker_.nextWhere(isKey) : walker_.next()) {
     const std::int32_t p = walker_.valuePosition();
     const std::uint16_t w = walker_.value();
+    if (p - reported >= kProgressPositions) {
+      reported = p;
+      reportProgress(p - q.rangeFromPos, span);
+    }
     if ((!useIndex || isKey(w)) && satisfies(first, p, w, useIndex)) {
       hitWords.clear();
       hitWords.push_back(p);
@@ -617,8 +647,14 @@ void SearchEngine::countOccurrences(int column) {
   runLists.rowConstraints = saved;
   if (!ready) return;
   const bool interlinear = query->interlinear != 0;
+  const std::int32_t span = query->rangeToPos - query->rangeFromPos + 1;
+  std::int32_t reported = query->rangeFromPos;
   while (walker_.next()) {
     const std::uint16_t w = walker_.value();
+    if (walker_.valuePosition() - reported >= kProgressPositions) {
+      reported = walker_.valuePosition();
+      reportProgress(reported - query->rangeFromPos, span);
+    }
     if (w >= list->index.size()) continue;
     for (std::int32_t i = list->index[w]; i >= 1 && list->items[std::size_t(i)].key == w; --i) {
       ++list->counters[std::size_t(i)][0];

@@ -119,6 +119,12 @@ class SearchEngine : public TranslationHits {
 
   // Receives the status text every 1000 hits and at the end of a verse search.
   std::function<void(const QString&)> onStatus;
+  // Told how far a stage has come (`done` of `total` of its steps) a few hundred times a stage at
+  // most; returning false stops the search with SearchCancelled. Unset, nothing can stop it.
+  std::function<bool(std::int64_t done, std::int64_t total)> onProgress;
+  // Calls onProgress; throws SearchCancelled when it asks to stop. Long work done for a search
+  // outside the engine (filling the match grids) reports through here too.
+  void reportProgress(std::int64_t done, std::int64_t total);
 
   // ---- Hit map ----
   void sizeHitMap(bool clear);
@@ -144,7 +150,7 @@ class SearchEngine : public TranslationHits {
 
   // ---- Word-list stage ----
   // Both throw SearchRangeError for a pattern outside the matcher's limits or an entry with
-  // more than 256 renderings in one row.
+  // more than 256 renderings in one row, and SearchCancelled (the list then incomplete).
   WordListStageResult wordListStageInterlinear(int column);
   WordListStageResult wordListStageTranslation(int column);
   // Runs the stage for every column of the query and frees the lists of unused columns.
@@ -174,6 +180,7 @@ class SearchEngine : public TranslationHits {
   // Turns rangeFrom/rangeTo into rangeFromPos/rangeToPos. A reference that does not resolve
   // (no calculator, unknown book) stands for the start or the end of the text.
   void setRange();
+  // Throws SearchCancelled: the hit map and the hit records are then incomplete.
   void verseStage(bool useIndex = true);
   // "12 found in 10 verses", or "10 verses" for a several-column search not in phrase mode;
   // "verse" when there is one.
@@ -203,6 +210,10 @@ class SearchEngine : public TranslationHits {
   void appendRecord(std::int32_t position, std::int32_t marker, std::int16_t verse);
   bool prepareWalker();
   std::int32_t rowListSize(int row) const;
+
+  // A stage run column by column reports each column as its share of the whole: part of parts.
+  std::int64_t progressPart_ = 0;
+  std::int64_t progressParts_ = 1;
 
   InterlinearText* db_ = nullptr;
   References* refs_ = nullptr;

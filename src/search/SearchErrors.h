@@ -19,4 +19,12 @@ class SearchQueryError : public std::invalid_argument {
   using std::invalid_argument::invalid_argument;
 };
 
+// The user stopped a long search (the engine's progress callback said so). What the stopped stage
+// had written (match lists, hit map, hit records) is incomplete: it is no answer and must not be
+// shown as one.
+class SearchCancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "search cancelled"; }
+};
+
 }  // namespace kov

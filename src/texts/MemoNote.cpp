@@ -1,12 +1,10 @@
 #include "texts/MemoNote.h"
-#include "core/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include "core/AtomicFile.h"
 #include "core/FileLookup.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 #include "texts/NoteText.h"
 
@@ -111,15 +109,15 @@ int MemoNote::markerKey(const QString& line) const {
 bool MemoNote::showMemo(int key) {
   found_ = false;
   difVs = 0;
+  error_.clear();
   if (key < 0) return false;
   if (width_ == 7) QDir().mkpath(folderFor(key));
   const QString path = fileFor(key);
-  QFile f(path);
-  existed_ = QFileInfo(path).isFile();
-  open_ = existed_ && openForReading(f);
+  // Whatever stands in the file's place is read, so that a folder or a pipe there is named.
+  existed_ = QFileInfo::exists(path);
+  QStringList lines;
+  open_ = existed_ && readNoteLines(path, lines, &error_);
   if (!open_) return false;
-  const QStringList lines = splitNoteLines(decodeNoteFile(f.readAll()));
-  f.close();
   open_ = false;
   const int want = key % 100000;
   qsizetype i = 0;
@@ -156,15 +154,8 @@ bool MemoNote::saveMemo(int key) {
   }
   const QString path = fileFor(key);
   QStringList old;
-  if (QFileInfo::exists(path)) {
-    QFile f(path);
-    QString why;
-    if (!openForReading(f, &why)) {
-      error_ = path + QStringLiteral(": ") + why;
-      return false;
-    }
-    old = splitNoteLines(decodeNoteFile(f.readAll()));
-  }
+  // A file changed since it was written is not written over: the manifest would call it sound.
+  if (QFileInfo::exists(path) && !readNoteLines(path, old, &error_)) return false;
   const int want = key % 100000;
   QStringList out;
   qsizetype i = 0;
@@ -181,7 +172,7 @@ bool MemoNote::saveMemo(int key) {
 
   QByteArray data;
   for (const QString& l : out) data += l.toUtf8() + "\r\n";
-  return writeFileAtomic(path, data, &error_);
+  return writeDataFile(path, data, &error_);
 }
 
 }  // namespace kov

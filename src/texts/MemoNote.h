@@ -65,7 +65,8 @@ class MemoNote {
   // The key of a marker line, else -1.
   int markerKey(const QString& line) const;
 
-  // Appends the note of `key` to the editor with its markup applied; true when found.
+  // Appends the note of `key` to the editor with its markup applied; true when found. A file that
+  // cannot be read or changed since it was written is not shown: error() says why.
   bool showMemo(int key);
   bool found() const { return found_; }
   bool fileExisted() const { return existed_; }

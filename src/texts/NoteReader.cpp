@@ -1,13 +1,12 @@
 #include "texts/NoteReader.h"
-#include "core/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/AtomicFile.h"
 #include "core/FileLookup.h"
+#include "core/Manifest.h"
 #include "core/ProgramFolder.h"
 #include "db/References.h"
 #include "texts/NoteText.h"
@@ -23,17 +22,6 @@ bool allDigits(const QString& s, qsizetype from, qsizetype count) {
   if (s.size() < from + count) return false;
   for (qsizetype i = from; i < from + count; ++i)
     if (s[i] < QLatin1Char('0') || s[i] > QLatin1Char('9')) return false;
-  return true;
-}
-
-bool readLines(const QString& path, QStringList& lines, QString* error) {
-  QFile f(path);
-  QString why;
-  if (!openForReading(f, &why)) {
-    if (error) *error = path + QStringLiteral(": ") + why;
-    return false;
-  }
-  lines = splitNoteLines(decodeNoteFile(f.readAll()));
   return true;
 }
 
@@ -158,8 +146,10 @@ void NoteReader::setOpen(bool open) {
   const QString path = notePath();
   if (open_ && path == openPath_) return;
   setOpen(false);
-  fileExists_ = !path.isEmpty() && QFileInfo(path).isFile();
-  if (fileExists_ && readLines(path, lines_, nullptr)) {
+  readError_.clear();
+  // Whatever stands in the file's place is read, so that a folder or a pipe there is named.
+  fileExists_ = !path.isEmpty() && QFileInfo::exists(path);
+  if (fileExists_ && readNoteLines(path, lines_, &readError_)) {
     open_ = true;
     openPath_ = path;
   }
@@ -221,7 +211,9 @@ bool NoteReader::saveNote(const QString& text) {
   const QString path =
       findNoCase(withTrailingSlash(bookDir), fiveDigits(ref_.chapter) + QStringLiteral(".vs"));
   QStringList old;
-  if (QFileInfo::exists(path) && !readLines(path, old, &error_)) return false;
+  // A file changed since it was written is not written over: its other notes may be damaged, and
+  // the manifest would then call them sound.
+  if (QFileInfo::exists(path) && !readNoteLines(path, old, &error_)) return false;
 
   QStringList out;
   qsizetype i = 0;
@@ -242,7 +234,7 @@ bool NoteReader::saveNote(const QString& text) {
   }
   while (i < old.size()) out << old[i++];
 
-  if (!writeFileAtomic(path, joinLines(out), &error_)) return false;
+  if (!writeDataFile(path, joinLines(out), &error_)) return false;
 
   const QString logPath = findNoCase(dbDirW_, QStringLiteral("log.txt"));
   QFile log(logPath);

@@ -59,6 +59,9 @@ class NoteReader {
   const QString& noteText() const { return note_; }
   int noteLength() const { return static_cast<int>(note_.size()); }
   bool found() const { return found_; }
+  // Why the file of ref() was not read ("<path> - changed since it was written: ..."); empty when it
+  // was, or when there is none.
+  const QString& readError() const { return readError_; }
   const VerseRef& foundRef() const { return foundRef_; }
   bool fileExisted() const { return fileExists_; }
   // The verse of the last marker read (chapter notes): where the next note is.
@@ -99,6 +102,7 @@ class NoteReader {
   bool fileExists_ = false;
   int currentVerse_ = 0;
   QString error_;
+  QString readError_;
 };
 
 // Converts the escapes of verse-block note text to stored note text: a backslash with

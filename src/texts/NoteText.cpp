@@ -1,6 +1,10 @@
 #include "texts/NoteText.h"
 
+#include <QFile>
 #include <QStringDecoder>
+
+#include "core/Manifest.h"
+#include "core/RegularFile.h"
 
 namespace kov {
 
@@ -10,6 +14,22 @@ QString decodeNoteFile(const QByteArray& data) {
   if (utf8.hasError()) return QString::fromLatin1(data);
   if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
   return text;
+}
+
+bool readNoteLines(const QString& path, QStringList& lines, QString* error) {
+  QFile f(path);
+  QString why;
+  if (!openForReading(f, &why)) {
+    if (error) *error = path + QStringLiteral(": ") + why;
+    return false;
+  }
+  const QByteArray bytes = f.readAll();
+  if (const QString changed = manifestMismatch(path, bytes); !changed.isEmpty()) {
+    if (error) *error = path + QStringLiteral(" - ") + changed;
+    return false;
+  }
+  lines = splitNoteLines(decodeNoteFile(bytes));
+  return true;
 }
 
 QStringList splitNoteLines(const QString& text) {

@@ -12,6 +12,10 @@ QString decodeNoteFile(const QByteArray& data);
 // Lines of a text split at CR LF, LF or a lone CR. An empty text has no lines; a final
 // line break adds no empty line.
 QStringList splitNoteLines(const QString& text);
+// The lines of the note or memo file `path`. False, with *error saying why ("<path>: is a
+// directory", "<path> - changed since it was written: ..."), when it cannot be read or its folder's
+// manifest lists it otherwise.
+bool readNoteLines(const QString& path, QStringList& lines, QString* error);
 
 // Control codes of stored note text; each switches its style on or off.
 inline constexpr char16_t kNoteBold = 0x02;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/AppState.h"
+#include "core/IniFile.h"
 #include "core/Settings.h"
 #include "core/StartupSettings.h"
 #include "support/TestFiles.h"
@@ -218,8 +219,9 @@ TEST(StartupSettings, DamagedSettingsTakeTheFactoryValuesAndAreToldOnce) {
        "Gentium", -16, "Tran/0_Fontheight = -99999"},
       {"header damaged", [](QByteArray& b) { b.replace("[Tran]", "[\x01ran]"); }, "Times New Roman", -16,
        "[Tran]: its header was damaged"},
+      // Nothing the user set is replaced: the line goes at the start's first write, and is told.
       {"a line of junk", [&](QByteArray& b) { b += junk + "\n"; }, "Gentium", -20,
-       nullptr},  // nothing the user set is replaced: the line goes at the start's first write
+       "1048581 characters, longer than any setting"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -264,6 +266,54 @@ TEST(StartupSettings, DamagedSettingsTakeTheFactoryValuesAndAreToldOnce) {
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_LT(after.size(), 64 * 1024);  // the junk went
   }
+}
+
+// Lines that cannot be settings, anywhere in the file: the one notice names each with its line and
+// section, the file written next holds none of them and every value the user had, and the file as it
+// was (junk and all) is kept beside it.
+TEST(StartupSettings, JunkLinesAreNamedInTheNoticeAndGoneFromTheNextFile) {
+  StartupFixture f;
+  AppState first;
+  int asked = 0;
+  f.start(0, &asked, first);
+  Settings user(f.paths);
+  const QString stored = user.registry().filePath(user.settingsKey());
+  QByteArray bytes = test::readFile(stored);
+  IniFile good;
+  good.parse(bytes);
+  ASSERT_GT(good.sections().size(), 3);
+  bytes.prepend("stray text before any section\n");
+  bytes.replace("[Bookmarks]\n", "[Bookmarks]\n\x01\x02 line noise\n");
+  bytes += "tail=" + QByteArray(70000, 'x') + "\n";
+  writeFile(stored, bytes);
+
+  Settings s(f.paths);
+  AppState app;
+  app.startUpMode = 2;
+  const StartupSettingsResult r = selectStartupSettings(s, app, f.desk, [] { return false; });
+  EXPECT_TRUE(r.keptCopy.isEmpty());  // nothing was reset
+  const QStringList notices = s.takeNotices();
+  ASSERT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
+  const QString& told = notices[0];
+  for (const char* part : {"3 lines of the settings file were no settings and were dropped:",
+                           "line 1 (no section): no \"=\": stray text before any section",
+                           "([Bookmarks]): no \"=\": ?? line noise",
+                           "70005 characters, longer than any setting", "The file as it was is kept as "})
+    EXPECT_TRUE(told.contains(QString::fromLatin1(part))) << part << "\n" << told.toStdString();
+  const QString copy = told.section(QStringLiteral("kept as "), 1).trimmed();
+  EXPECT_EQ(test::readFile(copy), bytes);
+
+  const QByteArray after = test::readFile(stored);
+  for (const char* junk : {"stray text", "line noise", "tail="}) EXPECT_FALSE(after.contains(junk)) << junk;
+  IniFile written;
+  written.parse(after);
+  EXPECT_TRUE(written.droppedLines().isEmpty()) << written.droppedLines().join('\n').toStdString();
+  for (const QString& section : good.sections())
+    for (const QString& key : good.keys(section))
+      if (key != QStringLiteral("StartUpMode")) {
+        EXPECT_EQ(written.value(section, key), good.value(section, key))
+            << section.toStdString() << "/" << key.toStdString();
+      }
 }
 
 }  // namespace

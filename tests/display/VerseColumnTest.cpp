@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -186,6 +187,32 @@ TEST(VerseColumns, VerseNumbersAreSmallerThanTheirFont) {
   }
   ASSERT_GT(drawn, 0) << "no verse number drawn";
   EXPECT_LT(drawn, inkHeight(full, full.rect()));
+}
+
+// Notes whose file changed since the program wrote it are not shown as notes: the column names the
+// file and says what differs, where the notes would stand.
+TEST(VerseColumns, ANoteFileChangedSinceItWasWrittenIsNamedInItsColumn) {
+  Columns t;
+  // The fixture's notes of Matthew 1 are replaced by one the program saves.
+  ASSERT_TRUE(QFile::remove(t.prg + QStringLiteral("Study.N/MAT/00001.vs")));
+  ASSERT_EQ(test::saveChapterNote(t.prg + QStringLiteral("Study.N/"), test::verseRef("MAT", 1, 1),
+                                  QStringLiteral("In the beginning")),
+            QString());
+  const QString file = t.prg + QStringLiteral("Study.N/MAT/00001.vs");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  bytes.replace("beginning", "Beginning");
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+
+  auto n = t.column(2, ColumnKind::ChapterNotes, 200, 390);
+  drawColumnsInRows({n.get()}, RowWalk{6, 300});
+  ASSERT_EQ(n->cellCount(), 1);
+  const QString shown = QString::fromLatin1(n->cells()[1].text.c_str());
+  EXPECT_TRUE(shown.startsWith(file + QStringLiteral(" - changed since it was written: CRC differs")))
+      << shown.toStdString();
 }
 
 }  // namespace

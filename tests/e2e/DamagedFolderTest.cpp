@@ -11,14 +11,23 @@
 
 #include "core/IniFile.h"
 #include "core/Manifest.h"
+#include "display/ColumnSets.h"
+#include "display/VerseColumn.h"
 #include "support/InterlinearFixtures.h"
+#include "support/NoteFixtures.h"
 #include "support/QueryProcess.h"
 #include "support/StartedProgram.h"
+#include "support/TestFiles.h"
 #include "support/TranslationFixtures.h"
+#include "texts/MemoNote.h"
+#include "texts/SourceList.h"
 #include "texts/Translations.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/SplashWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/interlinear/InterlinearView.h"
+#include "ui/study/StrongNoteWindow.h"
+#include "ui/study/StudyWindows.h"
 
 namespace kov {
 namespace {
@@ -76,6 +85,9 @@ void damage(const QString& path, Damage d) {
   f.write(bytes);
 }
 
+// The files of the note collections, given with their collection's folder.
+bool isNoteFile(const QString& file) { return file.contains(QLatin1Char('/')); }
+
 // The small program folder: the text TST with its gloss line, the translation TRN, the book
 // names and the factory settings, with a settings folder of its own.
 struct ProgramFolder {
@@ -98,15 +110,25 @@ struct ProgramFolder {
                               {testing::wordsVerse("MAT", 1, 1, {"In", "the", "beginning"}),
                                testing::wordsVerse("MAT", 1, 2, {"the", "word", ","}),
                                testing::wordsVerse("MAT", 2, 1, {"and", "the", "word"})});
-    if (!manifests)
-      for (const QString& folder : {fx->folder, home + QStringLiteral("TRN.t/")})
+    // A chapter note of Matthew 1:1 and a Strong's memo, saved as the program saves them.
+    EXPECT_EQ(test::saveChapterNote(home + QStringLiteral("NTS.N/"), test::verseRef("MAT", 1, 1),
+                                    QStringLiteral("A note of the first verse")),
+              QString());
+    test::writeFile(home + QStringLiteral("Strongs.s/G03/G03050.txt"), "0003056\r\nword, speech\r\n");
+    if (manifests) {
+      EXPECT_TRUE(writeManifestOf(home + QStringLiteral("Strongs.s/G03"), {}, {}));
+    } else {
+      for (const QString& folder :
+           {fx->folder, home + QStringLiteral("TRN.t/"), home + QStringLiteral("NTS.N/MAT/")})
         QFile::remove(folder + Manifest::kFileName);
+    }
   }
 
   // Where a file of the table lies: the translation's in its folder, the settings in the
   // settings folder, the rest in the text's folder.
   QString path(const QString& file) const {
     if (file.startsWith(QStringLiteral("TRN."))) return home + QStringLiteral("TRN.t/") + file;
+    if (isNoteFile(file)) return home + file;
     if (file == QStringLiteral("KOV.ini")) return config.path() + QStringLiteral("/KOV2/KOV.ini");
     return fx->folder + file;
   }
@@ -142,6 +164,27 @@ Start startProgramOn(const QString& home, const QString& config, const std::func
 // The same on a fixture folder.
 Start startProgram(const ProgramFolder& f, const std::function<void(Startup&)>& look = {}, bool yes = false) {
   return startProgramOn(f.home, f.config.path(), look, yes);
+}
+
+// What the program shows of a note file: the notes column of Matthew 1 beside the interlinear text,
+// or the Strong's note window's text for G3056.
+QString shownNotes(Startup& program, const QString& file) {
+  if (file.startsWith(QStringLiteral("Strongs.s/"))) {
+    program.studyWindows()->showStrongNotes(QStringLiteral("G3056"));
+    return program.studyWindows()->strongNotes()->notesText();
+  }
+  ColumnSets& sets = *program.columnSets();
+  sets.assign(ColumnSet::InterlinearWindow, 1, program.sources()->findByName(QStringLiteral("NTS")),
+              *program.sources());
+  InterlinearView& view = *program.interlinear();
+  view.resize(800, 400);
+  view.setColumns(1);
+  view.render();
+  const VerseColumn& column = sets.column(ColumnSet::InterlinearWindow, 1);
+  QStringList texts;
+  for (int i = 1; i <= column.cellCount(); ++i)
+    texts << QString::fromLatin1(column.cells()[std::size_t(i)].text);
+  return texts.join(QLatin1Char('\n'));
 }
 
 QStringList queryFor(const QString& file) {
@@ -268,34 +311,63 @@ TEST(E2eDamagedFolder, EachDamageIsToldAndTheProgramComesUp) {
 // With the writers' manifests a change no structure shows is told too: random bytes in the middle
 // of a file, or a file replaced by garbage of its size. The file is named with the reason, and a
 // search that needs it finds nothing instead of a phantom verse.
+// Notes are told where they would be shown (the notes column, the Strong's note window), not at the
+// start; a search does not read them. A folder or a pipe in a note file's place is named as well.
 TEST(E2eDamagedFolder, EachChangeSinceWritingIsToldByTheManifest) {
-  const char* const files[] = {"TST.WL0", "TST.gs",  "gloss.wl", "gloss.wlx", "TRN.GD",
-                               "TRN.gdi", "TRN.WI1", "TRN.WI2",  "TRN.wgp",   "TRN.bk"};
-  for (const char* name : files)
-    for (const Damage d : {Damage::Scrambled, Damage::Garbage}) {
-      const QString file = QString::fromLatin1(name);
+  const char* const files[] = {"TST.WL0",
+                               "TST.gs",
+                               "gloss.wl",
+                               "gloss.wlx",
+                               "TRN.GD",
+                               "TRN.gdi",
+                               "TRN.WI1",
+                               "TRN.WI2",
+                               "TRN.wgp",
+                               "TRN.bk",
+                               "NTS.N/MAT/00001.vs",
+                               "Strongs.s/G03/G03050.txt"};
+  for (const char* name : files) {
+    const QString file = QString::fromLatin1(name);
+    const bool note = isNoteFile(file);
+    std::vector<Damage> damages{Damage::Scrambled, Damage::Garbage};
+    if (note) damages.insert(damages.end(), {Damage::Folder, Damage::Fifo});
+    for (const Damage d : damages) {
       SCOPED_TRACE(std::string(name) + ", " + nameOf(d));
       ProgramFolder f(-1, true);
       damage(f.path(file), d);
-      const QString reason = file + QStringLiteral(" - changed since it was written: ");
-      const QString listReason = file + QStringLiteral(": changed since it was written: ");
+      const QString named = QFileInfo(file).fileName();
+      const QString why = d == Damage::Folder ? QStringLiteral("is a directory")
+                          : d == Damage::Fifo ? QStringLiteral("is not a regular file")
+                                              : QStringLiteral("changed since it was written: ");
       const auto told = [&](const QString& text) {
-        return text.contains(reason) || text.contains(listReason);
+        return text.contains(named + QStringLiteral(" - ") + why) ||
+               text.contains(named + QStringLiteral(": ") + why);
       };
 
-      const Start s = startProgram(f);
+      QString notesShown;
+      const Start s = startProgram(f, [&](Startup& program) {
+        if (note) notesShown = shownNotes(program, file);
+      });
       // Without its main text the program ends, as it always has.
       EXPECT_EQ(s.cameUp, file != QStringLiteral("TST.WL0"));
-      EXPECT_TRUE(told(s.messages.join('\n'))) << s.messages.join('\n').toStdString();
+      if (note) {
+        EXPECT_TRUE(told(notesShown)) << notesShown.toStdString();
+        EXPECT_FALSE(notesShown.contains(QStringLiteral("A note of the first verse")));
+        EXPECT_FALSE(notesShown.contains(QStringLiteral("word, speech")));
+        EXPECT_TRUE(s.messages.isEmpty()) << s.messages.join('\n').toStdString();
+      } else {
+        EXPECT_TRUE(told(s.messages.join('\n'))) << s.messages.join('\n').toStdString();
+      }
       if (file.startsWith(QStringLiteral("TRN."))) {
         EXPECT_FALSE(s.translationOpen);
       }
 
       const test::Query q =
           test::runQuery(QStringLiteral(KOV_QUERY), f.home, queryFor(file), f.config.path());
-      EXPECT_EQ(q.code, 1) << q.why();
-      EXPECT_TRUE(told(q.err)) << q.why();
+      EXPECT_EQ(q.code, note ? 0 : 1) << q.why();
+      EXPECT_EQ(told(q.err), !note) << q.why();
     }
+  }
 }
 
 // A copy of the default database (its texts, translation and factory settings) in `into`; empty
@@ -306,7 +378,7 @@ QString copyOfDefaultDatabase(const QTemporaryDir& into) {
   if (!QFile::exists(source + QStringLiteral("/interlinear/WLC/") + Manifest::kFileName)) return {};
   const QString copy = into.path() + QLatin1Char('/');
   QString command = QStringLiteral("cp -r");
-  for (const char* part : {"interlinear", "KJV.t", "Default.ini", "books.ini"})
+  for (const char* part : {"interlinear", "KJV.t", "Strongs.s", "Default.ini", "books.ini"})
     command += QStringLiteral(" '%1/%2'").arg(source, QLatin1String(part));
   command += QStringLiteral(" '%1'").arg(copy);
   return std::system(command.toLocal8Bit().constData()) == 0 ? copy : QString();
@@ -363,6 +435,19 @@ TEST(E2eDamagedFolder, TheDefaultDatabaseTellsEachChangedFile) {
   // Put back, every file answers again.
   for (const QStringList* query : {&hebrew, &greek, &english})
     EXPECT_EQ(test::runQuery(QStringLiteral(KOV_QUERY), copy, *query, config.path()).code, 0);
+
+  // The builder's Strong's notes are listed too: a changed one is named instead of shown.
+  const QString memoFile = copy + QStringLiteral("Strongs.s/H00/H00400.txt");
+  QByteArray bytes = test::readFile(memoFile);
+  ASSERT_FALSE(bytes.isEmpty());
+  bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+  test::writeFile(memoFile, bytes);
+  MemoNote memo;
+  memo.setStrongCollection(copy, QStringLiteral("Strongs"), 'H');
+  EXPECT_FALSE(memo.showMemo(430));
+  EXPECT_TRUE(
+      memo.error().startsWith(memoFile + QStringLiteral(" - changed since it was written: CRC differs")))
+      << memo.error().toStdString();
 }
 
 // A damaged main text of the default database: the question offers to rebuild it. Answered No, the

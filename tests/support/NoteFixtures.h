@@ -1,8 +1,12 @@
 #pragma once
-// Note collections for the verse-column tests. Header-only: needs the test file helpers only.
+// Note collections for the verse-column tests, and notes saved as the program saves them (so
+// that their folder's manifest lists them). Header-only.
 #include <QString>
 
+#include <string>
+
 #include "support/TestFiles.h"
+#include "texts/NoteReader.h"
 
 namespace kov::test {
 
@@ -21,6 +25,23 @@ inline void writeBlockNotes(const QString& notesDir) {
             "00001\r\nBlock one\r\n00003\r\nBlock three\r\n00005\r\nBlock five\r\n");
   // The second file only tells the block size.
   writeFile(notesDir + QStringLiteral("Block00/V00050"), "");
+}
+
+inline VerseRef verseRef(const std::string& book, int chapter, int verse) {
+  VerseRef r;
+  r.bookCode = book;
+  r.chapter = std::uint8_t(chapter);
+  r.verse = std::int16_t(verse);
+  return r;
+}
+
+// Saves `text` as the chapter note of a verse in the collection folder `collection` ("<name>.N/");
+// empty when it was saved, else why not.
+inline QString saveChapterNote(const QString& collection, const VerseRef& ref, const QString& text) {
+  NoteReader notes;
+  notes.setChapterCollection(collection);
+  notes.setRef(ref);
+  return notes.saveNote(text) ? QString() : notes.error();
 }
 
 }  // namespace kov::test

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -181,6 +183,61 @@ TEST_F(SearchWindowsTest, StrongNumberGoesStraightToTheResultsMarkedInThePanelAn
   QTest::mouseClick(panel().area(), Qt::LeftButton, {}, QPoint(3, y));
   EXPECT_EQ(view.currentRef().verse, 2);
   EXPECT_EQ(panel().currentRow(), 1);
+}
+
+// A search the user stops is no answer. Esc on its progress (shown at once here, and pressed at the
+// search's first step) leaves no half list in the panel, the match dialog or the window's marks;
+// results shown before stay, and the next search runs as ever.
+TEST_F(SearchWindowsTest, AStoppedSearchShowsNoHalfAnswerAndTheWindowsGoOn) {
+  windows_->setProgressDelay(0);
+  QStatusBar* status = startup_->mainWindow()->statusBar();
+  int pressed = 0;
+  const auto escapeAtFirstStep = [&pressed] {
+    QTimer::singleShot(0, [&pressed] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+          QTest::keyClick(progress, Qt::Key_Escape);
+          ++pressed;
+        }
+    });
+  };
+  StackPanel* dock = startup_->mainWindow()->panel(MainWindow::Panel::SearchResults);
+
+  // Stopped in its word-list stage, with nothing shown before.
+  typeInterlinear(kStrong, {QStringLiteral("G2316")});
+  escapeAtFirstStep();
+  click(&dialog(), "Bn_Next");
+  EXPECT_EQ(pressed, 1);
+  EXPECT_EQ(status->currentMessage(), QStringLiteral("The search was cancelled."));
+  EXPECT_EQ(panel().list()->count(), 0);
+  EXPECT_FALSE(panel().hasResults());
+  EXPECT_TRUE(hits().empty());
+  EXPECT_EQ(match().tabs()->count(), 0);
+  EXPECT_TRUE(dialog().isVisible());  // to change the query or run it again
+
+  click(&dialog(), "Bn_Next");
+  const QStringList shown{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "GEN 1:4 ", "GEN 1:5 ", "EXO 1:1 "};
+  EXPECT_EQ(listRows(), shown);
+  const std::vector<std::int32_t> marked = hits();
+  EXPECT_EQ(marked.size(), 6u);
+
+  // Stopped in its verse stage (the match dialog's Search): the results before stay as they were.
+  typeInterlinear(kStrong, {QStringLiteral("G746")});
+  click(&dialog(), "Bn_AdvSearch");
+  ASSERT_EQ(match().tabs()->count(), 1);
+  escapeAtFirstStep();
+  click(&match(), "Bn_SrchText");
+  EXPECT_EQ(pressed, 2);
+  EXPECT_EQ(status->currentMessage(),
+            QStringLiteral("The search was cancelled; the results shown are those of the search before."));
+  EXPECT_TRUE(dock->isVisible());
+  EXPECT_EQ(listRows(), shown);
+  EXPECT_EQ(hits(), marked);
+  EXPECT_EQ(match().tabs()->count(), 1);  // its words are still there to search again
+
+  click(&match(), "Bn_SrchText");
+  EXPECT_EQ(listRows(), (QStringList{"GEN 1:1 ", "GEN 1:2 ", "GEN 1:3 ", "GEN 1:4 ", "EXO 1:1 "}));
+  EXPECT_EQ(hits(), (std::vector<std::int32_t>{word(1), word(6), word(7), word(10), word(18)}));
 }
 
 // A reference is never cut: the list and the verses' margin are as wide as the longest reference

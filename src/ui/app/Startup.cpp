@@ -201,7 +201,10 @@ void Startup::selectSettings() {
   // file's readable keys brought it along.
   firstPlacement_ = (r.factoryTaken || app.resetSettings) && !r.keptReadableKeys;
   for (const QString& e : r.errors) prompts().error(nullptr, e);
-  if (!r.keptCopy.isEmpty()) prompts().inform(nullptr, keptSettingsText(r));
+  if (!r.keptCopy.isEmpty())
+    prompts().inform(nullptr, keptSettingsText(r));
+  else if (!r.droppedLines.isEmpty())
+    prompts().inform(nullptr, droppedLinesText(r.droppedLines));
   books_ = std::make_unique<BookNames>();
   QString error;
   if (!books_->load(app.prgDir, &error)) prompts().error(nullptr, error);

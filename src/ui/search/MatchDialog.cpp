@@ -111,9 +111,15 @@ void MatchDialog::clearMatches() {
 
 void MatchDialog::showMatches() {
   clearMatches();
-  for (int c = 0; c < query_.columnCount && c < engine_.matchLists.listCount; ++c) {
+  const int columns = std::min<int>(query_.columnCount, engine_.matchLists.listCount);
+  std::int64_t rows = 0;
+  for (int c = 0; c < columns; ++c)
+    if (const SearchList* list = engine_.matchLists.list(c)) rows += list->itemCount;
+  std::int64_t filled = 0;
+  for (int c = 0; c < columns; ++c) {
     if (!engine_.matchLists.list(c)) break;
-    fillGrid(c);
+    fillGrid(c, filled, rows);
+    filled += engine_.matchLists.list(c)->itemCount;
     tabs_->addTab(grids_[std::size_t(c)], tabCaption(c));
   }
   if (tabs_->count() > 0) {
@@ -122,21 +128,22 @@ void MatchDialog::showMatches() {
   }
 }
 
-// The grid of one column: the key word, the rendering in each constrained row, the counts.
-void MatchDialog::fillGrid(int column) {
+// The grid of one column: the key word, the rendering in each constrained row, the counts. Ten
+// broad columns take seconds: the rows are reported as `before` + the rows so far of `rows` in all.
+void MatchDialog::fillGrid(int column, std::int64_t before, std::int64_t rows) {
   QTableWidget* g = grids_[std::size_t(column)];
   const SearchList& list = *engine_.matchLists.list(column);
-  std::vector<int>& rows = gridRows_[std::size_t(column)];
-  rows.clear();
+  std::vector<int>& lines = gridRows_[std::size_t(column)];
+  lines.clear();
   QStringList header;
   if (query_.interlinear) {
     const SublinearTable& table = db_.appliedTable();
     header << table.slot(0).fileName.section(QLatin1Char('.'), 0, 0);
-    rows.push_back(0);
+    lines.push_back(0);
     for (int r = 1; r < table.slotCount && r < kMaxQueryRows; ++r)
       if (query_.rowsUsed[std::size_t(r)]) {
         header << table.slot(r).fileName.section(QLatin1Char('.'), 0, 0);
-        rows.push_back(r);
+        lines.push_back(r);
       }
     header << tr("Count Txt/Sub");
   } else {
@@ -149,13 +156,14 @@ void MatchDialog::fillGrid(int column) {
   // One font per line: a list may hold 32000 items.
   std::vector<QFont> fonts;
   if (query_.interlinear)
-    for (const int r : rows) fonts.push_back(slotFont(db_.appliedTable().slot(r)));
+    for (const int r : lines) fonts.push_back(slotFont(db_.appliedTable().slot(r)));
   for (int i = 1; i <= list.itemCount; ++i) {
+    if (i % 256 == 0) engine_.reportProgress(before + i, rows);
     const SearchItem& item = list.item(i);
     if (query_.interlinear) {
       const SublinearTable& table = db_.appliedTable();
-      for (std::size_t k = 0; k < rows.size(); ++k) {
-        const int r = rows[k];
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        const int r = lines[k];
         const std::string text8 =
             r == 0 ? db_.rendering(0, item.key, 0) : db_.rendering(r, item.key, item.sel[std::size_t(r)]);
         auto* cell = new QTableWidgetItem(sublinearText(table.slot(r), text8));
@@ -232,9 +240,15 @@ std::vector<std::vector<bool>> MatchDialog::selection() const {
   std::vector<std::vector<bool>> out;
   for (int c = 0; c < tabs_->count(); ++c) {
     const QTableWidget* g = grids_[std::size_t(c)];
+    const QItemSelectionModel* model = g->selectionModel();
     std::vector<bool> rows(std::size_t(g->rowCount() + 1), false);
-    for (const QModelIndex& index : g->selectionModel()->selectedRows())
-      rows[std::size_t(index.row() + 1)] = true;
+    // By the selection's ranges: asking row by row takes a third of a second for ten full grids.
+    // A range of whole rows selects them; of a part of the row, each row is asked.
+    for (const QItemSelectionRange& range : model->selection()) {
+      const bool wholeRows = range.left() == 0 && range.right() == g->columnCount() - 1;
+      for (int row = range.top(); row <= range.bottom(); ++row)
+        if (wholeRows || model->isRowSelected(row, range.parent())) rows[std::size_t(row + 1)] = true;
+    }
     out.push_back(std::move(rows));
   }
   return out;

@@ -2,6 +2,7 @@
 #include <QDialog>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -34,7 +35,8 @@ class MatchDialog : public QDialog {
 
   // Empties the grids and hides every tab.
   void clearMatches();
-  // Shows the engine's match lists: one tab per used column, every row selected.
+  // Shows the engine's match lists: one tab per used column, every row selected. Reports its
+  // progress through the engine (SearchCancelled leaves the grids half filled: clear them).
   void showMatches();
   QTableWidget* matchGrid(int column) const { return grids_[std::size_t(column)]; }
   QTabWidget* tabs() const { return tabs_; }
@@ -54,7 +56,8 @@ class MatchDialog : public QDialog {
   void setInterlinearQuery(bool interlinear);
 
   // Runs the verse stage on the selected items with `logic`; false when nothing ran (a column
-  // without a selected row clears the results; a warning the user cancels keeps them).
+  // without a selected row clears the results; a warning the user cancels keeps them). A search
+  // the user stops throws SearchCancelled; no results are announced then.
   bool runVerseStage(SearchLogic logic, SearchOrigin origin);
   // The range fields of the query from "All books" or the range panel.
   void storeRange();
@@ -66,7 +69,7 @@ class MatchDialog : public QDialog {
   void rangeTextClicked(RangePanel::End end);
 
  private:
-  void fillGrid(int column);
+  void fillGrid(int column, std::int64_t before, std::int64_t rows);
   void showCounts(int column);
   QString tabCaption(int column) const;
   bool phraseWarningsAccepted();

@@ -22,6 +22,7 @@
 #include "ui/search/MatchDialog.h"
 #include "ui/search/QueryAssistant.h"
 #include "ui/search/SearchDialog.h"
+#include "ui/search/SearchProgress.h"
 #include "ui/search/SearchResultsPanel.h"
 #include "ui/layouts/StackPanel.h"
 
@@ -128,8 +129,12 @@ void SearchWindows::wireCommands() {
   connect(dialog_, &SearchDialog::concordantViewRequested, this, &SearchWindows::openConcordance);
   connect(panel_, &SearchResultsPanel::concordanceRequested, this,
           [this] { emit concordanceRequested(true); });
-  connect(match_, &MatchDialog::searchRequested, this,
-          [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
+  connect(match_, &MatchDialog::searchRequested, this, [this] {
+    SearchProgress progress(ctx_.engine, match_, progressDelay_);
+    progress.phase(tr("Searching the verses..."), 0, 1000);
+    untilCancelled(
+        [this] { match_->runVerseStage(SearchLogic(dialog_->logicMode()), SearchOrigin::MatchDialog); });
+  });
   connect(match_, &MatchDialog::resultsReady, this, [this] { showResults(true); });
   connect(match_, &MatchDialog::rangeTextClicked, this, [this](RangePanel::End end) {
     if (!main_) return;
@@ -214,14 +219,56 @@ QString SearchWindows::sourceName(int slot) const {
 }
 
 void SearchWindows::runSearch(bool advanced) {
-  if (!prepareQuery(advanced)) return;
-  SearchQuery& q = match_->query();
-  match_->showMatches();
+  SearchProgress progress(ctx_.engine, dialog_, progressDelay_);
+  try {
+    progress.phase(tr("Matching the words of the query..."), 0, 300);
+    if (!prepareQuery(advanced)) return;
+    progress.phase(tr("Listing the words found..."), 300, 600);
+    match_->showMatches();
+  } catch (const SearchCancelled&) {
+    // Half-made match lists are no answer either: nothing of them is kept or shown.
+    match_->clearMatches();
+    ctx_.engine.matchLists.listCount = 0;
+    tellCancelled();
+    return;
+  }
   if (advanced) return;
   dialog_->hide();
   match_->setAllRenderings(false);
-  match_->runVerseStage(q.logicMode, SearchOrigin::SearchDialog);
+  progress.phase(tr("Searching the verses..."), 600, 1000);
+  const SearchLogic logic = match_->query().logicMode;
+  if (!untilCancelled([&] { match_->runVerseStage(logic, SearchOrigin::SearchDialog); })) {
+    // The query window comes back to change the query or run it again.
+    dialog_->show();
+    return;
+  }
   match_->hide();
+}
+
+bool SearchWindows::untilCancelled(const std::function<void()>& verseStage) {
+  try {
+    verseStage();
+    return true;
+  } catch (const SearchCancelled&) {
+    // The engine's hits and records are half made: the list shown before comes back into it (the
+    // panel never stopped showing it), or there are none.
+    SearchEngine& engine = ctx_.engine;
+    if (!lists_.restore(lists_.current(), engine)) {
+      engine.clearHitMap();
+      engine.resultCount = engine.hitCount = engine.verseCount = 0;
+      engine.results.clear();
+    }
+    refreshViews();
+    tellCancelled();
+    return false;
+  }
+}
+
+void SearchWindows::tellCancelled() {
+  if (!main_) return;
+  main_->statusBar()->showMessage(
+      panel_->hasResults() ? tr("The search was cancelled; the results shown are those of the search before.")
+                           : tr("The search was cancelled."));
 }
 
 bool SearchWindows::prepareQuery(bool advanced) {
@@ -269,7 +316,17 @@ bool SearchWindows::prepareQuery(bool advanced) {
 // "C.View": the grid's query runs its word-list stage; the concordant view collects its first column.
 void SearchWindows::openConcordance() {
   if (!dialog_->interlinearTab()) dialog_->showTab(true);
-  if (!prepareQuery(false)) return;
+  {
+    SearchProgress progress(ctx_.engine, dialog_, progressDelay_);
+    progress.phase(tr("Matching the words of the query..."), 0, 1000);
+    try {
+      if (!prepareQuery(false)) return;
+    } catch (const SearchCancelled&) {
+      ctx_.engine.matchLists.listCount = 0;
+      tellCancelled();
+      return;
+    }
+  }
   emit concordanceRequested(false);
 }
 
@@ -309,7 +366,16 @@ void SearchWindows::rerunWithAllRenderings(bool on) {
   engine.query = &q;
   panel_->setBusy(true);
   const auto idle = qScopeGuard([this] { panel_->setBusy(false); });
-  engine.verseStage(true);
+  SearchProgress progress(engine, panel_, progressDelay_);
+  progress.phase(tr("Searching the verses..."), 0, 1000);
+  if (!untilCancelled([&engine] { engine.verseStage(true); })) {
+    // The results shown are still those of the box as it was.
+    q.allRenderings = on ? 0 : 1;
+    for (int c = 0; c < engine.runLists.listCount; ++c)
+      if (SearchList* list = engine.runLists.list(c)) list->allRenderings = q.allRenderings;
+    panel_->setAllRenderings(!on);
+    return;
+  }
   showResults(true);
 }
 

@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 #include "db/VerseRef.h"
@@ -62,6 +63,8 @@ class SearchWindows : public QObject {
   void clearResults();
   // The query, history and range choices the settings keep.
   void storeSettings();
+  // How long a search runs before its progress (with Cancel) shows, in milliseconds.
+  void setProgressDelay(int ms) { progressDelay_ = ms; }
 
  signals:
   // The concordant view is asked for: of the query's first column (its word-list stage has run)
@@ -90,6 +93,10 @@ class SearchWindows : public QObject {
   // Repaints the interlinear window so that it shows the hit marks as they are now.
   void refreshViews();
   void inform(const QString& text);
+  // Runs a verse stage the user may stop; a stopped one leaves the results shown before (or none)
+  // in the engine and says it was cancelled. False when it was stopped.
+  bool untilCancelled(const std::function<void()>& verseStage);
+  void tellCancelled();
   void setHitCounter(int record);
   QString sourceName(int slot) const;
 
@@ -102,6 +109,7 @@ class SearchWindows : public QObject {
   QPointer<QueryAssistant> assistant_;
   ResultLists lists_;
   QString searchedText_;  // the interlinear text the shown results are positions of
+  int progressDelay_ = 500;
 };
 
 }  // namespace kov

@@ -202,7 +202,11 @@ void StrongNoteWindow::showNotes(const QString& numbers) {
       MemoNote memo;
       memo.setStrongCollection(prgDir_, source, letter);
       memo.setEditor(&doc);
-      memo.showMemo(key);
+      if (!memo.showMemo(key) && !memo.error().isEmpty()) {
+        QTextCharFormat refused;
+        refused.setForeground(Qt::red);
+        cursor.insertText(memo.error() + QLatin1Char('\n'), refused);
+      }
     }
   }
   notes_->moveCursor(QTextCursor::Start);
