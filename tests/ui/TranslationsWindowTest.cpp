@@ -261,6 +261,14 @@ TEST(UiTranslationsWindows, FollowsTheMainWindowAndChoosesItsOwnColumnsSource) {
   EXPECT_EQ(w->title(2)->text(), QStringLiteral("  [Study]"));
   EXPECT_EQ(folder.sets->column(ColumnSet::InterlinearWindow, 2).entry, interlinearEntry);
 
+  // Beamer mode takes the scroll bar out of sight, and the text takes its room.
+  const int shownWidth = w->paintBox().width();
+  main.setBeamerMode(true);
+  EXPECT_GE(w->scrollBar()->x(), w->width());
+  EXPECT_EQ(w->paintBox().width(), shownWidth + w->scrollBar()->width());
+  main.setBeamerMode(false);
+  EXPECT_LT(w->scrollBar()->x(), w->width());
+
   windows.storeSettings();
   EXPECT_EQ(settings.passages[1], (StoredRef{"MAT", 2, 2}));
 }

@@ -206,6 +206,8 @@ class MainWindow : public QMainWindow {
   void resultListStepRequested(int delta);
   // A move asks the visible results panel to show its place again.
   void resultsRefreshRequested();
+  // Beamer mode went on or off: the views hide their scroll bars while it is on.
+  void beamerModeChanged(bool on);
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -265,6 +265,7 @@ void MainWindow::setBeamerMode(bool on) {
   QAction* a = &command(Command::BeamerMode);
   if (a->isChecked() != on) a->setChecked(on);
   if (view_) view_->setScrollBarHidden(on);
+  emit beamerModeChanged(on);
   if (on) {
     updatePassageBar();
     bar_->start();

@@ -173,7 +173,20 @@ int TranslationsWindow::lineHeightOf(const VerseColumn& c) const {
 // ---- drawing -------------------------------------------------------------------------------------
 
 QRect TranslationsWindow::paintBox() const {
-  return QRect(0, kHeaderHeight, std::max(1, width() - kScrollBarWidth), std::max(1, height() - kHeaderHeight));
+  const int bar = scrollBarHidden_ ? 0 : kScrollBarWidth;
+  return QRect(0, kHeaderHeight, std::max(1, width() - bar), std::max(1, height() - kHeaderHeight));
+}
+
+void TranslationsWindow::setScrollBarHidden(bool hidden) {
+  if (scrollBarHidden_ == hidden) return;
+  scrollBarHidden_ = hidden;
+  placeScrollBar();
+  redraw();
+}
+
+void TranslationsWindow::placeScrollBar() {
+  const int left = scrollBarHidden_ ? width() : width() - kScrollBarWidth;
+  scroll_->setGeometry(left, kHeaderHeight, kScrollBarWidth, height() - kHeaderHeight);
 }
 
 void TranslationsWindow::redraw() {
@@ -256,7 +269,7 @@ void TranslationsWindow::paintEvent(QPaintEvent*) {
 }
 
 void TranslationsWindow::resizeEvent(QResizeEvent*) {
-  scroll_->setGeometry(width() - kScrollBarWidth, kHeaderHeight, kScrollBarWidth, height() - kHeaderHeight);
+  placeScrollBar();
   redraw();
 }
 

@@ -62,6 +62,9 @@ class TranslationsWindow : public QWidget {
   int wantedWidth() const;
   // While a layout is applied nothing is painted; resuming paints once.
   void setPaintingSuspended(bool suspended);
+  // Beamer mode moves the scroll bar just outside the right edge: a projected screen shows the
+  // text only, and the keys still reach the bar.
+  void setScrollBarHidden(bool hidden);
   // Column 1..10 of the window's set.
   VerseColumn& column(int i) const;
   // The column whose span holds x (paint-box coordinates), 0 when none.
@@ -119,6 +122,7 @@ class TranslationsWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void placeScrollBar();
   void buildHeader();
   void changeColumns(int delta);
   void updateButtons();
@@ -165,6 +169,7 @@ class TranslationsWindow : public QWidget {
   QToolButton* add_ = nullptr;
   QToolButton* remove_ = nullptr;
   QScrollBar* scroll_ = nullptr;
+  bool scrollBarHidden_ = false;
 };
 
 }  // namespace kov

@@ -38,6 +38,7 @@ TranslationsWindows::TranslationsWindows(const Context& context, MainWindow& mai
   main_.panel(MainWindow::Panel::Translations)->setWidget(w);
   // Moves of the other windows bring this one along; its own moves take them along.
   connect(&main_, &MainWindow::translationsFollowRequested, w, &TranslationsWindow::showPlace);
+  connect(&main_, &MainWindow::beamerModeChanged, w, &TranslationsWindow::setScrollBarHidden);
   if (InterlinearView* view = main_.interlinear())
     connect(view, &InterlinearView::placeChanged, w, &TranslationsWindow::follow);
   connect(w, &TranslationsWindow::verseChosen, this,
