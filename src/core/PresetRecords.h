@@ -111,7 +111,7 @@ struct ConcViewOptions {
   std::array<qint32, kColumns> columnWidth = filled(100);
   qint32 sortColumn = 0;
   bool showCount = true;
-  bool autoBlanking = false;
+  bool autoBlanking = true;  // a grouped table reads best with repeats left blank
   bool autoColWidth = true;
   bool allRenderings = true;
   bool strongStep = false;

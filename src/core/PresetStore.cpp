@@ -177,7 +177,7 @@ IniKeyTable PresetValues::presetKeys(bool full) {
     }
     t.push_back(fieldKey(cv, "SortColumn", concView.sortColumn, 0));
     t.push_back(fieldKey(cv, "ShowCount", concView.showCount, true));
-    t.push_back(fieldKey(cv, "AutoBlanking", concView.autoBlanking, false));
+    t.push_back(fieldKey(cv, "AutoBlanking", concView.autoBlanking, true));
     t.push_back(fieldKey(cv, "AutoColWidth", concView.autoColWidth, true));
     t.push_back(fieldKey(cv, "AllRenderings", concView.allRenderings, true));
     t.push_back(fieldKey(cv, "StrongStep", concView.strongStep, false));

@@ -248,4 +248,13 @@ ConcordanceTable concordanceTable(InterlinearText& db, const Concordance& c,
   return t;
 }
 
+int rowsDiffering(const ConcordanceTable& table, int a, int b) {
+  int n = 0;
+  for (const ConcordanceTable::Row& r : table.rows) {
+    if (r.isGap() || a >= r.texts.size() || b >= r.texts.size()) continue;
+    if (r.texts[a].compare(r.texts[b], Qt::CaseInsensitive) != 0) ++n;
+  }
+  return n;
+}
+
 }  // namespace kov

@@ -93,6 +93,10 @@ struct ConcordanceTable {
   std::int64_t hits = 0;
 };
 
+// The rows (gaps left out) whose texts in line columns `a` and `b` (1-based) differ, case aside:
+// where a translator's line departs from another.
+int rowsDiffering(const ConcordanceTable& table, int a, int b);
+
 struct ConcordanceLayout {
   int sortColumn = 1;      // 0 the count (largest first), 1.. the line columns
   bool autoBlank = false;  // a cell equal to the one above it is left blank

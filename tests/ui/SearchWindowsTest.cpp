@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -815,6 +816,40 @@ TEST_F(SearchWindowsTest, TheConcordantViewCountsTheQueryAndTheResultsAndSendsRo
   EXPECT_TRUE(doc.contains(QStringLiteral("<th>strong</th>")));
   EXPECT_TRUE(doc.contains(QStringLiteral("4 hits, 2 items, 2 groups")));
   EXPECT_TRUE(doc.contains(QStringLiteral(">logou</td>")));
+}
+
+// "Check1-2" counts the rows whose first two lines differ (red when any do), the zoom enlarges the
+// lines' fonts, and the view keeps its columns by line name with its options in the preset values.
+TEST_F(SearchWindowsTest, TheConcordantViewChecksZoomsAndKeepsItsColumnsByName) {
+  typeInterlinear(kStrong, {QStringLiteral("G3056")});
+  click(&dialog(), "Bn_CView");
+  ConcordantView& view = *startup_->studyWindows()->view();
+  ASSERT_EQ(shownRows(view), (QStringList{QStringLiteral("3|G3056|logos"), QStringLiteral("1||logou")}));
+  QLabel* count = child<QLabel>(&view, "LbCheckCount");
+  EXPECT_FALSE(count->isVisibleTo(&view));
+  child<QCheckBox>(&view, "CBCheck12")->setChecked(true);
+  // Both rows: the Strong number is never the word; the blanked cell counts as its number.
+  EXPECT_EQ(count->text(), QStringLiteral("2"));
+  EXPECT_TRUE(count->isVisibleTo(&view));
+  EXPECT_TRUE(count->styleSheet().contains(QStringLiteral("red")));
+
+  const ConcordanceModel& m = view.model();
+  const auto size = [&m] { return QFontInfo(m.data(m.index(0, 2), Qt::FontRole).value<QFont>()).pixelSize(); };
+  const int before = size();
+  QAction* zoomIn = nullptr;
+  for (QAction* a : view.findChildren<QAction*>())
+    if (a->text().startsWith(QStringLiteral("Zoom In"))) zoomIn = a;
+  ASSERT_NE(zoomIn, nullptr);
+  zoomIn->trigger();
+  EXPECT_GT(size(), before);
+  EXPECT_EQ(view.options().zoom, 2);
+
+  startup_->studyWindows()->storeSettings();
+  const ConcViewOptions& kept = startup_->settings()->concView;
+  EXPECT_TRUE(kept.columnList[1].startsWith(QStringLiteral("strong"), Qt::CaseInsensitive))
+      << kept.columnList[1].toStdString();
+  EXPECT_EQ(kept.zoom, 2);
+  EXPECT_GT(kept.columnWidth[1], 0);
 }
 
 // The Strong's note window shows the dictionary's notes of numbers typed, stepped or found for a

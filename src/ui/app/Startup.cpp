@@ -615,16 +615,17 @@ void Startup::shutdown() {
     QString error;
     // The preset keeps what the text applied, not slots that were dropped at load.
     if (db_) takeTextOptions(*db_, *settings_);
-    if (settings_->openPreset(settings_->presetName, false, &error)) {
-      settings_->writePreset(true);
-      settings_->closePreset(&error);
-    }
     if (interlinearWindows_) interlinearWindows_->storeSettings();
     if (translationsWindows_) translationsWindows_->storeSettings();
     if (columnSets_) settings_->columnNames = columnSets_->names();
     if (searchWindows_) searchWindows_->storeSettings();
     if (studyWindows_) studyWindows_->storeSettings();
     if (passageWindows_) passageWindows_->storeSettings();
+    // After the windows: some of what they keep (the concordant view's columns) is the preset's.
+    if (settings_->openPreset(settings_->presetName, false, &error)) {
+      settings_->writePreset(true);
+      settings_->closePreset(&error);
+    }
     if (main_) {
       const QRect g = main_->normalGeometry().isValid() ? main_->normalGeometry() : main_->geometry();
       settings_->window(WindowSlot::Main) = {g.left(), g.top(), g.width(), g.height()};

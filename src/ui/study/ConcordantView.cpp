@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -20,6 +21,7 @@
 #include <set>
 
 #include "core/AtomicFile.h"
+#include "core/Zoom.h"
 #include "db/StrongNumber.h"
 #include "search/ConcordanceHtml.h"
 #include "ui/app/UserPrompts.h"
@@ -44,7 +46,12 @@ QLabel* figure(QHBoxLayout* row, QWidget* parent, const QString& caption, const 
 
 ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("CView"));
-  auto* header = new QHBoxLayout;
+  headerPanel_ = new QWidget(this);
+  headerPanel_->setAutoFillBackground(true);
+  // A narrow panel cuts the header short rather than pushing the other docks aside.
+  headerPanel_->setMinimumWidth(1);
+  headerPanel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* header = new QHBoxLayout(headerPanel_);
   header->setContentsMargins(4, 2, 4, 2);
   hits_ = figure(header, this, tr("hits"), "LbHits");
   items_ = figure(header, this, tr("items"), "LbItems");
@@ -65,6 +72,12 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   option(view, tr("Auto blanking"), &Options::autoBlank, false);
   option(view, tr("Show only non edited fields"), &Options::onlyNonEdited, true);
   option(view, tr("Use search range"), &Options::useSearchRange, true);
+  option(view, tr("Auto Column Width"), &Options::autoColumnWidth, false);
+  option(view, tr("Shrink column width"), &Options::shrinkColumnWidth, false);
+  QMenu* zoom = view->addMenu(tr("Zoom"));
+  connect(zoom->addAction(tr("Zoom In    Ctrl +")), &QAction::triggered, this, [this] { zoomBy(+2); });
+  connect(zoom->addAction(tr("Zoom Out  Ctrl -")), &QAction::triggered, this, [this] { zoomBy(-2); });
+  connect(zoom->addAction(tr("Default")), &QAction::triggered, this, [this] { zoomBy(-options_.zoom); });
   auto* tools = new QMenu(tr("Tools"), this);
   QAction* stepper = tools->addAction(tr("Strong stepper"));
   stepper->setCheckable(true);
@@ -112,6 +125,22 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   stepper_->hide();
   connect(stepper, &QAction::toggled, stepper_, &QWidget::setVisible);
   header->addWidget(stepper_);
+  // The checks of a translator's column against another.
+  check12_ = new QCheckBox(tr("Check1-2"), this);
+  check12_->setObjectName(QStringLiteral("CBCheck12"));
+  check123_ = new QCheckBox(tr("Check1-2-3"), this);
+  check123_->setObjectName(QStringLiteral("CBCheck123"));
+  checkCount_ = new QLabel(this);
+  checkCount_->setObjectName(QStringLiteral("LbCheckCount"));
+  checkCount_->setMinimumWidth(40);
+  for (QWidget* w : std::initializer_list<QWidget*>{check12_, check123_, checkCount_}) header->addWidget(w);
+  const auto checkToggled = [this] {
+    options_.check12 = check12_->isChecked();
+    options_.check123 = check123_->isChecked();
+    emit optionsChanged(false);
+  };
+  connect(check12_, &QCheckBox::toggled, this, checkToggled);
+  connect(check123_, &QCheckBox::toggled, this, checkToggled);
   header->addStretch(1);
 
   grid_ = new QTableView(this);
@@ -129,8 +158,9 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  layout->addLayout(header);
+  layout->addWidget(headerPanel_);
   layout->addWidget(grid_, 1);
+
 
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_, &QWidget::customContextMenuRequested, this, &ConcordantView::showCellMenu);
@@ -178,6 +208,64 @@ void ConcordantView::setOptions(const Options& options) {
   }
   const QSignalBlocker quiet(allRenderings_);
   allRenderings_->setChecked(options_.allRenderings);
+  const QSignalBlocker quiet12(check12_);
+  check12_->setChecked(options_.check12);
+  const QSignalBlocker quiet123(check123_);
+  check123_->setChecked(options_.check123);
+}
+
+void ConcordantView::zoomBy(int steps) {
+  const int zoom = std::clamp(options_.zoom + steps, 0, kMaxZoomIndex);
+  if (zoom == options_.zoom) return;
+  options_.zoom = zoom;
+  emit optionsChanged(false);
+}
+
+void ConcordantView::setColors(const Colors& colors) {
+  QPalette header = headerPanel_->palette();
+  header.setColor(QPalette::Window, colors.header);
+  headerPanel_->setPalette(header);
+  QPalette table = grid_->palette();
+  table.setColor(QPalette::Base, colors.table);
+  grid_->setPalette(table);
+  grid_->horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: %1; }").arg(colors.tableHeader.name()));
+}
+
+void ConcordantView::setColumnWidths(const std::vector<int>& widths) {
+  widths_ = widths;
+  sizeColumns();
+}
+
+std::vector<int> ConcordantView::columnWidths() const {
+  std::vector<int> widths;
+  const int n = model_.columnCount();
+  for (int c = 0; c < n; ++c) widths.push_back(grid_->columnWidth(c));
+  return widths;
+}
+
+// Auto: as wide as texts and headers; shrink: as the texts alone; neither: the kept widths.
+void ConcordantView::sizeColumns() {
+  const int n = model_.columnCount();
+  for (int c = 0; c < n; ++c) {
+    if (options_.autoColumnWidth || options_.shrinkColumnWidth) {
+      grid_->resizeColumnToContents(c);
+      if (options_.shrinkColumnWidth) {
+        int widest = 8;
+        for (int r = 0; r < model_.rowCount(); ++r)
+          widest = std::max(widest, grid_->sizeHintForIndex(model_.index(r, c)).width());
+        grid_->setColumnWidth(c, widest);
+      }
+    } else if (std::size_t(c) < widths_.size() && widths_[std::size_t(c)] > 0) {
+      grid_->setColumnWidth(c, widths_[std::size_t(c)]);
+    }
+  }
+}
+
+void ConcordantView::setCheckCount(int rows) {
+  checkCount_->setVisible(rows >= 0);
+  checkCount_->setText(rows >= 0 ? QString::number(rows) : QString());
+  checkCount_->setStyleSheet(rows > 0 ? QStringLiteral("color: red; font-weight: bold;") : QString());
 }
 
 void ConcordantView::setTable(ConcordanceTable table, std::vector<ConcordanceModel::LineLook> looks) {
@@ -192,7 +280,7 @@ void ConcordantView::setTable(ConcordanceTable table, std::vector<ConcordanceMod
   grid_->horizontalHeader()->setSortIndicatorShown(sort >= 0);
   if (sort >= 0)
     grid_->horizontalHeader()->setSortIndicator(sort, sort == 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
-  grid_->resizeColumnsToContents();
+  sizeColumns();
   showFigures();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QWidget>
 
 #include <vector>
@@ -27,11 +28,26 @@ class ConcordantView : public QWidget {
     bool useSearchRange = false;
     bool allRenderings = false;
     int sortColumn = 1;
+    bool autoColumnWidth = true;     // columns as wide as their texts and headers
+    bool shrinkColumnWidth = false;  // as wide as their texts, headers cut short
+    int zoom = 0;                    // zoom steps (core/Zoom.h) over the lines' own fonts
+    bool check12 = false;            // count the rows whose first two lines differ
+    bool check123 = false;           // ... whose second and third lines differ
+  };
+  // The colours of the header panel, the table's column headers and the table.
+  struct Colors {
+    QColor header, tableHeader, table;
   };
 
   explicit ConcordantView(QWidget* parent = nullptr);
 
   void setTable(ConcordanceTable table, std::vector<ConcordanceModel::LineLook> looks);
+  void setColors(const Colors& colors);
+  // Widths of the line columns (the count's first) used while "Auto Column Width" is off.
+  void setColumnWidths(const std::vector<int>& widths);
+  std::vector<int> columnWidths() const;
+  // The rows a check counts (-1: no check on); shown red above 0.
+  void setCheckCount(int rows);
   const ConcordanceModel& model() const { return model_; }
   QTableView* grid() const { return grid_; }
   const Options& options() const { return options_; }
@@ -84,8 +100,16 @@ class ConcordantView : public QWidget {
   QAction* option(QMenu* menu, const QString& text, bool Options::*field, bool recollect);
   void showFigures();
 
+  void sizeColumns();
+  void zoomBy(int steps);
+
   ConcordanceModel model_;
   Options options_;
+  std::vector<int> widths_;
+  QWidget* headerPanel_ = nullptr;
+  QCheckBox* check12_ = nullptr;
+  QCheckBox* check123_ = nullptr;
+  QLabel* checkCount_ = nullptr;
   QTableView* grid_ = nullptr;
   QLabel* hits_ = nullptr;
   QLabel* items_ = nullptr;

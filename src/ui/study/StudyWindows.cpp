@@ -8,12 +8,14 @@
 #include <QTableView>
 
 #include "core/Settings.h"
+#include "core/Zoom.h"
 #include "db/InterlinearText.h"
 #include "db/ReferencePositions.h"
 #include "db/RenderingEditor.h"
 #include "db/RenderingRows.h"
 #include "db/SublinearBytes.h"
 #include "db/SublinearText.h"
+#include "display/TextRenderer.h"
 #include "search/ProgramTexts.h"
 #include "texts/NoteSources.h"
 #include "ui/app/Commands.h"
@@ -26,8 +28,8 @@
 #include "ui/study/ConcordantView.h"
 #include "ui/study/FindReplaceDialog.h"
 #include "ui/study/StrongNoteWindow.h"
-#include "ui/widgets/LineFont.h"
 #include "ui/layouts/StackPanel.h"
+#include "ui/widgets/LineFont.h"
 
 namespace kov {
 
@@ -36,7 +38,7 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
   StackPanel* dock = main.panel(MainWindow::Panel::ConcordantView);
   view_ = new ConcordantView(dock);
   dock->setWidget(view_);
-  columns_ = defaultColumns();
+  restoreViewSettings();
   connect(&search, &SearchWindows::concordanceRequested, this, [this](bool fromResults) {
     if (fromResults)
       collectFromResults();
@@ -69,7 +71,7 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
   });
   // Another text has other lines.
   connect(&main, &MainWindow::presetApplied, this, [this] {
-    columns_ = defaultColumns();
+    columns_ = storedColumns();
     showStepperStart();
     source_ = Source::None;
     concordance_ = Concordance{};
@@ -253,7 +255,56 @@ bool StudyWindows::runFindReplace(int operation) {
   return true;
 }
 
+// The view's columns by line name with their widths (the count's first), and its options.
+void StudyWindows::restoreViewSettings() {
+  const ConcViewOptions& kept = ctx_.settings.concView;
+  columns_ = storedColumns();
+  ConcordantView::Options o = view_->options();
+  // Kept as the line's index: 0 the first line, -1 the count.
+  o.sortColumn = std::max(0, kept.sortColumn + 1);
+  o.autoBlank = kept.autoBlanking;
+  o.allRenderings = kept.allRenderings;
+  o.autoColumnWidth = kept.autoColWidth;
+  o.shrinkColumnWidth = kept.colWMode == 1;
+  o.zoom = std::clamp(int(kept.zoom), 0, kMaxZoomIndex);
+  view_->setOptions(o);
+  view_->setColumnWidths(std::vector<int>(kept.columnWidth.begin(), kept.columnWidth.end()));
+  view_->setColors({toQColor(ctx_.settings.color(ColorRole::ConcordantHeader)),
+                    toQColor(ctx_.settings.color(ColorRole::ConcordantTableHeader)),
+                    toQColor(ctx_.settings.color(ColorRole::ConcordantTable))});
+}
+
+std::vector<int> StudyWindows::storedColumns() const {
+  const SublinearTable& lines = ctx_.texts.interlinear().appliedTable();
+  std::vector<int> out;
+  const auto& names = ctx_.settings.concView.columnList;
+  for (std::size_t n = 1; n < names.size() && !names[n].isEmpty(); ++n)
+    for (int slot = 0; slot < lines.slotCount; ++slot)
+      if (lines.slot(slot).fileName.compare(names[n], Qt::CaseInsensitive) == 0) {
+        out.push_back(slot);
+        break;
+      }
+  // Lines of another text, or none kept: the usual columns.
+  return out.empty() ? defaultColumns() : out;
+}
+
 void StudyWindows::storeSettings() {
+  if (view_) {
+    ConcViewOptions& kept = ctx_.settings.concView;
+    const SublinearTable& lines = ctx_.texts.interlinear().appliedTable();
+    kept.columnList.fill(QString());
+    for (std::size_t i = 0; i < columns_.size() && i + 1 < kept.columnList.size(); ++i)
+      if (columns_[i] >= 0 && columns_[i] < lines.slotCount) kept.columnList[i + 1] = lines.slot(columns_[i]).fileName;
+    const std::vector<int> widths = view_->columnWidths();
+    for (std::size_t i = 0; i < widths.size() && i < kept.columnWidth.size(); ++i) kept.columnWidth[i] = widths[i];
+    const ConcordantView::Options& o = view_->options();
+    kept.sortColumn = o.sortColumn - 1;
+    kept.autoBlanking = o.autoBlank;
+    kept.allRenderings = o.allRenderings;
+    kept.autoColWidth = o.autoColumnWidth;
+    kept.colWMode = o.shrinkColumnWidth ? 1 : 0;
+    kept.zoom = o.zoom;
+  }
   if (!strongNotes_ || !placed_) return;
   const QRect g = strongNotes_->geometry();
   ctx_.settings.window(WindowSlot::StrongNote) = {g.left(), g.top(), g.width(), g.height()};
@@ -535,10 +586,21 @@ void StudyWindows::showTable() {
   const double dpi = view_->screen() ? view_->screen()->logicalDotsPerInch() : 96.0;
   std::vector<ConcordanceModel::LineLook> looks;
   const SublinearTable& lines = db.appliedTable();
+  const double zoom = zoomOfIndex(view_->options().zoom);
   for (int slot : concordance_.columnSlots())
     if (slot >= 0 && slot < lines.slotCount)
-      looks.push_back({lineFont(lines.slot(slot), 1.0, dpi), lines.slot(slot).rtl});
+      looks.push_back({lineFont(lines.slot(slot), zoom, dpi), lines.slot(slot).rtl});
   view_->setTable(std::move(table), std::move(looks));
+  // The checks compare the texts as collected, not as blanked for reading.
+  const ConcordantView::Options& o = view_->options();
+  int differing = -1;
+  if (o.check12 || o.check123) {
+    layout.autoBlank = false;
+    ConcordanceTable full;
+    if (guarded([&] { full = concordanceTable(db, concordance_, layout); }))
+      differing = o.check123 ? rowsDiffering(full, 2, 3) : rowsDiffering(full, 1, 2);
+  }
+  view_->setCheckCount(differing);
 }
 
 void StudyWindows::showPanel() {

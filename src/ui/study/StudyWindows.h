@@ -46,6 +46,9 @@ class StudyWindows : public QObject {
   // The lines the view counts by: the Strong line, the parsing line, the main text and the
   // connected-word line, those the text has, in that order.
   std::vector<int> defaultColumns() const;
+  // The columns kept in the settings by line name, where this text has those lines.
+  std::vector<int> storedColumns() const;
+  void restoreViewSettings();
   void setColumns(std::vector<int> lineSlots);
 
   // Collects the first column of the query whose word-list stage just ran.
