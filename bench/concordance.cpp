@@ -1,7 +1,8 @@
 // The word-study windows on the default database, as a user meets them: the concordant view
 // collected, its table built and painted (H430 with the default lines; the most frequent word form
 // of the Old Testament; every word of Genesis), and the Strong's note window of H430 and G3056
-// filled and painted. Needs the default database in $KOV_HOME.
+// filled and painted, and two keystrokes in its input while a word of the text is typed. Needs the
+// default database in $KOV_HOME.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -133,8 +134,38 @@ void BM_StrongNotes(benchmark::State& state, const char* number) {
   state.counters["chars"] = double(w.notesText().size());
 }
 
+// A word typed into the Strong's note window: the keystroke before the word is whole (no form of
+// the text reads so) and the one that completes it (its Strong numbers listed, the first's notes shown).
+void BM_StrongWordKeystrokes(benchmark::State& state) {
+  Study& s = study();
+  if (!s.hebrew.ok) return state.SkipWithError(qPrintable(s.hebrew.why));
+  static StrongNoteWindow w(s.db());
+  const QString home = qEnvironmentVariable("KOV_HOME") + QLatin1Char('/');
+  w.setSources(home, scanStrongNoteSources(home));
+  w.resize(520, 600);
+  // The third word of Genesis 1:1.
+  VerseRef gen;
+  gen.bookCode = "GEN";
+  gen.chapter = 1;
+  gen.verse = 1;
+  std::int32_t p = s.hebrew.texts->references().refToPosition(0, gen);
+  int seen = 0;
+  for (; p <= s.db().lastPosition(); ++p)
+    if (cell::isWord(s.db().stream()[std::size_t(p)]) && ++seen == 3) break;
+  const QString word =
+      sublinearText(s.db().appliedTable().slot(0), s.db().list(0).entries[s.db().stream()[std::size_t(p)]].text);
+  const QString typing = word.chopped(1);
+  for (auto _ : state) {
+    w.showFor(typing);
+    w.showFor(word);
+  }
+  state.SetLabel(word.toStdString());
+  state.counters["renderings"] = double(w.renderings().size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_StrongWordKeystrokes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConcordantViewOfH430)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConcordantViewOfTheMostFrequentForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConcordantViewOfGenesis)->Unit(benchmark::kMillisecond);
