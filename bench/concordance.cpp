@@ -41,6 +41,14 @@ struct Study {
     view.resize(1920, 400);
   }
   InterlinearText& db() { return hebrew.db(); }
+  // The stream position of a book's first verse.
+  std::int32_t startOf(const char* book) {
+    VerseRef r;
+    r.bookCode = book;
+    r.chapter = 1;
+    r.verse = 1;
+    return hebrew.texts->references().refToPosition(0, r);
+  }
   std::vector<int> lines() {
     const KnownSublinears& k = db().known();
     std::vector<int> out;
@@ -107,14 +115,7 @@ void BM_ConcordantViewOfTheMostFrequentForm(benchmark::State& state) {
 void BM_ConcordantViewOfGenesis(benchmark::State& state) {
   Study& s = study();
   if (!s.hebrew.ok) return state.SkipWithError(qPrintable(s.hebrew.why));
-  const auto at = [&s](const char* book) {
-    VerseRef r;
-    r.bookCode = book;
-    r.chapter = 1;
-    r.verse = 1;
-    return s.hebrew.texts->references().refToPosition(0, r);
-  };
-  const std::int32_t from = at("GEN"), to = at("EXO") - 1;
+  const std::int32_t from = s.startOf("GEN"), to = s.startOf("EXO") - 1;
   for (auto _ : state) s.collect(s.db().known().strong, QStringLiteral("*"), from, to);
   state.counters["rows"] = s.view.model().rowCount();
 }
@@ -143,12 +144,8 @@ void BM_StrongWordKeystrokes(benchmark::State& state) {
   const QString home = qEnvironmentVariable("KOV_HOME") + QLatin1Char('/');
   w.setSources(home, scanStrongNoteSources(home));
   w.resize(520, 600);
-  // The third word of Genesis 1:1.
-  VerseRef gen;
-  gen.bookCode = "GEN";
-  gen.chapter = 1;
-  gen.verse = 1;
-  std::int32_t p = s.hebrew.texts->references().refToPosition(0, gen);
+  // A word of Genesis 1:1 (the third word cell).
+  std::int32_t p = s.startOf("GEN");
   int seen = 0;
   for (; p <= s.db().lastPosition(); ++p)
     if (cell::isWord(s.db().stream()[std::size_t(p)]) && ++seen == 3) break;

@@ -36,31 +36,40 @@ void putStyled(std::vector<NoteRun>& runs, const QString& text, const MemoMarkup
   runs.back().text += text;
 }
 
-// One stored line as the editor shows it; the same reading as memoLineToRuns but for green.
-void editRunsOfLine(const QString& line, MemoMarkupState& st, std::vector<NoteRun>& runs) {
+// Reads one stored line's markup: styles switch in `st`, a double backslash goes to `green`, and
+// each character shown goes to `put` with the one after it in the line.
+template <class Put, class Green>
+void readMarkup(const QString& line, MemoMarkupState& st, Put put, Green green) {
   const qsizetype n = line.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = line[i];
     const QChar next = i + 1 < n ? line[i + 1] : QChar();
     if (switchesStyle(c, st)) continue;
     if (c == QLatin1Char('\\') && next == QLatin1Char('\\')) {
-      putStyled(runs, QStringLiteral("\\\\"), st);
+      green();
       ++i;
     } else if (c == QLatin1Char('\\') && next == QLatin1Char('@')) {
       st.bold = !st.bold;
       ++i;
     } else if (c == QLatin1Char('(') && next == QLatin1Char('\\')) {
-      putStyled(runs, QString(c), st);
+      put(c, next);
       st.italic = true;
       ++i;
     } else if (c == QLatin1Char('\\') && next == QLatin1Char(')')) {
       st.italic = false;
-      putStyled(runs, QString(next), st);
+      put(next, QChar());
       ++i;
     } else {
-      putStyled(runs, QString(c), st);
+      put(c, next);
     }
   }
+}
+
+// One stored line as the editor shows it: green is the display's, so "\\" stays as typed.
+void editRunsOfLine(const QString& line, MemoMarkupState& st, std::vector<NoteRun>& runs) {
+  readMarkup(
+      line, st, [&](QChar c, QChar) { putStyled(runs, QString(c), st); },
+      [&] { putStyled(runs, QStringLiteral("\\\\"), st); });
 }
 
 struct StyledChar {
@@ -136,33 +145,15 @@ std::vector<MemoRun> memoLineToRuns(const QString& line, MemoMarkupState& st) {
       runs.push_back({QString(), green, st.bold, st.italic, st.superscript});
     runs.back().text += c;
   };
-  const qsizetype n = line.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = line[i];
-    const QChar next = i + 1 < n ? line[i + 1] : QChar();
-    if (switchesStyle(c, st)) continue;
-    if (c == QLatin1Char('\\') && next == QLatin1Char('\\')) {
-      st.green = !st.green;
-      ++i;
-    } else if (c == QLatin1Char('\\') && next == QLatin1Char('@')) {
-      st.bold = !st.bold;
-      ++i;
-    } else if (c == QLatin1Char('(') && next == QLatin1Char('\\')) {
-      put(c);
-      st.italic = true;
-      ++i;
-    } else if (c == QLatin1Char('\\') && next == QLatin1Char(')')) {
-      st.italic = false;
-      put(next);
-      ++i;
-    } else if (!strong && (c == QLatin1Char('G') || c == QLatin1Char('H')) && isDigit(next)) {
-      strong = true;
-      put(c);
-    } else {
-      put(c);
-      if (strong && isDigit(c) && !isDigit(next)) strong = false;
-    }
-  }
+  // A Strong reference ("G" or "H" and digits) is green up to its last digit.
+  readMarkup(
+      line, st,
+      [&](QChar c, QChar next) {
+        if (!strong && (c == QLatin1Char('G') || c == QLatin1Char('H')) && isDigit(next)) strong = true;
+        put(c);
+        if (strong && isDigit(c) && !isDigit(next)) strong = false;
+      },
+      [&] { st.green = !st.green; });
   return runs;
 }
 
