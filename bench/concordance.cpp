@@ -1,7 +1,8 @@
 // The word-study windows on the default database, as a user meets them: the concordant view
 // collected, its table built and painted (H430 with the default lines; the most frequent word form
 // of the Old Testament; every word of Genesis), and the Strong's note window of H430 and G3056
-// filled and painted. Needs the default database in $KOV_HOME.
+// filled and painted, and two keystrokes in its input while a word of the text is typed. Needs the
+// default database in $KOV_HOME.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -40,6 +41,14 @@ struct Study {
     view.resize(1920, 400);
   }
   InterlinearText& db() { return hebrew.db(); }
+  // The stream position of a book's first verse.
+  std::int32_t startOf(const char* book) {
+    VerseRef r;
+    r.bookCode = book;
+    r.chapter = 1;
+    r.verse = 1;
+    return hebrew.texts->references().refToPosition(0, r);
+  }
   std::vector<int> lines() {
     const KnownSublinears& k = db().known();
     std::vector<int> out;
@@ -106,14 +115,7 @@ void BM_ConcordantViewOfTheMostFrequentForm(benchmark::State& state) {
 void BM_ConcordantViewOfGenesis(benchmark::State& state) {
   Study& s = study();
   if (!s.hebrew.ok) return state.SkipWithError(qPrintable(s.hebrew.why));
-  const auto at = [&s](const char* book) {
-    VerseRef r;
-    r.bookCode = book;
-    r.chapter = 1;
-    r.verse = 1;
-    return s.hebrew.texts->references().refToPosition(0, r);
-  };
-  const std::int32_t from = at("GEN"), to = at("EXO") - 1;
+  const std::int32_t from = s.startOf("GEN"), to = s.startOf("EXO") - 1;
   for (auto _ : state) s.collect(s.db().known().strong, QStringLiteral("*"), from, to);
   state.counters["rows"] = s.view.model().rowCount();
 }
@@ -133,8 +135,34 @@ void BM_StrongNotes(benchmark::State& state, const char* number) {
   state.counters["chars"] = double(w.notesText().size());
 }
 
+// A word typed into the Strong's note window: the keystroke before the word is whole (no form of
+// the text reads so) and the one that completes it (its Strong numbers listed, the first's notes shown).
+void BM_StrongWordKeystrokes(benchmark::State& state) {
+  Study& s = study();
+  if (!s.hebrew.ok) return state.SkipWithError(qPrintable(s.hebrew.why));
+  static StrongNoteWindow w(s.db());
+  const QString home = qEnvironmentVariable("KOV_HOME") + QLatin1Char('/');
+  w.setSources(home, scanStrongNoteSources(home));
+  w.resize(520, 600);
+  // A word of Genesis 1:1 (the third word cell).
+  std::int32_t p = s.startOf("GEN");
+  int seen = 0;
+  for (; p <= s.db().lastPosition(); ++p)
+    if (cell::isWord(s.db().stream()[std::size_t(p)]) && ++seen == 3) break;
+  const QString word =
+      sublinearText(s.db().appliedTable().slot(0), s.db().list(0).entries[s.db().stream()[std::size_t(p)]].text);
+  const QString typing = word.chopped(1);
+  for (auto _ : state) {
+    w.showFor(typing);
+    w.showFor(word);
+  }
+  state.SetLabel(word.toStdString());
+  state.counters["renderings"] = double(w.renderings().size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_StrongWordKeystrokes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConcordantViewOfH430)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConcordantViewOfTheMostFrequentForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConcordantViewOfGenesis)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,121 @@ QString digits(int v, int width, int mod) {
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// A control code of note text switches its style.
+bool switchesStyle(QChar c, MemoMarkupState& st) {
+  switch (c.unicode()) {
+    case kNoteBold: st.bold = !st.bold; return true;
+    case kNoteItalic: st.italic = !st.italic; return true;
+    case kNoteSuperscript: st.superscript = !st.superscript; return true;
+    default: return false;
+  }
+}
+
+void putStyled(std::vector<NoteRun>& runs, const QString& text, const MemoMarkupState& st) {
+  if (text.isEmpty()) return;
+  if (runs.empty() || runs.back().bold != st.bold || runs.back().italic != st.italic ||
+      runs.back().superscript != st.superscript)
+    runs.push_back({QString(), st.bold, st.italic, st.superscript});
+  runs.back().text += text;
+}
+
+// Reads one stored line's markup: styles switch in `st`, a double backslash goes to `green`, and
+// each character shown goes to `put` with the one after it in the line.
+template <class Put, class Green>
+void readMarkup(const QString& line, MemoMarkupState& st, Put put, Green green) {
+  const qsizetype n = line.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = line[i];
+    const QChar next = i + 1 < n ? line[i + 1] : QChar();
+    if (switchesStyle(c, st)) continue;
+    if (c == QLatin1Char('\\') && next == QLatin1Char('\\')) {
+      green();
+      ++i;
+    } else if (c == QLatin1Char('\\') && next == QLatin1Char('@')) {
+      st.bold = !st.bold;
+      ++i;
+    } else if (c == QLatin1Char('(') && next == QLatin1Char('\\')) {
+      put(c, next);
+      st.italic = true;
+      ++i;
+    } else if (c == QLatin1Char('\\') && next == QLatin1Char(')')) {
+      st.italic = false;
+      put(next, QChar());
+      ++i;
+    } else {
+      put(c, next);
+    }
+  }
+}
+
+// One stored line as the editor shows it: green is the display's, so "\\" stays as typed.
+void editRunsOfLine(const QString& line, MemoMarkupState& st, std::vector<NoteRun>& runs) {
+  readMarkup(
+      line, st, [&](QChar c, QChar) { putStyled(runs, QString(c), st); },
+      [&] { putStyled(runs, QStringLiteral("\\\\"), st); });
+}
+
+struct StyledChar {
+  QChar c;
+  bool bold, italic, superscript;
+  bool operator==(const StyledChar&) const = default;
+};
+
+std::vector<StyledChar> styledChars(const std::vector<NoteRun>& runs) {
+  std::vector<StyledChar> out;
+  for (const NoteRun& r : runs)
+    for (QChar c : r.text) out.push_back({c, r.bold, r.italic, r.superscript});
+  return out;
+}
+
+// A line in the memo markup, from the style `st` the line before left (and leaving it as the line does).
+QString markedLine(const std::vector<StyledChar>& chars, MemoMarkupState& st) {
+  QString out;
+  for (const StyledChar& ch : chars) {
+    if (ch.italic && !st.italic) {
+      out += out.endsWith(QLatin1Char('(')) ? QChar(QLatin1Char('\\')) : QChar(kNoteItalic);
+      st.italic = true;
+    }
+    if (ch.bold != st.bold) {
+      out += QStringLiteral("\\@");
+      st.bold = ch.bold;
+    }
+    if (ch.superscript != st.superscript) {
+      out += QChar(kNoteSuperscript);
+      st.superscript = ch.superscript;
+    }
+    if (!ch.italic && st.italic) {
+      st.italic = false;
+      if (ch.c == QLatin1Char(')')) {
+        out += QStringLiteral("\\)");
+        continue;
+      }
+      out += QChar(kNoteItalic);
+    }
+    out += ch.c;
+  }
+  return out;
+}
+
+// The same line with control codes only, which no neighbouring backslash can change.
+QString codedLine(const std::vector<StyledChar>& chars, MemoMarkupState& st) {
+  QString out;
+  for (const StyledChar& ch : chars) {
+    if (ch.bold != st.bold) out += QChar(kNoteBold);
+    if (ch.italic != st.italic) out += QChar(kNoteItalic);
+    if (ch.superscript != st.superscript) out += QChar(kNoteSuperscript);
+    st.bold = ch.bold;
+    st.italic = ch.italic;
+    st.superscript = ch.superscript;
+    out += ch.c;
+  }
+  return out;
+}
+
+bool sameStyle(const MemoMarkupState& a, const MemoMarkupState& b) {
+  return a.bold == b.bold && a.italic == b.italic && a.superscript == b.superscript;
+}
+
 }  // namespace
 
 std::vector<MemoRun> memoLineToRuns(const QString& line, MemoMarkupState& st) {
@@ -26,42 +141,62 @@ std::vector<MemoRun> memoLineToRuns(const QString& line, MemoMarkupState& st) {
   auto put = [&](QChar c) {
     const bool green = st.green || strong;
     if (runs.empty() || runs.back().green != green || runs.back().bold != st.bold ||
-        runs.back().italic != st.italic)
-      runs.push_back({QString(), green, st.bold, st.italic});
+        runs.back().italic != st.italic || runs.back().superscript != st.superscript)
+      runs.push_back({QString(), green, st.bold, st.italic, st.superscript});
     runs.back().text += c;
   };
-  const qsizetype n = line.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = line[i];
-    const QChar next = i + 1 < n ? line[i + 1] : QChar();
-    if (c == QLatin1Char('\\') && next == QLatin1Char('\\')) {
-      st.green = !st.green;
-      ++i;
-    } else if (c == QLatin1Char('\\') && next == QLatin1Char('@')) {
-      st.bold = !st.bold;
-      ++i;
-    } else if (c == QLatin1Char('(') && next == QLatin1Char('\\')) {
-      put(c);
-      st.italic = true;
-      ++i;
-    } else if (c == QLatin1Char('\\') && next == QLatin1Char(')')) {
-      st.italic = false;
-      put(next);
-      ++i;
-    } else if (!strong && (c == QLatin1Char('G') || c == QLatin1Char('H')) && isDigit(next)) {
-      strong = true;
-      put(c);
-    } else {
-      put(c);
-      if (strong && isDigit(c) && !isDigit(next)) strong = false;
-    }
-  }
+  // A Strong reference ("G" or "H" and digits) is green up to its last digit.
+  readMarkup(
+      line, st,
+      [&](QChar c, QChar next) {
+        if (!strong && (c == QLatin1Char('G') || c == QLatin1Char('H')) && isDigit(next)) strong = true;
+        put(c);
+        if (strong && isDigit(c) && !isDigit(next)) strong = false;
+      },
+      [&] { st.green = !st.green; });
   return runs;
 }
 
 std::vector<MemoRun> memoLineToRuns(const QString& line) {
   MemoMarkupState st;
   return memoLineToRuns(line, st);
+}
+
+std::vector<NoteRun> memoLinesToRuns(const QStringList& lines) {
+  std::vector<NoteRun> runs;
+  MemoMarkupState st;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (i > 0) putStyled(runs, QStringLiteral("\n"), st);
+    editRunsOfLine(lines[i], st, runs);
+  }
+  return runs;
+}
+
+QStringList runsToMemoLines(const std::vector<NoteRun>& runs) {
+  std::vector<std::vector<StyledChar>> lines(1);
+  for (const StyledChar& ch : styledChars(runs)) {
+    if (ch.c == QLatin1Char('\n'))
+      lines.emplace_back();
+    else
+      lines.back().push_back(ch);
+  }
+  QStringList out;
+  MemoMarkupState st;
+  for (const std::vector<StyledChar>& line : lines) {
+    MemoMarkupState after = st;
+    QString text = markedLine(line, after);
+    // A backslash typed next to a markup sign would read as markup: such a line takes the codes.
+    MemoMarkupState read = st;
+    std::vector<NoteRun> back;
+    editRunsOfLine(text, read, back);
+    if (styledChars(back) != line || !sameStyle(read, after)) {
+      after = st;
+      text = codedLine(line, after);
+    }
+    out << text;
+    st = after;
+  }
+  return out;
 }
 
 void MemoNote::setCollection(const QString& root, const QString& folderPrefix, const QString& filePrefix,
@@ -106,7 +241,8 @@ int MemoNote::markerKey(const QString& line) const {
   return line.toInt();
 }
 
-bool MemoNote::showMemo(int key) {
+bool MemoNote::readMemo(int key, QStringList& note) {
+  note.clear();
   found_ = false;
   difVs = 0;
   error_.clear();
@@ -128,16 +264,23 @@ bool MemoNote::showMemo(int key) {
   }
   if (i >= lines.size() || markerKey(lines[i]) != want) return false;
   found_ = true;
-  MemoMarkupState st;
   for (++i; i < lines.size(); ++i) {
     const int k = markerKey(lines[i]);
     if (k > want) break;
-    if (k >= 0) continue;
-    if (doc_) {
-      for (const MemoRun& r : memoLineToRuns(lines[i], st)) doc_->appendRun(r);
+    if (k < 0) note << lines[i];
+  }
+  return true;
+}
+
+bool MemoNote::showMemo(int key) {
+  QStringList lines;
+  if (!readMemo(key, lines)) return false;
+  MemoMarkupState st;
+  if (doc_)
+    for (const QString& line : lines) {
+      for (const MemoRun& r : memoLineToRuns(line, st)) doc_->appendRun(r);
       doc_->appendLineBreak();
     }
-  }
   return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "texts/NoteText.h"
+
 namespace kov {
 
 // A piece of memo text as shown: Strong references and "\\" spans green.
@@ -12,6 +14,7 @@ struct MemoRun {
   bool green = false;
   bool bold = false;
   bool italic = false;
+  bool superscript = false;
 
   bool operator==(const MemoRun&) const = default;
 };
@@ -31,13 +34,23 @@ struct MemoMarkupState {
   bool green = false;  // switched by a double backslash
   bool bold = false;
   bool italic = false;
+  bool superscript = false;
 };
 
 // Applies the memo markup to one stored line: "G" or "H" and a digit start a green
 // Strong reference that ends after its last digit; "\\" switches green; "\@" bold;
-// "(\" shows "(" and starts italic, "\)" ends it and shows ")".
+// "(\" shows "(" and starts italic, "\)" ends it and shows ")". The control codes of note text
+// (bold, italic, superscript) switch their styles too: the note editor writes them where the memo
+// markup has no way to say a style.
 std::vector<MemoRun> memoLineToRuns(const QString& line, MemoMarkupState& state);
 std::vector<MemoRun> memoLineToRuns(const QString& line);
+
+// A memo's stored lines as the note editor shows them: bold, italic and superscript applied, "\\"
+// left as typed (green is the display's business), lines joined by "\n".
+std::vector<NoteRun> memoLinesToRuns(const QStringList& lines);
+// Edited runs back to stored lines that read as the same runs: bold as "\@", italic as "(\" and
+// "\)" where it stands in brackets, the control codes elsewhere. Underline is dropped.
+QStringList runsToMemoLines(const std::vector<NoteRun>& runs);
 
 // Memo notes: files of 50 keys (Strong numbers or serial verse numbers), each note
 // opened by a marker line of 5 or 7 digits.
@@ -68,6 +81,9 @@ class MemoNote {
   // Appends the note of `key` to the editor with its markup applied; true when found. A file that
   // cannot be read or changed since it was written is not shown: error() says why.
   bool showMemo(int key);
+  // The stored lines of the note of `key` (markup as it is in the file). False when there is no
+  // such note or its file cannot be read (error() says why then).
+  bool readMemo(int key, QStringList& lines);
   bool found() const { return found_; }
   bool fileExisted() const { return existed_; }
   // Replaces the note of `key` with the editor's lines. False, with error() set and the

@@ -66,6 +66,45 @@ TEST(MemoNoteMarkup, StrongReferencesBoldItalicAndGreen) {
   EXPECT_TRUE(memoLineToRuns("more", st).front().bold);
 }
 
+// The editor's runs of a stored note, and the lines they are saved as: a note saved unchanged keeps
+// its bytes, and every style the editor offers reads back as it was typed.
+TEST(MemoNoteMarkup, EditedRunsRoundTripThroughTheStoredLines) {
+  const QChar b(kNoteBold), i(kNoteItalic), sup(kNoteSuperscript);
+  // Stored lines as the dictionaries write them come back byte for byte.
+  const std::vector<QStringList> stored = {
+      {"\\@\u05D0\u05DC\\@  Yah [yah]", "God, H430 (\\the one\\) and G25", "\\\\kept as typed\\\\"},
+      {"\\@bold over", "two lines\\@ and out"},
+      {"", "a line between empty ones", ""},
+  };
+  for (const QStringList& lines : stored) EXPECT_EQ(runsToMemoLines(memoLinesToRuns(lines)), lines) << lines.join('|').toStdString();
+
+  // The editor's styles, with where the plain markup cannot say them.
+  const auto run = [](const char* text, bool bold, bool italic, bool superscript) {
+    return NoteRun{QString::fromUtf8(text), bold, italic, superscript};
+  };
+  struct Case {
+    std::vector<NoteRun> runs;
+    QStringList lines;
+  };
+  const std::vector<Case> cases = {
+      {{run("a ", 0, 0, 0), run("bold", 1, 0, 0), run(" b", 0, 0, 0)}, {"a \\@bold\\@ b"}},
+      {{run("x (", 0, 0, 0), run("it", 0, 1, 0), run(") y", 0, 0, 0)}, {"x (\\it\\) y"}},
+      {{run("x ", 0, 0, 0), run("it", 0, 1, 0), run(" y", 0, 0, 0)}, {QString("x ") + i + "it" + i + " y"}},
+      {{run("m", 0, 0, 0), run("2", 0, 0, 1)}, {QString("m") + sup + "2"}},
+      // A backslash typed before bold would read as a green switch: the line takes the codes.
+      {{run("a\\", 0, 0, 0), run("b", 1, 0, 0)}, {QString("a\\") + b + "b"}},
+      {{run("one\ntwo\n", 1, 0, 0), run("three", 0, 0, 0)}, {"\\@one", "two", "\\@three"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(runsToMemoLines(c.runs), c.lines) << c.lines.join('|').toStdString();
+    EXPECT_EQ(memoLinesToRuns(c.lines), c.runs) << c.lines.join('|').toStdString();
+  }
+
+  // The notes display reads the codes too.
+  EXPECT_EQ(memoLineToRuns(QString("m") + sup + "2" + sup),
+            (std::vector<MemoRun>{{"m", false, false, false, false}, {"2", false, false, false, true}}));
+}
+
 TEST(MemoNoteStore, ShowAndSaveKeepOtherNotes) {
   QTemporaryDir tmp;
   MemoNote m;

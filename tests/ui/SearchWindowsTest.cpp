@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
@@ -31,6 +34,7 @@
 #include <stdexcept>
 
 #include "core/IniFile.h"
+#include "core/Manifest.h"
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
 #include "db/References.h"
@@ -44,6 +48,7 @@
 #include "support/ProgramTextsFixtures.h"
 #include "support/SearchFixtures.h"
 #include "support/StartedProgram.h"
+#include "support/TestFiles.h"
 #include "support/TranslationFixtures.h"
 #include "texts/MemoNote.h"
 #include "texts/Translations.h"
@@ -909,6 +914,109 @@ TEST_F(SearchWindowsTest, StrongNotesForNumbersAndWordsAndTheWordActions) {
   study.runWordAction(theos);
   EXPECT_EQ(shownRows(view), (QStringList{QStringLiteral("4|G2316|theos"), QStringLiteral("2||theou")}));
   EXPECT_EQ(startup_->settings()->gndMode, 7);
+}
+
+// A note of an editable collection is edited with its styles and saved into its file, its folder's
+// manifest kept; a save that fails keeps the typed text and the file; leaving with a change asks; the
+// "Strongs" dictionary offers no edit.
+TEST_F(SearchWindowsTest, StrongNoteEditingSavesStylesAndLosesNothing) {
+  const auto noteFile = [this](const char* source, const QByteArray& bytes) {
+    MemoNote memo;
+    memo.setStrongCollection(prg_, QString::fromLatin1(source), 'G');
+    QDir().mkpath(memo.folderFor(3056));
+    QFile f(memo.fileFor(3056));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return memo.fileFor(3056);
+  };
+  const QString mine = noteFile("Mine", "0003056\r\n\\@logos\\@ my note\r\n0003057\r\nnext\r\n");
+  noteFile("Strongs", "0003056\r\nword, speech\r\n");
+  StudyWindows& study = *startup_->studyWindows();
+  StrongNoteWindow& w = *study.strongNotes();
+  study.showStrongNotes(QStringLiteral("G3056"));
+  auto* notes = child<QTextBrowser>(&w, "Richedit1");
+  auto* editor = child<QTextEdit>(&w, "Richedit2");
+  auto* popup = child<QMenu>(&w, "PopupMenu1");
+  const auto rightClick = [&](const QString& text) {
+    const QTextCursor at = notes->document()->find(text);
+    EXPECT_FALSE(at.isNull()) << text.toStdString();
+    const QPoint p = notes->cursorRect(at).center();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, p, notes->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(notes->viewport(), &e);
+  };
+  const auto trigger = [&](const char* name) { w.findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+
+  rightClick(QStringLiteral("word, speech"));
+  EXPECT_FALSE(popup->isVisible()) << "the dictionary itself is read only";
+  while (QWidget* other = QApplication::activePopupWidget()) other->close();
+  rightClick(QStringLiteral("my note"));
+  ASSERT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->actions().front()->text(), QStringLiteral("Edit Mine"));
+  popup->close();
+  popup->actions().front()->trigger();
+  ASSERT_TRUE(w.isEditing());
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_FALSE(notes->isVisible());
+  EXPECT_FALSE(child<QLineEdit>(&w, "Edit2")->isVisible());
+  EXPECT_EQ(editor->toPlainText(), QStringLiteral("logos my note"));
+
+  QTextCursor c(editor->document());
+  c.movePosition(QTextCursor::End);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  c.insertText(QStringLiteral(" and "), QTextCharFormat());
+  c.insertText(QStringLiteral("speech"), bold);
+  trigger("mnSave");
+  const QByteArray saved = "0003056\r\n\\@logos\\@ my note and \\@speech\r\n\r\n0003057\r\nnext\r\n";
+  EXPECT_EQ(test::readFile(mine), saved);
+  EXPECT_TRUE(QFileInfo::exists(QFileInfo(mine).dir().filePath(Manifest::kFileName)));
+  MemoNote reader;
+  reader.setStrongCollection(prg_, QStringLiteral("Mine"), 'G');
+  QStringList lines;
+  EXPECT_TRUE(reader.readMemo(3056, lines)) << reader.error().toStdString();
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("\\@logos\\@ my note and \\@speech"), QString()}));
+
+  // Someone else changed the file: the save is refused and said so, the text stays in the editor.
+  {
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("0003058\r\nother\r\n");
+  }
+  const QByteArray theirs = test::readFile(mine);
+  c.movePosition(QTextCursor::End);
+  c.insertText(QStringLiteral(" more"), QTextCharFormat());
+  trigger("mnSave");
+  EXPECT_TRUE(program_->messages.last().contains(QStringLiteral("could not be saved"))) << program_->messages.last().toStdString();
+  EXPECT_TRUE(w.isEditing());
+  EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("speech more")));
+  EXPECT_EQ(test::readFile(mine), theirs);
+
+  // Put back, the file takes the change when "End edit" is answered Yes.
+  {
+    QFile f(mine);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(saved);
+  }
+  program_->prompts.answer = true;
+  trigger("mnEndEdit");
+  EXPECT_TRUE(program_->messages.last().startsWith(QStringLiteral("Save the changes")));
+  EXPECT_FALSE(w.isEditing());
+  EXPECT_TRUE(notes->isVisible());
+  EXPECT_TRUE(w.notesText().contains(QStringLiteral("logos my note and speech more")));
+  EXPECT_TRUE(test::readFile(mine).contains("\\@speech\\@ more\r\n"));
+
+  // Answered No, the change is dropped on purpose and the file stays.
+  const QByteArray kept = test::readFile(mine);
+  rightClick(QStringLiteral("my note"));
+  popup->close();
+  popup->actions().front()->trigger();
+  editor->textCursor().insertText(QStringLiteral("typed "));
+  program_->prompts.answer = false;
+  const qsizetype asked = program_->messages.size();
+  trigger("mnEndEdit");
+  EXPECT_EQ(program_->messages.size(), asked + 1);
+  EXPECT_FALSE(w.isEditing());
+  EXPECT_EQ(test::readFile(mine), kept);
 }
 
 // Find and replace in the gloss column changes every occurrence of the row's combination: the

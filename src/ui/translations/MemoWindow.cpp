@@ -5,36 +5,14 @@
 #include <QClipboard>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "ui/widgets/NoteRunsText.h"
+
 namespace kov {
-
-namespace {
-
-QTextCharFormat formatOf(const NoteRun& r) {
-  QTextCharFormat f;
-  f.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
-  f.setFontItalic(r.italic);
-  f.setFontUnderline(r.underline);
-  f.setVerticalAlignment(r.superscript ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
-  return f;
-}
-
-NoteRun runOf(const QString& text, const QTextCharFormat& f) {
-  NoteRun r;
-  r.text = text;
-  r.bold = f.fontWeight() >= QFont::Bold;
-  r.italic = f.fontItalic();
-  r.underline = f.fontUnderline();
-  r.superscript = f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
-  return r;
-}
-
-}  // namespace
 
 MemoWindow::MemoWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
   setObjectName(QStringLiteral("frmRichEdit"));
@@ -119,15 +97,7 @@ void MemoWindow::load(const QString& caption, const std::vector<NoteRun>& runs, 
   editor_->document()->setDefaultFont(font);
   editor_->setFont(font);
   QTextCursor c(editor_->document());
-  for (const NoteRun& r : runs) {
-    const QTextCharFormat f = formatOf(r);
-    // Line breaks become paragraphs, so that the runs read back as they came.
-    const QStringList lines = r.text.split(QLatin1Char('\n'));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-      if (i > 0) c.insertBlock();
-      c.insertText(lines[i], f);
-    }
-  }
+  insertNoteRuns(c, runs);
   editor_->moveCursor(QTextCursor::Start);
   editor_->document()->setModified(false);
   show();
@@ -135,33 +105,7 @@ void MemoWindow::load(const QString& caption, const std::vector<NoteRun>& runs, 
   activateWindow();
 }
 
-std::vector<NoteRun> MemoWindow::runs() const {
-  std::vector<NoteRun> out;
-  const auto add = [&out](NoteRun r) {
-    if (!out.empty()) {
-      NoteRun& last = out.back();
-      if (last.bold == r.bold && last.italic == r.italic && last.underline == r.underline &&
-          last.superscript == r.superscript) {
-        last.text += r.text;
-        return;
-      }
-    }
-    out.push_back(std::move(r));
-  };
-  for (QTextBlock b = editor_->document()->begin(); b.isValid(); b = b.next()) {
-    if (b != editor_->document()->begin()) {
-      // The break takes the style of what stands before it.
-      add(out.empty() ? NoteRun{QStringLiteral("\n")} : NoteRun{QStringLiteral("\n"), out.back().bold,
-                                                                  out.back().italic, out.back().superscript,
-                                                                  out.back().underline});
-    }
-    for (auto it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment frag = it.fragment();
-      if (frag.isValid()) add(runOf(frag.text(), frag.charFormat()));
-    }
-  }
-  return out;
-}
+std::vector<NoteRun> MemoWindow::runs() const { return noteRunsOf(*editor_->document()); }
 
 void MemoWindow::showStyleOfSelection() {
   const QTextCharFormat f = editor_->currentCharFormat();
