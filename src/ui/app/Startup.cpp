@@ -44,6 +44,7 @@
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
+#include "ui/interlinear/WordActions.h"
 #include "ui/translations/MemoWindows.h"
 #include "ui/translations/TranslationsWindows.h"
 #include "ui/widgets/AssistantPanel.h"
@@ -151,6 +152,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
+  wordActions_.reset();
   searchWindows_.reset();
   translationsWindows_.reset();
   interlinearWindows_.reset();
@@ -591,6 +593,8 @@ void Startup::createSearch() {
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
   studyWindows_ = std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_, *settings_}, *main_,
                                                  *searchWindows_);
+  wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_, *searchWindows_,
+                                               *studyWindows_);
 }
 
 void Startup::updateReminder() {

@@ -446,7 +446,6 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
   }
   const bool fullWithColumns = !onTop() && columnCount_ > 0;
   const bool nearDivision = fullWithColumns && std::abs(pt.x() - divisionX()) <= kDivisionGrip;
-  setCursor(nearDivision ? Qt::SplitHCursor : Qt::ArrowCursor);
   bool changed = false;
   if (columnAt(pt) > 0) {
     popup_ = Popup::TranslationSource;
@@ -462,7 +461,19 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
     changed = focus_->mouseMoved(kNowhere);
     popup_ = Popup::None;
   }
+  if (nearDivision)
+    setCursor(Qt::SplitHCursor);
+  else if (popup_ == Popup::Word)
+    setCursor(wordCursors_[0]);
+  else if (popup_ == Popup::Sublinear)
+    setCursor(wordCursors_[1]);
+  else
+    setCursor(Qt::ArrowCursor);
   if (changed) refresh(Refresh::CopyImage);
+}
+
+void InterlinearView::setWordCursors(const QCursor& original, const QCursor& sublinear) {
+  wordCursors_ = {original, sublinear};
 }
 
 void InterlinearView::mousePressEvent(QMouseEvent* e) {
