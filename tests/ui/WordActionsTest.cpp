@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -67,8 +68,16 @@ class WordActionsTest : public ::testing::Test {
     ASSERT_TRUE(program_->started);
     startup_ = program_->startup.get();
     ASSERT_NE(startup_->wordActions(), nullptr);
-    view().resize(900, 500);
-    view().refresh(InterlinearView::Refresh::Rebuild);
+    main().resize(1400, 900);
+    ASSERT_TRUE(test::showActive(&main()));
+    // GEN 1:3 at the top: the words clicked are on the first row.
+    VerseRef genesis;
+    genesis.bookCode = "GEN";
+    genesis.chapter = 1;
+    genesis.verse = 3;
+    main().goToPassage(genesis, InterlinearView::Refresh::Rebuild, true, true);
+    ASSERT_TRUE(view().hasBook());
+    view().render();  // the cells are laid out where the clicks go
   }
   InterlinearView& view() { return *startup_->interlinear(); }
   MainWindow& main() { return *startup_->mainWindow(); }
@@ -82,6 +91,12 @@ class WordActionsTest : public ::testing::Test {
     const int cell = f.cellAtPosition(fx_->words[std::size_t(word)]);
     EXPECT_GE(cell, 0) << "word " << word << " is not drawn";
     return f.frameRect(cell, line, false).center();
+  }
+  // The mouse comes to rest at a point of the window.
+  void hover(const QPoint& at) {
+    QCursor::setPos(view().mapToGlobal(at));
+    QMouseEvent move(QEvent::MouseMove, at, view().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &move);
   }
   void clickWord(int word, int line) {
     QTest::mouseClick(&view(), Qt::LeftButton, Qt::NoModifier, wordPoint(word, line));
@@ -158,7 +173,7 @@ TEST_F(WordActionsTest, EachWordMenuItemActsOnAClickedWord) {
     ASSERT_TRUE(command(c.item).isEnabled());
     command(c.item).trigger();
     EXPECT_TRUE(command(c.item).isChecked());
-    QTest::mouseMove(&view(), wordPoint(kTheos, c.line));
+    hover(wordPoint(kTheos, c.line));
     EXPECT_EQ(cursorImage(view().cursor()), cursorImage(actionCursor(c.cursor)));
     clickWord(kTheos, c.line);
     if (c.chooseSlot >= 0) {
@@ -176,6 +191,7 @@ TEST_F(WordActionsTest, EachWordMenuItemActsOnAClickedWord) {
 // Search + gathers a query click by click: the chosen line's text goes into the next free column,
 // and the search finds the verses with both words.
 TEST_F(WordActionsTest, SearchPlusAddsTheChosenLineAsTheNextColumn) {
+  dialog().setLogicMode(0);  // no order
   command(Command::SublinearSearch).trigger();
   clickWord(kTheos, kLemma);
   chooseLine(kLemma);
@@ -187,7 +203,7 @@ TEST_F(WordActionsTest, SearchPlusAddsTheChosenLineAsTheNextColumn) {
   EXPECT_EQ(cell(1, kGloss), QStringLiteral("word"));
   EXPECT_EQ(cell(1, kLemma), QString());
   dialog().findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();
-  EXPECT_EQ(resultRows(), (QStringList{"GEN 1:3", "GEN 1:5"}));
+  EXPECT_EQ(resultRows(), (QStringList{"GEN 1:3", "GEN 1:5"})) << program_->messages.join(QLatin1Char('\n')).toStdString();
 
   // A full query is said so and stays as it was.
   for (int c = 2; c < SearchDialog::kQueryColumns; ++c) dialog().setCell(c, kMain, QStringLiteral("x"));
@@ -201,14 +217,11 @@ TEST_F(WordActionsTest, SearchPlusAddsTheChosenLineAsTheNextColumn) {
 TEST_F(WordActionsTest, TheAssistantNamesTheActionOfTheLineUnderTheMouse) {
   command(Command::WordConcordantView).trigger();
   command(Command::SublinearSearchPlus).trigger();
-  ASSERT_TRUE(test::showActive(&main()));
   AssistantPanel& help = *main().assistant();
   help.show();
   for (const auto& [line, click, rightClick] :
        {std::tuple{kMain, "CView", "Interlinear PopupMenu"}, std::tuple{kGloss, "Search+", "SubTxt PopupMenu"}}) {
-    const QPoint at = wordPoint(kTheos, line);
-    QTest::mouseMove(&view(), at);
-    QCursor::setPos(view().mapToGlobal(at));
+    hover(wordPoint(kLogos, line));
     help.poll();
     const AssistantPanel::Rows& rows = help.rows();
     EXPECT_EQ(AssistantPanel::gestureText(rows[0].first), QStringLiteral("L Click"));

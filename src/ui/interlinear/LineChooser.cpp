@@ -1,5 +1,6 @@
 #include "ui/interlinear/LineChooser.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
