@@ -95,7 +95,8 @@ class WordActionsTest : public ::testing::Test {
   // The mouse comes to rest at a point of the window.
   void hover(const QPoint& at) {
     QCursor::setPos(view().mapToGlobal(at));
-    QMouseEvent move(QEvent::MouseMove, at, view().mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, at, view().mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&view(), &move);
   }
   void clickWord(int word, int line) {
@@ -109,7 +110,8 @@ class WordActionsTest : public ::testing::Test {
     const int row = c->rowOf(slot);
     ASSERT_GE(row, 0);
     QTableWidget* t = c->table();
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, t->visualItemRect(t->item(row, 1)).center());
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      t->visualItemRect(t->item(row, 1)).center());
     EXPECT_FALSE(c->isVisible());
   }
   QStringList resultRows() {
@@ -132,34 +134,36 @@ class WordActionsTest : public ::testing::Test {
 TEST_F(WordActionsTest, EachWordMenuItemActsOnAClickedWord) {
   struct Case {
     Command item;
-    int line;         // the line clicked
-    int chooseSlot;   // the line chosen in the chooser, -1 when none opens
-    int cursor;       // the cursor number over such a line
+    int line;           // the line clicked
+    int chooseSlot;     // the line chosen in the chooser, -1 when none opens
+    int cursor;         // the cursor number over such a line
+    const char* title;  // the chooser's
     std::function<void()> check;
   };
   const Case cases[] = {
-      {Command::WordStrongNotes, kMain, -1, 2,
+      {Command::WordStrongNotes, kMain, -1, 2, "",
        [&] {
          StrongNoteWindow& w = *startup_->studyWindows()->strongNotes();
          EXPECT_TRUE(w.isVisible());
          EXPECT_EQ(w.input(), QStringLiteral("G2316"));
        }},
-      {Command::WordConcordantView, kMain, kStrong, 1,
+      {Command::WordConcordantView, kMain, kStrong, 1, "CView",
        [&] {
          EXPECT_EQ(concordanceRows(*startup_->studyWindows()->view()),
                    (QStringList{QStringLiteral("4|G2316|theos"), QStringLiteral("2||theou")}));
          EXPECT_TRUE(main().panel(MainWindow::Panel::ConcordantView)->isVisible());
        }},
-      {Command::WordSearch, kMain, kStrong, 6,
+      {Command::WordSearch, kMain, kStrong, 6, "Search",
        [&] {
          EXPECT_TRUE(dialog().isVisible());
          EXPECT_EQ(cell(0, kStrong), QStringLiteral("G2316"));
          EXPECT_EQ(cell(0, kLemma), QString());  // a new query: the earlier one is gone
          EXPECT_EQ(cell(1, kLemma), QString());
          dialog().findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();
-         EXPECT_EQ(resultRows(), (QStringList{"GEN 1:1", "GEN 1:2", "GEN 1:3", "GEN 1:4", "GEN 1:5", "EXO 1:1"}));
+         EXPECT_EQ(resultRows(),
+                   (QStringList{"GEN 1:1", "GEN 1:2", "GEN 1:3", "GEN 1:4", "GEN 1:5", "EXO 1:1"}));
        }},
-      {Command::SublinearSearch, kLemma, kLemma, 6,
+      {Command::SublinearSearch, kLemma, kLemma, 6, "Sublinear# Search",
        [&] {
          EXPECT_EQ(cell(0, kLemma), QStringLiteral("theos"));
          EXPECT_EQ(cell(0, kStrong), QString());
@@ -181,6 +185,7 @@ TEST_F(WordActionsTest, EachWordMenuItemActsOnAClickedWord) {
       LineChooser* chooser = actions().chooser();
       ASSERT_TRUE(chooser && chooser->isVisible());
       EXPECT_EQ(chooser->current()->slot, c.line);
+      EXPECT_EQ(chooser->windowTitle(), QString::fromLatin1(c.title));
       EXPECT_EQ(chooser->lines()[std::size_t(chooser->rowOf(kStrong))].text, QStringLiteral("G2316"));
       chooseLine(c.chooseSlot);
     }
@@ -203,13 +208,15 @@ TEST_F(WordActionsTest, SearchPlusAddsTheChosenLineAsTheNextColumn) {
   EXPECT_EQ(cell(1, kGloss), QStringLiteral("word"));
   EXPECT_EQ(cell(1, kLemma), QString());
   dialog().findChild<QPushButton*>(QStringLiteral("Bn_Next"))->click();
-  EXPECT_EQ(resultRows(), (QStringList{"GEN 1:3", "GEN 1:5"})) << program_->messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(resultRows(), (QStringList{"GEN 1:3", "GEN 1:5"}))
+      << program_->messages.join(QLatin1Char('\n')).toStdString();
 
   // A full query is said so and stays as it was.
   for (int c = 2; c < SearchDialog::kQueryColumns; ++c) dialog().setCell(c, kMain, QStringLiteral("x"));
   clickWord(kTheos, kStrong);
   chooseLine(kStrong);
-  EXPECT_TRUE(program_->messages.last().contains(QStringLiteral("no free column"))) << program_->messages.last().toStdString();
+  EXPECT_TRUE(program_->messages.last().contains(QStringLiteral("no free column")))
+      << program_->messages.last().toStdString();
   EXPECT_EQ(cell(0, kStrong), QString());
 }
 
@@ -219,8 +226,8 @@ TEST_F(WordActionsTest, TheAssistantNamesTheActionOfTheLineUnderTheMouse) {
   command(Command::SublinearSearchPlus).trigger();
   AssistantPanel& help = *main().assistant();
   help.show();
-  for (const auto& [line, click, rightClick] :
-       {std::tuple{kMain, "CView", "Interlinear PopupMenu"}, std::tuple{kGloss, "Search+", "SubTxt PopupMenu"}}) {
+  for (const auto& [line, click, rightClick] : {std::tuple{kMain, "CView", "Interlinear PopupMenu"},
+                                                std::tuple{kGloss, "Search+", "SubTxt PopupMenu"}}) {
     hover(wordPoint(kLogos, line));
     help.poll();
     const AssistantPanel::Rows& rows = help.rows();
@@ -258,7 +265,8 @@ TEST_F(WordActionsTest, TheStoredModeNumbersChooseTheItemsAtTheNextStart) {
     EXPECT_TRUE(command(c.original).isChecked());
     EXPECT_TRUE(command(c.sublinear).isChecked());
     EXPECT_EQ(cursorImage(actions().cursor(WordActions::LineKind::Original)),
-              cursorImage(actionCursor(WordActions::itemForMode(WordActions::LineKind::Original, c.gndMode).cursor)));
+              cursorImage(
+                  actionCursor(WordActions::itemForMode(WordActions::LineKind::Original, c.gndMode).cursor)));
   }
 }
 

@@ -40,11 +40,11 @@
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
+#include "ui/interlinear/WordActions.h"
 #include "ui/layouts/LayoutWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
-#include "ui/interlinear/WordActions.h"
 #include "ui/translations/MemoWindows.h"
 #include "ui/translations/TranslationsWindows.h"
 #include "ui/widgets/AssistantPanel.h"
@@ -593,8 +593,8 @@ void Startup::createSearch() {
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
   studyWindows_ = std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_, *settings_}, *main_,
                                                  *searchWindows_);
-  wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_, *searchWindows_,
-                                               *studyWindows_);
+  wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_,
+                                               *searchWindows_, *studyWindows_);
 }
 
 void Startup::updateReminder() {

@@ -475,7 +475,8 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
 void InterlinearView::setWordCursors(const QCursor& original, const QCursor& sublinear) {
   wordCursors_ = {original, sublinear};
   // A new action shows at once over the line the mouse rests on.
-  if (popup_ == Popup::Word || popup_ == Popup::Sublinear) setCursor(wordCursors_[popup_ == Popup::Word ? 0 : 1]);
+  if (popup_ == Popup::Word || popup_ == Popup::Sublinear)
+    setCursor(wordCursors_[popup_ == Popup::Word ? 0 : 1]);
 }
 
 void InterlinearView::mousePressEvent(QMouseEvent* e) {

@@ -45,8 +45,8 @@ const std::array<WordActions::Item, 8> kItems = {{
 // The interlinear window's rows with what a left and a right click do over a word line first.
 AssistantPanel::Rows wordLineRows(AssistantPanel::Rows base, int help, bool original) {
   AssistantPanel::Rows rows{};
-  rows[0] = {1, help};                  // L Click
-  rows[1] = {4, original ? 19 : 20};    // R Click: the word menu of the line kind
+  rows[0] = {1, help};                // L Click
+  rows[1] = {4, original ? 19 : 20};  // R Click: the word menu of the line kind
   std::size_t i = 2;
   for (const AssistantPanel::Row& r : base)
     if (r != AssistantPanel::Row{} && i < rows.size()) rows[i++] = r;
@@ -75,6 +75,10 @@ WordActions::WordActions(const Context& context, MainWindow& main, SearchWindows
       original_(&itemForMode(LineKind::Original, context.settings.gndMode)),
       sublinear_(&itemForMode(LineKind::Sublinear, context.settings.intMode)) {
   wireMenus();
+  // Another text has other words and lines: a chooser left open would act on a stale word.
+  connect(&main, &MainWindow::presetApplied, this, [this] {
+    if (chooser_) chooser_->hide();
+  });
   if (InterlinearView* v = main.interlinear()) {
     connect(v, &InterlinearView::wordChosen, this, &WordActions::runWordAction);
     main.assistant()->watch(v, [this, v] {
@@ -113,8 +117,8 @@ void WordActions::wireMenus() {
       const Item& chosen = action(LineKind::Original).command == command ? action(LineKind::Original)
                                                                          : action(LineKind::Sublinear);
       // With the chooser open, the menu acts on the line chosen there.
-      if (chooser_ && chooser_->isVisible() && chosen.code != Code::StrongNotes && chosen.code != Code::WordList &&
-          chosen.code != Code::Edit) {
+      if (chooser_ && chooser_->isVisible() && chosen.code != Code::StrongNotes &&
+          chosen.code != Code::WordList && chosen.code != Code::Edit) {
         if (const LineChooser::Line* line = chooser_->current()) {
           const std::int32_t word = chooser_->property("wordCode").toInt();
           const LineChooser::Line l = *line;
@@ -172,14 +176,14 @@ void WordActions::runWordAction(const SelectedWord& word) {
         return;
       }
       if (study_)
-        study_->showStrongNotes(sublinearText(db.appliedTable().slot(strong), db.cellText(strong, word.streamPos))
-                                    .trimmed());
+        study_->showStrongNotes(
+            sublinearText(db.appliedTable().slot(strong), db.cellText(strong, word.streamPos)).trimmed());
       return;
     }
     case Code::Search:
     case Code::SearchPlus:
     case Code::ConcordantView:
-      openChooser(word, item.code);
+      openChooser(word, item);
       return;
     case Code::Edit:
     case Code::WordList:
@@ -187,7 +191,7 @@ void WordActions::runWordAction(const SelectedWord& word) {
   }
 }
 
-void WordActions::openChooser(const SelectedWord& word, Code code) {
+void WordActions::openChooser(const SelectedWord& word, const Item& item) {
   InterlinearView* view = main_ ? main_->interlinear() : nullptr;
   if (!view) return;
   InterlinearText& db = ctx_.texts.interlinear();
@@ -216,8 +220,9 @@ void WordActions::openChooser(const SelectedWord& word, Code code) {
     });
   }
   chooser_->setProperty("wordCode", int(word.code));
-  chooser_->setProperty("actionCode", int(code));
-  chooser_->setWindowTitle(AssistantPanel::actionText(action(LineKind::Original).help));
+  chooser_->setProperty("actionCode", int(item.code));
+  // Titled with the action it chooses for (a sublinear click's own, not the original line's).
+  chooser_->setWindowTitle(AssistantPanel::actionText(item.help));
   chooser_->setLines(std::move(lines));
   chooser_->placeOver(std::max(0, chooser_->rowOf(word.sublinear)), view->mapToGlobal(word.point));
   chooser_->show();
@@ -232,8 +237,8 @@ QString WordActions::entryText(int slot, std::int32_t wordCode, int entry) {
   if (slot < 0 || slot >= table.slotCount || wordCode <= 0 || (slot > 0 && entry == 255)) return {};
   QString text;
   guarded([&] {
-    text = sublinearText(table.slot(slot), slot == 0 ? db.entry(0, wordCode).text
-                                                     : db.rendering(slot, wordCode, entry));
+    text = sublinearText(table.slot(slot),
+                         slot == 0 ? db.entry(0, wordCode).text : db.rendering(slot, wordCode, entry));
   });
   return text.trimmed();
 }

@@ -71,7 +71,7 @@ class WordActions : public QObject {
  private:
   void wireMenus();
   void showCursorsAndRows();
-  void openChooser(const SelectedWord& word, Code code);
+  void openChooser(const SelectedWord& word, const Item& item);
   void fillQuery(int slot, const QString& text, bool addColumn);
   QString entryText(int slot, std::int32_t wordCode, int entry);
 
