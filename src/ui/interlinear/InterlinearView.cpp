@@ -1,6 +1,7 @@
 #include "ui/interlinear/InterlinearView.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
@@ -559,8 +560,10 @@ void InterlinearView::hoverTick() {
   const bool rested =
       std::abs(p.x() - lastHoverPoint_.x()) <= 4 && std::abs(p.y() - lastHoverPoint_.y()) <= 4;
   lastHoverPoint_ = p;
+  // A window over the page (the word actions' line chooser) hides the word under it.
   const bool onPage = isVisible() && !window()->isMinimized() && hasBook_ && start_ >= 0 &&
-                      rect().contains(p) && p.y() >= kHeaderHeight && p.x() < divisionX();
+                      rect().contains(p) && p.y() >= kHeaderHeight && p.x() < divisionX() &&
+                      QApplication::widgetAt(QCursor::pos()) == this;
   const CellFocus::Hit h = onPage ? focus_->hitTest(p) : CellFocus::Hit{};
   hoverFound_ = rested && h.found && slot > 0;
   if (!hoverFound_) {
