@@ -220,6 +220,27 @@ TEST_F(WordActionsTest, SearchPlusAddsTheChosenLineAsTheNextColumn) {
   EXPECT_EQ(cell(0, kStrong), QString());
 }
 
+// With the chooser open, an item of the word menu acts on the line marked there and closes it;
+// the keyboard reaches the same: "/", Enter on the word, Enter on the marked line.
+TEST_F(WordActionsTest, TheOpenChooserTakesTheMenusActionAndTheKeyboard) {
+  command(Command::WordSearch).trigger();
+  clickWord(kTheos, kMain);
+  ASSERT_TRUE(actions().chooser()->isVisible());
+  command(Command::WordConcordantView).trigger();
+  EXPECT_FALSE(actions().chooser()->isVisible());
+  EXPECT_EQ(concordanceRows(*startup_->studyWindows()->view()),
+            (QStringList{QStringLiteral("4|G2316|theos")}));
+  EXPECT_FALSE(dialog().isVisible());  // the Search chosen first did not run
+
+  command(Command::WordSearch).trigger();
+  hover(wordPoint(kTheos, kMain));
+  QTest::keyClick(&view(), Qt::Key_Slash);
+  QTest::keyClick(&view(), Qt::Key_Return);
+  ASSERT_TRUE(actions().chooser()->isVisible());
+  QTest::keyClick(actions().chooser()->table(), Qt::Key_Return);
+  EXPECT_EQ(cell(0, kMain), QStringLiteral("theos"));
+}
+
 // Over a word line the Assistant says what a left and a right click do there.
 TEST_F(WordActionsTest, TheAssistantNamesTheActionOfTheLineUnderTheMouse) {
   command(Command::WordConcordantView).trigger();
