@@ -120,15 +120,14 @@ void WordActions::wireMenus() {
       if (chooser_ && chooser_->isVisible() && chosen.code != Code::StrongNotes &&
           chosen.code != Code::WordList && chosen.code != Code::Edit) {
         if (const LineChooser::Line* line = chooser_->current()) {
-          const std::int32_t word = chooser_->property("wordCode").toInt();
           const LineChooser::Line l = *line;
           chooser_->hide();
-          runCellAction(l.slot, word, l.entry, chosen.code);
+          runCellAction(l.slot, chooserWord_, l.entry, chosen.code);
         }
         return;
       }
       if (main_ && main_->interlinear()) {
-        SelectedWord word = main_->interlinear()->selectedWord();
+        const SelectedWord& word = main_->interlinear()->selectedWord();
         // The menu belongs to one kind of line: act as if that kind had been clicked.
         if ((chosen.kind == LineKind::Original) != (word.line == 0)) return;
         runWordAction(word);
@@ -214,13 +213,11 @@ void WordActions::openChooser(const SelectedWord& word, const Item& item) {
   if (lines.empty()) return;
   if (!chooser_) {
     chooser_ = new LineChooser(main_);
-    connect(chooser_, &LineChooser::chosen, this, [this](int slot, int entry) {
-      runCellAction(slot, chooser_->property("wordCode").toInt(), entry,
-                    Code(chooser_->property("actionCode").toInt()));
-    });
+    connect(chooser_, &LineChooser::chosen, this,
+            [this](int slot, int entry) { runCellAction(slot, chooserWord_, entry, chooserCode_); });
   }
-  chooser_->setProperty("wordCode", int(word.code));
-  chooser_->setProperty("actionCode", int(item.code));
+  chooserWord_ = word.code;
+  chooserCode_ = item.code;
   // Titled with the action it chooses for (a sublinear click's own, not the original line's).
   chooser_->setWindowTitle(AssistantPanel::actionText(item.help));
   chooser_->setLines(std::move(lines));

@@ -80,6 +80,8 @@ class WordActions : public QObject {
   QPointer<SearchWindows> search_;
   QPointer<StudyWindows> study_;
   QPointer<LineChooser> chooser_;
+  std::int32_t chooserWord_ = 0;     // the word form the chooser shows
+  Code chooserCode_ = Code::Search;  // and the action it chooses a line for
   const Item* original_;
   const Item* sublinear_;
 };
