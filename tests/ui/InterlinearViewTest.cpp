@@ -710,6 +710,7 @@ TEST(UiWordInfoPopup, FollowsTheWordTheMouseRestsOnAndGoesWithIt) {
   t.info->hideTick();
   EXPECT_FALSE(t.info->isVisible());
 
+  QWidget cover(nullptr, Qt::Tool | Qt::FramelessWindowHint);
   struct Case {
     const char* name;
     std::function<void()> act;
@@ -734,6 +735,16 @@ TEST(UiWordInfoPopup, FollowsTheWordTheMouseRestsOnAndGoesWithIt) {
          QCoreApplication::sendEvent(t.w.frame.get(), &e);
        }},
       {"program inactive", [&] { t.info->applicationStateChanged(Qt::ApplicationInactive); }},
+      // A window over the word (the word actions' line chooser): the mouse rests on it, not on the word.
+      {"covered",
+       [&] {
+         const QRect word = t.wordOnScreen(f.cellAtPosition(t.w.fx->words[1]));
+         cover.setGeometry(word);
+         cover.show();
+         t.restAt(word.center());
+         t.info->hideTick();
+         cover.hide();
+       }},
   };
   for (const Case& c : cases) {
     t.w.frame->setWindowState(Qt::WindowNoState);

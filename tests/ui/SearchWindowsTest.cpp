@@ -858,8 +858,8 @@ TEST_F(SearchWindowsTest, TheConcordantViewChecksZoomsAndKeepsItsColumnsByName) 
 }
 
 // The Strong's note window shows the dictionary's notes of numbers typed, stepped or found for a
-// word; its "CV" and a click on a word (with that word action chosen) open the concordant view.
-TEST_F(SearchWindowsTest, StrongNotesForNumbersAndWordsAndTheWordActions) {
+// word; its "CV" opens the concordant view.
+TEST_F(SearchWindowsTest, StrongNotesForNumbersAndWords) {
   MemoNote memo;
   memo.setStrongCollection(prg_, QStringLiteral("Strongs"), 'G');
   QDir().mkpath(memo.folderFor(3056));
@@ -902,18 +902,6 @@ TEST_F(SearchWindowsTest, StrongNotesForNumbersAndWordsAndTheWordActions) {
   w.showFor(QStringLiteral("G3056"));
   click(&w, "BnCV");
   EXPECT_EQ(shownRows(view), (QStringList{QStringLiteral("3|G3056|logos"), QStringLiteral("1||logou")}));
-
-  // The word action: a click on an original-text word shows its Strong note, or its concordant view.
-  study.setWordAction(StudyWindows::WordAction::StrongNotes);
-  SelectedWord theos;
-  theos.line = 0;
-  theos.streamPos = word(8);
-  study.runWordAction(theos);
-  EXPECT_EQ(w.input(), QStringLiteral("G2316"));
-  study.setWordAction(StudyWindows::WordAction::ConcordantView);
-  study.runWordAction(theos);
-  EXPECT_EQ(shownRows(view), (QStringList{QStringLiteral("4|G2316|theos"), QStringLiteral("2||theou")}));
-  EXPECT_EQ(startup_->settings()->gndMode, 7);
 }
 
 // A note of an editable collection is edited with its styles and saved into its file, its folder's

@@ -40,6 +40,7 @@
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
+#include "ui/interlinear/WordActions.h"
 #include "ui/layouts/LayoutWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
@@ -151,6 +152,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
+  wordActions_.reset();
   searchWindows_.reset();
   translationsWindows_.reset();
   interlinearWindows_.reset();
@@ -591,6 +593,8 @@ void Startup::createSearch() {
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
   studyWindows_ = std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_, *settings_}, *main_,
                                                  *searchWindows_);
+  wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_,
+                                               *searchWindows_, *studyWindows_);
 }
 
 void Startup::updateReminder() {

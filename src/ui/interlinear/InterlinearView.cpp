@@ -1,6 +1,7 @@
 #include "ui/interlinear/InterlinearView.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
@@ -446,7 +447,6 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
   }
   const bool fullWithColumns = !onTop() && columnCount_ > 0;
   const bool nearDivision = fullWithColumns && std::abs(pt.x() - divisionX()) <= kDivisionGrip;
-  setCursor(nearDivision ? Qt::SplitHCursor : Qt::ArrowCursor);
   bool changed = false;
   if (columnAt(pt) > 0) {
     popup_ = Popup::TranslationSource;
@@ -462,7 +462,22 @@ void InterlinearView::mouseMoveEvent(QMouseEvent* e) {
     changed = focus_->mouseMoved(kNowhere);
     popup_ = Popup::None;
   }
+  if (nearDivision)
+    setCursor(Qt::SplitHCursor);
+  else if (popup_ == Popup::Word)
+    setCursor(wordCursors_[0]);
+  else if (popup_ == Popup::Sublinear)
+    setCursor(wordCursors_[1]);
+  else
+    setCursor(Qt::ArrowCursor);
   if (changed) refresh(Refresh::CopyImage);
+}
+
+void InterlinearView::setWordCursors(const QCursor& original, const QCursor& sublinear) {
+  wordCursors_ = {original, sublinear};
+  // A new action shows at once over the line the mouse rests on.
+  if (popup_ == Popup::Word || popup_ == Popup::Sublinear)
+    setCursor(wordCursors_[popup_ == Popup::Word ? 0 : 1]);
 }
 
 void InterlinearView::mousePressEvent(QMouseEvent* e) {
@@ -545,8 +560,10 @@ void InterlinearView::hoverTick() {
   const bool rested =
       std::abs(p.x() - lastHoverPoint_.x()) <= 4 && std::abs(p.y() - lastHoverPoint_.y()) <= 4;
   lastHoverPoint_ = p;
+  // A window over the page (the word actions' line chooser) hides the word under it.
   const bool onPage = isVisible() && !window()->isMinimized() && hasBook_ && start_ >= 0 &&
-                      rect().contains(p) && p.y() >= kHeaderHeight && p.x() < divisionX();
+                      rect().contains(p) && p.y() >= kHeaderHeight && p.x() < divisionX() &&
+                      QApplication::widgetAt(QCursor::pos()) == this;
   const CellFocus::Hit h = onPage ? focus_->hitTest(p) : CellFocus::Hit{};
   hoverFound_ = rested && h.found && slot > 0;
   if (!hoverFound_) {

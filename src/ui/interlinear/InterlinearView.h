@@ -1,4 +1,5 @@
 #pragma once
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
@@ -175,6 +176,8 @@ class InterlinearView : public QWidget {
   // Search hits to mark in the cells (not owned); nullptr marks none.
   void setHitSource(const SearchHitSource* hits) { hits_ = hits; }
   CellFocus& focus() { return *focus_; }
+  // The cursors over an original-text line and over a sublinear line (the click's action).
+  void setWordCursors(const QCursor& original, const QCursor& sublinear);
   SharedViewState& shared() { return shared_; }
   const SelectedWord& selectedWord() const { return selected_; }
 
@@ -335,6 +338,7 @@ class InterlinearView : public QWidget {
   int columnsDrawn_ = 0;
   bool dragging_ = false;
   Popup popup_ = Popup::None;
+  std::array<QCursor, 2> wordCursors_{QCursor(Qt::ArrowCursor), QCursor(Qt::ArrowCursor)};
 
   SharedViewState shared_;
   std::unique_ptr<CellFocus> focus_;

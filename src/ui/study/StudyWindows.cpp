@@ -1,6 +1,5 @@
 #include "ui/study/StudyWindows.h"
 
-#include <QActionGroup>
 #include <QMenu>
 #include <QProgressBar>
 #include <QScreen>
@@ -82,24 +81,8 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
 ConcordantView* StudyWindows::view() const { return view_; }
 StrongNoteWindow* StudyWindows::strongNotes() const { return strongNotes_; }
 
-// The word menu's original-text actions this object carries out, the chosen one checked; F8 opens
-// the Strong's note window of the word selected last.
+// F8 opens the Strong's note window of the word selected last.
 void StudyWindows::wireWordMenu() {
-  const std::pair<Command, WordAction> actions[] = {
-      {Command::WordStrongNotes, WordAction::StrongNotes},
-      {Command::WordConcordantView, WordAction::ConcordantView}};
-  auto* group = new QActionGroup(this);
-  for (const auto& [id, action] : actions) {
-    QAction& a = main_->command(id);
-    a.setEnabled(true);
-    a.setCheckable(true);
-    a.setChecked(action == wordAction());
-    group->addAction(&a);
-    connect(&a, &QAction::triggered, this, [this, action = action] {
-      setWordAction(action);
-      if (main_ && main_->interlinear()) runWordAction(main_->interlinear()->selectedWord());
-    });
-  }
   QAction& note = main_->command(Command::StrongNote);
   note.setEnabled(true);
   connect(&note, &QAction::triggered, this, [this] {
@@ -111,37 +94,13 @@ void StudyWindows::wireWordMenu() {
         main_ && main_->interlinear() ? &main_->interlinear()->selectedWord() : nullptr;
     showStrongNotes(word && word->streamPos > 0 ? strongOf(word->streamPos) : QString());
   });
-  if (InterlinearView* v = main_->interlinear())
-    connect(v, &InterlinearView::wordChosen, this, &StudyWindows::runWordAction);
 }
-
-StudyWindows::WordAction StudyWindows::wordAction() const {
-  const int mode = ctx_.settings.gndMode;
-  return mode == int(WordAction::ConcordantView) ? WordAction::ConcordantView : WordAction::StrongNotes;
-}
-
-void StudyWindows::setWordAction(WordAction action) { ctx_.settings.gndMode = int(action); }
 
 QString StudyWindows::strongOf(std::int32_t position) const {
   InterlinearText& db = ctx_.texts.interlinear();
   const int slot = db.known().strong;
   if (slot <= 0 || slot >= db.appliedTable().slotCount) return {};
   return sublinearText(db.appliedTable().slot(slot), db.cellText(slot, position)).trimmed();
-}
-
-void StudyWindows::runWordAction(const SelectedWord& word) {
-  // The sublinear lines' actions (the edit dialog) are not here yet.
-  if (word.line != 0 || word.streamPos <= 0) return;
-  const QString number = strongOf(word.streamPos);
-  if (wordAction() == WordAction::ConcordantView) {
-    if (!number.isEmpty()) collectForStrong(number);
-    return;
-  }
-  if (ctx_.texts.interlinear().known().strong <= 0) {
-    UserPrompts::program().inform(main_, tr("Strong.wl could not be found."));
-    return;
-  }
-  showStrongNotes(number);
 }
 
 void StudyWindows::inform(const QString& text) { UserPrompts::program().inform(main_, text); }

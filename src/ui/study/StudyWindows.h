@@ -20,7 +20,6 @@ class SearchWindows;
 class Settings;
 class StrongNoteWindow;
 class FindReplaceDialog;
-struct SelectedWord;
 
 // The word-study windows: the concordant view in its dock, collected from the query window's
 // "C.View" or from the results panel's "CV", its combinations sent back to the search results.
@@ -30,11 +29,8 @@ class StudyWindows : public QObject {
   struct Context {
     ProgramTexts& texts;
     SearchEngine& engine;
-    Settings& settings;  // the Strong-note list and the word action's stored mode
+    Settings& settings;  // the Strong-note list and the note window's place
   };
-
-  // What a click on an original-text word does ("Gndmode" numbers).
-  enum class WordAction { StrongNotes = 1, Search = 2, ConcordantView = 7 };
 
   // The view belongs to the main window's dock; this object and the main window may go in either order.
   StudyWindows(const Context& context, MainWindow& main, SearchWindows& search);
@@ -74,10 +70,8 @@ class StudyWindows : public QObject {
   // nothing could be done or a write failed.
   bool runFindReplace(int operation);
   FindReplaceDialog* findReplace();
-  // A click on a word: the chosen word action for an original-text line.
-  void runWordAction(const SelectedWord& word);
-  WordAction wordAction() const;
-  void setWordAction(WordAction action);
+  // The concordant view of a line's text (`slot` 0: the main text).
+  void collectForLine(int slot, const QString& text);
 
  private:
   enum class Source { None, Query, Results };
@@ -90,7 +84,6 @@ class StudyWindows : public QObject {
   const SearchList* runLineQuery(int slot, const QString& text);
   // A search for a line's text over a range (empty references: the whole text), shown as results.
   void searchLine(int slot, const QString& text, const VerseRef& from, const VerseRef& to);
-  void collectForLine(int slot, const QString& text);
   std::pair<int, QString> cellOf(int row, int column) const;
   void wireTableMenus();
   void showHeaderMenu(int section, const QPoint& at);

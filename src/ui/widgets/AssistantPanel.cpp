@@ -74,7 +74,14 @@ AssistantPanel::AssistantPanel(QWidget* parent) : QWidget(parent, Qt::Tool | Qt:
   connect(&timer_, &QTimer::timeout, this, &AssistantPanel::poll);
 }
 
-void AssistantPanel::watch(QWidget* view, Provider rows) { views_.emplace_back(view, std::move(rows)); }
+void AssistantPanel::watch(QWidget* view, Provider rows) {
+  for (auto& [watched, provider] : views_)
+    if (watched == view) {
+      provider = std::move(rows);
+      return;
+    }
+  views_.emplace_back(view, std::move(rows));
+}
 
 void AssistantPanel::setRows(const Rows& rows) {
   // The poll runs five times a second: repaint only when the rows change.

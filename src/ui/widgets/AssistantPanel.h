@@ -27,7 +27,7 @@ class AssistantPanel : public QWidget {
   static QString actionText(int number);
 
   explicit AssistantPanel(QWidget* parent = nullptr);
-  // Rows for `view` while the mouse is over it.
+  // Rows for `view` while the mouse is over it; a second call for the view replaces the first.
   void watch(QWidget* view, Provider rows);
   // The rows as shown now.
   const Rows& rows() const { return rows_; }

@@ -1,0 +1,103 @@
+#include "ui/interlinear/LineChooser.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kov {
+
+LineChooser::LineChooser(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), table_(new QTableWidget(this)) {
+  setObjectName(QStringLiteral("FrmAllCellView"));
+  table_->setObjectName(QStringLiteral("LineGrid"));
+  table_->setColumnCount(2);
+  table_->horizontalHeader()->hide();
+  table_->verticalHeader()->hide();
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->addWidget(table_);
+  connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { choose(row); });
+}
+
+void LineChooser::setLines(std::vector<Line> lines) {
+  lines_ = std::move(lines);
+  table_->clearContents();
+  table_->setRowCount(int(lines_.size()));
+  for (int r = 0; r < int(lines_.size()); ++r) {
+    const Line& l = lines_[std::size_t(r)];
+    auto* name = new QTableWidgetItem(l.name);
+    name->setForeground(Qt::darkGray);
+    auto* text = new QTableWidgetItem(l.text);
+    text->setFont(l.font);
+    text->setTextAlignment(Qt::AlignVCenter | (l.rtl ? Qt::AlignRight : Qt::AlignLeft));
+    table_->setItem(r, 0, name);
+    table_->setItem(r, 1, text);
+  }
+  table_->resizeColumnsToContents();
+  table_->resizeRowsToContents();
+  int height = 2 * table_->frameWidth();
+  for (int r = 0; r < table_->rowCount(); ++r) height += table_->rowHeight(r);
+  const int width = 2 * table_->frameWidth() + table_->columnWidth(0) + std::max(table_->columnWidth(1), 80);
+  table_->setColumnWidth(1, std::max(table_->columnWidth(1), 80));
+  resize(width, height);
+}
+
+int LineChooser::rowOf(int slot) const {
+  for (std::size_t r = 0; r < lines_.size(); ++r)
+    if (lines_[r].slot == slot) return int(r);
+  return -1;
+}
+
+void LineChooser::placeOver(int row, const QPoint& screenPoint) {
+  if (row >= 0 && row < table_->rowCount()) table_->selectRow(row);
+  int top = table_->frameWidth();
+  for (int r = 0; r < row; ++r) top += table_->rowHeight(r);
+  const int rowHeight = row >= 0 && row < table_->rowCount() ? table_->rowHeight(row) : 0;
+  QPoint at(screenPoint.x() - table_->columnWidth(0) - table_->frameWidth(),
+            screenPoint.y() - top - rowHeight / 2);
+  // Kept on the screen the point is on.
+  if (const QScreen* s = QGuiApplication::screenAt(screenPoint)) {
+    const QRect area = s->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+  }
+  move(at);
+}
+
+const LineChooser::Line* LineChooser::current() const {
+  const int row = table_->currentRow();
+  return row >= 0 && std::size_t(row) < lines_.size() ? &lines_[std::size_t(row)] : nullptr;
+}
+
+void LineChooser::choose(int row) {
+  if (row < 0 || std::size_t(row) >= lines_.size()) return;
+  const Line line = lines_[std::size_t(row)];
+  hide();
+  emit chosen(line.slot, line.entry);
+}
+
+void LineChooser::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Escape:
+      hide();
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      choose(table_->currentRow());
+      return;
+    default:
+      QWidget::keyPressEvent(e);
+  }
+}
+
+}  // namespace kov

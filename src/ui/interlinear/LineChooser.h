@@ -1,0 +1,52 @@
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+class QTableWidget;
+
+namespace kov {
+
+// The lines of one word, one row each (the line's name and the word's text in it), shown over
+// the word so that the row of the clicked line lies on the clicked line: a click on a row chooses
+// that line for the action the window is titled with. Esc closes it.
+class LineChooser : public QWidget {
+  Q_OBJECT
+ public:
+  struct Line {
+    int slot = 0;
+    int entry = 0;  // the word's entry selector in the line (255: none)
+    QString name;
+    QString text;
+    QFont font;
+    bool rtl = false;
+  };
+
+  explicit LineChooser(QWidget* parent = nullptr);
+
+  void setLines(std::vector<Line> lines);
+  const std::vector<Line>& lines() const { return lines_; }
+  // The row of a line's slot, -1 when the word has no such line.
+  int rowOf(int slot) const;
+  // Makes a row current and puts it under a screen point, the names left of the point.
+  void placeOver(int row, const QPoint& screenPoint);
+  // The current row's line, null when none.
+  const Line* current() const;
+  QTableWidget* table() const { return table_; }
+
+ signals:
+  void chosen(int slot, int entry);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  void choose(int row);
+
+  QTableWidget* table_;
+  std::vector<Line> lines_;
+};
+
+}  // namespace kov
