@@ -43,6 +43,7 @@
 #include "display/VerseTextLayout.h"
 #include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
+#include "support/ConcordanceRows.h"
 #include "support/ColumnSetsFixtures.h"
 #include "support/InterlinearFixtures.h"
 #include "support/ProgramTextsFixtures.h"
@@ -751,17 +752,7 @@ TEST(SearchResultsPanelAlone, TabComesToTheHitListBeforeTheHeadersCommands) {
   EXPECT_EQ(QApplication::focusWidget(), panel->findChild<QToolButton*>(QStringLiteral("Bn_AddColumn")));
 }
 
-// What the concordant view's table shows, a row as "count|text|...", the gaps between groups as "".
-QStringList shownRows(const ConcordantView& view) {
-  QStringList rows;
-  const ConcordanceModel& m = view.model();
-  for (int r = 0; r < m.rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < m.columnCount(); ++c) cells << m.data(m.index(r, c), Qt::DisplayRole).toString();
-    rows << (m.itemsOf(r).empty() ? QString() : cells.join(QLatin1Char('|')));
-  }
-  return rows;
-}
+QStringList shownRows(const ConcordantView& view) { return test::concordanceRows(view); }
 
 // "C.View" counts the query's words by their Strong number and form; "SR" sends a row back as
 // search results, a header click groups by its column, and "CV" counts the results shown.

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "core/Settings.h"
+#include "support/ConcordanceRows.h"
 #include "support/InterlinearFixtures.h"
 #include "support/SearchFixtures.h"
 #include "support/StartedProgram.h"
@@ -37,16 +38,7 @@ constexpr int kMain = 0, kStrong = test::kSearchStrongRow, kLemma = test::kSearc
               kGloss = test::kSearchGlossRow;
 constexpr int kTheos = 8, kLogos = 9;  // words of GEN 1:3 in the fixture text
 
-QStringList concordanceRows(const ConcordantView& view) {
-  QStringList rows;
-  const ConcordanceModel& m = view.model();
-  for (int r = 0; r < m.rowCount(); ++r) {
-    QStringList cells;
-    for (int c = 0; c < m.columnCount(); ++c) cells << m.data(m.index(r, c), Qt::DisplayRole).toString();
-    rows << (m.itemsOf(r).empty() ? QString() : cells.join(QLatin1Char('|')));
-  }
-  return rows;
-}
+using test::concordanceRows;
 
 QImage cursorImage(const QCursor& c) { return c.pixmap().toImage(); }
 
