@@ -778,6 +778,12 @@ TEST_F(SearchWindowsTest, TheConcordantViewCountsTheQueryAndTheResultsAndSendsRo
             (QStringList{QStringLiteral("3|G3056|logos"), QString(), QStringLiteral("1|G3056|logou")}));
   EXPECT_EQ(child<QLabel>(&view, "LbGroups")->text(), QStringLiteral("2"));
 
+  // The match dialog's "C.View" counts the words of its lists.
+  click(&dialog(), "Bn_AdvSearch");
+  click(&match(), "bbCview1");
+  EXPECT_EQ(shownRows(view),
+            (QStringList{QStringLiteral("3|G3056|logos"), QString(), QStringLiteral("1|G3056|logou")}));
+
   typeInterlinear(kStrong, {QStringLiteral("G2316")});
   click(&dialog(), "Bn_Next");
   ASSERT_EQ(engine().hitCount, 6);

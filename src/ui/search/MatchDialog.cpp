@@ -61,7 +61,7 @@ MatchDialog::MatchDialog(SearchEngine& engine, InterlinearText& db, Translations
   search_->setObjectName(QStringLiteral("Bn_SrchText"));
   cview_ = new QPushButton(tr("C.View"), this);
   cview_->setObjectName(QStringLiteral("bbCview1"));
-  // The concordant view does not exist yet.
+  cview_->setToolTip(tr("Show the first column's words in the concordant view"));
   cview_->setEnabled(false);
   range_ = new RangePanel(this);
   allBooks_ = new QCheckBox(tr("All books"), this);
@@ -83,6 +83,7 @@ MatchDialog::MatchDialog(SearchEngine& engine, InterlinearText& db, Translations
   top->addWidget(tabs_, 1);
   top->addLayout(side);
   connect(search_, &QPushButton::clicked, this, &MatchDialog::searchRequested);
+  connect(cview_, &QPushButton::clicked, this, &MatchDialog::concordanceRequested);
   connect(range_, &RangePanel::staticTextMouseDown, this, &MatchDialog::rangeTextClicked);
   clearMatches();
   resize(760, 380);
@@ -95,7 +96,8 @@ SearchCombine MatchDialog::combineMode() const { return SearchCombine(combine_->
 
 void MatchDialog::setInterlinearQuery(bool interlinear) {
   allRenderings_->setEnabled(interlinear);
-  cview_->setEnabled(false);
+  // The concordant view counts the words of the interlinear text's lines.
+  cview_->setEnabled(interlinear);
 }
 
 void MatchDialog::clearMatches() {

@@ -65,6 +65,8 @@ class MatchDialog : public QDialog {
 
  signals:
   void searchRequested();
+  // "C.View": the words of the lists as they stand, counted in the concordant view.
+  void concordanceRequested();
   void resultsReady();
   void rangeTextClicked(RangePanel::End end);
 

@@ -129,6 +129,7 @@ void SearchWindows::wireCommands() {
   connect(dialog_, &SearchDialog::concordantViewRequested, this, &SearchWindows::openConcordance);
   connect(panel_, &SearchResultsPanel::concordanceRequested, this,
           [this] { emit concordanceRequested(true); });
+  connect(match_, &MatchDialog::concordanceRequested, this, [this] { emit concordanceRequested(false); });
   connect(match_, &MatchDialog::searchRequested, this, [this] {
     SearchProgress progress(ctx_.engine, match_, progressDelay_);
     progress.phase(tr("Searching the verses..."), 0, 1000);
