@@ -19,9 +19,10 @@ namespace kov {
 
 namespace {
 
-QFont fontOf(const FontSpec& spec, double zoom) {
-  QFont f(spec.name);
-  f.setPixelSize(std::max(1, int(std::abs(spec.height) * zoom)));
+// A kept font (its name and height in pixels, negative as stored) at the views' zoom.
+QFont zoomedFont(const QString& name, int height, double zoom) {
+  QFont f(name);
+  f.setPixelSize(std::max(1, int(std::abs(height) * zoom)));
   return f;
 }
 
@@ -84,7 +85,7 @@ void MemoWindows::openVerse(const VerseColumn& column, const VerseRef& ref) {
       reader.readNote();
       const QString text = reader.found() ? reader.noteText() : QString();
       reader.setOpen(false);
-      const QFont font = fontOf(s.fonts.note[0], zoom);
+      const QFont font = zoomedFont(s.fonts.note[0].name, s.fonts.note[0].height, zoom);
       if (column.kind == ColumnKind::ChapterNotes) {
         edited_ = reader;
         editingNote_ = true;
@@ -113,7 +114,8 @@ void MemoWindows::openVerse(const VerseColumn& column, const VerseRef& ref) {
       NoteRun rest;
       rest.text = QLatin1Char(' ') + place + QLatin1Char(' ') + verse + QStringLiteral("\n\n");
       editingNote_ = false;
-      window_->showForCopy(tr("Memo for copy to Clipboard"), {name, rest}, fontOf(s.fonts.tran[0], zoom));
+      window_->showForCopy(tr("Memo for copy to Clipboard"), {name, rest},
+                           zoomedFont(s.fonts.tran[0].name, s.fonts.tran[0].height, zoom));
       break;
     }
     case ColumnKind::Empty:
