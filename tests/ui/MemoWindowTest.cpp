@@ -120,5 +120,37 @@ TEST_F(MemoWindowTest, F7ShowsAndHidesTheWindowAndANoteOfNoVerseOpensEmpty) {
   EXPECT_TRUE(memo_->window()->editing());
 }
 
+// A changed note is never replaced or dropped unasked: not by another verse, not by the end of
+// the program; a save that fails keeps both the text and the program.
+TEST_F(MemoWindowTest, AChangedNoteIsAskedAboutBeforeAnotherVerseOrTheEndReplacesIt) {
+  MemoWindow& w = *memo_->window();
+  // Typed, as a user does (setPlainText would leave the document unmodified).
+  const auto type = [&w](const QString& text) {
+    w.editor()->selectAll();
+    w.editor()->textCursor().insertText(text);
+  };
+  memo_->openVerse(column(), luke(1));
+  type(QStringLiteral("first, changed"));
+  program_->prompts.answer = true;
+  memo_->openVerse(column(), luke(3));
+  EXPECT_TRUE(readBytes(notes_).startsWith("00001\r\nfirst, changed\r\n")) << readBytes(notes_).toStdString();
+  EXPECT_EQ(w.editor()->toPlainText(), QStringLiteral("bold third"));
+
+  type(QStringLiteral("third, changed"));
+  ASSERT_TRUE(QFile::remove(notes_));
+  ASSERT_TRUE(QDir().mkpath(notes_));  // the save will fail
+  program_->messages.clear();
+  EXPECT_FALSE(program_->window()->close());
+  EXPECT_TRUE(program_->window()->isVisible());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(w.editor()->toPlainText(), QStringLiteral("third, changed"));
+  ASSERT_EQ(program_->messages.size(), 2);  // the question, then why the save failed
+  EXPECT_TRUE(program_->messages[0].startsWith(QStringLiteral("Save the changes to"))) << program_->messages[0].toStdString();
+
+  // Let go: the program may end.
+  program_->prompts.answer = false;
+  EXPECT_TRUE(program_->window()->close());
+}
+
 }  // namespace
 }  // namespace kov

@@ -24,6 +24,7 @@
 #include "ui/widgets/AssistantPanel.h"
 #include "ui/widgets/HelpBrowser.h"
 #include "ui/layouts/StackPanel.h"
+#include "ui/widgets/UnsavedWork.h"
 
 namespace kov {
 
@@ -191,6 +192,14 @@ void MainWindow::closeEvent(QCloseEvent* e) {
   if (presetLoading_) {
     e->ignore();
     return;
+  }
+  // A note being edited is saved or let go by its owner's answer; a failed save keeps the program open.
+  for (QWidget* w : findChildren<QWidget*>()) {
+    auto* work = dynamic_cast<UnsavedWork*>(w);
+    if (work && !work->settleUnsavedWork()) {
+      e->ignore();
+      return;
+    }
   }
   assistant_->hide();
   if (help_) help_->close();

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "ui/widgets/UnsavedWork.h"
+
 class QLineEdit;
 class QLabel;
 class QListWidget;
@@ -23,7 +25,7 @@ class InterlinearText;
 // other), or, for a main-text word, the Strong numbers that render it with the notes of the one
 // chosen. The notes come from the Strong's note collections of the program folder ("<name>.s");
 // a right click in a note of any collection but "Strongs" offers to edit and save it.
-class StrongNoteWindow : public QWidget {
+class StrongNoteWindow : public QWidget, public UnsavedWork {
   Q_OBJECT
  public:
   static constexpr QRgb kTeal = 0x008080;  // a word the main list does not hold
@@ -49,6 +51,7 @@ class StrongNoteWindow : public QWidget {
   bool saveNote();
   // False when the user chose to save and the save failed: the editor stays.
   bool endEdit();
+  bool settleUnsavedWork() override { return endEdit(); }
 
  signals:
   // "CV": the number shown (or chosen in the list), in the concordant view.

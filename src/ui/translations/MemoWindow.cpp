@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
+#include "ui/app/UserPrompts.h"
 #include "ui/widgets/NoteRunsText.h"
 
 namespace kov {
@@ -44,10 +45,7 @@ MemoWindow::MemoWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
   connect(menu->addAction(tr("Clea&r")), &QAction::triggered, editor_, &QTextEdit::clear);
   saveMenuItem_ = menu->addAction(tr("&Save"));
   for (QAction* a : {save_, saveMenuItem_})
-    connect(a, &QAction::triggered, this, [this] {
-      hide();
-      emit saveRequested(runsToNoteText(runs()));
-    });
+    connect(a, &QAction::triggered, this, &MemoWindow::requestSave);
 
   bar->addSeparator();
   const auto toggle = [&](const QString& caption, const QString& name, auto apply) {
@@ -103,6 +101,19 @@ void MemoWindow::load(const QString& caption, const std::vector<NoteRun>& runs, 
   show();
   raise();
   activateWindow();
+}
+
+void MemoWindow::requestSave() {
+  hide();
+  emit saveRequested(runsToNoteText(runs()));
+}
+
+bool MemoWindow::settleUnsavedWork() {
+  if (!editing_ || !editor_->document()->isModified()) return true;
+  if (!UserPrompts::program().ask(this, tr("Save the changes to %1?").arg(windowTitle()))) return true;
+  requestSave();
+  // The owner marks the text unmodified once it is stored; a failed save shows the window again.
+  return !editor_->document()->isModified();
 }
 
 std::vector<NoteRun> MemoWindow::runs() const { return noteRunsOf(*editor_->document()); }

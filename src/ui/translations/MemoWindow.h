@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "texts/NoteText.h"
+#include "ui/widgets/UnsavedWork.h"
 
 class QAction;
 class QTextEdit;
@@ -13,7 +14,7 @@ namespace kov {
 // The memo window: a note of a note collection to edit and save, or a verse's text to copy.
 // Bold, italic, underline and superscript are set from its tool bar; what it saves is stored note
 // text (underline is the editor's alone).
-class MemoWindow : public QMainWindow {
+class MemoWindow : public QMainWindow, public UnsavedWork {
   Q_OBJECT
  public:
   explicit MemoWindow(QWidget* parent = nullptr);
@@ -27,12 +28,15 @@ class MemoWindow : public QMainWindow {
   std::vector<NoteRun> runs() const;
   QTextEdit* editor() const { return editor_; }
   QAction* saveAction() const { return save_; }
+  // A changed note: asks whether to save it; false when the save failed.
+  bool settleUnsavedWork() override;
 
  signals:
   // "Save": the editor's text as stored note text; the window has hidden itself.
   void saveRequested(const QString& storedText);
 
  private:
+  void requestSave();
   void load(const QString& caption, const std::vector<NoteRun>& runs, const QFont& font);
   void showStyleOfSelection();
 

@@ -1,6 +1,8 @@
 #include "ui/translations/MemoWindows.h"
 
 #include <QAction>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <algorithm>
 
@@ -69,6 +71,8 @@ QString MemoWindows::bookName(const std::string& bookCode) {
 }
 
 void MemoWindows::openVerse(const VerseColumn& column, const VerseRef& ref) {
+  // Another verse would replace a changed note unasked.
+  if (!window_->settleUnsavedWork()) return;
   const double zoom = ctx_.interlinear ? ctx_.interlinear->shared().zoom : 1.0;
   const QString place = referenceLabel(bookName(ref.bookCode), ref.chapter, ref.verse);
   const Settings& s = ctx_.settings;
@@ -124,7 +128,11 @@ void MemoWindows::openVerse(const VerseColumn& column, const VerseRef& ref) {
 }
 
 void MemoWindows::saveNote(const QString& text) {
-  if (!editingNote_ || text == loadedText_) return;
+  if (!editingNote_) return;
+  if (text == loadedText_) {
+    window_->editor()->document()->setModified(false);
+    return;
+  }
   edited_.setOpen(false);
   const bool saved = edited_.saveNote(text);
   edited_.setOpen(false);
@@ -135,6 +143,7 @@ void MemoWindows::saveNote(const QString& text) {
     return;
   }
   loadedText_ = text;
+  window_->editor()->document()->setModified(false);
   ctx_.main.showPassage(InterlinearView::Refresh::Rebuild, true, true);
 }
 
