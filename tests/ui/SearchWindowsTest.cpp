@@ -818,6 +818,24 @@ TEST_F(SearchWindowsTest, TheConcordantViewCountsTheQueryAndTheResultsAndSendsRo
   EXPECT_TRUE(doc.contains(QStringLiteral("<th>strong</th>")));
   EXPECT_TRUE(doc.contains(QStringLiteral("4 hits, 2 items, 2 groups")));
   EXPECT_TRUE(doc.contains(QStringLiteral(">logou</td>")));
+
+  // "Scan" steps up on each tick of its timer and stops at the highest number of the Strong line
+  // (G3588, "ho": two words).
+  view.setStrongNumber(QStringLiteral("G3586"));
+  auto* scan = child<QToolButton>(&view, "BnScan");
+  scan->click();
+  auto* timer = child<QTimer>(&view, "ScanTimer");
+  ASSERT_TRUE(timer->isActive());
+  QMetaObject::invokeMethod(timer, "timeout");
+  EXPECT_EQ(view.strongNumber(), QStringLiteral("G3587"));
+  EXPECT_EQ(child<QLabel>(&view, "LbHits")->text(), QStringLiteral(" - "));
+  QMetaObject::invokeMethod(timer, "timeout");
+  EXPECT_EQ(view.strongNumber(), QStringLiteral("G3588"));
+  EXPECT_EQ(child<QLabel>(&view, "LbHits")->text(), QStringLiteral("2"));
+  QMetaObject::invokeMethod(timer, "timeout");
+  EXPECT_EQ(view.strongNumber(), QStringLiteral("G3588"));
+  EXPECT_FALSE(scan->isChecked());
+  EXPECT_FALSE(timer->isActive());
 }
 
 // "Check1-2" counts the rows whose first two lines differ (red when any do), the zoom enlarges the

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QScopedValueRollback>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -29,6 +30,8 @@
 namespace kov {
 
 namespace {
+
+constexpr int kScanIntervalMs = 1500;
 
 QLabel* figure(QHBoxLayout* row, QWidget* parent, const QString& caption, const char* name) {
   row->addWidget(new QLabel(caption, parent));
@@ -133,7 +136,22 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   checkCount_ = new QLabel(this);
   checkCount_->setObjectName(QStringLiteral("LbCheckCount"));
   checkCount_->setMinimumWidth(40);
-  for (QWidget* w : std::initializer_list<QWidget*>{check12_, check123_, checkCount_}) header->addWidget(w);
+  // "Scan": the stepper's "+" on a timer, long enough to read each table.
+  scan_ = new QToolButton(this);
+  scan_->setObjectName(QStringLiteral("BnScan"));
+  scan_->setText(tr("Scan"));
+  scan_->setCheckable(true);
+  scanTimer_ = new QTimer(this);
+  scanTimer_->setObjectName(QStringLiteral("ScanTimer"));
+  scanTimer_->setInterval(kScanIntervalMs);
+  connect(scanTimer_, &QTimer::timeout, this, &ConcordantView::scanTick);
+  connect(scan_, &QToolButton::toggled, this, [this](bool on) {
+    if (on)
+      scanTimer_->start();
+    else
+      scanTimer_->stop();
+  });
+  for (QWidget* w : std::initializer_list<QWidget*>{check12_, check123_, checkCount_, scan_}) header->addWidget(w);
   const auto checkToggled = [this] {
     options_.check12 = check12_->isChecked();
     options_.check123 = check123_->isChecked();
@@ -307,6 +325,26 @@ void ConcordantView::stepStrong(int delta) {
   if (stepStrongNumber(text, delta) <= 0) return;
   strong_->setText(QString::fromStdString(text));
   emit strongRequested(strong_->text());
+}
+
+bool ConcordantView::scanning() const { return scan_->isChecked(); }
+
+void ConcordantView::stopScan() { scan_->setChecked(false); }
+
+// One step of "Scan"; past the text's last number it stops.
+void ConcordantView::scanTick() {
+  std::string text = strong_->text().trimmed().toStdString();
+  const int number = stepStrongNumber(text, 0);
+  if (number <= 0 || number >= scanLimit_) {
+    stopScan();
+    return;
+  }
+  stepStrong(+1);
+}
+
+void ConcordantView::hideEvent(QHideEvent* e) {
+  stopScan();
+  QWidget::hideEvent(e);
 }
 
 bool ConcordantView::eventFilter(QObject* watched, QEvent* e) {

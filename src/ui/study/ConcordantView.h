@@ -12,6 +12,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QTableView;
+class QTimer;
+class QToolButton;
 
 namespace kov {
 
@@ -57,6 +59,7 @@ class ConcordantView : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  public:
   // The rows of the table whose cell in `column` is selected, or the current row; gaps left out.
@@ -65,6 +68,10 @@ class ConcordantView : public QWidget {
   // The Strong stepper's number ("H1" for a Hebrew text, "G1" otherwise, until another is set).
   void setStrongNumber(const QString& number);
   QString strongNumber() const;
+  // "Scan" steps the number up on a timer until it passes `highest`, the text's last number.
+  void setScanLimit(int highest) { scanLimit_ = highest; }
+  bool scanning() const;
+  void stopScan();
   // Saves the table as an HTML document; false with `error` set when it cannot be written.
   bool exportHtml(const QString& path, QString* error = nullptr) const;
   // Cells shown with another text on a highlight until the table is built again.
@@ -95,6 +102,7 @@ class ConcordantView : public QWidget {
   // The first row's text in the first line, which names an exported table.
   QString firstCellText() const;
   void stepStrong(int delta);
+  void scanTick();
   void showCellMenu(const QPoint& at);
   void exportAsked();
   QAction* option(QMenu* menu, const QString& text, bool Options::*field, bool recollect);
@@ -117,6 +125,9 @@ class ConcordantView : public QWidget {
   QCheckBox* allRenderings_ = nullptr;
   QWidget* stepper_ = nullptr;
   QLineEdit* strong_ = nullptr;
+  QToolButton* scan_ = nullptr;
+  QTimer* scanTimer_ = nullptr;
+  int scanLimit_ = 0;
   std::vector<std::pair<QAction*, bool Options::*>> toggles_;
 };
 

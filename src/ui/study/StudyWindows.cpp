@@ -12,6 +12,7 @@
 #include "db/ReferencePositions.h"
 #include "db/RenderingEditor.h"
 #include "db/RenderingRows.h"
+#include "db/StrongNumber.h"
 #include "db/SublinearBytes.h"
 #include "db/SublinearText.h"
 #include "display/TextRenderer.h"
@@ -483,9 +484,21 @@ std::vector<int> StudyWindows::defaultColumns() const {
 }
 
 void StudyWindows::showStepperStart() {
-  const SublinearTable& table = ctx_.texts.interlinear().appliedTable();
+  InterlinearText& db = ctx_.texts.interlinear();
+  const SublinearTable& table = db.appliedTable();
   view_->setStrongNumber(table.slotCount > 0 && table.slot(0).rtl ? QStringLiteral("H1")
                                                                   : QStringLiteral("G1"));
+  // "Scan" ends at the highest number the Strong line holds.
+  int highest = 0;
+  const int slot = db.known().strong;
+  if (slot > 0)
+    for (const WordListEntry& e : db.list(slot).entries) {
+      int cursor = 1;
+      char letter = 0;
+      for (int n; (n = nextStrongNumber(e.text, cursor, letter)) >= 0;) highest = std::max(highest, n);
+    }
+  view_->stopScan();
+  view_->setScanLimit(highest);
 }
 
 void StudyWindows::setColumns(std::vector<int> lineSlots) {
