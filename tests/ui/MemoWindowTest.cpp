@@ -42,7 +42,9 @@ class MemoWindowTest : public ::testing::Test {
     QDir().mkpath(prg_ + QStringLiteral("Study.N/LUC"));
     QFile f(notes_);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("00001\r\nthe first\r\n00003\r\n\x02" "bold\x02 third\r\n");
+    f.write(
+        "00001\r\nthe first\r\n00003\r\n\x02"
+        "bold\x02 third\r\n");
     f.close();
     program_ = std::make_unique<test::StartedProgram>(prg_);
     ASSERT_TRUE(program_->started) << program_->messages.join('\n').toStdString();
@@ -90,7 +92,8 @@ TEST_F(MemoWindowTest, AChapterNoteIsEditedWithItsStylesAndSavedIntoItsFile) {
   w.saveAction()->trigger();
   EXPECT_FALSE(w.isVisible());
   // Verse 1 untouched, verse 3 replaced, the bold kept as its codes.
-  EXPECT_EQ(readBytes(notes_), QByteArray("00001\r\nthe first\r\n00003\r\n\x02" "bold\x02 third and more\r\n"));
+  EXPECT_EQ(readBytes(notes_), QByteArray("00001\r\nthe first\r\n00003\r\n\x02"
+                                          "bold\x02 third and more\r\n"));
 }
 
 TEST_F(MemoWindowTest, AFailedSaveSaysSoAndKeepsWhatWasTyped) {
@@ -145,7 +148,8 @@ TEST_F(MemoWindowTest, AChangedNoteIsAskedAboutBeforeAnotherVerseOrTheEndReplace
   EXPECT_TRUE(w.isVisible());
   EXPECT_EQ(w.editor()->toPlainText(), QStringLiteral("third, changed"));
   ASSERT_EQ(program_->messages.size(), 2);  // the question, then why the save failed
-  EXPECT_TRUE(program_->messages[0].startsWith(QStringLiteral("Save the changes to"))) << program_->messages[0].toStdString();
+  EXPECT_TRUE(program_->messages[0].startsWith(QStringLiteral("Save the changes to")))
+      << program_->messages[0].toStdString();
 
   // Let go: the program may end.
   program_->prompts.answer = false;

@@ -43,8 +43,8 @@
 #include "display/VerseTextLayout.h"
 #include "search/ProgramTexts.h"
 #include "search/SearchEngine.h"
-#include "support/ConcordanceRows.h"
 #include "support/ColumnSetsFixtures.h"
+#include "support/ConcordanceRows.h"
 #include "support/InterlinearFixtures.h"
 #include "support/ProgramTextsFixtures.h"
 #include "support/SearchFixtures.h"
@@ -446,8 +446,9 @@ TEST_F(SearchWindowsTest, KeysAloneMoveThroughTheHitsAndGoToTheVerse) {
   click(&dialog(), "Bn_Next");
   ASSERT_TRUE(test::showActive(w));
   // The panel takes all the room of its place, so that several verses show.
-  QTest::mouseClick(w->panel(MainWindow::Panel::SearchResults)->findChild<QToolButton*>(QStringLiteral("maximize")),
-                    Qt::LeftButton);
+  QTest::mouseClick(
+      w->panel(MainWindow::Panel::SearchResults)->findChild<QToolButton*>(QStringLiteral("maximize")),
+      Qt::LeftButton);
   SearchResultsArea* area = panel().area();
   ASSERT_GT(area->height(), 200);
   const auto shown = [area] { return area->grab().toImage(); };
@@ -854,7 +855,9 @@ TEST_F(SearchWindowsTest, TheConcordantViewChecksZoomsAndKeepsItsColumnsByName) 
   EXPECT_TRUE(count->styleSheet().contains(QStringLiteral("red")));
 
   const ConcordanceModel& m = view.model();
-  const auto size = [&m] { return QFontInfo(m.data(m.index(0, 2), Qt::FontRole).value<QFont>()).pixelSize(); };
+  const auto size = [&m] {
+    return QFontInfo(m.data(m.index(0, 2), Qt::FontRole).value<QFont>()).pixelSize();
+  };
   const int before = size();
   QAction* zoomIn = nullptr;
   for (QAction* a : view.findChildren<QAction*>())
@@ -989,7 +992,8 @@ TEST_F(SearchWindowsTest, StrongNoteEditingSavesStylesAndLosesNothing) {
   c.movePosition(QTextCursor::End);
   c.insertText(QStringLiteral(" more"), QTextCharFormat());
   trigger("mnSave");
-  EXPECT_TRUE(program_->messages.last().contains(QStringLiteral("could not be saved"))) << program_->messages.last().toStdString();
+  EXPECT_TRUE(program_->messages.last().contains(QStringLiteral("could not be saved")))
+      << program_->messages.last().toStdString();
   EXPECT_TRUE(w.isEditing());
   EXPECT_TRUE(editor->toPlainText().endsWith(QStringLiteral("speech more")));
   EXPECT_EQ(test::readFile(mine), theirs);

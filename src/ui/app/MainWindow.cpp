@@ -21,9 +21,9 @@
 #include "db/InterlinearText.h"
 #include "texts/SourceList.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "ui/layouts/StackPanel.h"
 #include "ui/widgets/AssistantPanel.h"
 #include "ui/widgets/HelpBrowser.h"
-#include "ui/layouts/StackPanel.h"
 #include "ui/widgets/UnsavedWork.h"
 
 namespace kov {

@@ -284,8 +284,8 @@ bool Startup::openDatabase() {
 InterlinearOpening Startup::openText(const QString& text) {
   ProgramTexts::InterlinearRequest request;
   request.text = text;
-  request.preset =
-      TextPreset{settings_->presetName, text, settings_->pendingPreset.table, settings_->pendingPreset.lineOptions};
+  request.preset = TextPreset{settings_->presetName, text, settings_->pendingPreset.table,
+                              settings_->pendingPreset.lineOptions};
   request.registry = &settings_->registry();
   return texts_->openInterlinear(request);
 }
@@ -480,7 +480,8 @@ void Startup::createWindows() {
         *main_);
   // Beside the interlinear window, whose moves it follows.
   translationsWindows_ = std::make_unique<TranslationsWindows>(
-      TranslationsWindows::Context{*settings_, translations_, texts_->references(), *render_, *columnSets_, *sources_},
+      TranslationsWindows::Context{*settings_, translations_, texts_->references(), *render_, *columnSets_,
+                                   *sources_},
       *main_);
   step(StartupStepNo::CreatePrintForm);
   main_->attach(MainWindow::Context{settings_.get(), db_, texts_.get(), app.prgDir, app.instanceNo});
@@ -496,11 +497,11 @@ void Startup::createWindows() {
     if (n == S::CreateSearchForm) createSearch();
   }
   passageWindows_->readBookmarks();
-  memoWindows_ = std::make_unique<MemoWindows>(
-      MemoWindows::Context{*settings_, texts_->translations(), *main_, interlinear(), translationsWindows_->window()});
-  layoutWindows_ = std::make_unique<LayoutWindows>(
-      LayoutWindows::Context{*settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr,
-                             translationsWindows_->window()});
+  memoWindows_ = std::make_unique<MemoWindows>(MemoWindows::Context{
+      *settings_, texts_->translations(), *main_, interlinear(), translationsWindows_->window()});
+  layoutWindows_ = std::make_unique<LayoutWindows>(LayoutWindows::Context{
+      *settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr,
+      translationsWindows_->window()});
   main_->shareShortcutsWithToolWindows();
 }
 
@@ -591,8 +592,9 @@ void Startup::createSearch() {
   if (!db_ || db_->lastPosition() <= 0) return;
   searchWindows_ = std::make_unique<SearchWindows>(
       SearchWindows::Context{*settings_, *texts_, *search_, *render_, *textLayout_, *columnSets_}, *main_);
-  studyWindows_ = std::make_unique<StudyWindows>(StudyWindows::Context{*texts_, *search_, *settings_}, *main_,
-                                                 *searchWindows_);
+  studyWindows_ = std::make_unique<StudyWindows>(
+      StudyWindows::Context{*texts_, *search_, *settings_, parsing_.get(), render_.get()}, *main_,
+      *searchWindows_);
   wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_,
                                                *searchWindows_, *studyWindows_);
 }

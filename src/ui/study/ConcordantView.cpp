@@ -1,9 +1,9 @@
 #include "ui/study/ConcordantView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontMetrics>
-#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -151,7 +151,8 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
     else
       scanTimer_->stop();
   });
-  for (QWidget* w : std::initializer_list<QWidget*>{check12_, check123_, checkCount_, scan_}) header->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{check12_, check123_, checkCount_, scan_})
+    header->addWidget(w);
   const auto checkToggled = [this] {
     options_.check12 = check12_->isChecked();
     options_.check123 = check123_->isChecked();
@@ -178,7 +179,6 @@ ConcordantView::ConcordantView(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(0);
   layout->addWidget(headerPanel_);
   layout->addWidget(grid_, 1);
-
 
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid_, &QWidget::customContextMenuRequested, this, &ConcordantView::showCellMenu);

@@ -23,12 +23,13 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/UserPrompts.h"
 #include "ui/interlinear/InterlinearView.h"
+#include "ui/layouts/StackPanel.h"
 #include "ui/search/MatchDialog.h"
 #include "ui/search/SearchWindows.h"
+#include "ui/study/ConcordanceHover.h"
 #include "ui/study/ConcordantView.h"
 #include "ui/study/FindReplaceDialog.h"
 #include "ui/study/StrongNoteWindow.h"
-#include "ui/layouts/StackPanel.h"
 #include "ui/widgets/LineFont.h"
 
 namespace kov {
@@ -57,6 +58,9 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
   connect(strongNotes_, &StrongNoteWindow::helpRequested, &main, &MainWindow::openHelpTopic);
   connect(strongNotes_, &StrongNoteWindow::numberShown, this, &StudyWindows::chartStrong);
   connect(strongNotes_, &StrongNoteWindow::bookOccurrencesRequested, this, &StudyWindows::showStrongInBook);
+  if (ctx_.parsing && ctx_.render)
+    hover_ = std::make_unique<ConcordanceHover>(ctx_.texts.interlinear(), *ctx_.parsing, *ctx_.render,
+                                                concordance_, *view_);
   wireWordMenu();
   wireTableMenus();
   showStepperStart();
@@ -78,6 +82,8 @@ StudyWindows::StudyWindows(const Context& context, MainWindow& main, SearchWindo
     showTable();
   });
 }
+
+StudyWindows::~StudyWindows() = default;
 
 ConcordantView* StudyWindows::view() const { return view_; }
 StrongNoteWindow* StudyWindows::strongNotes() const { return strongNotes_; }
@@ -254,9 +260,11 @@ void StudyWindows::storeSettings() {
     const SublinearTable& lines = ctx_.texts.interlinear().appliedTable();
     kept.columnList.fill(QString());
     for (std::size_t i = 0; i < columns_.size() && i + 1 < kept.columnList.size(); ++i)
-      if (columns_[i] >= 0 && columns_[i] < lines.slotCount) kept.columnList[i + 1] = lines.slot(columns_[i]).fileName;
+      if (columns_[i] >= 0 && columns_[i] < lines.slotCount)
+        kept.columnList[i + 1] = lines.slot(columns_[i]).fileName;
     const std::vector<int> widths = view_->columnWidths();
-    for (std::size_t i = 0; i < widths.size() && i < kept.columnWidth.size(); ++i) kept.columnWidth[i] = widths[i];
+    for (std::size_t i = 0; i < widths.size() && i < kept.columnWidth.size(); ++i)
+      kept.columnWidth[i] = widths[i];
     const ConcordantView::Options& o = view_->options();
     kept.sortColumn = o.sortColumn - 1;
     kept.autoBlanking = o.autoBlank;

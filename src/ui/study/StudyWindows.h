@@ -2,6 +2,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,11 +14,14 @@
 
 namespace kov {
 
+class ConcordanceHover;
 class ConcordantView;
 class MainWindow;
 class ProgramTexts;
 class SearchWindows;
+class ParsingDecoder;
 class Settings;
+class TextRenderer;
 class StrongNoteWindow;
 class FindReplaceDialog;
 
@@ -30,14 +34,19 @@ class StudyWindows : public QObject {
     ProgramTexts& texts;
     SearchEngine& engine;
     Settings& settings;  // the Strong-note list and the note window's place
+    // With both, resting the mouse on a parsing cell of the view shows its decoded parsing.
+    const ParsingDecoder* parsing = nullptr;
+    TextRenderer* render = nullptr;
   };
 
   // The view belongs to the main window's dock; this object and the main window may go in either order.
   StudyWindows(const Context& context, MainWindow& main, SearchWindows& search);
+  ~StudyWindows() override;
 
   ConcordantView* view() const;
   StrongNoteWindow* strongNotes() const;
   const Concordance& concordance() const { return concordance_; }
+  ConcordanceHover* hover() const { return hover_.get(); }
 
   // The lines the view counts by: the Strong line, the parsing line, the main text and the
   // connected-word line, those the text has, in that order.
@@ -109,6 +118,7 @@ class StudyWindows : public QObject {
   HitMap results_;            // the results' positions, kept for collecting again
   SearchQuery resultsQuery_;  // the search the combinations run as
   Concordance concordance_;
+  std::unique_ptr<ConcordanceHover> hover_;
 };
 
 }  // namespace kov

@@ -44,8 +44,7 @@ MemoWindow::MemoWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
   connect(menu->addAction(tr("SelectionTo&Clipboard")), &QAction::triggered, this, copy);
   connect(menu->addAction(tr("Clea&r")), &QAction::triggered, editor_, &QTextEdit::clear);
   saveMenuItem_ = menu->addAction(tr("&Save"));
-  for (QAction* a : {save_, saveMenuItem_})
-    connect(a, &QAction::triggered, this, &MemoWindow::requestSave);
+  for (QAction* a : {save_, saveMenuItem_}) connect(a, &QAction::triggered, this, &MemoWindow::requestSave);
 
   bar->addSeparator();
   const auto toggle = [&](const QString& caption, const QString& name, auto apply) {
@@ -61,9 +60,10 @@ MemoWindow::MemoWindow(QWidget* parent) : QMainWindow(parent, Qt::Tool) {
   };
   bold_ = toggle(tr("B"), QStringLiteral("MemoBold"),
                  [](QTextCharFormat& f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
-  italic_ = toggle(tr("I"), QStringLiteral("MemoItalic"), [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
-  underline_ =
-      toggle(tr("U"), QStringLiteral("MemoUnderline"), [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
+  italic_ =
+      toggle(tr("I"), QStringLiteral("MemoItalic"), [](QTextCharFormat& f, bool on) { f.setFontItalic(on); });
+  underline_ = toggle(tr("U"), QStringLiteral("MemoUnderline"),
+                      [](QTextCharFormat& f, bool on) { f.setFontUnderline(on); });
   superscript_ = toggle(tr("x\u00B2"), QStringLiteral("MemoSuperscript"), [](QTextCharFormat& f, bool on) {
     f.setVerticalAlignment(on ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal);
   });
