@@ -45,6 +45,7 @@
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
+#include "ui/backup/BackupWindows.h"
 #include "ui/translations/MemoWindows.h"
 #include "ui/translations/TranslationsWindows.h"
 #include "ui/widgets/AssistantPanel.h"
@@ -597,6 +598,7 @@ void Startup::createSearch() {
       *searchWindows_);
   wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_,
                                                *searchWindows_, *studyWindows_);
+  backupWindows_ = std::make_unique<BackupWindows>(*db_, *settings_, *main_);
 }
 
 void Startup::updateReminder() {
@@ -617,6 +619,8 @@ void Startup::updateReminder() {
 
 void Startup::shutdown() {
   AppState& app = theApp();
+  // Before the settings are written: the window keeps its folder there.
+  if (backupWindows_) backupWindows_->offerAtShutdown();
   if (settings_) {
     QString error;
     // The preset keeps what the text applied, not slots that were dropped at load.

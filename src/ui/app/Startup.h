@@ -24,6 +24,7 @@ class ColumnSets;
 class SearchEngine;
 class SearchWindows;
 class StudyWindows;
+class BackupWindows;
 class WordActions;
 class LayoutWindows;
 class MemoWindows;
@@ -101,6 +102,7 @@ class Startup : public QObject {
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
   TranslationsWindows* translationsWindows() const { return translationsWindows_.get(); }
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
+  BackupWindows* backupWindows() const { return backupWindows_.get(); }
   WordActions* wordActions() const { return wordActions_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   MemoWindows* memoWindows() const { return memoWindows_.get(); }
@@ -168,6 +170,7 @@ class Startup : public QObject {
   std::unique_ptr<SearchEngine> search_;  // one engine, shared by the search windows and the views
   std::unique_ptr<SearchWindows> searchWindows_;
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
+  std::unique_ptr<BackupWindows> backupWindows_;
   std::unique_ptr<WordActions> wordActions_;    // calls both of them
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
