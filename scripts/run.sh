@@ -7,7 +7,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 cd "$KOV_SRC"
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default
+# Only what the start needs: the program, kov-query and the database builder. The tests and
+# benchmarks are the test command's to build.
+cmake --build --preset default --target kov kov-query kov-import
 export KOV_HOME="${KOV_HOME:-$HOME/.local/share/kov}"
 mkdir -p "$KOV_HOME"
 cp -r data/. "$KOV_HOME/"

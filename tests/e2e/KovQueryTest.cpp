@@ -354,7 +354,9 @@ TEST(E2eKovQuery, BadCommandLinesExitWithTwoAndSayWhy) {
        QStringLiteral("\")\" at position 7 closes no \"(\"")},
       {{col, QStringLiteral("strong=G1"), col, QStringLiteral("gloss=\\\"the word")},
        QStringLiteral("column 2, gloss \"\\\"the word\": the quote \\\" at position 1 is not closed")},
-      {{QStringLiteral("--colour")}, QStringLiteral("unknown option --colour")},
+      {{QStringLiteral("--colour")}, QStringLiteral("Unknown option 'colour'")},
+      {{col, QStringLiteral("strong=G1"), QStringLiteral("--case=yes")},
+       QStringLiteral("Unexpected value after '--case'")},
       {{}, QStringLiteral("nothing to search")},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 //
 // Everything is built in a temporary folder inside the program folder and moved into place at
 // the end, so a failed build leaves the previous database as it was.
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 
+#include "core/AppVersion.h"
 #include "core/FileLookup.h"
 #include "core/Manifest.h"
 #include "core/ProgramFolder.h"
@@ -113,26 +115,40 @@ bool moveIntoPlace(const QString& built, const QString& target) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QString outDir, morphhb, strongs, n1904, books, swordModule = QStringLiteral("engKJV2006eb");
-  const QStringList args = app.arguments();
-  for (int i = 1; i < args.size(); ++i) {
-    const QString& a = args[i];
-    const QString v = i + 1 < args.size() ? args[i + 1] : QString();
-    if (a == QLatin1String("--out"))
-      outDir = v, ++i;
-    else if (a == QLatin1String("--morphhb"))
-      morphhb = v, ++i;
-    else if (a == QLatin1String("--strongs"))
-      strongs = v, ++i;
-    else if (a == QLatin1String("--n1904"))
-      n1904 = v, ++i;
-    else if (a == QLatin1String("--books"))
-      books = v, ++i;
-    else if (a == QLatin1String("--sword-module"))
-      swordModule = v, ++i;
-    else
-      return failWith(QStringLiteral("unknown argument ") + a);
-  }
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(kAppVersionText));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Builds the default database of a program folder from open sources: the Hebrew Old Testament\n"
+      "(morphhb), the Greek New Testament (Nestle 1904 Text-Fabric features), the KJV from a SWORD\n"
+      "module and Strong's Hebrew and Greek dictionaries. Everything is built in a temporary folder\n"
+      "and moved into place at the end, so a failed build leaves the previous database as it was."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption outOption(
+      QStringLiteral("out"), QStringLiteral("The program folder to build into."), QStringLiteral("dir"));
+  const QCommandLineOption morphhbOption(
+      QStringLiteral("morphhb"), QStringLiteral("The morphhb package folder."), QStringLiteral("dir"));
+  const QCommandLineOption strongsOption(QStringLiteral("strongs"),
+                                         QStringLiteral("The folder of the strongs package (its XML files)."),
+                                         QStringLiteral("dir"));
+  const QCommandLineOption n1904Option(QStringLiteral("n1904"),
+                                       QStringLiteral("The Text-Fabric folder of the Greek New Testament."),
+                                       QStringLiteral("dir"));
+  const QCommandLineOption swordOption(QStringLiteral("sword-module"),
+                                       QStringLiteral("The SWORD module read as the KJV translation."),
+                                       QStringLiteral("name"), QStringLiteral("engKJV2006eb"));
+  const QCommandLineOption booksOption(
+      QStringLiteral("books"), QStringLiteral("The books.ini to use (default: the program folder's)."),
+      QStringLiteral("file"));
+  parser.addOptions({outOption, morphhbOption, strongsOption, n1904Option, swordOption, booksOption});
+  if (!parser.parse(app.arguments())) return failWith(parser.errorText());
+  if (parser.isSet(QStringLiteral("help"))) parser.showHelp(0);
+  if (parser.isSet(QStringLiteral("version"))) parser.showVersion();
+  if (!parser.positionalArguments().isEmpty())
+    return failWith(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
+  QString outDir = parser.value(outOption), morphhb = parser.value(morphhbOption),
+          strongs = parser.value(strongsOption), n1904 = parser.value(n1904Option),
+          books = parser.value(booksOption), swordModule = parser.value(swordOption);
   if (outDir.isEmpty() || morphhb.isEmpty() || strongs.isEmpty())
     return failWith(
         QStringLiteral("usage: kov-import --out DIR --morphhb DIR --strongs DIR [--n1904 DIR] "
@@ -242,7 +258,8 @@ int main(int argc, char** argv) {
   all.insert(all.end(), greekDict.begin(), greekDict.end());
   if (!writeStrongNotes(work, QStringLiteral("Strongs"), all, &error)) return failWith(error);
 
-  if (!writeDatabaseManifests(work, Manifest::kDefaultDatabase, args.mid(1), &error)) return failWith(error);
+  if (!writeDatabaseManifests(work, Manifest::kDefaultDatabase, app.arguments().mid(1), &error))
+    return failWith(error);
   // Read everything back with the program's readers before it replaces the old database.
   if (!summariseText(work + QStringLiteral("interlinear/"), QStringLiteral("WLC"))) return 1;
   if (withNt && !summariseText(work + QStringLiteral("interlinear/"), QStringLiteral("N1904"))) return 1;

@@ -1,5 +1,6 @@
 #include "QueryOptions.h"
 
+#include <QCommandLineParser>
 #include <QSet>
 
 #include "search/SearchQuery.h"
@@ -201,50 +202,45 @@ std::optional<QueryOptions> parseQueryOptions(const QStringList& args, const QSt
                                               QString* error) {
   QueryOptions o;
   o.home = defaultHome;
+  QCommandLineParser parser;
+  parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+  for (const QString& name : kValueOptions)
+    parser.addOption(QCommandLineOption(name.mid(2), QString(), QStringLiteral("value")));
+  parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+  for (const char* flag : {"case", "count", "version"})
+    parser.addOption(QCommandLineOption(QString::fromLatin1(flag)));
+
+  // Help and version answer whatever else the line holds.
   for (const QString& a : args) {
     if (a == QLatin1String("--help") || a == QLatin1String("-h")) o.help = true;
     if (a == QLatin1String("--version")) o.version = true;
   }
   if (o.help || o.version) return o;
-
-  QSet<QString> seen;
-  for (int i = 0; i < args.size(); ++i) {
-    QString name = args[i];
-    std::optional<QString> value;
-    // "--name=value" as well as "--name value".
-    const qsizetype eq = name.startsWith(QLatin1String("--")) ? name.indexOf(QLatin1Char('=')) : -1;
-    if (eq > 0) {
-      value = name.mid(eq + 1);
-      name = name.left(eq);
-    }
-    if (!isOption(name)) {
-      *error = name.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option ") + name
-                                                 : QStringLiteral("unexpected argument \"%1\"").arg(name);
+  // Qt would take the next option as the value of one whose value was left out.
+  for (int i = 0; i < args.size(); ++i)
+    if (kValueOptions.contains(args[i]) &&
+        (i + 1 >= args.size() || isOption(args[i + 1].section(QLatin1Char('='), 0, 0)))) {
+      *error = args[i] + QStringLiteral(" needs a value");
       return std::nullopt;
     }
-    if (kFlagOptions.contains(name)) {
-      if (value) {
-        *error = name + QStringLiteral(" takes no value");
-        return std::nullopt;
-      }
-      if (name == QLatin1String("--case")) o.caseSensitive = true;
-      if (name == QLatin1String("--count")) o.countOnly = true;
-      continue;
-    }
-    if (!value) {
-      // An option name in the value's place means the value was left out.
-      if (i + 1 >= args.size() || isOption(args[i + 1].section(QLatin1Char('='), 0, 0))) {
-        *error = name + QStringLiteral(" needs a value");
-        return std::nullopt;
-      }
-      value = args[++i];
-    }
-    if (name != QLatin1String("--col") && seen.contains(name)) {
+  if (!parser.parse(QStringList{QStringLiteral("kov-query")} + args)) {
+    *error = parser.errorText();
+    return std::nullopt;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    *error = QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first());
+    return std::nullopt;
+  }
+  o.caseSensitive = parser.isSet(QStringLiteral("case"));
+  o.countOnly = parser.isSet(QStringLiteral("count"));
+  for (const QString& name : kValueOptions) {
+    const QStringList values = parser.values(name.mid(2));
+    if (name != QLatin1String("--col") && values.size() > 1) {
       *error = name + QStringLiteral(" is given twice");
       return std::nullopt;
     }
-    seen.insert(name);
-    if (!takeValue(o, name, *value, error)) return std::nullopt;
+    for (const QString& value : values)
+      if (!takeValue(o, name, value, error)) return std::nullopt;
   }
   if (!checkCombination(o, error)) return std::nullopt;
   return o;
