@@ -8,7 +8,8 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 home="${1:?usage: build-database.sh PROGRAM_FOLDER}"
-importer="$KOV_SRC/build/default/bin/kov-import"
+# An installed program names its own builder.
+importer="${KOV_IMPORTER:-$KOV_SRC/build/default/bin/kov-import}"
 [ -x "$importer" ] || { echo "build-database: $importer is missing; build the project first" >&2; exit 1; }
 
 bash "$KOV_SRC/scripts/fetch-sources.sh"

@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth poppler-utils unzip xz-utils
   fonts-liberation2 fonts-dejavu-core fonts-sil-ezra fonts-sil-gentiumplus fonts-noto-core
-  python3-pyftpdlib
+  python3-pyftpdlib help2man
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -37,6 +38,7 @@
 #include "ui/app/MainWindow.h"
 #include "ui/app/SplashWindow.h"
 #include "ui/app/UserPrompts.h"
+#include "ui/backup/BackupWindows.h"
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
@@ -45,7 +47,6 @@
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
-#include "ui/backup/BackupWindows.h"
 #include "ui/translations/MemoWindows.h"
 #include "ui/translations/TranslationsWindows.h"
 #include "ui/widgets/AssistantPanel.h"
@@ -334,12 +335,45 @@ Startup::Rebuild Startup::offerRebuild(const QStringList& problems) {
 }
 
 bool Startup::runBuilder(const QStringList& arguments) {
+  return runDatabaseBuild(builderPath(), arguments, tr("Rebuilding the default database..."),
+                          tr("The default database could not be rebuilt:\n"), QProcessEnvironment());
+}
+
+// An installed program's first start: the user's folder takes the factory files and the default
+// database is built there from its open sources.
+bool Startup::prepareUserFolder() {
+  const QString share = installedDataFolder();
+  const QString prgDir = programFolder();
+  if (share.isEmpty() || QFileInfo(prgDir + QStringLiteral("interlinear")).isDir()) return true;
+  const QDir data(share + QStringLiteral("data"));
+  QDirIterator files(data.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString from = files.next();
+    const QString to = prgDir + data.relativeFilePath(from);
+    if (QFileInfo::exists(to)) continue;  // what the user has stays
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()) || !QFile::copy(from, to)) {
+      prompts().error(nullptr,
+                      tr("The program folder %1 cannot be prepared: %2 cannot be written.").arg(prgDir, to));
+      return false;
+    }
+  }
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("KOV_IMPORTER"), builderPath());
+  return runDatabaseBuild(QStringLiteral("bash"),
+                          {share + QStringLiteral("scripts/build-database.sh"), prgDir},
+                          tr("Building the default database in %1 (once)...").arg(prgDir),
+                          tr("The default database could not be built:\n"), env);
+}
+
+bool Startup::runDatabaseBuild(const QString& program, const QStringList& arguments, const QString& title,
+                               const QString& failure, const QProcessEnvironment& environment) {
   QProcess builder;
-  builder.setProgram(builderPath());
+  builder.setProgram(program);
   builder.setArguments(arguments);
+  if (!environment.isEmpty()) builder.setProcessEnvironment(environment);
   builder.setProcessChannelMode(QProcess::MergedChannels);
   // Over the splash, at a width of its own: the builder's lines come and go below the title.
-  QProgressDialog progress(tr("Rebuilding the default database..."), QString(), 0, 0, splash_.get());
+  QProgressDialog progress(title, QString(), 0, 0, splash_.get());
   progress.setFixedWidth(560);
   progress.setWindowTitle(QStringLiteral("KOV"));
   progress.setCancelButton(nullptr);
@@ -356,7 +390,7 @@ bool Startup::runBuilder(const QStringList& arguments) {
       output << line;
       // Indented lines are details of the part above them.
       if (!raw.startsWith(QLatin1Char(' ')))
-        progress.setLabelText(tr("Rebuilding the default database...\n") +
+        progress.setLabelText(title + QLatin1Char('\n') +
                               progress.fontMetrics().elidedText(line, Qt::ElideRight, 520));
       setStatus(line);
     }
@@ -373,8 +407,8 @@ bool Startup::runBuilder(const QStringList& arguments) {
   output << QString::fromUtf8(builder.readAll()).trimmed();
   progress.hide();
   if (builder.exitStatus() == QProcess::NormalExit && builder.exitCode() == 0) return true;
-  prompts().error(nullptr, tr("The default database could not be rebuilt:\n") +
-                               output.mid(std::max<qsizetype>(0, output.size() - 8)).join(QLatin1Char('\n')));
+  prompts().error(nullptr,
+                  failure + output.mid(std::max<qsizetype>(0, output.size() - 8)).join(QLatin1Char('\n')));
   return false;
 }
 
@@ -541,6 +575,7 @@ void Startup::finishStart() {
 bool Startup::start() {
   using S = StartupStepNo;
   showSplash();
+  if (!prepareUserFolder()) return stopStarting();
   step(S::CheckRegistry);
   selectSettings();
   step(S::LoadRegistry);

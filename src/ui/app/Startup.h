@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -141,6 +142,12 @@ class Startup : public QObject {
   enum class Rebuild { NotOffered, Declined, Failed, Done };
   Rebuild offerRebuild(const QStringList& problems);
   bool runBuilder(const QStringList& arguments);
+  bool prepareUserFolder();
+  // Runs a database build with its progress over the splash; false (and why, with `failure`
+  // first) when it did not end well.
+  // An empty `environment` keeps the program's.
+  bool runDatabaseBuild(const QString& program, const QStringList& arguments, const QString& title,
+                        const QString& failure, const QProcessEnvironment& environment);
   void logListLine(const SublinearSlot& slot);
   void logTranslations(const QStringList& names);
   // A file that is damaged or does not fit the text, in the information log (the About box
@@ -171,7 +178,7 @@ class Startup : public QObject {
   std::unique_ptr<SearchWindows> searchWindows_;
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<BackupWindows> backupWindows_;
-  std::unique_ptr<WordActions> wordActions_;    // calls both of them
+  std::unique_ptr<WordActions> wordActions_;  // calls both of them
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
   std::unique_ptr<TranslationsWindows> translationsWindows_;
