@@ -42,6 +42,7 @@
 #include "ui/interlinear/InterlinearWindows.h"
 #include "ui/interlinear/WordActions.h"
 #include "ui/layouts/LayoutWindows.h"
+#include "ui/output/OutputWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
@@ -153,6 +154,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
   wordActions_.reset();
+  outputWindows_.reset();
   searchWindows_.reset();
   translationsWindows_.reset();
   interlinearWindows_.reset();
@@ -501,6 +503,9 @@ void Startup::createWindows() {
   layoutWindows_ = std::make_unique<LayoutWindows>(
       LayoutWindows::Context{*settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr,
                              translationsWindows_->window()});
+  if (db_ && db_->lastPosition() > 0)
+    outputWindows_ = std::make_unique<OutputWindows>(
+        OutputWindows::Context{*settings_, *texts_, *columnSets_, *sources_, interlinear()}, *main_);
   main_->shareShortcutsWithToolWindows();
 }
 
