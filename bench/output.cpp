@@ -55,10 +55,14 @@ void printChapters(benchmark::State& state, const QString& text, int firstChapte
   const std::vector<ChapterRange> ranges = chapterRanges(t->db());
   const ChapterRange& a = ranges.at(std::size_t(firstChapter));
   const ChapterRange& b = ranges.at(std::size_t(firstChapter + chapters - 1));
-  const QString path = outFolder() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+  // KOV_BENCH_PAPER=Letter prints on Letter paper instead of A4.
+  const bool letter = qEnvironmentVariable("KOV_BENCH_PAPER") == QStringLiteral("Letter");
+  const QPageSize paper(letter ? QPageSize::Letter : QPageSize::A4);
+  const QString path = outFolder() + QLatin1Char('/') + name + (letter ? QStringLiteral("-letter") : QString()) +
+                       QStringLiteral(".pdf");
   QString error;
   for (auto _ : state) {
-    if (!writeRangePdf(engine, oneColumn(), a.first, b.last, path, QPageSize(QPageSize::A4), &error))
+    if (!writeRangePdf(engine, oneColumn(), a.first, b.last, path, paper, &error))
       state.SkipWithError(error.toStdString().c_str());
   }
   state.counters["bytes"] = double(QFileInfo(path).size());
