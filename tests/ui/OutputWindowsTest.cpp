@@ -6,12 +6,15 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
 
 #include <memory>
 
 #include "db/InterlinearText.h"
 #include "search/ProgramTexts.h"
+#include "search/SearchEngine.h"
+#include "search/SearchQuery.h"
 #include "support/InterlinearFixtures.h"
 #include "support/SearchFixtures.h"
 #include "support/StartedProgram.h"
@@ -145,6 +148,45 @@ TEST_F(OutputWindowsTest, ExportedSublinearEditedAndImportedBackIsAppliedAndRepo
   const QByteArray report = test::readFile(QDir(out_->exportFolder()).filePath(QStringLiteral("correction_strong.wl.exp.txt")));
   EXPECT_TRUE(report.contains("\tnot in the text\t")) << report.toStdString();
   EXPECT_TRUE(report.contains("1 applied"));
+}
+
+TEST_F(OutputWindowsTest, TranslationRangeAndEverySearchResultAsHtml) {
+  main().command(Command::ExportTranslationOrNotes).trigger();
+  ExportImportWindow* w = out_->exportImport();
+  ASSERT_TRUE(w->isVisible());
+  w->translationRange()->setRef(RangePanel::Start, ref("GEN", 1, 1));
+  w->translationRange()->setRef(RangePanel::Finish, ref("EXO", 1, 1));
+  // "HTML Text" of the tab shown.
+  const QList<QRadioButton*> radios = w->findChildren<QRadioButton*>();
+  for (QRadioButton* r : radios)
+    if (r->text() == QStringLiteral("HTML Text") && r->isVisibleTo(w)) r->setChecked(true);
+  w->exportRangeButton()->click();
+  EXPECT_EQ(out_->document(),
+            "<p><span class=\"chapter\">1</span></p><p>1 In the beginning God<br>\n"
+            "2 God the end beginning<br>\n</p>\n"
+            "<p><span class=\"chapter\">1</span></p><p>1 Now these<br>\n</p>\n");
+  EXPECT_TRUE(w->logText().contains(QStringLiteral("1 In the beginning God<br>")));
+  const QString saved = prg_ + QStringLiteral("noname.htm");
+  ASSERT_TRUE(out_->saveDocument(saved));
+  EXPECT_EQ(test::readFile(saved), out_->document());
+
+  // A search for "theos" finds GEN 1:1, 1:2, 1:3 and EXO 1:1: every one is exported, the first too.
+  SearchEngine& engine = *program_->startup->search();
+  std::vector<std::vector<QString>> typed(1, std::vector<QString>(4));
+  typed[0][0] = QStringLiteral("theos");
+  buildInterlinearQuery(*engine.query, typed, querySetupOf(db().appliedTable()), false);
+  engine.wordListStage();
+  engine.selectAll();
+  engine.verseStage(true);
+  main().command(Command::ExportSearchResults).trigger();
+  for (QRadioButton* r : radios)
+    if (r->text() == QStringLiteral("HTML Text") && r->isVisibleTo(w)) r->setChecked(true);
+  w->exportResultsButton()->click();
+  const QByteArray html = out_->document();
+  EXPECT_EQ(html.count("<br>In the beginning God<br>"), 1) << html.toStdString();
+  EXPECT_EQ(html.count(" 1:2 <br>God the end beginning<br>"), 1);
+  EXPECT_EQ(html.count(" 1:3 <br>"), 1);  // the KJV has no verse 3: the reference stands alone
+  EXPECT_EQ(html.count(" 1:1 <br>Now these<br>"), 1);
 }
 
 }  // namespace

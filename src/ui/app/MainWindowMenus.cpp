@@ -154,9 +154,9 @@ void MainWindow::buildFileMenu() {
   });
   QMenu* exp = file->addMenu(tr("Export"));
   menus_[QStringLiteral("&File/Export")] = exp;
-  addLater(exp, Command::ExportTranslationOrNotes, tr("Translations or Notes"));
+  addCommand(exp, Command::ExportTranslationOrNotes, tr("Translations or Notes"));
   addCommand(exp, Command::ExportInterlinearText, tr("Interlinear WordList or Text"));
-  addHidden(exp, addLater(exp, Command::ExportSearchResults, tr("Search results")));
+  addHidden(exp, addCommand(exp, Command::ExportSearchResults, tr("Search results")));
   connect(addCommand(exp, Command::ExportInterlinearPicture, tr("Interlinear as .PNG image")),
           &QAction::triggered, this, &MainWindow::exportPictureWithDialog);
   addLater(exp, Command::ExportConcordantPicture, tr("Concordant View as .PNG image"));

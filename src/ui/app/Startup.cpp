@@ -505,7 +505,9 @@ void Startup::createWindows() {
                              translationsWindows_->window()});
   if (db_ && db_->lastPosition() > 0)
     outputWindows_ = std::make_unique<OutputWindows>(
-        OutputWindows::Context{*settings_, *texts_, *columnSets_, *sources_, interlinear()}, *main_);
+        OutputWindows::Context{*settings_, *texts_, *columnSets_, *sources_, interlinear(), search_.get(),
+                               searchWindows_ ? searchWindows_->panel() : nullptr},
+        *main_);
   main_->shareShortcutsWithToolWindows();
 }
 

@@ -1,6 +1,9 @@
 #include "ui/output/ExportImportWindow.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -37,6 +40,56 @@ ExportImportWindow::ExportImportWindow(QWidget* parent) : QDialog(parent) {
   eb->addWidget(exportWords_);
   el->addLayout(eb);
   tabs_->addTab(exportPage, tr("Export Interlinear"));
+
+  const auto radios = [](QWidget* parent, const QString& title, QButtonGroup* group, const QStringList& captions,
+                         int checked) {
+    auto* box = new QGroupBox(title, parent);
+    auto* l = new QVBoxLayout(box);
+    for (int i = 0; i < captions.size(); ++i) {
+      auto* b = new QRadioButton(captions[i], box);
+      group->addButton(b, i);
+      b->setChecked(i == checked);
+      l->addWidget(b);
+    }
+    return box;
+  };
+  auto* saveAs = new QPushButton(tr("Save As"), this);
+  saveAs->setObjectName(QStringLiteral("BtnSaveAs"));
+
+  auto* trnPage = new QWidget(tabs_);
+  sources1_ = new QListWidget(trnPage);
+  sources1_->setObjectName(QStringLiteral("LBTrnNote1"));
+  range2_ = new RangePanel(trnPage);
+  range2_->setObjectName(QStringLiteral("RangePanel2"));
+  format1_ = new QButtonGroup(this);
+  bookName_ = new QCheckBox(tr("bookname"), trnPage);
+  chapter_ = new QCheckBox(tr("Chapter #"), trnPage);
+  verse_ = new QCheckBox(tr("Verse #"), trnPage);
+  verse_->setChecked(true);
+  point_ = new QCheckBox(tr("point -> new line"), trnPage);
+  exportRange_ = new QPushButton(tr("export Range"), trnPage);
+  exportRange_->setObjectName(QStringLiteral("BtnExportRange"));
+  auto* tl = new QVBoxLayout(trnPage);
+  tl->addWidget(sources1_, 1);
+  tl->addWidget(range2_);
+  tl->addWidget(radios(trnPage, tr("Text Format"), format1_, {tr("Rich  Text"), tr("HTML Text")}, 0));
+  for (QWidget* w : std::initializer_list<QWidget*>{bookName_, chapter_, verse_, point_, exportRange_}) tl->addWidget(w);
+  tabs_->addTab(trnPage, tr("Export Translation/Note"));
+
+  auto* resPage = new QWidget(tabs_);
+  sources2_ = new QListWidget(resPage);
+  sources2_->setObjectName(QStringLiteral("LBtrnNote2"));
+  format2_ = new QButtonGroup(this);
+  refFormat_ = new QButtonGroup(this);
+  exportResults_ = new QPushButton(tr("export SearchResults"), resPage);
+  exportResults_->setObjectName(QStringLiteral("BtnExportResults"));
+  auto* rl = new QVBoxLayout(resPage);
+  rl->addWidget(sources2_, 1);
+  rl->addWidget(radios(resPage, tr("Text Format"), format2_, {tr("Rich  Text"), tr("HTML Text")}, 0));
+  rl->addWidget(radios(resPage, tr("Reference Format"), refFormat_,
+                       {tr("Reference only "), tr("Ref. and text no LB"), tr("Ref. and text and LB")}, 2));
+  rl->addWidget(exportResults_);
+  tabs_->addTab(resPage, tr("Export Search Results"));
 
   auto* importPage = new QWidget(tabs_);
   files_ = new QListWidget(importPage);
@@ -75,12 +128,18 @@ ExportImportWindow::ExportImportWindow(QWidget* parent) : QDialog(parent) {
   log_->setLineWrapMode(QTextEdit::NoWrap);
   auto* top = new QHBoxLayout(this);
   top->addWidget(tabs_);
-  top->addWidget(log_, 1);
+  auto* right = new QVBoxLayout;
+  right->addWidget(log_, 1);
+  right->addWidget(saveAs, 0, Qt::AlignRight);
+  top->addLayout(right, 1);
   resize(900, 500);
 
   connect(exportText_, &QPushButton::clicked, this, &ExportImportWindow::exportTextRequested);
   connect(exportWords_, &QPushButton::clicked, this, &ExportImportWindow::exportWordListRequested);
   connect(import_, &QPushButton::clicked, this, &ExportImportWindow::importRequested);
+  connect(exportRange_, &QPushButton::clicked, this, &ExportImportWindow::exportRangeRequested);
+  connect(exportResults_, &QPushButton::clicked, this, &ExportImportWindow::exportResultsRequested);
+  connect(saveAs, &QPushButton::clicked, this, &ExportImportWindow::saveAsRequested);
   connect(folder, &QPushButton::clicked, this, &ExportImportWindow::chooseFolderRequested);
   connect(refresh, &QPushButton::clicked, this, &ExportImportWindow::refreshFiles);
   connect(lines_, &QListWidget::itemChanged, this, [this] { updateButtons(rangeValid_); });
@@ -138,6 +197,25 @@ void ExportImportWindow::selectImportFile(const QString& name) {
 int ExportImportWindow::bookOffset() const { return offset_->value(); }
 bool ExportImportWindow::checkWords() const { return check_->isChecked(); }
 bool ExportImportWindow::reportEmpty() const { return empty_->isChecked(); }
+
+void ExportImportWindow::setSources(const QStringList& names) {
+  for (QListWidget* l : {sources1_, sources2_}) {
+    l->clear();
+    for (const QString& n : names) l->addItem(QStringLiteral("T  ") + n);
+    if (l->count() > 0) l->setCurrentRow(0);
+  }
+}
+
+int ExportImportWindow::translationSource() const { return sources1_->currentRow() + 1; }
+int ExportImportWindow::resultsSource() const { return sources2_->currentRow() + 1; }
+bool ExportImportWindow::htmlChosen(Tab tab) const {
+  return (tab == ExportResults ? format2_ : format1_)->checkedId() == 1;
+}
+bool ExportImportWindow::bookName() const { return bookName_->isChecked(); }
+bool ExportImportWindow::chapterNumber() const { return chapter_->isChecked(); }
+bool ExportImportWindow::verseNumber() const { return verse_->isChecked(); }
+bool ExportImportWindow::pointNewLine() const { return point_->isChecked(); }
+int ExportImportWindow::referenceFormat() const { return refFormat_->checkedId(); }
 
 void ExportImportWindow::clearLog() { log_->clear(); }
 void ExportImportWindow::log(const QString& line) { log_->append(line.toHtmlEscaped()); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 
+class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -18,7 +19,7 @@ class RangePanel;
 class ExportImportWindow : public QDialog {
   Q_OBJECT
  public:
-  enum Tab { ExportInterlinear = 0, ImportInterlinear = 1 };
+  enum Tab { ExportInterlinear = 0, ExportTranslation = 1, ExportResults = 2, ImportInterlinear = 3 };
 
   explicit ExportImportWindow(QWidget* parent = nullptr);
 
@@ -43,6 +44,20 @@ class ExportImportWindow : public QDialog {
   QPushButton* exportWordListButton() const { return exportWords_; }
   QPushButton* importButton() const { return import_; }
 
+  // The sources of the translation and search-result exports ("T  " + name), 1-based; 0 none.
+  void setSources(const QStringList& names);
+  int translationSource() const;
+  int resultsSource() const;
+  RangePanel* translationRange() const { return range2_; }
+  bool htmlChosen(Tab tab) const;  // else rich text
+  bool bookName() const;
+  bool chapterNumber() const;
+  bool verseNumber() const;
+  bool pointNewLine() const;
+  int referenceFormat() const;  // 0 reference only, 1 on one line, 2 with a line break
+  QPushButton* exportRangeButton() const { return exportRange_; }
+  QPushButton* exportResultsButton() const { return exportResults_; }
+
   // Export Text needs a range and a sublinear, Export WordList exactly one sublinear.
   void updateButtons(bool rangeValid);
 
@@ -51,6 +66,9 @@ class ExportImportWindow : public QDialog {
   void exportWordListRequested();
   void importRequested();
   void chooseFolderRequested();
+  void exportRangeRequested();
+  void exportResultsRequested();
+  void saveAsRequested();
 
  private:
   void refreshFiles();
@@ -66,6 +84,18 @@ class ExportImportWindow : public QDialog {
   QCheckBox* empty_;
   QPushButton* import_;
   QTextEdit* log_;
+  RangePanel* range2_;
+  QListWidget* sources1_;
+  QListWidget* sources2_;
+  QButtonGroup* format1_;
+  QButtonGroup* format2_;
+  QButtonGroup* refFormat_;
+  QCheckBox* bookName_;
+  QCheckBox* chapter_;
+  QCheckBox* verse_;
+  QCheckBox* point_;
+  QPushButton* exportRange_;
+  QPushButton* exportResults_;
   QString folder_;
   bool rangeValid_ = false;
 };

@@ -17,6 +17,11 @@
 #include "db/RenderingEditor.h"
 #include "display/ColumnSets.h"
 #include "output/SublinearExport.h"
+#include "output/VerseExport.h"
+#include "search/ResultVerses.h"
+#include "search/SearchEngine.h"
+#include "texts/Translations.h"
+#include "ui/search/SearchResultsPanel.h"
 #include "search/ProgramTexts.h"
 #include "ui/app/ErrorBoundary.h"
 #include "ui/app/MainWindow.h"
@@ -39,6 +44,11 @@ OutputWindows::OutputWindows(const Context& context, MainWindow& main) : ctx_(co
           [this] { exportImport()->showTab(ExportImportWindow::ExportInterlinear); });
   connect(&main_.command(Command::Import), &QAction::triggered, this,
           [this] { exportImport()->showTab(ExportImportWindow::ImportInterlinear); });
+  connect(&main_.command(Command::ExportTranslationOrNotes), &QAction::triggered, this,
+          [this] { exportImport()->showTab(ExportImportWindow::ExportTranslation); });
+  const auto results = [this] { exportImport()->showTab(ExportImportWindow::ExportResults); };
+  connect(&main_.command(Command::ExportSearchResults), &QAction::triggered, this, results);
+  if (ctx_.resultsPanel) connect(ctx_.resultsPanel, &SearchResultsPanel::exportRequested, this, results);
 }
 
 OutputWindows::~OutputWindows() {
@@ -233,11 +243,6 @@ ExportImportWindow* OutputWindows::exportImport() {
   for (int s = 1; s < t.slotCount; ++s) names << t.slot(s).fileName;
   exImport_->setSublinears(names);
   exImport_->setImportFolder(exportFolder());
-  if (ctx_.view) {
-    const VerseRef at = ctx_.view->currentRef();
-    exImport_->range()->setRef(RangePanel::Start, at);
-    exImport_->range()->setRef(RangePanel::Finish, at);
-  }
   connect(exImport_, &ExportImportWindow::exportTextRequested, this, [this] { guarded([this] { exportText(); }); });
   connect(exImport_, &ExportImportWindow::exportWordListRequested, this,
           [this] { guarded([this] { exportWordList(); }); });
@@ -249,12 +254,32 @@ ExportImportWindow* OutputWindows::exportImport() {
     const QString folder = QFileDialog::getExistingDirectory(exImport_, tr("Import folder"), exImport_->importFolder());
     if (!folder.isEmpty()) exImport_->setImportFolder(folder);
   });
-  connect(exImport_->range(), &RangePanel::staticTextMouseDown, this, [this](RangePanel::End end) {
-    main_.choosePassageFor([self = QPointer<OutputWindows>(this), end](const VerseRef& ref) {
-      if (!self || !self->exImport_) return;
-      self->exImport_->range()->setRef(end, ref);
-      self->updateExportRange();
+  exImport_->setSources(ctx_.texts.translations().names());
+  for (RangePanel* panel : {exImport_->range(), exImport_->translationRange()}) {
+    if (ctx_.view) {
+      panel->setRef(RangePanel::Start, ctx_.view->currentRef());
+      panel->setRef(RangePanel::Finish, ctx_.view->currentRef());
+    }
+    connect(panel, &RangePanel::staticTextMouseDown, this, [this, panel](RangePanel::End end) {
+      main_.choosePassageFor([self = QPointer<OutputWindows>(this), panel = QPointer<RangePanel>(panel),
+                              end](const VerseRef& ref) {
+        if (!self || !panel) return;
+        panel->setRef(end, ref);
+        self->updateExportRange();
+      });
     });
+  }
+  connect(exImport_, &ExportImportWindow::exportRangeRequested, this,
+          [this] { guarded([this] { exportTranslationRange(); }); });
+  connect(exImport_, &ExportImportWindow::exportResultsRequested, this,
+          [this] { guarded([this] { exportSearchResults(); }); });
+  connect(exImport_, &ExportImportWindow::saveAsRequested, this, [this] {
+    if (document_.isEmpty()) return;
+    const QString path =
+        documentHtml_ ? QFileDialog::getSaveFileName(exImport_, tr("Save As HTML file"), QStringLiteral("noname.htm"))
+                      : QFileDialog::getSaveFileName(exImport_, tr("Save As RichText"), QStringLiteral("noname.rtf"));
+    QString error;
+    if (!path.isEmpty() && !saveDocument(path, &error)) UserPrompts::program().error(exImport_, error);
   });
   connect(exImport_->range(), &RangePanel::changed, this, &OutputWindows::updateExportRange);
   updateExportRange();
@@ -332,5 +357,70 @@ void OutputWindows::importFile(const QString& path) {
   if (r.applied > 0 && ctx_.view) ctx_.view->refresh(InterlinearView::Refresh::Rebuild);
   w->log(QStringLiteral("Ready."));
 }
+
+void OutputWindows::showDocument(const std::vector<ExportVerse>& verses, const VerseExportOptions& o, bool html) {
+  ExportImportWindow* w = exportImport();
+  w->clearLog();
+  documentHtml_ = html;
+  if (html) {
+    document_ = versesHtml(verses, o);
+    for (const QByteArray& line : document_.split('\n'))
+      if (!line.isEmpty()) w->log(QString::fromUtf8(line));
+    return;
+  }
+  RtfFonts fonts;
+  const InterlinearText& db = ctx_.texts.interlinear();
+  if (db.appliedTable().slotCount > 0) {
+    const QString mainFont = db.appliedTable().slot(0).fonts[0].fontName;
+    (db.appliedOptions().flag(LineOptions::Right2Left) ? fonts.hebrew : fonts.greek) = mainFont;
+  }
+  document_ = versesRtf(verses, o, fonts);
+  // The log shows the verses as the reader will, without the codes.
+  for (const ExportVerse& v : verses) {
+    QString line;
+    for (const StyledRun& r : styledRuns(v.text)) line += r.text;
+    w->log(QStringLiteral("%1 %2:%3 ").arg(v.bookAbbrev).arg(v.ref.chapter).arg(v.ref.verse) + line);
+  }
+}
+
+void OutputWindows::exportTranslationRange() {
+  ExportImportWindow* w = exportImport();
+  Translations& t = ctx_.texts.translations();
+  const int slot = w->translationSource();
+  if (slot < 1 || slot > t.count() || !t.initialized(slot)) return;
+  VerseExportOptions o;
+  o.bookName = w->bookName();
+  o.chapterNumber = w->chapterNumber();
+  o.verseNumber = w->verseNumber();
+  o.pointNewLine = w->pointNewLine();
+  showDocument(translationVerses(t.reader(slot), t.calc(slot), w->translationRange()->ref(RangePanel::Start),
+                                 w->translationRange()->ref(RangePanel::Finish)),
+               o, w->htmlChosen(ExportImportWindow::ExportTranslation));
+}
+
+// Every verse of the last search, the first one included, with the chosen translation's text.
+void OutputWindows::exportSearchResults() {
+  ExportImportWindow* w = exportImport();
+  Translations& t = ctx_.texts.translations();
+  const int slot = w->resultsSource();
+  if (!ctx_.engine || slot < 1 || slot > t.count() || !t.initialized(slot)) return;
+  const std::vector<ResultVerse> rows = resultVerses(*ctx_.engine, ctx_.texts.references(), ctx_.engine->lastSlot);
+  std::vector<ExportVerse> verses;
+  for (const ResultVerse& r : rows) {
+    std::vector<ExportVerse> one = translationVerses(t.reader(slot), t.calc(slot), r.ref, r.ref);
+    ExportVerse v = one.empty() ? ExportVerse{} : one.front();
+    v.ref = r.ref;
+    v.bookAbbrev = QString::fromStdString(r.ref.bookAbbrev.empty() ? r.ref.bookCode : r.ref.bookAbbrev);
+    verses.push_back(v);
+  }
+  VerseExportOptions o;
+  const VerseExportOptions::Reference formats[] = {VerseExportOptions::Reference::Only,
+                                                   VerseExportOptions::Reference::TextSameLine,
+                                                   VerseExportOptions::Reference::TextNextLine};
+  o.reference = formats[std::clamp(w->referenceFormat(), 0, 2)];
+  showDocument(verses, o, w->htmlChosen(ExportImportWindow::ExportResults));
+}
+
+bool OutputWindows::saveDocument(const QString& path, QString* error) { return writeFileAtomic(path, document_, error); }
 
 }  // namespace kov

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "output/PageOutput.h"
+#include "output/VerseExport.h"
 #include "output/VerseRange.h"
 
 class QPrinter;
@@ -18,6 +19,8 @@ class InterlinearView;
 class MainWindow;
 class PrintDialog;
 class ProgramTexts;
+class SearchEngine;
+class SearchResultsPanel;
 class Settings;
 class SourceList;
 
@@ -32,6 +35,8 @@ class OutputWindows : public QObject {
     ColumnSets& columns;  // set 1: the columns printed beside the rows
     SourceList& sources;
     InterlinearView* view;  // the interlinear window: its place and its number of columns; may be null
+    SearchEngine* engine = nullptr;               // the last search's hits; may be null
+    SearchResultsPanel* resultsPanel = nullptr;  // its "export search results"; may be null
   };
 
   OutputWindows(const Context& context, MainWindow& main);
@@ -54,6 +59,11 @@ class OutputWindows : public QObject {
   void exportText();
   void exportWordList();
   void importFile(const QString& path);
+  // "export Range" and "export SearchResults" make a document the log shows and "Save As" writes.
+  void exportTranslationRange();
+  void exportSearchResults();
+  bool saveDocument(const QString& path, QString* error = nullptr);
+  const QByteArray& document() const { return document_; }
 
  private:
   void openPrint();
@@ -69,7 +79,10 @@ class OutputWindows : public QObject {
   QPointer<ExportImportWindow> exImport_;
   std::unique_ptr<PageEngine> engine_;
   std::unique_ptr<QPrinter> printer_;
+  void showDocument(const std::vector<ExportVerse>& verses, const VerseExportOptions& o, bool html);
   bool busy_ = false;
+  QByteArray document_;
+  bool documentHtml_ = false;
 };
 
 }  // namespace kov
