@@ -16,6 +16,7 @@
 #include "search/SearchEngine.h"
 #include "search/SearchQuery.h"
 #include "support/InterlinearFixtures.h"
+#include "support/NoteFixtures.h"
 #include "support/SearchFixtures.h"
 #include "support/StartedProgram.h"
 #include "support/TestFiles.h"
@@ -48,13 +49,7 @@ class OutputWindowsTest : public ::testing::Test {
   }
   MainWindow& main() { return *program_->window(); }
   InterlinearText& db() { return program_->startup->texts()->interlinear(); }
-  static VerseRef ref(const char* book, int chapter, int verse) {
-    VerseRef r;
-    r.bookCode = book;
-    r.chapter = std::uint8_t(chapter);
-    r.verse = std::int16_t(verse);
-    return r;
-  }
+  static VerseRef ref(const char* book, int chapter, int verse) { return test::verseRef(book, chapter, verse); }
 
   std::unique_ptr<test::InterlinearFixture> fx_;
   QString prg_;

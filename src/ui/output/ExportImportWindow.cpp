@@ -23,6 +23,7 @@ ExportImportWindow::ExportImportWindow(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmExImport"));
   setWindowTitle(tr("Export/Import"));
   tabs_ = new QTabWidget(this);
+  tabs_->setUsesScrollButtons(false);  // every tab caption stays in view
 
   auto* exportPage = new QWidget(tabs_);
   range_ = new RangePanel(exportPage);
@@ -132,7 +133,7 @@ ExportImportWindow::ExportImportWindow(QWidget* parent) : QDialog(parent) {
   right->addWidget(log_, 1);
   right->addWidget(saveAs, 0, Qt::AlignRight);
   top->addLayout(right, 1);
-  resize(900, 500);
+  resize(1000, 520);
 
   connect(exportText_, &QPushButton::clicked, this, &ExportImportWindow::exportTextRequested);
   connect(exportWords_, &QPushButton::clicked, this, &ExportImportWindow::exportWordListRequested);

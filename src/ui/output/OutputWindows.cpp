@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
+#include <functional>
+
 #include "core/AtomicFile.h"
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
@@ -168,10 +170,14 @@ void OutputWindows::runAction(int action) {
   if (busy_) return;  // one job at a time
   const QScopedValueRollback<bool> busy(busy_, true);
   PrintDialog* d = printDialog();
-  const auto done = [d](bool ok, const QString& error) {
+  // Writes to the chosen file or folder (none: cancelled) and says what failed.
+  const auto toFile = [d](const QString& target, const std::function<bool(const QString&, QString*)>& write) {
+    if (target.isEmpty()) return;
+    QString error;
+    bool ok = false;
+    guarded([&] { ok = write(target, &error); });
     if (!ok && !error.isEmpty()) UserPrompts::program().error(d, error);
   };
-  QString error;
   switch (PrintDialog::Action(action)) {
     case PrintDialog::Action::Setup: {
       QPageSetupDialog setup(&printer(), d);
@@ -206,30 +212,22 @@ void OutputWindows::runAction(int action) {
       d->showProgress(100, 0);
       return;
     }
-    case PrintDialog::Action::PdfFile: {
-      const QString path = QFileDialog::getSaveFileName(d, tr("Save As PDF"), QStringLiteral("noname.pdf"),
-                                                        QStringLiteral("PDF (*.pdf)"));
-      if (path.isEmpty()) return;
-      bool ok = false;
-      guarded([&] { ok = printPdf(path, &error); });
-      done(ok, error);
+    case PrintDialog::Action::PdfFile:
+      toFile(QFileDialog::getSaveFileName(d, tr("Save As PDF"), QStringLiteral("noname.pdf"),
+                                          QStringLiteral("PDF (*.pdf)")),
+             [this](const QString& path, QString* e) { return printPdf(path, e); });
       return;
-    }
-    case PrintDialog::Action::PdfBatch: {
-      const QString folder = QFileDialog::getExistingDirectory(d, tr("Folder for the chapter PDF files"));
-      if (folder.isEmpty()) return;
-      bool ok = false;
-      guarded([&] { ok = printChapterPdfs(folder, &error); });
-      done(ok, error);
+    case PrintDialog::Action::PdfBatch:
+      toFile(QFileDialog::getExistingDirectory(d, tr("Folder for the chapter PDF files")),
+             [this](const QString& folder, QString* e) { return printChapterPdfs(folder, e); });
       return;
-    }
-    case PrintDialog::Action::PngFiles: {
-      const QString folder = QFileDialog::getExistingDirectory(d, tr("Folder for the page images"));
-      if (folder.isEmpty()) return;
-      guarded([&] { printPngs(folder, &error); });
-      done(error.isEmpty(), error);
+    case PrintDialog::Action::PngFiles:
+      toFile(QFileDialog::getExistingDirectory(d, tr("Folder for the page images")),
+             [this](const QString& folder, QString* e) {
+               printPngs(folder, e);
+               return e->isEmpty();
+             });
       return;
-    }
   }
 }
 
