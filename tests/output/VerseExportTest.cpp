@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -32,6 +34,16 @@ TEST(VerseExport, HtmlHasAParagraphPerChapterAndEndsItsLines) {
             "<p><span class=\"chapter\">1</span></p><p>1 First. Second.<br>\n"
             "2 A <i>was</i> &amp; b<br>\n"
             "</p>\n<p><span class=\"chapter\">2</span></p><p>1 Then.<br>\n</p>\n");
+  // An HTML reader shows the verses as lines, italic where the markup says.
+  QTextDocument doc;
+  doc.setHtml(QString::fromUtf8(versesHtml(verses, o)));
+  EXPECT_EQ(doc.toPlainText(), QStringLiteral("1\n1 First. Second.\n2 A was & b\n\n2\n1 Then.\n"));
+  const QTextBlock second = doc.findBlockByNumber(1);
+  bool italic = false;
+  for (auto it = second.begin(); !it.atEnd(); ++it)
+    if (it.fragment().text().contains(QStringLiteral("was"))) italic = it.fragment().charFormat().fontItalic();
+  EXPECT_TRUE(italic);
+
   o.pointNewLine = true;
   o.bookName = true;
   o.chapterNumber = true;
