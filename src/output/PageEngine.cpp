@@ -190,11 +190,10 @@ QString PageEngine::captionText(std::int32_t start, std::int32_t next) const {
   const ReferencePositions& calc = std::as_const(db_).calc();
   const ChapterPlace a = calc.placeOf(std::clamp(start, 0, db_.lastPosition()));
   QString text = QStringLiteral("%1 %2").arg(QString::fromStdString(a.book->bookName)).arg(a.chapter);
-  if (next <= db_.lastPosition()) {
-    const ChapterPlace b = calc.placeOf(next);
-    if (b.recordIndex != a.recordIndex)
-      text += QStringLiteral("  -  %1 %2").arg(QString::fromStdString(b.book->bookName)).arg(b.chapter);
-  }
+  // The page that ends the text names the chapter it ends in.
+  const ChapterPlace b = calc.placeOf(std::clamp(next, 0, db_.lastPosition()));
+  if (b.recordIndex != a.recordIndex)
+    text += QStringLiteral("  -  %1 %2").arg(QString::fromStdString(b.book->bookName)).arg(b.chapter);
   return text;
 }
 

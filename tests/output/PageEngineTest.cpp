@@ -109,6 +109,10 @@ TEST(PageEngine, CaptionNamesTheNextChapterWhenThePageEndsInAnother) {
   const QString book = QString::fromStdString(f.db().calc().placeOf(c1).book->bookName);
   EXPECT_EQ(f.engine->captionText(c1, f.fx->marker("MAT 1:2")), book + QStringLiteral(" 1"));
   EXPECT_EQ(f.engine->captionText(c1, c2), book + QStringLiteral(" 1  -  ") + book + QStringLiteral(" 2"));
+  // The last page of the text names the chapter it ends in.
+  EXPECT_EQ(f.engine->captionText(c2, f.db().lastPosition() + 1), book + QStringLiteral(" 2"));
+  EXPECT_EQ(f.engine->captionText(c1, f.db().lastPosition() + 1),
+            book + QStringLiteral(" 1  -  ") + book + QStringLiteral(" 2"));
   // The header names the text, its shown lines and the printed columns.
   f.engine->begin(test::OutputFixture::withKjv(), c1, f.db().lastPosition(), QSize(5100, 6600), 600);
   EXPECT_TRUE(f.engine->headerText().endsWith(QStringLiteral("     KJV"))) << f.engine->headerText().toStdString();

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
+#include <QApplication>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QStandardPaths>
 
@@ -73,6 +76,26 @@ TEST_F(OutputWindowsTest, PrintOpensTheDialogOnTheShownVerseAndAReversedRangeCan
   // A verse the text does not have is no range either.
   d->range()->setRef(RangePanel::Finish, ref("GEN", 1, 9));
   EXPECT_FALSE(d->button(PrintDialog::Action::Print)->isEnabled());
+}
+
+TEST_F(OutputWindowsTest, PreviewShowsThePagesOfTheRange) {
+  main().command(Command::Print).trigger();
+  PrintDialog* d = out_->printDialog();
+  d->range()->setRef(RangePanel::Start, ref("GEN", 1, 1));
+  d->range()->setRef(RangePanel::Finish, ref("EXO", 1, 1));
+  QString title;
+  int pages = -1;
+  // The preview is modal: it is looked at and closed from the event loop it runs.
+  QTimer::singleShot(0, [&] {
+    QWidget* preview = QApplication::activeModalWidget();
+    if (!preview) return;
+    title = preview->windowTitle();
+    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
+    preview->close();
+  });
+  d->button(PrintDialog::Action::Preview)->click();
+  EXPECT_EQ(title, QStringLiteral("Print Preview"));
+  EXPECT_GE(pages, 1);
 }
 
 TEST_F(OutputWindowsTest, PdfOfTheRangeHoldsItsVersesAsText) {
