@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "db/ReferencePositions.h"
+#include "texts/NoteReader.h"
 #include "texts/TranslationReader.h"
 
 namespace kov {
@@ -115,6 +116,20 @@ std::vector<ExportVerse> translationVerses(TranslationReader& reader, const Refe
       out.push_back(v);
     }
     if (reader.nextVerse() == 0) break;
+  }
+  return out;
+}
+
+std::vector<ExportVerse> noteVerses(NoteReader& notes, const std::vector<ExportVerse>& verses) {
+  std::vector<ExportVerse> out;
+  for (const ExportVerse& v : verses) {
+    notes.setRef(v.ref);
+    notes.setOpen(true);
+    // The reader goes on to the next note it finds: only a note of this verse counts.
+    if (!notes.readNote() || !sameVerse(notes.foundRef(), v.ref) || notes.noteText().isEmpty()) continue;
+    ExportVerse n = v;
+    n.text = notes.noteText();
+    out.push_back(n);
   }
   return out;
 }

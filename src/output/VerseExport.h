@@ -9,6 +9,7 @@
 
 namespace kov {
 
+class NoteReader;
 class TranslationReader;
 class ReferencePositions;
 
@@ -32,6 +33,9 @@ struct VerseExportOptions {
 // The verses of a translation from `from` to `to` (both included), read through its reader.
 std::vector<ExportVerse> translationVerses(TranslationReader& reader, const ReferencePositions& calc,
                                            const VerseRef& from, const VerseRef& to);
+
+// The notes a collection holds for these verses, in their order (verses without a note are left out).
+std::vector<ExportVerse> noteVerses(NoteReader& notes, const std::vector<ExportVerse>& verses);
 
 // HTML: a chapter paragraph whenever the chapter changes, one line a verse ending in "<br>".
 QByteArray versesHtml(const std::vector<ExportVerse>& verses, const VerseExportOptions& options);

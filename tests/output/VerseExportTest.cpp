@@ -8,7 +8,9 @@
 
 #include "OutputFixture.h"
 #include "output/VerseExport.h"
+#include "support/NoteFixtures.h"
 #include "support/TestFiles.h"
+#include "texts/NoteReader.h"
 #include "texts/Translations.h"
 
 namespace kov {
@@ -109,6 +111,17 @@ TEST(VerseExport, TranslationVersesOfARangeAcrossAChapter) {
   to.chapter = 1;
   to.verse = 2;
   EXPECT_EQ(translationVerses(t.reader(1), t.calc(1), from, to).size(), 1u);
+
+  // A chapter-note collection gives the notes of these verses, and only those.
+  const QString collection = f.fx->dir.path() + QStringLiteral("/Study.N/");
+  ASSERT_EQ(test::saveChapterNote(collection, test::verseRef("MAT", 1, 1), QStringLiteral("before the range")), QString());
+  ASSERT_EQ(test::saveChapterNote(collection, test::verseRef("MAT", 2, 1), QStringLiteral("a <b>note</b>")), QString());
+  NoteReader notes;
+  notes.setChapterCollection(collection);
+  const std::vector<ExportVerse> noted = noteVerses(notes, v);
+  ASSERT_EQ(noted.size(), 1u);
+  EXPECT_EQ(noted[0].ref.chapter, 2);
+  EXPECT_EQ(noted[0].text, QStringLiteral("a <b>note</b>"));
 }
 
 }  // namespace

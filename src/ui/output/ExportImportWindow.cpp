@@ -199,10 +199,10 @@ int ExportImportWindow::bookOffset() const { return offset_->value(); }
 bool ExportImportWindow::checkWords() const { return check_->isChecked(); }
 bool ExportImportWindow::reportEmpty() const { return empty_->isChecked(); }
 
-void ExportImportWindow::setSources(const QStringList& names) {
+void ExportImportWindow::setSources(const QStringList& lines) {
   for (QListWidget* l : {sources1_, sources2_}) {
     l->clear();
-    for (const QString& n : names) l->addItem(QStringLiteral("T  ") + n);
+    l->addItems(lines);
     if (l->count() > 0) l->setCurrentRow(0);
   }
 }

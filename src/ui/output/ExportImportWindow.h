@@ -44,8 +44,10 @@ class ExportImportWindow : public QDialog {
   QPushButton* exportWordListButton() const { return exportWords_; }
   QPushButton* importButton() const { return import_; }
 
-  // The sources of the translation and search-result exports ("T  " + name), 1-based; 0 none.
-  void setSources(const QStringList& names);
+  // The source lists of the translation and search-result exports, one line an entry of the
+  // program's source list ("T  " + a translation, "N  " + chapter notes, "O  " + other notes);
+  // the choices are entry numbers, 0 for none.
+  void setSources(const QStringList& lines);
   int translationSource() const;
   int resultsSource() const;
   RangePanel* translationRange() const { return range2_; }

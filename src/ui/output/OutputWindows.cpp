@@ -22,6 +22,10 @@
 #include "output/VerseExport.h"
 #include "search/ResultVerses.h"
 #include "search/SearchEngine.h"
+#include "core/FileLookup.h"
+#include "core/ProgramFolder.h"
+#include "texts/NoteReader.h"
+#include "texts/SourceList.h"
 #include "texts/Translations.h"
 #include "ui/search/SearchResultsPanel.h"
 #include "search/ProgramTexts.h"
@@ -252,7 +256,25 @@ ExportImportWindow* OutputWindows::exportImport() {
     const QString folder = QFileDialog::getExistingDirectory(exImport_, tr("Import folder"), exImport_->importFolder());
     if (!folder.isEmpty()) exImport_->setImportFolder(folder);
   });
-  exImport_->setSources(ctx_.texts.translations().names());
+  QStringList sourceLines;
+  for (int i = 1; i <= ctx_.sources.count(); ++i) {
+    const SourceEntry& e = ctx_.sources.entry(i);
+    switch (e.kind) {
+      case ColumnKind::Translation:
+        sourceLines << QStringLiteral("T  ") + e.name;
+        break;
+      case ColumnKind::ChapterNotes:
+        sourceLines << QStringLiteral("N  ") + e.name;
+        break;
+      case ColumnKind::VerseBlockNotes:
+        sourceLines << QStringLiteral("O  ") + e.name;
+        break;
+      case ColumnKind::Empty:
+        sourceLines << QStringLiteral("---------");
+        break;
+    }
+  }
+  exImport_->setSources(sourceLines);
   for (RangePanel* panel : {exImport_->range(), exImport_->translationRange()}) {
     if (ctx_.view) {
       panel->setRef(RangePanel::Start, ctx_.view->currentRef());
@@ -384,24 +406,41 @@ void OutputWindows::showDocument(const std::vector<ExportVerse>& verses, const V
 void OutputWindows::exportTranslationRange() {
   ExportImportWindow* w = exportImport();
   Translations& t = ctx_.texts.translations();
-  const int slot = w->translationSource();
-  if (slot < 1 || slot > t.count() || !t.initialized(slot)) return;
+  const int entry = w->translationSource();
+  if (entry < 1 || entry > ctx_.sources.count()) return;
+  const SourceEntry& source = ctx_.sources.entry(entry);
+  // Notes are walked over the verses of the first translation, which has every book.
+  const int slot = source.kind == ColumnKind::Translation ? entry : 1;
+  if (slot > t.count() || !t.initialized(slot)) return;
+  std::vector<ExportVerse> verses = translationVerses(t.reader(slot), t.calc(slot),
+                                                      w->translationRange()->ref(RangePanel::Start),
+                                                      w->translationRange()->ref(RangePanel::Finish));
+  if (showsNotes(source.kind)) {
+    NoteReader notes;
+    if (source.kind == ColumnKind::ChapterNotes)
+      notes.setChapterCollection(withTrailingSlash(findNoCase(withTrailingSlash(ctx_.texts.prgDir()),
+                                                              source.name + QStringLiteral(".N"))));
+    else
+      notes.setBlockCollection(ctx_.settings.olbDir(), source.name, char(source.kind), source.blockSize,
+                               &ctx_.texts.references());
+    verses = noteVerses(notes, verses);
+  }
   VerseExportOptions o;
   o.bookName = w->bookName();
   o.chapterNumber = w->chapterNumber();
   o.verseNumber = w->verseNumber();
   o.pointNewLine = w->pointNewLine();
-  showDocument(translationVerses(t.reader(slot), t.calc(slot), w->translationRange()->ref(RangePanel::Start),
-                                 w->translationRange()->ref(RangePanel::Finish)),
-               o, w->htmlChosen(ExportImportWindow::ExportTranslation));
+  showDocument(verses, o, w->htmlChosen(ExportImportWindow::ExportTranslation));
 }
 
 // Every verse of the last search, the first one included, with the chosen translation's text.
 void OutputWindows::exportSearchResults() {
   ExportImportWindow* w = exportImport();
   Translations& t = ctx_.texts.translations();
-  const int slot = w->resultsSource();
-  if (!ctx_.engine || slot < 1 || slot > t.count() || !t.initialized(slot)) return;
+  // The verses' text comes from the chosen translation (the first one for a note collection).
+  const int entry = w->resultsSource();
+  const int slot = ctx_.sources.isTranslation(entry) ? entry : 1;
+  if (!ctx_.engine || slot > t.count() || !t.initialized(slot)) return;
   const std::vector<ResultVerse> rows = resultVerses(*ctx_.engine, ctx_.texts.references(), ctx_.engine->lastSlot);
   std::vector<ExportVerse> verses;
   for (const ResultVerse& r : rows) {
