@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "ui/output/RadioGroup.h"
 #include "ui/widgets/RangePanel.h"
 
 namespace kov {
@@ -42,18 +43,6 @@ ExportImportWindow::ExportImportWindow(QWidget* parent) : QDialog(parent) {
   el->addLayout(eb);
   tabs_->addTab(exportPage, tr("Export Interlinear"));
 
-  const auto radios = [](QWidget* parent, const QString& title, QButtonGroup* group, const QStringList& captions,
-                         int checked) {
-    auto* box = new QGroupBox(title, parent);
-    auto* l = new QVBoxLayout(box);
-    for (int i = 0; i < captions.size(); ++i) {
-      auto* b = new QRadioButton(captions[i], box);
-      group->addButton(b, i);
-      b->setChecked(i == checked);
-      l->addWidget(b);
-    }
-    return box;
-  };
   auto* saveAs = new QPushButton(tr("Save As"), this);
   saveAs->setObjectName(QStringLiteral("BtnSaveAs"));
 
@@ -73,7 +62,7 @@ ExportImportWindow::ExportImportWindow(QWidget* parent) : QDialog(parent) {
   auto* tl = new QVBoxLayout(trnPage);
   tl->addWidget(sources1_, 1);
   tl->addWidget(range2_);
-  tl->addWidget(radios(trnPage, tr("Text Format"), format1_, {tr("Rich  Text"), tr("HTML Text")}, 0));
+  tl->addWidget(radioGroup(trnPage, tr("Text Format"), format1_, {tr("Rich  Text"), tr("HTML Text")}, 0));
   for (QWidget* w : std::initializer_list<QWidget*>{bookName_, chapter_, verse_, point_, exportRange_}) tl->addWidget(w);
   tabs_->addTab(trnPage, tr("Export Translation/Note"));
 
@@ -86,8 +75,8 @@ ExportImportWindow::ExportImportWindow(QWidget* parent) : QDialog(parent) {
   exportResults_->setObjectName(QStringLiteral("BtnExportResults"));
   auto* rl = new QVBoxLayout(resPage);
   rl->addWidget(sources2_, 1);
-  rl->addWidget(radios(resPage, tr("Text Format"), format2_, {tr("Rich  Text"), tr("HTML Text")}, 0));
-  rl->addWidget(radios(resPage, tr("Reference Format"), refFormat_,
+  rl->addWidget(radioGroup(resPage, tr("Text Format"), format2_, {tr("Rich  Text"), tr("HTML Text")}, 0));
+  rl->addWidget(radioGroup(resPage, tr("Reference Format"), refFormat_,
                        {tr("Reference only "), tr("Ref. and text no LB"), tr("Ref. and text and LB")}, 2));
   rl->addWidget(exportResults_);
   tabs_->addTab(resPage, tr("Export Search Results"));

@@ -12,27 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "ui/output/RadioGroup.h"
 #include "ui/widgets/RangePanel.h"
 
 namespace kov {
-
-namespace {
-
-QGroupBox* radioGroup(QWidget* parent, const QString& title, const QString& name, QButtonGroup* group,
-                      const QStringList& captions, int checked) {
-  auto* box = new QGroupBox(title, parent);
-  box->setObjectName(name);
-  auto* l = new QVBoxLayout(box);
-  for (int i = 0; i < captions.size(); ++i) {
-    auto* b = new QRadioButton(captions[i], box);
-    group->addButton(b, i);
-    l->addWidget(b);
-    b->setChecked(i == checked);
-  }
-  return box;
-}
-
-}  // namespace
 
 PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmPrint"));
@@ -40,10 +23,10 @@ PrintDialog::PrintDialog(QWidget* parent) : QDialog(parent) {
   range_ = new RangePanel(this);
   pages_ = new QButtonGroup(this);
   presets_ = new QButtonGroup(this);
-  auto* pagesBox = radioGroup(this, tr("Pages"), QStringLiteral("RadioGroup1"), pages_,
-                              {tr("Even"), tr("Uneven"), tr("Both")}, 2);
-  auto* presetBox = radioGroup(this, tr("Print preset"), QStringLiteral("RadioGroup2"), presets_,
-                               {tr("A"), tr("B")}, 0);
+  auto* pagesBox = radioGroup(this, tr("Pages"), pages_, {tr("Even"), tr("Uneven"), tr("Both")}, 2);
+  pagesBox->setObjectName(QStringLiteral("RadioGroup1"));
+  auto* presetBox = radioGroup(this, tr("Print preset"), presets_, {tr("A"), tr("B")}, 0);
+  presetBox->setObjectName(QStringLiteral("RadioGroup2"));
   stopEnd_ = new QCheckBox(tr("Stop end verse"), this);
   stopEnd_->setObjectName(QStringLiteral("CheckBox1"));
   stopEnd_->setChecked(true);
