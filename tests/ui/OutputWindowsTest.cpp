@@ -125,6 +125,13 @@ TEST_F(OutputWindowsTest, PdfOfTheRangeHoldsItsVersesAsText) {
   EXPECT_TRUE(QFile::exists(prg_ + QStringLiteral("book/pdf/gen1.pdf")));
   EXPECT_TRUE(QFile::exists(prg_ + QStringLiteral("book/pdf/exo1.pdf")));
   EXPECT_TRUE(test::readFile(prg_ + QStringLiteral("book/chapters.txt")).contains("<a href=\"pdf/exo1.pdf\">1</a>"));
+
+  // "Cancel" during the batch stops it before the next chapter, and says so.
+  QTimer::singleShot(0, d, [d] { d->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click(); });
+  ASSERT_TRUE(out_->printChapterPdfs(prg_ + QStringLiteral("stopped"), &error));
+  EXPECT_FALSE(QFile::exists(prg_ + QStringLiteral("stopped/pdf/exo1.pdf")));
+  EXPECT_FALSE(QFile::exists(prg_ + QStringLiteral("stopped/chapters.txt")));
+  EXPECT_TRUE(program_->messages.contains(QStringLiteral("Printing aborted")));
 }
 
 TEST_F(OutputWindowsTest, ExportedSublinearEditedAndImportedBackIsAppliedAndReported) {

@@ -103,6 +103,7 @@ PrintDialog* OutputWindows::printDialog() {
   if (print_) return print_;
   print_ = new PrintDialog(&main_);
   connect(print_, &PrintDialog::actionRequested, this, [this](PrintDialog::Action a) { runAction(int(a)); });
+  connect(print_, &PrintDialog::cancelRequested, this, [this] { aborted_ = true; });
   connect(print_->range(), &RangePanel::staticTextMouseDown, this, [this](RangePanel::End end) {
     main_.choosePassageFor([self = QPointer<OutputWindows>(this), end](const VerseRef& ref) {
       if (!self || !self->print_) return;
@@ -158,10 +159,17 @@ bool OutputWindows::printChapterPdfs(const QString& folder, QString* error) {
     return false;
   }
   const PageSetup setup = pageSetup(printDialog()->preset());
+  aborted_ = false;
   for (std::size_t i = 0; i < chapters.size(); ++i) {
     const ChapterRange& c = chapters[i];
     print_->showProgress(int(100 * i / chapters.size()), int(i) + 1);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The dialog stays usable between chapters: "Cancel" ends the batch.
+    QCoreApplication::processEvents();
+    if (aborted_) {
+      print_->showProgress(0, 0);
+      UserPrompts::program().inform(print_, tr("Printing aborted"));
+      return true;
+    }
     if (!writeRangePdf(engine(), setup, c.first, c.last, QDir(pdfDir).filePath(c.fileName + QStringLiteral(".pdf")),
                        print_->paper(), error))
       return false;

@@ -81,6 +81,7 @@ class OutputWindows : public QObject {
   std::unique_ptr<QPrinter> printer_;
   void showDocument(const std::vector<ExportVerse>& verses, const VerseExportOptions& o, bool html);
   bool busy_ = false;
+  bool aborted_ = false;  // "Cancel" pressed while the chapter batch runs
   QByteArray document_;
   bool documentHtml_ = false;
 };
