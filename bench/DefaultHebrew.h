@@ -29,15 +29,17 @@ struct DefaultHebrew {
 
   // `lists`: only these sublinears instead of the preset's; `nextVerseNewLine` replaces the
   // preset's choice so that figures stay comparable.
-  explicit DefaultHebrew(bool nextVerseNewLine = false, std::optional<QStringList> lists = {}) {
+  // `text` opens another text of the folder (the Greek one) the same way.
+  explicit DefaultHebrew(bool nextVerseNewLine = false, std::optional<QStringList> lists = {},
+                         const QString& text = QStringLiteral("WLC")) {
     const QString home = qEnvironmentVariable("KOV_HOME");
-    if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/WLC")).exists()) {
+    if (home.isEmpty() || !QDir(home + QStringLiteral("/interlinear/") + text).exists()) {
       why = QStringLiteral("no default database: set KOV_HOME to a program folder built by scripts/run.sh");
       return;
     }
     texts = std::make_unique<ProgramTexts>(home);
     ProgramTexts::InterlinearRequest request;
-    request.text = QStringLiteral("WLC");
+    request.text = text;
     request.settings = texts->settingsPaths();
     request.lists = std::move(lists);
     const InterlinearOpening opening = texts->openInterlinear(request);

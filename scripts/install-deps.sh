@@ -10,7 +10,7 @@ PACKAGES=(
   libzip-dev zipcmp zipmerge ziptool
   libcurl4-openssl-dev libsword-dev sword-text-kjv
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth poppler-utils unzip xz-utils
+  xvfb xauth poppler-utils unzip xz-utils unrtf
   fonts-liberation2 fonts-dejavu-core fonts-sil-ezra fonts-sil-gentiumplus fonts-noto-core
   python3-pyftpdlib help2man
 )

@@ -154,13 +154,13 @@ void MainWindow::buildFileMenu() {
   });
   QMenu* exp = file->addMenu(tr("Export"));
   menus_[QStringLiteral("&File/Export")] = exp;
-  addLater(exp, Command::ExportTranslationOrNotes, tr("Translations or Notes"));
-  addLater(exp, Command::ExportInterlinearText, tr("Interlinear WordList or Text"));
-  addHidden(exp, addLater(exp, Command::ExportSearchResults, tr("Search results")));
+  addCommand(exp, Command::ExportTranslationOrNotes, tr("Translations or Notes"));
+  addCommand(exp, Command::ExportInterlinearText, tr("Interlinear WordList or Text"));
+  addHidden(exp, addCommand(exp, Command::ExportSearchResults, tr("Search results")));
   connect(addCommand(exp, Command::ExportInterlinearPicture, tr("Interlinear as .PNG image")),
           &QAction::triggered, this, &MainWindow::exportPictureWithDialog);
   addLater(exp, Command::ExportConcordantPicture, tr("Concordant View as .PNG image"));
-  addLater(file, Command::Import, tr("Import"));
+  addCommand(file, Command::Import, tr("Import"));
   QMenu* prefs = file->addMenu(tr("Preferences"));
   menus_[QStringLiteral("&File/Preferences")] = prefs;
   addHidden(prefs, addOption(prefs, *findDisplayOption(LineOptions::TxtCmsSrch)));
@@ -175,7 +175,7 @@ void MainWindow::buildFileMenu() {
   connect(sync, &QAction::toggled, this, [this](bool on) {
     if (ctx_.settings && !syncing_) ctx_.settings->synchronize2KOV = on;
   });
-  addLater(file, Command::Print, tr("Print"))->setShortcut(QKeySequence::Print);
+  addCommand(file, Command::Print, tr("Print"))->setShortcut(QKeySequence::Print);
   addLater(file, Command::Backup, tr("Backup"));
   QAction* exit = addCommand(file, Command::Exit, tr("Exit"));
   exit->setShortcut(QKeySequence::Quit);

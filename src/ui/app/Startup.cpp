@@ -44,6 +44,7 @@
 #include "ui/interlinear/InterlinearWindows.h"
 #include "ui/interlinear/WordActions.h"
 #include "ui/layouts/LayoutWindows.h"
+#include "ui/output/OutputWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
@@ -155,6 +156,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
   wordActions_.reset();
+  outputWindows_.reset();
   searchWindows_.reset();
   translationsWindows_.reset();
   interlinearWindows_.reset();
@@ -532,11 +534,16 @@ void Startup::createWindows() {
     if (n == S::CreateSearchForm) createSearch();
   }
   passageWindows_->readBookmarks();
-  memoWindows_ = std::make_unique<MemoWindows>(MemoWindows::Context{
-      *settings_, texts_->translations(), *main_, interlinear(), translationsWindows_->window()});
-  layoutWindows_ = std::make_unique<LayoutWindows>(LayoutWindows::Context{
-      *settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr,
-      translationsWindows_->window()});
+  memoWindows_ = std::make_unique<MemoWindows>(
+      MemoWindows::Context{*settings_, texts_->translations(), *main_, interlinear(), translationsWindows_->window()});
+  layoutWindows_ = std::make_unique<LayoutWindows>(
+      LayoutWindows::Context{*settings_, *main_, interlinear(), searchWindows_ ? searchWindows_->panel() : nullptr,
+                             translationsWindows_->window()});
+  if (db_ && db_->lastPosition() > 0)
+    outputWindows_ = std::make_unique<OutputWindows>(
+        OutputWindows::Context{*settings_, *texts_, *columnSets_, *sources_, interlinear(), search_.get(),
+                               searchWindows_ ? searchWindows_->panel() : nullptr},
+        *main_);
   main_->shareShortcutsWithToolWindows();
 }
 

@@ -11,6 +11,7 @@ namespace kov {
 
 class InstanceSlots;
 class MainWindow;
+class OutputWindows;
 class SplashWindow;
 class BookNames;
 class InterlinearText;
@@ -100,6 +101,7 @@ class Startup : public QObject {
   SourceList* sources() const { return sources_.get(); }
   ColumnSets* columnSets() const { return columnSets_.get(); }
   SearchEngine* search() const { return search_.get(); }
+  ProgramTexts* texts() const { return texts_.get(); }
   SearchWindows* searchWindows() const { return searchWindows_.get(); }
   TranslationsWindows* translationsWindows() const { return translationsWindows_.get(); }
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
@@ -107,6 +109,7 @@ class Startup : public QObject {
   WordActions* wordActions() const { return wordActions_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   MemoWindows* memoWindows() const { return memoWindows_.get(); }
+  OutputWindows* outputWindows() const { return outputWindows_.get(); }
   BookmarkList* bookmarks() const;
   const QStringList& statusLog() const { return statusLog_; }
 
@@ -184,6 +187,7 @@ class Startup : public QObject {
   std::unique_ptr<TranslationsWindows> translationsWindows_;
   std::unique_ptr<MemoWindows> memoWindows_;
   std::unique_ptr<LayoutWindows> layoutWindows_;  // arranges the panels the controllers above fill
+  std::unique_ptr<OutputWindows> outputWindows_;
   bool firstPlacement_ = false;
   QStringList statusLog_;
   QStringList problems_;  // what the start found wrong with the texts

@@ -82,8 +82,8 @@ SearchResultsPanel::SearchResultsPanel(const SearchResultsArea::Sources& sources
   copy->setObjectName(QStringLiteral("act_VerseListToClipboard"));
   connect(copy, &QAction::triggered, this, [this] { QApplication::clipboard()->setText(listText()); });
   QAction* exportResults = listMenu_->addAction(tr("export search results"));
-  // The export dialog comes in a later version.
-  exportResults->setEnabled(false);
+  exportResults->setObjectName(QStringLiteral("act_ExportResultsList"));
+  connect(exportResults, &QAction::triggered, this, &SearchResultsPanel::exportRequested);
   connect(list_, &QListWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { listMenu_->popup(list_->viewport()->mapToGlobal(at)); });
 

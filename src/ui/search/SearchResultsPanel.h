@@ -59,6 +59,8 @@ class SearchResultsPanel : public QWidget {
   void allRenderingsToggled(bool on);
   // The hit record shown first (-1 without results), for the hit counter.
   void currentHitChanged(int record);
+  // "export search results" from the list's menu.
+  void exportRequested();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
