@@ -41,6 +41,7 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
 #include "ui/interlinear/WordActions.h"
+#include "ui/editing/EditingWindows.h"
 #include "ui/layouts/LayoutWindows.h"
 #include "ui/passage/PassageWindows.h"
 #include "ui/search/SearchWindows.h"
@@ -152,6 +153,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
+  editingWindows_.reset();
   wordActions_.reset();
   searchWindows_.reset();
   translationsWindows_.reset();
@@ -595,6 +597,8 @@ void Startup::createSearch() {
                                                  *searchWindows_);
   wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_,
                                                *searchWindows_, *studyWindows_);
+  editingWindows_ = std::make_unique<EditingWindows>(EditingWindows::Context{*texts_, *settings_}, *main_,
+                                                     *wordActions_, searchWindows_.get());
 }
 
 void Startup::updateReminder() {

@@ -25,6 +25,7 @@ class SearchEngine;
 class SearchWindows;
 class StudyWindows;
 class WordActions;
+class EditingWindows;
 class LayoutWindows;
 class MemoWindows;
 class BookmarkList;
@@ -102,6 +103,7 @@ class Startup : public QObject {
   TranslationsWindows* translationsWindows() const { return translationsWindows_.get(); }
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
   WordActions* wordActions() const { return wordActions_.get(); }
+  EditingWindows* editingWindows() const { return editingWindows_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   MemoWindows* memoWindows() const { return memoWindows_.get(); }
   BookmarkList* bookmarks() const;
@@ -169,6 +171,7 @@ class Startup : public QObject {
   std::unique_ptr<SearchWindows> searchWindows_;
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<WordActions> wordActions_;    // calls both of them
+  std::unique_ptr<EditingWindows> editingWindows_;  // opened by the word actions
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
   std::unique_ptr<TranslationsWindows> translationsWindows_;

@@ -1,0 +1,51 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+
+namespace kov {
+
+class ConcordantCheckWindow;
+class CorrectionEditor;
+class CountRangeWindow;
+class EditDialog;
+class LogView;
+class MainWindow;
+class ProgramTexts;
+class SearchWindows;
+class Settings;
+class SubListPopup;
+class WordActions;
+struct SelectedWord;
+
+// The windows that correct the database: the edit dialog and its sublist pop-up, the log view
+// and the correction editor, the count-range window and the concordant check. Every change
+// they make goes through the rendering editor and its log.
+class EditingWindows : public QObject {
+  Q_OBJECT
+ public:
+  struct Context {
+    ProgramTexts& texts;
+    Settings& settings;
+  };
+  EditingWindows(const Context& context, MainWindow& main, WordActions& actions, SearchWindows* search);
+  ~EditingWindows() override;
+
+  // The edit dialog on a word's sublinear line.
+  void openEdit(const SelectedWord& word);
+
+  EditDialog* editDialog() const;
+
+ private:
+  void redrawViews();
+  void wireCommands();
+
+  Context ctx_;
+  QPointer<MainWindow> main_;
+  QPointer<WordActions> actions_;
+  QPointer<SearchWindows> search_;
+  QPointer<EditDialog> edit_;
+};
+
+}  // namespace kov
