@@ -221,8 +221,11 @@ void EditDialog::fillContext() {
   while (from > 1 && !cell::isVerse(db_.cellAt(from))) --from;
   QStringList words;
   const SublinearSlot& main = db_.appliedTable().slot(0);
-  for (std::int32_t p = from + 1; p <= db_.lastPosition() && !cell::isVerse(db_.cellAt(p)); ++p)
-    if (cell::isWord(db_.cellAt(p))) words << sublinearText(main, db_.cellText(0, p));
+  for (std::int32_t p = from + 1; p <= db_.lastPosition() && !cell::isVerse(db_.cellAt(p)); ++p) {
+    if (!cell::isWord(db_.cellAt(p))) continue;
+    const QString w = sublinearText(main, db_.cellText(0, p)).trimmed();
+    if (!w.isEmpty()) words << w;
+  }
   const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
   context_->setFont(lineFont(main, zoom_, dpi));
   context_->setText(words.join(QLatin1Char(' ')));
