@@ -21,6 +21,7 @@
 namespace {
 
 const char* const kChildFolder = "KOV_EDIT_CHILD_FOLDER";
+const char* const kChildPosition = "KOV_EDIT_CHILD_POSITION";  // of the word edited
 
 // Run by the test below in a process of its own: the program edits word 0's gloss through the
 // word action and the dialog, says so, and waits to be killed.
@@ -32,7 +33,7 @@ TEST(E2eEditKill, DISABLED_ChildEditsAndWaits) {
   kov::InterlinearText& db = *program.startup->database();
   kov::SelectedWord word;
   word.sublinear = word.line = kov::test::kEditGloss;
-  word.streamPos = 2;  // MAT 1:1's first word, after the verse marker
+  word.streamPos = qEnvironmentVariableIntValue(kChildPosition);
   word.code = db.cellAt(word.streamPos);
   word.selector = db.selection(kov::test::kEditGloss)[std::size_t(word.streamPos)];
   program.startup->mainWindow()->command(kov::Command::SublinearEdit).trigger();
@@ -51,12 +52,12 @@ TEST(E2eEditKill, DISABLED_ChildEditsAndWaits) {
 
 TEST(E2eEditKill, AKilledProgramLeavesTheSavedEditOnDisk) {
   const auto fx = kov::test::buildInterlinear(kov::test::editFixtureText());
-  ASSERT_EQ(fx->words.front(), 2);
   const QString prg = fx->dir.path() + QStringLiteral("/");
   kov::test::writeSinglePresetFactory(prg, {QStringLiteral("gloss.wl")});
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QString::fromLatin1(kChildFolder), prg);
+  env.insert(QString::fromLatin1(kChildPosition), QString::number(fx->words.front()));
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
