@@ -12,7 +12,9 @@
 #include "search/ProgramTexts.h"
 #include "ui/app/Commands.h"
 #include "ui/app/MainWindow.h"
+#include "ui/editing/CorrectionEditor.h"
 #include "ui/editing/EditDialog.h"
+#include "ui/editing/LogView.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/WordActions.h"
 #include "ui/search/SearchWindows.h"
@@ -62,8 +64,54 @@ EditingWindows::EditingWindows(const Context& context, MainWindow& main, WordAct
 EditingWindows::~EditingWindows() = default;
 
 EditDialog* EditingWindows::editDialog() const { return edit_; }
+LogView* EditingWindows::logView() const { return log_; }
+CorrectionEditor* EditingWindows::correctionEditor() const { return corrections_; }
 
-void EditingWindows::wireCommands() {}
+void EditingWindows::wireCommands() {
+  QAction& log = main_->command(Command::LogView);
+  log.setEnabled(true);
+  log.setToolTip(QString());
+  log.setStatusTip(QString());
+  connect(&log, &QAction::triggered, this, &EditingWindows::openLogView);
+}
+
+void EditingWindows::openLogView() {
+  if (!log_) {
+    log_ = new LogView(ctx_.texts.interlinear(), main_);
+    connect(log_, &LogView::positionChosen, this, &EditingWindows::goToPosition);
+    connect(log_, &LogView::correctionsRequested, this, &EditingWindows::openCorrectionEditor);
+  }
+  log_->showLog();
+  log_->show();
+  log_->raise();
+}
+
+void EditingWindows::openCorrectionEditor() {
+  if (!corrections_) {
+    corrections_ = new CorrectionEditor(ctx_.texts.interlinear(), main_);
+    connect(corrections_, &CorrectionEditor::verseChosen, this, [this](const VerseRef& ref) {
+      if (main_) main_->goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
+    });
+  }
+  corrections_->show();
+  corrections_->raise();
+}
+
+void EditingWindows::goToPosition(std::int32_t position) {
+  InterlinearText& db = ctx_.texts.interlinear();
+  if (!main_ || position <= 0 || position > db.lastPosition()) return;
+  const VerseRef ref = ctx_.texts.references().positionToRef(0, position);
+  if (ref.bookCode.empty()) return;
+  main_->goToPassage(ref, InterlinearView::Refresh::Rebuild, true, true);
+  InterlinearView* view = main_->interlinear();
+  if (!view) return;
+  // The word itself is framed, as a click on it would.
+  view->render();
+  CellFocus& focus = view->focus();
+  focus.selectCell = focus.cellAtPosition(position);
+  focus.selectLine = 0;
+  view->update();
+}
 
 void EditingWindows::openEdit(const SelectedWord& word) {
   InterlinearText& db = ctx_.texts.interlinear();

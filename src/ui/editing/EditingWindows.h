@@ -36,9 +36,16 @@ class EditingWindows : public QObject {
   void openEdit(const SelectedWord& word);
 
   EditDialog* editDialog() const;
+  LogView* logView() const;
+  CorrectionEditor* correctionEditor() const;
+
+  void openLogView();
+  void openCorrectionEditor();
 
  private:
   void redrawViews();
+  // Moves the program to a stream position's verse and frames its word.
+  void goToPosition(std::int32_t position);
   void wireCommands();
 
   Context ctx_;
@@ -46,6 +53,8 @@ class EditingWindows : public QObject {
   QPointer<WordActions> actions_;
   QPointer<SearchWindows> search_;
   QPointer<EditDialog> edit_;
+  QPointer<LogView> log_;
+  QPointer<CorrectionEditor> corrections_;
 };
 
 }  // namespace kov
