@@ -9,14 +9,17 @@
 #include "core/KeyTreeStore.h"
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
+#include "db/SublinearText.h"
 #include "search/ProgramTexts.h"
 #include "ui/app/Commands.h"
 #include "ui/app/MainWindow.h"
+#include "ui/editing/ConcordantCheckWindow.h"
 #include "ui/editing/CorrectionEditor.h"
 #include "ui/editing/EditDialog.h"
 #include "ui/editing/LogView.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/WordActions.h"
+#include "ui/search/SearchDialog.h"
 #include "ui/search/SearchWindows.h"
 
 namespace kov {
@@ -65,6 +68,7 @@ EditingWindows::~EditingWindows() = default;
 
 EditDialog* EditingWindows::editDialog() const { return edit_; }
 LogView* EditingWindows::logView() const { return log_; }
+ConcordantCheckWindow* EditingWindows::concordantCheck() const { return check_; }
 CorrectionEditor* EditingWindows::correctionEditor() const { return corrections_; }
 
 void EditingWindows::wireCommands() {
@@ -73,6 +77,43 @@ void EditingWindows::wireCommands() {
   log.setToolTip(QString());
   log.setStatusTip(QString());
   connect(&log, &QAction::triggered, this, &EditingWindows::openLogView);
+
+  QAction& check = main_->command(Command::ConcordantCheck);
+  check.setEnabled(true);
+  check.setVisible(true);
+  check.setCheckable(true);
+  check.setToolTip(QString());
+  check.setStatusTip(QString());
+  check_ = new ConcordantCheckWindow(ctx_.texts.interlinear(), main_);
+  connect(&check, &QAction::toggled, this, [this](bool on) {
+    if (!check_) return;
+    if (on) {
+      check_->show();
+      check_->raise();
+      check_->input()->setFocus();
+    } else {
+      check_->hide();
+    }
+  });
+  connect(check_, &ConcordantCheckWindow::closed, this,
+          [this] { main_->command(Command::ConcordantCheck).setChecked(false); });
+  connect(check_, &ConcordantCheckWindow::wordFormChosen, this, &EditingWindows::searchWordForm);
+  // Another text has other lists.
+  connect(main_, &MainWindow::presetApplied, check_, &ConcordantCheckWindow::fillLists);
+}
+
+void EditingWindows::searchWordForm(std::int32_t wordForm) {
+  InterlinearText& db = ctx_.texts.interlinear();
+  if (!search_ || wordForm <= 0 || wordForm >= db.list(0).count) return;
+  const QString word = sublinearText(db.appliedTable().slot(0), db.entry(0, wordForm).text).trimmed();
+  if (word.isEmpty()) return;
+  SearchDialog* d = search_->dialog();
+  const std::vector<std::vector<QString>> typed = d->typedGrid();
+  for (int c = 0; c < int(typed.size()); ++c)
+    for (int r = 0; r < int(typed[std::size_t(c)].size()); ++r) d->setCell(c, r, QString());
+  d->setCell(0, 0, word);
+  search_->runSearch(false);
+  redrawViews();
 }
 
 void EditingWindows::openLogView() {

@@ -37,6 +37,7 @@ class EditingWindows : public QObject {
 
   EditDialog* editDialog() const;
   LogView* logView() const;
+  ConcordantCheckWindow* concordantCheck() const;
   CorrectionEditor* correctionEditor() const;
 
   void openLogView();
@@ -47,6 +48,8 @@ class EditingWindows : public QObject {
   // Moves the program to a stream position's verse and frames its word.
   void goToPosition(std::int32_t position);
   void wireCommands();
+  // The verses of a word form in the search results.
+  void searchWordForm(std::int32_t wordForm);
 
   Context ctx_;
   QPointer<MainWindow> main_;
@@ -54,6 +57,7 @@ class EditingWindows : public QObject {
   QPointer<SearchWindows> search_;
   QPointer<EditDialog> edit_;
   QPointer<LogView> log_;
+  QPointer<ConcordantCheckWindow> check_;
   QPointer<CorrectionEditor> corrections_;
 };
 
