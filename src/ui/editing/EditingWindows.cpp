@@ -15,11 +15,13 @@
 #include "ui/app/MainWindow.h"
 #include "ui/editing/ConcordantCheckWindow.h"
 #include "ui/editing/CorrectionEditor.h"
+#include "ui/editing/CountRangeWindow.h"
 #include "ui/editing/EditDialog.h"
 #include "ui/editing/LogView.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/WordActions.h"
 #include "ui/search/SearchDialog.h"
+#include "ui/widgets/RangePanel.h"
 #include "ui/search/SearchWindows.h"
 
 namespace kov {
@@ -61,6 +63,7 @@ EditingWindows::EditingWindows(const Context& context, MainWindow& main, WordAct
     ctx_.settings.window(WindowSlot::EditDialog) = {g.left(), g.top(), g.width(), g.height()};
   });
   connect(&actions, &WordActions::editRequested, this, &EditingWindows::openEdit);
+  connect(edit_, &EditDialog::countRangeRequested, this, [this](int slot, std::int32_t, int) { openCountRange(slot); });
   wireCommands();
 }
 
@@ -69,6 +72,31 @@ EditingWindows::~EditingWindows() = default;
 EditDialog* EditingWindows::editDialog() const { return edit_; }
 LogView* EditingWindows::logView() const { return log_; }
 ConcordantCheckWindow* EditingWindows::concordantCheck() const { return check_; }
+CountRangeWindow* EditingWindows::countRange() const { return countRange_; }
+
+void EditingWindows::openCountRange(int slot) {
+  if (!countRange_) {
+    countRange_ = new CountRangeWindow(ctx_.texts.interlinear(), ctx_.texts.references(), main_);
+    const WindowRect& r = ctx_.settings.window(WindowSlot::CountRange);
+    if (r.width > 100 && r.height > 100) countRange_->setGeometry(r.left, r.top, r.width, r.height);
+    connect(countRange_, &CountRangeWindow::changed, this, &EditingWindows::redrawViews);
+    connect(countRange_, &CountRangeWindow::rangeTextClicked, this, [this](int end) {
+      if (!main_) return;
+      main_->choosePassageFor([self = QPointer<CountRangeWindow>(countRange_), end](const VerseRef& ref) {
+        if (self) self->range()->setRef(RangePanel::End(end), ref);
+      });
+    });
+    connect(countRange_, &QDialog::finished, this, [this] {
+      const QRect g = countRange_->geometry();
+      ctx_.settings.window(WindowSlot::CountRange) = {g.left(), g.top(), g.width(), g.height()};
+    });
+    // Another text: the whole of it again.
+    connect(main_, &MainWindow::presetApplied, countRange_, &CountRangeWindow::resetRange);
+  }
+  countRange_->setSlot(slot);
+  countRange_->show();
+  countRange_->raise();
+}
 CorrectionEditor* EditingWindows::correctionEditor() const { return corrections_; }
 
 void EditingWindows::wireCommands() {

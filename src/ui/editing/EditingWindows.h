@@ -38,6 +38,9 @@ class EditingWindows : public QObject {
   EditDialog* editDialog() const;
   LogView* logView() const;
   ConcordantCheckWindow* concordantCheck() const;
+  CountRangeWindow* countRange() const;
+  // The count-range window for a sublinear, in front of the others.
+  void openCountRange(int slot);
   CorrectionEditor* correctionEditor() const;
 
   void openLogView();
@@ -58,6 +61,7 @@ class EditingWindows : public QObject {
   QPointer<EditDialog> edit_;
   QPointer<LogView> log_;
   QPointer<ConcordantCheckWindow> check_;
+  QPointer<CountRangeWindow> countRange_;
   QPointer<CorrectionEditor> corrections_;
 };
 
