@@ -6,6 +6,7 @@
 
 #include "db/References.h"
 #include "support/EditFixtures.h"
+#include "support/RefsFixtures.h"
 #include "support/StartedProgram.h"
 #include "ui/editing/CountRangeWindow.h"
 #include "ui/widgets/RangePanel.h"
@@ -24,13 +25,7 @@ class CountRangeTest : public ::testing::Test {
     window_ = std::make_unique<CountRangeWindow>(db_, refs_);
     window_->setSlot(kEditGloss);
   }
-  static VerseRef verse(int v) {
-    VerseRef r;
-    r.bookCode = "MAT";
-    r.chapter = 1;
-    r.verse = std::int16_t(v);
-    return r;
-  }
+  static VerseRef verse(int v) { return testing::verseRef("MAT", 1, v); }
   // The selection of every position as a fresh load reads it from the file.
   RenderingSelection selections() {
     InterlinearText fresh;

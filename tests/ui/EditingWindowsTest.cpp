@@ -14,6 +14,7 @@
 #include "db/EditLog.h"
 #include "db/InterlinearText.h"
 #include "support/EditFixtures.h"
+#include "support/RefsFixtures.h"
 #include "support/StartedProgram.h"
 #include "support/TestFiles.h"
 #include "ui/app/Commands.h"
@@ -41,24 +42,12 @@ class EditingWindowsTest : public ::testing::Test {
     start();
   }
   void start() {
-    program_.reset();
-    test::StartedProgram::Options options;
-    options.config = config_.path();
-    program_ = std::make_unique<test::StartedProgram>(prg_, options);
-    ASSERT_TRUE(program_->started);
+    ASSERT_TRUE(test::startShown(program_, prg_, config_.path(), {1400, 900}));
     startup_ = program_->startup.get();
-    main().resize(1400, 900);
-    ASSERT_TRUE(test::showActive(&main()));
     main().goToPassage(verse("MAT", 1, 1), InterlinearView::Refresh::Rebuild, true, true);
     view().render();
   }
-  static VerseRef verse(const char* book, int chapter, int v) {
-    VerseRef r;
-    r.bookCode = book;
-    r.chapter = std::uint8_t(chapter);
-    r.verse = std::int16_t(v);
-    return r;
-  }
+  static VerseRef verse(const char* book, int chapter, int v) { return testing::verseRef(book, chapter, v); }
   InterlinearView& view() { return *startup_->interlinear(); }
   MainWindow& main() { return *startup_->mainWindow(); }
   EditingWindows& editing() { return *startup_->editingWindows(); }

@@ -13,6 +13,7 @@
 #include "core/AppState.h"
 #include "db/InterlinearText.h"
 #include "ui/app/UserPrompts.h"
+#include "ui/editing/PlaceTable.h"
 
 namespace kov {
 
@@ -30,10 +31,7 @@ CorrectionEditor::CorrectionEditor(InterlinearText& db, QWidget* parent) : QDial
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit1"));
   auto* read = new QPushButton(tr("read cor. file"), this);
-  table_ = new QTableWidget(0, kColumns, this);
-  table_->setObjectName(QStringLiteral("AdvStringGrid1"));
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_ = placeTable(kColumns, this);
   table_->setAlternatingRowColors(true);
   auto* top = new QHBoxLayout;
   top->addWidget(label_);

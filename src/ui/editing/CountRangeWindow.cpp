@@ -12,7 +12,6 @@
 #include "db/InterlinearText.h"
 #include "db/References.h"
 #include "db/RenderingEditor.h"
-#include "db/StreamWalker.h"
 #include "ui/app/UserPrompts.h"
 #include "ui/widgets/RangePanel.h"
 
@@ -20,7 +19,6 @@ namespace kov {
 
 namespace {
 
-constexpr std::uint8_t kInRing = 32;
 constexpr std::uint8_t kNone = 255;
 
 }  // namespace
@@ -119,29 +117,12 @@ bool CountRangeWindow::sortSubLists() {
   say(tr("file to ") + name + QLatin1Char('x'));
 
   // One walk counts every word form's uses, rather than one walk per word form.
-  const WordList& list = db_.list(slot_);
-  const std::int32_t forms = std::min(db_.list(0).count, list.count);
-  std::map<std::int32_t, std::vector<std::uint16_t>> counts;
-  for (std::int32_t w = 0; w < forms; ++w)
-    if (list.entries[std::size_t(w)].flags & kInRing) counts[w].assign(RenderingList::kMaxItems, 0);
-  const RenderingSelection& sel = db_.selection(slot_);
-  StreamWalker walker;
-  walker.setStream(&db_.stream());
-  walker.first = 1;
-  walker.last = db_.lastPosition();
-  walker.start(db_.appliedOptions());
-  while (walker.next()) {
-    const auto it = counts.find(walker.value());
-    if (it == counts.end()) continue;
-    const auto p = std::size_t(walker.valuePosition());
-    const int s = p < sel.size() ? sel[p] : kNone;
-    if (s != kNone && s < RenderingList::kMaxItems && it->second[std::size_t(s)] < 0xFFFF) ++it->second[std::size_t(s)];
-  }
-
+  RenderingEditor editor(db_);
+  const std::map<std::int32_t, std::vector<std::uint16_t>> counts = editor.countRings(slot_);
+  const std::int32_t forms = db_.list(0).count;
   last_->setText(QString::number(forms - 1));
   last_->show();
   progress_->show();
-  RenderingEditor editor(db_);
   const bool deferred = db_.deferSave;
   db_.deferSave = true;
   bool ok = true;

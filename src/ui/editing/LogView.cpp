@@ -12,6 +12,7 @@
 #include "db/InterlinearText.h"
 #include "db/RenderingEditor.h"
 #include "db/SublinearText.h"
+#include "ui/editing/PlaceTable.h"
 
 namespace kov {
 
@@ -27,14 +28,10 @@ LogView::LogView(InterlinearText& db, QWidget* parent) : QDialog(parent), db_(db
   label_ = new QLabel(QStringLiteral("*.log"), this);
   lines_ = new QComboBox(this);
   lines_->setObjectName(QStringLiteral("ComboBox1"));
-  table_ = new QTableWidget(0, 7, this);
-  table_->setObjectName(QStringLiteral("AdvStringGrid1"));
+  table_ = placeTable(7, this);
   table_->setHorizontalHeaderLabels({tr("Date"), tr("Time"), QString(), tr("Passage"), tr("EditType"), tr("Old"),
                                      tr("New")});
   table_->setColumnHidden(kPositionColumn, true);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
   auto* corrections = new QPushButton(tr("Correction list..."), this);
   connect(corrections, &QPushButton::clicked, this, &LogView::correctionsRequested);
