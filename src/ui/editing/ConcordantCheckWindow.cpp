@@ -5,7 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
+#include <QScreen>
+#include <QStyledItemDelegate>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -14,8 +17,39 @@
 #include "db/InterlinearText.h"
 #include "db/SublinearBytes.h"
 #include "db/SublinearText.h"
+#include "ui/widgets/LineFont.h"
 
 namespace kov {
+
+namespace {
+
+constexpr int kMainRole = Qt::UserRole + 1, kRenderingRole = Qt::UserRole + 2;
+
+// The main-text word in the main text's font, and 200 pixels further right the rendering in the
+// list's font.
+class HitDelegate : public QStyledItemDelegate {
+ public:
+  HitDelegate(const QFont& main, const QFont& rendering, QObject* parent)
+      : QStyledItemDelegate(parent), main_(main), rendering_(rendering) {}
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    p->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
+    p->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());
+    QRect r = option.rect.adjusted(4, 0, 0, 0);
+    p->setFont(main_);
+    p->drawText(r, Qt::AlignLeft | Qt::AlignVCenter, index.data(kMainRole).toString());
+    p->setFont(rendering_);
+    p->drawText(r.adjusted(200, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data(kRenderingRole).toString());
+  }
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    return {400, std::max(QFontMetrics(main_).height(), QFontMetrics(rendering_).height()) + 2};
+  }
+
+ private:
+  QFont main_, rendering_;
+};
+
+}  // namespace
 
 ConcordantCheckWindow::ConcordantCheckWindow(InterlinearText& db, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), db_(db) {
@@ -64,6 +98,10 @@ void ConcordantCheckWindow::fillLists() {
   for (int slot = 1; slot < table.slotCount; ++slot)
     lists_->addItem(QStringLiteral("Int  ") + table.slot(slot).fileName, slot);
   lists_->setCurrentIndex(lists_->count() > 1 ? 1 : 0);
+  const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+  delete results_->itemDelegate();
+  results_->setItemDelegate(new HitDelegate(lineFont(table.slot(0), 1.0, dpi),
+                                            lineFont(table.slot(table.slotCount > 1 ? 1 : 0), 1.0, dpi), results_));
 }
 
 void ConcordantCheckWindow::closeEvent(QCloseEvent* event) {
@@ -123,8 +161,10 @@ void ConcordantCheckWindow::addHit(const RenderingHit& hit) {
   const SublinearTable& table = db_.appliedTable();
   const QString main = sublinearText(table.slot(0), db_.entry(0, hit.wordForm).text).trimmed();
   const QString rendering = sublinearText(table.slot(searchedSlot_), hit.rendering);
-  auto* item = new QListWidgetItem(QStringLiteral("%1  %2").arg(main, -24).arg(rendering), results_);
+  auto* item = new QListWidgetItem(main + QStringLiteral("  ") + rendering, results_);
   item->setData(Qt::UserRole, hit.wordForm);
+  item->setData(kMainRole, main);
+  item->setData(kRenderingRole, rendering);
 }
 
 void ConcordantCheckWindow::finished() {
@@ -134,15 +174,14 @@ void ConcordantCheckWindow::finished() {
     worker_ = nullptr;
   }
   // Every hit was posted before the thread finished, so all have arrived: in word-form order now.
-  std::vector<std::pair<std::int32_t, QString>> order;
-  for (int i = 0; i < results_->count(); ++i)
-    order.push_back({results_->item(i)->data(Qt::UserRole).toInt(), results_->item(i)->text()});
-  std::sort(order.begin(), order.end());
-  results_->clear();
-  for (const auto& [w, text] : order) {
-    auto* item = new QListWidgetItem(text, results_);
-    item->setData(Qt::UserRole, w);
+  // Taken out and put back in word-form order; sortItems would order by text.
+  std::vector<std::pair<std::int32_t, QListWidgetItem*>> order;
+  while (results_->count() > 0) {
+    QListWidgetItem* it = results_->takeItem(0);
+    order.push_back({it->data(Qt::UserRole).toInt(), it});
   }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [w, item] : order) results_->addItem(item);
   state_->setText(tr("Ready"));
   QPalette black = results_->palette();
   black.setColor(QPalette::Text, Qt::black);

@@ -132,7 +132,7 @@ EditDialog::EditDialog(InterlinearText& db, const KeyTreeStore* registry, QWidge
   connect(ok_, &QPushButton::clicked, this, &EditDialog::commit);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   countRange_->setEnabled(false);
-  resize(360, 300);
+  resize(520, 300);
 }
 
 bool EditDialog::sorted() const { return sort_->isChecked(); }
@@ -163,8 +163,8 @@ void EditDialog::prepare(int slot, std::int32_t head, int current, std::int32_t 
   setWindowTitle(modeWord(mode) + QStringLiteral("   ") + fileName);
   entry_->setVisible(mode != Mode::View);
   ok_->setEnabled(mode != Mode::View);
-  fillGrid();
   fillContext();
+  fillGrid();
   if (grid_->rowCount() > 0) selectRow(grid_->rowCount() - 1);
   entry_->setReadOnly(savePending());
   grid_->setEnabled(!savePending());
@@ -207,9 +207,14 @@ void EditDialog::fillGrid() {
   grid_->setColumnHidden(1, !counted);
   items_->setText(QString::number(work_.count()) + QStringLiteral(" items"));
   counts_->setText(counted ? QStringLiteral("%1 / %2").arg(sum).arg(rows) : QStringLiteral("- / -"));
+  // All rows fit, as far as the screen lets them; then the grid shows what fits and scrolls.
   const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
-  const int wanted = rows * rowHeight + 140;
-  resize(width(), std::min(std::max(wanted, 200), avail.height() - 40));
+  grid_->setMinimumHeight(std::min(rows, 3) * rowHeight + 2 * grid_->frameWidth());
+  // The context wraps: its height depends on the width.
+  const int whole = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width()) : layout()->sizeHint().height();
+  const int others = whole - grid_->sizeHint().height();
+  const int wanted = others + rows * rowHeight + 2 * grid_->frameWidth();
+  resize(width(), std::min(wanted, avail.height() - 40));
 }
 
 // The original text of the verse around the word, in the main text's own letters.
@@ -219,11 +224,18 @@ void EditDialog::fillContext() {
   if (at <= 0 || at > db_.lastPosition()) return;
   std::int32_t from = at;
   while (from > 1 && !cell::isVerse(db_.cellAt(from))) --from;
+  std::int32_t to = at;
+  while (to < db_.lastPosition() && !cell::isVerse(db_.cellAt(to + 1))) ++to;
   QStringList words;
   const SublinearSlot& main = db_.appliedTable().slot(0);
-  for (std::int32_t p = from + 1; p <= db_.lastPosition() && !cell::isVerse(db_.cellAt(p)); ++p) {
-    if (!cell::isWord(db_.cellAt(p))) continue;
-    const QString w = sublinearText(main, db_.cellText(0, p)).trimmed();
+  // The words the views show: hidden readings are left out as they are there.
+  StreamWalker walker;
+  walker.setStream(&db_.stream());
+  walker.first = from;
+  walker.last = to;
+  walker.start(db_.appliedOptions());
+  while (walker.next()) {
+    const QString w = sublinearText(main, db_.cellText(0, walker.valuePosition())).trimmed();
     if (!w.isEmpty()) words << w;
   }
   const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
