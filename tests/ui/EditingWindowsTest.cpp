@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QListWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,6 +24,7 @@
 #include "ui/app/Commands.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/editing/ConcordantCheckWindow.h"
 #include "ui/editing/CorrectionEditor.h"
 #include "ui/editing/EditDialog.h"
 #include "ui/editing/EditingWindows.h"
@@ -27,6 +32,8 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/LineChooser.h"
 #include "ui/interlinear/WordActions.h"
+#include "ui/search/SearchResultsPanel.h"
+#include "ui/search/SearchWindows.h"
 
 namespace kov {
 namespace {
@@ -39,6 +46,7 @@ class EditingWindowsTest : public ::testing::Test {
     fx_ = test::buildInterlinear(test::editFixtureText());
     prg_ = fx_->dir.path() + QStringLiteral("/");
     test::writeSinglePresetFactory(prg_, {QStringLiteral("gloss.wl")});
+    ASSERT_TRUE(QFile::copy(testing::sourceRoot() + QStringLiteral("/data/books.ini"), prg_ + "books.ini"));
     start();
   }
   void start() {
@@ -113,6 +121,29 @@ TEST_F(EditingWindowsTest, AGlossEditedFromTheWordShowsInTheViewTheLogAndAfterAR
   start();
   EXPECT_EQ(db().cellText(kEditGloss, word(0)), "Word");
   EXPECT_EQ(db().appliedTable().slot(kEditGloss).editCnt, 1);
+}
+
+// Window > Concordant check: typing finds the word form, a click lists its verses in the results.
+TEST_F(EditingWindowsTest, TheConcordantCheckListsTheVersesOfAFoundWordForm) {
+  QAction& command = main().command(Command::ConcordantCheck);
+  ASSERT_TRUE(command.isEnabled());
+  command.trigger();
+  ConcordantCheckWindow& w = *editing().concordantCheck();
+  ASSERT_TRUE(w.isVisible());
+  QTest::keyClicks(w.input(), QStringLiteral("speech"));
+  QElapsedTimer t;
+  t.start();
+  while (w.searching() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  ASSERT_EQ(w.results()->count(), 1);
+  QListWidget& list = *w.results();
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(0)).center());
+  SearchResultsPanel& results = *startup_->searchWindows()->panel();
+  QStringList verses;
+  for (int i = 0; i < results.list()->count(); ++i) verses << results.list()->item(i)->text().trimmed();
+  // Each verse with the number of its hits.
+  EXPECT_EQ(verses, (QStringList{"MAT 1:1 *2", "MAT 1:2 *2"})) << program_->messages.join('\n').toStdString();
+  w.close();
+  EXPECT_FALSE(command.isChecked());
 }
 
 TEST_F(EditingWindowsTest, CorrectionListRowsGoToTheirVerses) {

@@ -74,7 +74,7 @@ ConcordantCheckWindow::ConcordantCheckWindow(InterlinearText& db, QWidget* paren
   connect(lists_, &QComboBox::activated, this, &ConcordantCheckWindow::ask);
   connect(results_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     const std::int32_t w = item->data(Qt::UserRole).toInt();
-    if (w > 0 && w <= 65535) emit wordFormChosen(w);
+    if (w >= 0 && w <= 65535) emit wordFormChosen(w);
   });
   fillLists();
   resize(420, 420);

@@ -63,6 +63,7 @@ EditingWindows::EditingWindows(const Context& context, MainWindow& main, WordAct
     ctx_.settings.window(WindowSlot::EditDialog) = {g.left(), g.top(), g.width(), g.height()};
   });
   connect(&actions, &WordActions::editRequested, this, &EditingWindows::openEdit);
+  connect(edit_, &EditDialog::searchRequested, this, &EditingWindows::searchRendering);
   connect(edit_, &EditDialog::countRangeRequested, this, [this](int slot, std::int32_t, int) { openCountRange(slot); });
   wireCommands();
 }
@@ -132,14 +133,29 @@ void EditingWindows::wireCommands() {
 
 void EditingWindows::searchWordForm(std::int32_t wordForm) {
   InterlinearText& db = ctx_.texts.interlinear();
-  if (!search_ || wordForm <= 0 || wordForm >= db.list(0).count) return;
+  if (wordForm < 0 || wordForm >= db.list(0).count) return;
+  searchFirstColumn({{0, sublinearText(db.appliedTable().slot(0), db.entry(0, wordForm).text).trimmed()}});
+}
+
+// "&Search" in the edit dialog: the words of this form that show this rendering in the line.
+void EditingWindows::searchRendering(int slot, std::int32_t wordForm, int entry) {
+  InterlinearText& db = ctx_.texts.interlinear();
+  if (wordForm < 0 || wordForm >= db.list(0).count || slot < 1 || slot >= db.appliedTable().slotCount) return;
   const QString word = sublinearText(db.appliedTable().slot(0), db.entry(0, wordForm).text).trimmed();
-  if (word.isEmpty()) return;
+  const QString rendering =
+      sublinearText(db.appliedTable().slot(slot), db.rendering(slot, wordForm, entry)).trimmed();
+  if (rendering.isEmpty()) return;
+  searchFirstColumn({{0, word}, {slot, rendering}});
+}
+
+void EditingWindows::searchFirstColumn(const std::vector<std::pair<int, QString>>& cells) {
+  if (!search_ || cells.empty() || cells.front().second.isEmpty()) return;
   SearchDialog* d = search_->dialog();
+  d->showTab(true);
   const std::vector<std::vector<QString>> typed = d->typedGrid();
   for (int c = 0; c < int(typed.size()); ++c)
     for (int r = 0; r < int(typed[std::size_t(c)].size()); ++r) d->setCell(c, r, QString());
-  d->setCell(0, 0, word);
+  for (const auto& [row, text] : cells) d->setCell(0, row, text);
   search_->runSearch(false);
   redrawViews();
 }

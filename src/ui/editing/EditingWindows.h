@@ -2,7 +2,11 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QString>
+
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace kov {
 
@@ -53,6 +57,9 @@ class EditingWindows : public QObject {
   void wireCommands();
   // The verses of a word form in the search results.
   void searchWordForm(std::int32_t wordForm);
+  void searchRendering(int slot, std::int32_t wordForm, int entry);
+  // A search whose first query column holds these texts by line, its results shown.
+  void searchFirstColumn(const std::vector<std::pair<int, QString>>& cells);
 
   Context ctx_;
   QPointer<MainWindow> main_;
