@@ -28,6 +28,7 @@ CorrectionEditor::CorrectionEditor(InterlinearText& db, QWidget* parent) : QDial
   setWindowTitle(tr("Correction edit"));
   label_ = new QLabel(QStringLiteral("-"), this);
   label_->setObjectName(QStringLiteral("Label1"));
+  label_->setMinimumWidth(label_->fontMetrics().horizontalAdvance(QStringLiteral("00000")));
   edit_ = new QLineEdit(this);
   edit_->setObjectName(QStringLiteral("Edit1"));
   auto* read = new QPushButton(tr("read cor. file"), this);

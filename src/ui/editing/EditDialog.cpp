@@ -315,6 +315,10 @@ void EditDialog::tell(const QString& text) {
   if (!batch) UserPrompts::program().inform(this, text);
 }
 
+void EditDialog::failed(const QString& text) {
+  if (!batch) UserPrompts::program().error(this, text);
+}
+
 bool EditDialog::checkRows() {
   const int last = grid_->rowCount() - 1;
   int sel = selectedRow();
@@ -402,7 +406,7 @@ bool EditDialog::commit() {
   const int chosen = editor_.applySubList(texts, sorted(), work_, selectedRow(), cell_, !batch);
   db_.deferSave = deferred;
   if (chosen < 0) {
-    tell(tr("The edit could not be made: %1").arg(editor_.error()));
+    failed(tr("The edit could not be made: %1").arg(editor_.error()));
     return false;
   }
   if (!batch) pendingLog_ = logLines(chosen);
@@ -421,7 +425,7 @@ bool EditDialog::saveToDisk() {
   if (slot >= 0) {
     const bool withSelection = slot >= 1;
     if (!editor_.saveList(slot) || (withSelection && !editor_.saveSelection(slot))) {
-      tell(tr("The edit was not saved: %1\n\nThe files are as they were. The edit is kept: press OK to save "
+      failed(tr("The edit was not saved: %1\n\nThe files are as they were. The edit is kept: press OK to save "
               "it again.")
                .arg(editor_.error()));
       if (!batch) prepare(cell_.slot, work_.head, work_.selected, cell_.position, mode_, zoom_);
@@ -431,7 +435,7 @@ bool EditDialog::saveToDisk() {
   while (!pendingLog_.empty()) {
     const PendingLogLine& l = pendingLog_.front();
     if (!editor_.writeLog(work_.slot, l.position, l.data, l.reference)) {
-      tell(tr("The edit is saved but its log line was not written: %1\n\nPress OK to write it again.")
+      failed(tr("The edit is saved but its log line was not written: %1\n\nPress OK to write it again.")
                .arg(editor_.error()));
       pendingSlot_ = -1;  // the files hold the edit; only the lines are left
       if (!batch) prepare(cell_.slot, work_.head, work_.selected, cell_.position, mode_, zoom_);
@@ -442,7 +446,7 @@ bool EditDialog::saveToDisk() {
   pendingSlot_ = -1;
   // The backup manager reads the edit count from the registry: it must survive a crash too.
   if (registry_ && !batch && !editor_.saveEditInfo(*registry_))
-    tell(tr("The edit is saved, but its count was not: %1").arg(editor_.error()));
+    failed(tr("The edit is saved, but its count was not: %1").arg(editor_.error()));
   return true;
 }
 

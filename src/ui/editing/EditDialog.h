@@ -78,7 +78,8 @@ class EditDialog : public QDialog {
   void fillGrid();
   void fillContext();
   void moveSelection(int by, bool wrap);
-  void tell(const QString& text);
+  void tell(const QString& text);    // a check the user can answer
+  void failed(const QString& text);  // something that could not be done
   bool checkRows();
   std::vector<PendingLogLine> logLines(int newCurrent) const;
   // Writes what memory holds for the slot and then the pending log lines.
