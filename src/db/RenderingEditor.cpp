@@ -55,24 +55,46 @@ RenderingList RenderingEditor::buildSubList(int slot, std::int32_t head, int sel
   return l;
 }
 
-void RenderingEditor::countSubList(RenderingList& list, bool noneAsFirst) const {
-  for (EditedRendering& i : list.items) i.count = 0;
-  const RenderingSelection& sel = db_.selection(list.slot);
+void RenderingEditor::walkWords(int slot,
+                                 const std::function<void(std::int32_t, std::uint8_t)>& visit) const {
+  const RenderingSelection& sel = db_.selection(slot);
   StreamWalker walker;
   walker.setStream(&db_.stream());
   walker.first = 1;
   walker.last = db_.lastPosition();
   walker.start(db_.appliedOptions());
   while (walker.next()) {
-    if (walker.value() != list.head) continue;
     const auto p = std::size_t(walker.valuePosition());
-    int s = p < sel.size() ? sel[p] : kNone;
+    visit(walker.value(), p < sel.size() ? sel[p] : kNone);
+  }
+}
+
+void RenderingEditor::countSubList(RenderingList& list, bool noneAsFirst) const {
+  for (EditedRendering& i : list.items) i.count = 0;
+  walkWords(list.slot, [&](std::int32_t form, std::uint8_t selection) {
+    if (form != list.head) return;
+    int s = selection;
     if (s == kNone) {
-      if (!noneAsFirst) continue;
+      if (!noneAsFirst) return;
       s = 0;
     }
     if (s < list.count() && list.items[std::size_t(s)].count < 0xFFFF) ++list.items[std::size_t(s)].count;
-  }
+  });
+}
+
+std::map<std::int32_t, std::vector<std::uint16_t>> RenderingEditor::countRings(int slot) const {
+  std::map<std::int32_t, std::vector<std::uint16_t>> counts;
+  const WordList& list = db_.list(slot);
+  const std::int32_t forms = std::min<std::int32_t>(db_.list(0).count, std::int32_t(list.entries.size()));
+  for (std::int32_t w = 0; w < forms; ++w)
+    if (list.entries[std::size_t(w)].flags & kInRing) counts[w].assign(std::size_t(kNone), 0);
+  walkWords(slot, [&](std::int32_t form, std::uint8_t selection) {
+    const auto it = counts.find(form);
+    if (it == counts.end() || selection == kNone) return;
+    std::uint16_t& n = it->second[selection];
+    if (n < 0xFFFF) ++n;
+  });
+  return counts;
 }
 
 void RenderingEditor::sortSubList(RenderingList& list) const {

@@ -2,6 +2,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,9 @@ class RenderingEditor {
 
   RenderingList buildSubList(int slot, std::int32_t head, int selected) const;
   void countSubList(RenderingList& list, bool noneAsFirst) const;
+  // The uses of each ring's entries by the selections of a slot, for every word form whose first
+  // entry carries the ring mark (counts by entry index, at most 0xFFFF): one walk for all.
+  std::map<std::int32_t, std::vector<std::uint16_t>> countRings(int slot) const;
   void sortSubList(RenderingList& list) const;
   void renumberSelections(const RenderingList& list);
   // Writes the items back into the ring; false with error() for a list the format cannot hold.
@@ -93,6 +98,8 @@ class RenderingEditor {
 
  private:
   bool isSublinear(int slot) const;
+  // Each word of the text the applied options show: its word form and selection byte in `slot`.
+  void walkWords(int slot, const std::function<void(std::int32_t form, std::uint8_t selection)>& visit) const;
   bool fail(const QString& e) {
     error_ = e;
     return false;

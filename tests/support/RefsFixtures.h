@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "db/ReferencePositions.h"
+#include "db/VerseRef.h"
 
 namespace kov::testing {
 
@@ -18,6 +19,15 @@ struct BookSpec {
 BookTable makeBooks(const std::vector<BookSpec>& books, const std::string& description = "Test text");
 std::vector<ChapterRecord> makeChapters(const std::vector<BookSpec>& books, std::int32_t start = 0,
                                         int cellsPerVerse = 10);
+
+// A reference by book code, chapter and verse.
+inline VerseRef verseRef(const char* book, int chapter, int verse) {
+  VerseRef r;
+  r.bookCode = book;
+  r.chapter = std::uint8_t(chapter);
+  r.verse = std::int16_t(verse);
+  return r;
+}
 
 // GEN 3 chapters, EXO 1, MAT 2, MRK 1, LUK 1 (verses 5,4,3 | 2 | 25,23 | 6 | 8).
 std::vector<BookSpec> miniBible();

@@ -67,6 +67,19 @@ void writeSinglePresetFactory(const QString& prg, const QStringList& sublinears)
   ASSERT_TRUE(p.save());
 }
 
+::testing::AssertionResult startShown(std::unique_ptr<StartedProgram>& program, const QString& home,
+                                      const QString& config, QSize size) {
+  program.reset();
+  StartedProgram::Options options;
+  options.config = config;
+  program = std::make_unique<StartedProgram>(home, options);
+  if (!program->started)
+    return ::testing::AssertionFailure() << "not started: " << program->messages.join('\n').toStdString();
+  program->window()->resize(size);
+  if (!showActive(program->window())) return ::testing::AssertionFailure() << "the main window is not active";
+  return ::testing::AssertionSuccess();
+}
+
 bool showActive(QWidget* w) {
   w->show();
   w->activateWindow();

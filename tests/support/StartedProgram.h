@@ -1,7 +1,9 @@
 #pragma once
 // The program started in-process on a fixture program folder, and the factory files such a
 // folder needs. Only the ui and e2e tests link this (it needs the widgets).
+#include <gtest/gtest.h>
 #include <QByteArray>
+#include <QSize>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -88,5 +90,10 @@ class StartedProgram {
   QString config_;
   UserPrompts::Override promptsInPlace_{prompts};
 };
+
+// Starts the program (again) on a program folder with a settings folder kept between starts, its
+// main window at `size` and the active one; says what went wrong when it did not start.
+::testing::AssertionResult startShown(std::unique_ptr<StartedProgram>& program, const QString& home,
+                                      const QString& config, QSize size);
 
 }  // namespace kov::test

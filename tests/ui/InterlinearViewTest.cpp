@@ -20,6 +20,7 @@
 #include "display/VerseTextLayout.h"
 #include "support/ColumnSetsFixtures.h"
 #include "support/InterlinearFixtures.h"
+#include "support/RefsFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "texts/Translations.h"
 #include "ui/interlinear/InterlinearView.h"
@@ -53,13 +54,7 @@ struct Window {
     win = std::make_unique<InterlinearView>(db, render, layout, translations, *columns->sets);
     win->resize(size);
   }
-  static VerseRef at(const char* book, int chapter, int verse) {
-    VerseRef r;
-    r.bookCode = book;
-    r.chapter = std::uint8_t(chapter);
-    r.verse = std::int16_t(verse);
-    return r;
-  }
+  static VerseRef at(const char* book, int chapter, int verse) { return testing::verseRef(book, chapter, verse); }
   std::string place() const {
     const VerseRef r = win->currentRef();
     return r.bookCode + " " + std::to_string(r.chapter) + ":" + std::to_string(r.verse);

@@ -39,14 +39,8 @@ class LayoutsTest : public ::testing::Test {
   }
   // The settings folder outlives a program, so that the next start reads what the last one wrote.
   void start() {
-    program_.reset();
-    test::StartedProgram::Options options;
-    options.config = config_.path();
-    program_ = std::make_unique<test::StartedProgram>(prg_, options);
-    ASSERT_TRUE(program_->started);
+    ASSERT_TRUE(test::startShown(program_, prg_, config_.path(), {1200, 900}));
     w_ = program_->window();
-    w_->resize(1200, 900);
-    ASSERT_TRUE(test::showActive(w_));
   }
   void click(const char* command) {
     QAction* a = w_->action(QString::fromLatin1(command));

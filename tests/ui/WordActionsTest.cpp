@@ -53,15 +53,9 @@ class WordActionsTest : public ::testing::Test {
     start();
   }
   void start() {
-    program_.reset();
-    test::StartedProgram::Options options;
-    options.config = config_.path();
-    program_ = std::make_unique<test::StartedProgram>(prg_, options);
-    ASSERT_TRUE(program_->started);
+    ASSERT_TRUE(test::startShown(program_, prg_, config_.path(), {1400, 900}));
     startup_ = program_->startup.get();
     ASSERT_NE(startup_->wordActions(), nullptr);
-    main().resize(1400, 900);
-    ASSERT_TRUE(test::showActive(&main()));
     // GEN 1:3 at the top: the words clicked are on the first row.
     VerseRef genesis;
     genesis.bookCode = "GEN";

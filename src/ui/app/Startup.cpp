@@ -43,6 +43,7 @@
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
 #include "ui/interlinear/WordActions.h"
+#include "ui/editing/EditingWindows.h"
 #include "ui/layouts/LayoutWindows.h"
 #include "ui/output/OutputWindows.h"
 #include "ui/passage/PassageWindows.h"
@@ -155,6 +156,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
+  editingWindows_.reset();
   wordActions_.reset();
   outputWindows_.reset();
   searchWindows_.reset();
@@ -641,6 +643,8 @@ void Startup::createSearch() {
   wordActions_ = std::make_unique<WordActions>(WordActions::Context{*texts_, *settings_}, *main_,
                                                *searchWindows_, *studyWindows_);
   backupWindows_ = std::make_unique<BackupWindows>(*db_, *settings_, *main_);
+  editingWindows_ = std::make_unique<EditingWindows>(EditingWindows::Context{*texts_, *settings_}, *main_,
+                                                     *wordActions_, searchWindows_.get());
 }
 
 void Startup::updateReminder() {

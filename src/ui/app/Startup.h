@@ -28,6 +28,7 @@ class SearchWindows;
 class StudyWindows;
 class BackupWindows;
 class WordActions;
+class EditingWindows;
 class LayoutWindows;
 class MemoWindows;
 class BookmarkList;
@@ -107,6 +108,7 @@ class Startup : public QObject {
   StudyWindows* studyWindows() const { return studyWindows_.get(); }
   BackupWindows* backupWindows() const { return backupWindows_.get(); }
   WordActions* wordActions() const { return wordActions_.get(); }
+  EditingWindows* editingWindows() const { return editingWindows_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   MemoWindows* memoWindows() const { return memoWindows_.get(); }
   OutputWindows* outputWindows() const { return outputWindows_.get(); }
@@ -181,7 +183,8 @@ class Startup : public QObject {
   std::unique_ptr<SearchWindows> searchWindows_;
   std::unique_ptr<StudyWindows> studyWindows_;  // after the search windows it connects to
   std::unique_ptr<BackupWindows> backupWindows_;
-  std::unique_ptr<WordActions> wordActions_;  // calls both of them
+  std::unique_ptr<WordActions> wordActions_;    // calls both of them
+  std::unique_ptr<EditingWindows> editingWindows_;  // opened by the word actions
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
   std::unique_ptr<TranslationsWindows> translationsWindows_;

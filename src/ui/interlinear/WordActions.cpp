@@ -102,13 +102,9 @@ void WordActions::wireMenus() {
   QActionGroup* groups[2] = {new QActionGroup(this), new QActionGroup(this)};
   for (const Item& item : kItems) {
     QAction& a = main_->command(item.command);
-    // Editing a line's entry needs the edit dialog, which the program does not have yet.
-    const bool works = item.code != Code::Edit;
-    a.setEnabled(works);
-    if (works) {
-      a.setToolTip(QString());
-      a.setStatusTip(QString());
-    }
+    a.setEnabled(true);
+    a.setToolTip(QString());
+    a.setStatusTip(QString());
     a.setCheckable(true);
     a.setChecked(&item == &action(item.kind));
     groups[item.kind == LineKind::Original ? 0 : 1]->addAction(&a);
@@ -153,9 +149,7 @@ void WordActions::choose(Command command) {
 }
 
 QCursor WordActions::cursor(LineKind kind) const {
-  const Item& item = action(kind);
-  // Until the edit dialog exists a click there does nothing: no cursor promises it.
-  return item.code == Code::Edit ? QCursor(Qt::ArrowCursor) : actionCursor(item.cursor);
+  return actionCursor(action(kind).cursor);
 }
 
 void WordActions::showCursorsAndRows() {
@@ -185,6 +179,8 @@ void WordActions::runWordAction(const SelectedWord& word) {
       openChooser(word, item);
       return;
     case Code::Edit:
+      emit editRequested(word);
+      return;
     case Code::WordList:
       return;
   }
@@ -241,6 +237,18 @@ QString WordActions::entryText(int slot, std::int32_t wordCode, int entry) {
 }
 
 void WordActions::runCellAction(int slot, std::int32_t wordCode, int entry, Code code) {
+  if (code == Code::Edit) {
+    // A line without a rendering yet is edited too: that is how it gets one.
+    if (!main_ || !main_->interlinear() || slot <= 0) return;
+    // The cell's own position when it is the selected word's: the log lines refer to it.
+    SelectedWord word = main_->interlinear()->selectedWord();
+    if (word.code != wordCode) word.streamPos = 0;
+    word.sublinear = slot;
+    word.code = std::uint16_t(wordCode);
+    word.selector = entry;
+    emit editRequested(word);
+    return;
+  }
   const QString text = entryText(slot, wordCode, entry);
   if (text.isEmpty()) return;
   switch (code) {

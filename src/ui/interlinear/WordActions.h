@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "display/CellFocus.h"
 #include "ui/app/Commands.h"
 
 namespace kov {
@@ -16,7 +17,6 @@ class ProgramTexts;
 class SearchWindows;
 class Settings;
 class StudyWindows;
-struct SelectedWord;
 
 // What a click on a word of the interlinear window does, by the kind of line clicked: the choice
 // made in the two word menus, kept in the settings as "Gndmode" (the original-text line) and
@@ -67,6 +67,10 @@ class WordActions : public QObject {
   LineChooser* chooser() const;
   // The cursor shown over a line of the kind with the action chosen for it.
   QCursor cursor(LineKind kind) const;
+
+ signals:
+  // "Interlinear edit" on a word's sublinear line (streamPos 0 when the position is not known).
+  void editRequested(const SelectedWord& word);
 
  private:
   void wireMenus();
