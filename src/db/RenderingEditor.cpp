@@ -56,7 +56,7 @@ RenderingList RenderingEditor::buildSubList(int slot, std::int32_t head, int sel
 }
 
 void RenderingEditor::walkWords(int slot,
-                                 const std::function<void(std::int32_t, std::uint8_t)>& visit) const {
+                                const std::function<void(std::int32_t, std::uint8_t)>& visit) const {
   const RenderingSelection& sel = db_.selection(slot);
   StreamWalker walker;
   walker.setStream(&db_.stream());
@@ -258,6 +258,27 @@ bool RenderingEditor::markRange(int slot, std::int32_t from, std::int32_t to, bo
   to = std::min<std::int32_t>(to, std::int32_t(sel.size()) - 1);
   for (std::int32_t p = from; p <= to; ++p) sel[std::size_t(p)] = none ? kNone : 0;
   return db_.deferSave || saveSelection(slot);
+}
+
+bool RenderingEditor::markCells(int slot, const std::vector<std::int32_t>& positions, bool none) {
+  if (!isSublinear(slot)) return fail(QStringLiteral("no sublinear in slot %1").arg(slot));
+  RenderingSelection& sel = db_.selection(slot);
+  std::vector<std::pair<std::int32_t, std::string>> changed;
+  for (const std::int32_t p : positions) {
+    if (p <= 0 || std::size_t(p) >= sel.size()) continue;
+    std::uint8_t& b = sel[std::size_t(p)];
+    if ((b == kNone) != none) {
+      // The rendering the word had (gray), or the one it takes (white).
+      changed.emplace_back(p, db_.rendering(slot, db_.cellAt(p), none ? b : 0));
+      b = none ? kNone : 0;
+    }
+  }
+  if (changed.empty()) return true;
+  ++db_.appliedTable().slot(slot).editCnt;
+  if (!db_.deferSave && !saveSelection(slot)) return false;
+  for (const auto& [position, text] : changed)
+    if (!writeLog(slot, position, "=\t" + text + '\t', db_.refText(position))) return false;
+  return true;
 }
 
 bool RenderingEditor::setEntryText(int slot, std::int32_t index, const std::string& text) {

@@ -80,6 +80,10 @@ class RenderingEditor {
   bool setCellText(const std::string& text, const FocusedCell& focus);
   // Both save the changed file unless deferSave is set; false with error() when it fails.
   bool markRange(int slot, std::int32_t from, std::int32_t to, bool none);
+  // Takes the rendering away from each word position (`none`: selection 255), or gives the first
+  // rendering to each position that has none. Every change is logged ("=", the rendering it had or
+  // takes) and counted as an edit; the selection file is saved unless deferSave is set.
+  bool markCells(int slot, const std::vector<std::int32_t>& positions, bool none);
   bool setEntryText(int slot, std::int32_t index, const std::string& text);
   bool writeLog(int slot, std::int32_t position, const std::string& data, const std::string& reference);
 

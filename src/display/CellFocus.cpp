@@ -85,6 +85,10 @@ std::uint16_t CellFocus::wordCode(int cell) const {
   return isWordCell(cell) ? drw_.cell(shared_.view, cell).code : 0;
 }
 
+std::int32_t CellFocus::streamPosition(int cell) const {
+  return isWordCell(cell) ? drw_.cell(shared_.view, cell).streamPos : 0;
+}
+
 std::array<std::uint8_t, 20> CellFocus::selectors(int cell) const {
   if (isWordCell(cell)) return drw_.cell(shared_.view, cell).selectors;
   std::array<std::uint8_t, 20> none;

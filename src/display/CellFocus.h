@@ -58,6 +58,7 @@ struct SelectedWord {
   int selector = 0;
   std::int32_t streamPos = 0;
   QPoint point;
+  Qt::KeyboardModifiers modifiers;  // held at the click that chose the word
 };
 
 // The focus frames on the interlinear cells (mouse bar, keyboard outline, select outline), the
@@ -81,6 +82,8 @@ class CellFocus {
 
   bool isWordCell(int cell) const;
   std::uint16_t wordCode(int cell) const;
+  // The stream position of a word cell; 0 for any other cell.
+  std::int32_t streamPosition(int cell) const;
   // The entry selector of every sublinear at the cell's word (255: none); all 255 for no word.
   std::array<std::uint8_t, 20> selectors(int cell) const;
   // "<Bka> <chapter>:<verse> .<word>", or "-" when no verse cell precedes the cell.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,6 +13,9 @@
 #include <functional>
 
 #include "core/Settings.h"
+#include "db/InterlinearText.h"
+#include "db/RenderingEditor.h"
+#include "db/WordList.h"
 #include "support/ConcordanceRows.h"
 #include "support/InterlinearFixtures.h"
 #include "support/SearchFixtures.h"
@@ -275,6 +280,75 @@ TEST_F(WordActionsTest, TheStoredModeNumbersChooseTheItemsAtTheNextStart) {
               cursorImage(
                   actionCursor(WordActions::itemForMode(WordActions::LineKind::Original, c.gndMode).cursor)));
   }
+}
+
+// Shift + click twice on one line with "Interlinear edit": with Ctrl the words between lose their
+// renderings (each change logged, the selection saved), without Ctrl they take the first back; a
+// second click on another line only forgets the start.
+TEST_F(WordActionsTest, ShiftClicksMarkTheWordsBetweenAsNotEditedAndBack) {
+  command(Command::SublinearEdit).trigger();
+  InterlinearText& db = *startup_->database();
+  const auto shiftClick = [&](int word, int line, Qt::KeyboardModifiers more) {
+    QTest::mouseClick(&view(), Qt::LeftButton, Qt::ShiftModifier | more, wordPoint(word, line));
+  };
+  const std::size_t theos = std::size_t(fx_->words[kTheos]), logos = std::size_t(fx_->words[kLogos]);
+  const auto bytes = [&] {
+    return std::vector<int>{db.selection(kGloss)[theos], db.selection(kGloss)[logos]};
+  };
+  // What the selection file on disk holds.
+  const auto savedBytes = [&] {
+    RenderingSelection saved;
+    EXPECT_EQ(loadSelection(db.appliedFolder(), db.appliedTable().slot(kGloss), saved).missing, 0);
+    return saved.size() > logos ? std::vector<int>{saved[theos], saved[logos]} : std::vector<int>{};
+  };
+  const QString log = RenderingEditor(db).logPath(kGloss);
+  // theos has no gloss yet, logos shows its first.
+  ASSERT_EQ(bytes(), (std::vector<int>{255, 0}));
+
+  shiftClick(kTheos, kGloss, Qt::ControlModifier);
+  EXPECT_TRUE(main().statusBar()->currentMessage().contains(QStringLiteral("make gray")));
+  shiftClick(kLogos, kGloss, Qt::ControlModifier);
+  EXPECT_EQ(bytes(), (std::vector<int>{255, 255}));
+  EXPECT_EQ(savedBytes(), (std::vector<int>{255, 255}));
+  QFile lines(log);
+  ASSERT_TRUE(lines.open(QIODevice::ReadOnly));
+  const QList<QByteArray> logged = lines.readAll().split('\n');
+  lines.close();
+  ASSERT_GE(logged.size(), 2);
+  EXPECT_TRUE(logged[logged.size() - 2].contains("=\tword\t")) << logged[logged.size() - 2].toStdString();
+
+  // Another line: nothing changes, and the next click starts afresh.
+  shiftClick(kTheos, kGloss, {});
+  shiftClick(kLogos, kStrong, {});
+  EXPECT_EQ(bytes(), (std::vector<int>{255, 255}));
+  shiftClick(kTheos, kGloss, {});
+  shiftClick(kLogos, kGloss, {});
+  EXPECT_EQ(bytes(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(savedBytes(), (std::vector<int>{0, 0}));
+}
+
+// Window > "All cell view": a pinned view of the lines of the word clicked last, each with its place
+// among the word's renderings; a click on a row runs that line's action and the view stays.
+TEST_F(WordActionsTest, TheAllCellViewFollowsTheClickedWordAndRunsTheLineAction) {
+  command(Command::SublinearSearch).trigger();
+  command(Command::AllCellView).trigger();
+  LineChooser* view = actions().allCells();
+  ASSERT_TRUE(view && view->isVisible());
+  EXPECT_EQ(view->windowTitle(), QStringLiteral("All Cell View"));
+  clickWord(kLogos, kMain);
+  const int gloss = view->rowOf(kGloss);
+  ASSERT_GE(gloss, 0);
+  QTableWidget* t = view->table();
+  EXPECT_EQ(t->item(gloss, 1)->text(), QStringLiteral("word"));
+  ASSERT_EQ(t->columnCount(), 3);
+  EXPECT_EQ(t->item(gloss, 2)->text(), QStringLiteral("1/2"));  // logos: "word" of two glosses
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    t->visualItemRect(t->item(gloss, 1)).center());
+  EXPECT_EQ(cell(0, kGloss), QStringLiteral("word"));  // the line's action: Search fills the query
+  EXPECT_TRUE(view->isVisible());
+  // Closed by itself, the menu item follows.
+  view->close();
+  EXPECT_FALSE(command(Command::AllCellView).isChecked());
 }
 
 }  // namespace

@@ -493,6 +493,7 @@ void InterlinearView::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (focus_->click(pt, selected_)) {
+    selected_.modifiers = e->modifiers();
     refresh(Refresh::CopyImage);
     emit wordChosen(selected_);
   }
@@ -614,7 +615,10 @@ void InterlinearView::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Enter:
       if (focus_->keyboardMode && focus_->keyCell >= 0) {
         const QRect r = focus_->frameRect(focus_->keyCell, focus_->keyLine, false);
-        if (focus_->click(r.center(), selected_)) emit wordChosen(selected_);
+        if (focus_->click(r.center(), selected_)) {
+          selected_.modifiers = e->modifiers();
+          emit wordChosen(selected_);
+        }
         refresh(Refresh::CopyImage);
       }
       break;

@@ -32,6 +32,9 @@ LineChooser::LineChooser(QWidget* parent)
 void LineChooser::setLines(std::vector<Line> lines) {
   lines_ = std::move(lines);
   table_->clearContents();
+  const bool counters =
+      std::any_of(lines_.begin(), lines_.end(), [](const Line& l) { return !l.counter.isEmpty(); });
+  table_->setColumnCount(counters ? 3 : 2);
   table_->setRowCount(int(lines_.size()));
   for (int r = 0; r < int(lines_.size()); ++r) {
     const Line& l = lines_[std::size_t(r)];
@@ -42,12 +45,19 @@ void LineChooser::setLines(std::vector<Line> lines) {
     text->setTextAlignment(Qt::AlignVCenter | (l.rtl ? Qt::AlignRight : Qt::AlignLeft));
     table_->setItem(r, 0, name);
     table_->setItem(r, 1, text);
+    if (counters) {
+      auto* counter = new QTableWidgetItem(l.counter);
+      counter->setForeground(Qt::gray);
+      counter->setTextAlignment(Qt::AlignVCenter | Qt::AlignRight);
+      table_->setItem(r, 2, counter);
+    }
   }
   table_->resizeColumnsToContents();
   table_->resizeRowsToContents();
   int height = 2 * table_->frameWidth();
   for (int r = 0; r < table_->rowCount(); ++r) height += table_->rowHeight(r);
-  const int width = 2 * table_->frameWidth() + table_->columnWidth(0) + std::max(table_->columnWidth(1), 80);
+  const int width = 2 * table_->frameWidth() + table_->columnWidth(0) + std::max(table_->columnWidth(1), 80) +
+                    (counters ? table_->columnWidth(2) : 0);
   table_->setColumnWidth(1, std::max(table_->columnWidth(1), 80));
   resize(width, height);
 }
@@ -82,7 +92,7 @@ const LineChooser::Line* LineChooser::current() const {
 void LineChooser::choose(int row) {
   if (row < 0 || std::size_t(row) >= lines_.size()) return;
   const Line line = lines_[std::size_t(row)];
-  hide();
+  if (!pinned_) hide();
   emit chosen(line.slot, line.entry);
 }
 

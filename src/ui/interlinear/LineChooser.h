@@ -22,6 +22,7 @@ class LineChooser : public QWidget {
     QString text;
     QFont font;
     bool rtl = false;
+    QString counter;  // "3/5": the entry's place among the word's renderings; empty for one
   };
 
   explicit LineChooser(QWidget* parent = nullptr);
@@ -35,6 +36,8 @@ class LineChooser : public QWidget {
   // The current row's line, null when none.
   const Line* current() const;
   QTableWidget* table() const { return table_; }
+  // Pinned, the window stays after a choice (the all-cell view).
+  void setPinned(bool pinned) { pinned_ = pinned; }
 
  signals:
   void chosen(int slot, int entry);
@@ -47,6 +50,7 @@ class LineChooser : public QWidget {
 
   QTableWidget* table_;
   std::vector<Line> lines_;
+  bool pinned_ = false;
 };
 
 }  // namespace kov

@@ -2,14 +2,18 @@
 
 #include <QAbstractButton>
 #include <QActionGroup>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <QToolTip>
 
 #include "core/Settings.h"
 #include "db/InterlinearText.h"
+#include "db/RenderingEditor.h"
 #include "db/SublinearText.h"
 #include "search/ProgramTexts.h"
 #include "ui/app/ErrorBoundary.h"
@@ -78,8 +82,15 @@ WordActions::WordActions(const Context& context, MainWindow& main, SearchWindows
   // Another text has other words and lines: a chooser left open would act on a stale word.
   connect(&main, &MainWindow::presetApplied, this, [this] {
     if (chooser_) chooser_->hide();
+    if (allCells_) allCells_->setLines({});
   });
+  QAction& allCells = main.command(Command::AllCellView);
+  allCells.setEnabled(true);
+  allCells.setToolTip(QString());
+  allCells.setStatusTip(QString());
+  connect(&allCells, &QAction::toggled, this, &WordActions::showAllCells);
   if (InterlinearView* v = main.interlinear()) {
+    connect(v, &InterlinearView::wordChosen, this, &WordActions::followAllCells);
     connect(v, &InterlinearView::wordChosen, this, &WordActions::runWordAction);
     main.assistant()->watch(v, [this, v] {
       const AssistantPanel::Rows base = interlinearAssistantRows(v->shared().overColumn);
@@ -97,6 +108,7 @@ const WordActions::Item& WordActions::action(LineKind kind) const {
 }
 
 LineChooser* WordActions::chooser() const { return chooser_; }
+LineChooser* WordActions::allCells() const { return allCells_; }
 
 void WordActions::wireMenus() {
   QActionGroup* groups[2] = {new QActionGroup(this), new QActionGroup(this)};
@@ -148,9 +160,7 @@ void WordActions::choose(Command command) {
   }
 }
 
-QCursor WordActions::cursor(LineKind kind) const {
-  return actionCursor(action(kind).cursor);
-}
+QCursor WordActions::cursor(LineKind kind) const { return actionCursor(action(kind).cursor); }
 
 void WordActions::showCursorsAndRows() {
   if (main_ && main_->interlinear())
@@ -179,6 +189,10 @@ void WordActions::runWordAction(const SelectedWord& word) {
       openChooser(word, item);
       return;
     case Code::Edit:
+      if (word.modifiers & Qt::ShiftModifier) {
+        markNonEdited(word, word.modifiers & Qt::ControlModifier);
+        return;
+      }
       emit editRequested(word);
       return;
     case Code::WordList:
@@ -186,14 +200,79 @@ void WordActions::runWordAction(const SelectedWord& word) {
   }
 }
 
-void WordActions::openChooser(const SelectedWord& word, const Item& item) {
+// The pinned all-cell view: the lines of the word clicked last; a click on a row runs the action of
+// that kind of line for it.
+void WordActions::showAllCells(bool on) {
+  if (!on) {
+    if (allCells_) allCells_->hide();
+    return;
+  }
+  if (!allCells_) {
+    allCells_ = new LineChooser(main_);
+    allCells_->setPinned(true);
+    allCells_->setWindowTitle(tr("All Cell View"));
+    allCells_->installEventFilter(this);
+    connect(allCells_, &LineChooser::chosen, this, [this](int slot, int entry) {
+      runCellAction(slot, allCellsWord_.code, entry,
+                    action(slot == 0 ? LineKind::Original : LineKind::Sublinear).code);
+    });
+  }
+  if (main_ && main_->interlinear()) followAllCells(main_->interlinear()->selectedWord());
+  allCells_->show();
+  allCells_->raise();
+}
+
+void WordActions::followAllCells(const SelectedWord& word) {
+  if (!allCells_ || word.streamPos <= 0) return;
+  allCellsWord_ = word;
+  std::vector<LineChooser::Line> lines = linesOf(word);
+  if (!lines.empty()) allCells_->setLines(std::move(lines));
+}
+
+bool WordActions::eventFilter(QObject* watched, QEvent* e) {
+  // Closed by its frame or Esc: the menu item follows.
+  if (watched == allCells_ && e->type() == QEvent::Hide && main_)
+    main_->command(Command::AllCellView).setChecked(false);
+  return QObject::eventFilter(watched, e);
+}
+
+void WordActions::markNonEdited(const SelectedWord& word, bool gray) {
   InterlinearView* view = main_ ? main_->interlinear() : nullptr;
-  if (!view) return;
+  if (!view || word.line <= 0 || word.sublinear <= 0) return;
+  if (markStart_.line < 0) {
+    markStart_ = {word.line, word.cell};
+    const QString mode = gray ? tr("[Setting Non Edited Fields Tag Mode => make gray]")
+                              : tr("[Resetting Non Edited Fields Tag Mode => make white]");
+    main_->statusBar()->showMessage(mode);
+    QToolTip::showText(main_->mapToGlobal(QPoint(0, 0)), mode, main_);
+    return;
+  }
+  const MarkStart start = markStart_;
+  markStart_ = {};
+  if (start.line == word.line) {
+    std::vector<std::int32_t> positions;
+    for (int c = std::min(start.cell, word.cell); c <= std::max(start.cell, word.cell); ++c)
+      if (const std::int32_t p = view->focus().streamPosition(c); p > 0) positions.push_back(p);
+    RenderingEditor edits(ctx_.texts.interlinear());
+    if (!edits.markCells(word.sublinear, positions, gray)) {
+      UserPrompts::program().error(main_, tr("The marks could not be saved: %1").arg(edits.error()));
+    } else {
+      main_->statusBar()->showMessage(tr("Done."), 3000);
+    }
+  }
+  QToolTip::hideText();
+  main_->showPassage(InterlinearView::Refresh::Rebuild, true, true);
+}
+
+std::vector<LineChooser::Line> WordActions::linesOf(const SelectedWord& word) {
+  std::vector<LineChooser::Line> lines;
+  InterlinearView* view = main_ ? main_->interlinear() : nullptr;
+  if (!view || word.streamPos <= 0) return lines;
   InterlinearText& db = ctx_.texts.interlinear();
   const SublinearTable& table = db.appliedTable();
   const std::array<std::uint8_t, 20> selectors = view->focus().selectors(word.cell);
   const double dpi = view->screen() ? view->screen()->logicalDotsPerInch() : 96.0;
-  std::vector<LineChooser::Line> lines;
+  const RenderingEditor edits(db);
   guarded([&] {
     for (int slot = 0; slot < table.slotCount; ++slot) {
       LineChooser::Line l;
@@ -203,9 +282,23 @@ void WordActions::openChooser(const SelectedWord& word, const Item& item) {
       l.text = sublinearText(table.slot(slot), db.cellText(slot, word.streamPos));
       l.font = lineFont(table.slot(slot), view->shared().zoom, dpi);
       l.rtl = table.slot(slot).rtl;
+      // Where the word has several renderings: which of them this place shows.
+      if (slot > 0) {
+        const int count = edits.buildSubList(slot, word.code, l.entry).count();
+        if (count > 1)
+          l.counter = (l.entry == 255 ? QStringLiteral("-") : QString::number(l.entry + 1)) +
+                      QLatin1Char('/') + QString::number(count);
+      }
       lines.push_back(std::move(l));
     }
   });
+  return lines;
+}
+
+void WordActions::openChooser(const SelectedWord& word, const Item& item) {
+  InterlinearView* view = main_ ? main_->interlinear() : nullptr;
+  if (!view) return;
+  std::vector<LineChooser::Line> lines = linesOf(word);
   if (lines.empty()) return;
   if (!chooser_) {
     chooser_ = new LineChooser(main_);

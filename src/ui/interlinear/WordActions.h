@@ -5,13 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "display/CellFocus.h"
 #include "ui/app/Commands.h"
+#include "ui/interlinear/LineChooser.h"
 
 namespace kov {
 
-class LineChooser;
 class MainWindow;
 class ProgramTexts;
 class SearchWindows;
@@ -63,6 +64,14 @@ class WordActions : public QObject {
   // The action for one chosen line of a word: `slot` the line's sublinear, `wordCode` the word
   // form, `entry` the line's entry selector.
   void runCellAction(int slot, std::int32_t wordCode, int entry, Code code);
+  // Shift + click with "Interlinear edit": the first click marks where a run of word cells starts;
+  // the second, on the same line, takes the renderings of the cells between away (`gray`, Ctrl held)
+  // or gives the first rendering to those that have none. A click on another line only forgets the
+  // start.
+  void markNonEdited(const SelectedWord& word, bool gray);
+  // Window > "All cell view": the pinned view of the lines of the word clicked last.
+  void showAllCells(bool on);
+  LineChooser* allCells() const;
   // The open chooser, or null.
   LineChooser* chooser() const;
   // The cursor shown over a line of the kind with the action chosen for it.
@@ -72,8 +81,14 @@ class WordActions : public QObject {
   // "Interlinear edit" on a word's sublinear line (streamPos 0 when the position is not known).
   void editRequested(const SelectedWord& word);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
   void wireMenus();
+  // The lines of a word as a chooser shows them.
+  std::vector<LineChooser::Line> linesOf(const SelectedWord& word);
+  void followAllCells(const SelectedWord& word);
   void showCursorsAndRows();
   void openChooser(const SelectedWord& word, const Item& item);
   void fillQuery(int slot, const QString& text, bool addColumn);
@@ -84,10 +99,16 @@ class WordActions : public QObject {
   QPointer<SearchWindows> search_;
   QPointer<StudyWindows> study_;
   QPointer<LineChooser> chooser_;
+  QPointer<LineChooser> allCells_;
+  SelectedWord allCellsWord_;
   std::int32_t chooserWord_ = 0;     // the word form the chooser shows
   Code chooserCode_ = Code::Search;  // and the action it chooses a line for
   const Item* original_;
   const Item* sublinear_;
+  struct MarkStart {
+    int line = -1;
+    int cell = -1;
+  } markStart_;
 };
 
 // The cursor of an action's cursor number (1..8): an arrow with the action's small badge.
