@@ -25,6 +25,7 @@
 #include "ui/app/Startup.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/LineChooser.h"
+#include "ui/interlinear/SubListPopup.h"
 #include "ui/interlinear/WordActions.h"
 #include "ui/layouts/StackPanel.h"
 #include "ui/search/SearchDialog.h"
@@ -346,6 +347,25 @@ TEST_F(WordActionsTest, TheAllCellViewFollowsTheClickedWordAndRunsTheLineAction)
                     t->visualItemRect(t->item(gloss, 1)).center());
   EXPECT_EQ(cell(0, kGloss), QStringLiteral("word"));  // the line's action: Search fills the query
   EXPECT_TRUE(view->isVisible());
+
+  // The mouse on the counter lists the line's renderings by use; a click takes one.
+  emit t->cellEntered(gloss, 2);
+  SubListPopup* sub = actions().subList();
+  ASSERT_TRUE(sub && sub->isVisible());
+  EXPECT_EQ(sub->windowTitle(), QStringLiteral("SubList of gloss.wl"));
+  QTableWidget* rows = sub->table();
+  ASSERT_EQ(rows->rowCount(), 2);
+  EXPECT_EQ(rows->item(0, 0)->text() + '|' + rows->item(0, 1)->text(), QStringLiteral("word|2"));
+  EXPECT_EQ(rows->item(1, 0)->text() + '|' + rows->item(1, 1)->text(), QStringLiteral("speech|1"));
+  // KOV_ALLCELLS_SAMPLE=stem keeps pictures of both windows to look at.
+  if (qEnvironmentVariableIsSet("KOV_ALLCELLS_SAMPLE")) {
+    view->grab().save(qEnvironmentVariable("KOV_ALLCELLS_SAMPLE") + QStringLiteral("-view.png"));
+    sub->grab().save(qEnvironmentVariable("KOV_ALLCELLS_SAMPLE") + QStringLiteral("-sublist.png"));
+  }
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    rows->visualItemRect(rows->item(1, 0)).center());
+  EXPECT_FALSE(sub->isVisible());
+  EXPECT_EQ(cell(0, kGloss), QStringLiteral("speech"));
   // Closed by itself, the menu item follows.
   view->close();
   EXPECT_FALSE(command(Command::AllCellView).isChecked());

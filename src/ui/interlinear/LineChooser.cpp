@@ -27,6 +27,15 @@ LineChooser::LineChooser(QWidget* parent)
   box->setContentsMargins(0, 0, 0, 0);
   box->addWidget(table_);
   connect(table_, &QTableWidget::cellClicked, this, [this](int row, int) { choose(row); });
+  table_->setMouseTracking(true);
+  connect(table_, &QTableWidget::cellEntered, this, [this](int row, int column) {
+    if (column != 2 || row < 0 || std::size_t(row) >= lines_.size() ||
+        lines_[std::size_t(row)].counter.isEmpty())
+      return;
+    const QRect cell = table_->visualItemRect(table_->item(row, column));
+    emit subListRequested(lines_[std::size_t(row)].slot, lines_[std::size_t(row)].entry,
+                          table_->viewport()->mapToGlobal(cell.topRight() + QPoint(4, 0)));
+  });
 }
 
 void LineChooser::setLines(std::vector<Line> lines) {

@@ -41,6 +41,8 @@ class LineChooser : public QWidget {
 
  signals:
   void chosen(int slot, int entry);
+  // The mouse came onto a row's counter: the line's renderings may be listed beside, at `at`.
+  void subListRequested(int slot, int entry, const QPoint& at);
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

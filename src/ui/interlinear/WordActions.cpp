@@ -21,6 +21,7 @@
 #include "ui/app/UserPrompts.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/LineChooser.h"
+#include "ui/interlinear/SubListPopup.h"
 #include "ui/search/SearchDialog.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
@@ -109,6 +110,7 @@ const WordActions::Item& WordActions::action(LineKind kind) const {
 
 LineChooser* WordActions::chooser() const { return chooser_; }
 LineChooser* WordActions::allCells() const { return allCells_; }
+SubListPopup* WordActions::subList() const { return subList_; }
 
 void WordActions::wireMenus() {
   QActionGroup* groups[2] = {new QActionGroup(this), new QActionGroup(this)};
@@ -212,6 +214,7 @@ void WordActions::showAllCells(bool on) {
     allCells_->setPinned(true);
     allCells_->setWindowTitle(tr("All Cell View"));
     allCells_->installEventFilter(this);
+    connect(allCells_, &LineChooser::subListRequested, this, &WordActions::showSubList);
     connect(allCells_, &LineChooser::chosen, this, [this](int slot, int entry) {
       runCellAction(slot, allCellsWord_.code, entry,
                     action(slot == 0 ? LineKind::Original : LineKind::Sublinear).code);
@@ -220,6 +223,33 @@ void WordActions::showAllCells(bool on) {
   if (main_ && main_->interlinear()) followAllCells(main_->interlinear()->selectedWord());
   allCells_->show();
   allCells_->raise();
+}
+
+// The renderings of the word in one line, counted over the text and the most used first.
+void WordActions::showSubList(int slot, int entry, const QPoint& at) {
+  InterlinearView* view = main_ ? main_->interlinear() : nullptr;
+  if (!view || slot <= 0) return;
+  InterlinearText& db = ctx_.texts.interlinear();
+  const SublinearSlot& line = db.appliedTable().slot(slot);
+  std::vector<SubListPopup::Row> rows;
+  guarded([&] {
+    const RenderingEditor edits(db);
+    RenderingList list = edits.buildSubList(slot, allCellsWord_.code, entry);
+    edits.countSubList(list, false);
+    edits.sortSubList(list);
+    for (const EditedRendering& r : list.items)
+      rows.push_back({sublinearText(line, r.text), r.count, r.before});
+  });
+  if (rows.empty()) return;
+  if (!subList_) {
+    subList_ = new SubListPopup(main_);
+    connect(subList_, &SubListPopup::chosen, this, [this](int chosenEntry) {
+      runCellAction(subListSlot_, allCellsWord_.code, chosenEntry, action(LineKind::Sublinear).code);
+    });
+  }
+  subListSlot_ = slot;
+  const double dpi = view->screen() ? view->screen()->logicalDotsPerInch() : 96.0;
+  subList_->showRows(line.fileName, rows, lineFont(line, view->shared().zoom, dpi), at);
 }
 
 void WordActions::followAllCells(const SelectedWord& word) {

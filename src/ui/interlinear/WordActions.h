@@ -13,6 +13,8 @@
 
 namespace kov {
 
+class SubListPopup;
+
 class MainWindow;
 class ProgramTexts;
 class SearchWindows;
@@ -72,6 +74,7 @@ class WordActions : public QObject {
   // Window > "All cell view": the pinned view of the lines of the word clicked last.
   void showAllCells(bool on);
   LineChooser* allCells() const;
+  SubListPopup* subList() const;
   // The open chooser, or null.
   LineChooser* chooser() const;
   // The cursor shown over a line of the kind with the action chosen for it.
@@ -89,6 +92,7 @@ class WordActions : public QObject {
   // The lines of a word as a chooser shows them.
   std::vector<LineChooser::Line> linesOf(const SelectedWord& word);
   void followAllCells(const SelectedWord& word);
+  void showSubList(int slot, int entry, const QPoint& at);
   void showCursorsAndRows();
   void openChooser(const SelectedWord& word, const Item& item);
   void fillQuery(int slot, const QString& text, bool addColumn);
@@ -100,6 +104,8 @@ class WordActions : public QObject {
   QPointer<StudyWindows> study_;
   QPointer<LineChooser> chooser_;
   QPointer<LineChooser> allCells_;
+  QPointer<SubListPopup> subList_;
+  int subListSlot_ = 0;
   SelectedWord allCellsWord_;
   std::int32_t chooserWord_ = 0;     // the word form the chooser shows
   Code chooserCode_ = Code::Search;  // and the action it chooses a line for
