@@ -1,5 +1,7 @@
 #include "ui/interlinear/LineChooser.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -11,9 +13,14 @@
 
 namespace kov {
 
+namespace {
+constexpr double kOverTextOpacity = 175.0 / 255.0;
+}  // namespace
+
 LineChooser::LineChooser(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), table_(new QTableWidget(this)) {
   setObjectName(QStringLiteral("FrmAllCellView"));
+  setWindowOpacity(kOverTextOpacity);
   table_->setObjectName(QStringLiteral("LineGrid"));
   table_->setColumnCount(2);
   table_->horizontalHeader()->hide();
@@ -103,6 +110,18 @@ void LineChooser::choose(int row) {
   const Line line = lines_[std::size_t(row)];
   if (!pinned_) hide();
   emit chosen(line.slot, line.entry);
+}
+
+void LineChooser::setPinned(bool pinned) {
+  pinned_ = pinned;
+  // Over the text it lets the words under it show through; pinned beside the text it is solid.
+  setWindowOpacity(pinned ? 1.0 : kOverTextOpacity);
+}
+
+void LineChooser::leaveEvent(QEvent* e) {
+  if (!pinned_ && isVisible() && !QApplication::activePopupWidget() && !geometry().contains(QCursor::pos()))
+    hide();
+  QWidget::leaveEvent(e);
 }
 
 void LineChooser::keyPressEvent(QKeyEvent* e) {

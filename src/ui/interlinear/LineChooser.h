@@ -37,7 +37,7 @@ class LineChooser : public QWidget {
   const Line* current() const;
   QTableWidget* table() const { return table_; }
   // Pinned, the window stays after a choice (the all-cell view).
-  void setPinned(bool pinned) { pinned_ = pinned; }
+  void setPinned(bool pinned);
 
  signals:
   void chosen(int slot, int entry);
@@ -46,6 +46,8 @@ class LineChooser : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // Unpinned, it goes when the mouse leaves it (not for a pop-up of its own).
+  void leaveEvent(QEvent* e) override;
 
  private:
   void choose(int row);
