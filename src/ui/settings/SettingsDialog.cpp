@@ -537,11 +537,13 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == colorGrid_->viewport() && event->type() == QEvent::MouseMove) {
+  const bool colorCells = colorGrid_ && watched == colorGrid_->viewport();
+  if (colorCells && event->type() == QEvent::MouseMove) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     colorGrid_->viewport()->setCursor(colorGrid_->columnAt(at.x()) >= 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
-  if (watched == colorGrid_->viewport() && event->type() == QEvent::Wheel) return true;
+  // The colour list is short; the wheel is kept from scrolling it.
+  if (colorCells && event->type() == QEvent::Wheel) return true;
   return QDialog::eventFilter(watched, event);
 }
 

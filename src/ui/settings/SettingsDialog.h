@@ -49,6 +49,8 @@ class SettingsDialog : public QDialog {
   void open(Page page);
   // Copies the grids' values into the pending settings; the owner calls it before applying.
   void takeEdits();
+  // Cancel: the applied settings stay as they were.
+  void reject() override;
   // The preset named in the pending settings after the last selection; empty when none is usable.
   QString chosenPreset() const;
 
@@ -87,7 +89,6 @@ class SettingsDialog : public QDialog {
   QPushButton* okButton() const { return ok_; }
 
  protected:
-  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -122,20 +123,20 @@ class SettingsDialog : public QDialog {
   FontChooser fontChooser_;
   ColorChooser colorChooser_;
 
-  QTabWidget* pages_;
-  QListWidget* presets_;
-  QCheckBox* autoload_;
-  QComboBox* presetOT_;
-  QComboBox* presetNT_;
-  QListWidget* mainTexts_;
-  QListWidget* selected_;
-  QListWidget* available_;
-  QTextEdit* info_;
-  QTabBar* presentations_;
-  QTableWidget* fontGrid_;
-  QTableWidget* spacingGrid_;
-  QTableWidget* colorGrid_;
-  QPushButton* ok_;
+  QTabWidget* pages_ = nullptr;
+  QListWidget* presets_ = nullptr;
+  QCheckBox* autoload_ = nullptr;
+  QComboBox* presetOT_ = nullptr;
+  QComboBox* presetNT_ = nullptr;
+  QListWidget* mainTexts_ = nullptr;
+  QListWidget* selected_ = nullptr;
+  QListWidget* available_ = nullptr;
+  QTextEdit* info_ = nullptr;
+  QTabBar* presentations_ = nullptr;
+  QTableWidget* fontGrid_ = nullptr;
+  QTableWidget* spacingGrid_ = nullptr;
+  QTableWidget* colorGrid_ = nullptr;
+  QPushButton* ok_ = nullptr;
 };
 
 // Why a name typed for a new preset, sublinear or folder cannot be taken ("'.','/' are illegal
