@@ -228,6 +228,9 @@ QWidget* SettingsDialog::buildFontsPage() {
   fontGrid_->setHorizontalHeaderLabels(
       {tr("Text "), tr("font name"), tr("font height"), tr("font example"), tr("UpSpc"), tr("DwnSpc")});
   fontGrid_->verticalHeader()->hide();
+  const int widths[kFontColumns] = {100, 110, 70, 0, 50, 55};
+  for (int c = 0; c < kFontColumns; ++c)
+    if (widths[c] > 0) fontGrid_->setColumnWidth(c, widths[c]);
   fontGrid_->horizontalHeader()->setSectionResizeMode(SampleColumn, QHeaderView::Stretch);
   connect(fontGrid_, &QTableWidget::cellClicked, this, [this](int row, int col) {
     if (col <= SampleColumn) chooseFont(row);
@@ -236,12 +239,18 @@ QWidget* SettingsDialog::buildFontsPage() {
   spacingGrid_->setObjectName(QStringLiteral("StringGrid2"));
   spacingGrid_->horizontalHeader()->hide();
   spacingGrid_->verticalHeader()->hide();
-  spacingGrid_->setMaximumHeight(4 * 24 + 6);
+  spacingGrid_->verticalHeader()->setDefaultSectionSize(22);
+  spacingGrid_->setColumnWidth(0, 150);
+  spacingGrid_->horizontalHeader()->setStretchLastSection(true);
+  spacingGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  spacingGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  spacingGrid_->setFixedSize(230, 4 * 22 + 2 * spacingGrid_->frameWidth());
   auto* reset = new QPushButton(tr("Reset fonts"));
   reset->setToolTip(tr("Reset font settings to default"));
   connect(reset, &QPushButton::clicked, this, &SettingsDialog::resetFonts);
   auto* lower = new QHBoxLayout;
-  lower->addWidget(spacingGrid_, 1);
+  lower->addWidget(spacingGrid_);
+  lower->addStretch(1);
   lower->addWidget(reset, 0, Qt::AlignBottom);
   box->addWidget(presentations_);
   box->addWidget(fontGrid_, 1);
@@ -605,6 +614,7 @@ void SettingsDialog::fillFontGrid() {
     fontGrid_->setItem(lines + r, UpColumn, fixedItem(QString()));
     fontGrid_->setItem(lines + r, DownColumn, editableItem(f.lineSpace));
   }
+  fontGrid_->resizeRowsToContents();
 }
 
 void SettingsDialog::fillSpacingGrid() {
