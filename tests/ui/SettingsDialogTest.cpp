@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,9 +18,11 @@
 #include "support/InterlinearFixtures.h"
 #include "support/RefsFixtures.h"
 #include "support/StartedProgram.h"
+#include "support/TestFiles.h"
 #include "ui/app/Commands.h"
 #include "ui/app/MainWindow.h"
 #include "ui/app/Startup.h"
+#include "ui/settings/NoteFolders.h"
 #include "ui/settings/SettingsDialog.h"
 #include "ui/settings/SettingsWindows.h"
 
@@ -36,11 +40,6 @@ QStringList column(const QTableWidget& grid, int col) {
   QStringList cells;
   for (int r = 0; r < grid.rowCount(); ++r) cells << (grid.item(r, col) ? grid.item(r, col)->text() : QString());
   return cells;
-}
-
-QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A program started on a text with two sublinears, preset "p" showing both, its settings kept
@@ -155,7 +154,7 @@ TEST_F(SettingsDialogTest, OkAppliesStoresAndKeepsTheChosenLinesFontsAndColours)
 TEST_F(SettingsDialogTest, CancelChangesNothing) {
   main().command(Command::SettingsTexts).trigger();
   EXPECT_EQ(dialog_->pages()->currentIndex(), int(SettingsDialog::Page::Texts));
-  const QByteArray before = fileBytes(presetFile());
+  const QByteArray before = test::readFile(presetFile());
   const Colors colors = settings().colors;
   const auto table = settings().table;
 
@@ -170,7 +169,7 @@ TEST_F(SettingsDialogTest, CancelChangesNothing) {
   EXPECT_EQ(db().appliedTable().slotCount, 3);
   EXPECT_EQ(settings().colors, colors);
   EXPECT_EQ(settings().table, table);
-  EXPECT_EQ(fileBytes(presetFile()), before);
+  EXPECT_EQ(test::readFile(presetFile()), before);
 
   main().command(Command::Colors).trigger();
   EXPECT_EQ(dialog_->pages()->currentIndex(), int(SettingsDialog::Page::Colors));
@@ -245,6 +244,38 @@ TEST_F(SettingsDialogTest, PresetsAreAddedAndDeletedButNeverTheLast) {
   EXPECT_FALSE(QFile::exists(mine));
   EXPECT_EQ(presets.count(), 1);
   dialog_->reject();
+}
+
+// Note sources come from the program folder's ".N"/".S" folders and the notes folder's "<name>00"
+// folders; new ones are made in the program folder, and the checked Strong notes are kept on OK.
+TEST_F(SettingsDialogTest, NoteSourcesAreFoundMadeAndChosen) {
+  const QString olb = settings().olbDir();
+  ASSERT_FALSE(olb.isEmpty());
+  for (const char* file : {"KJV00/H00001.txt", "KJV00/H00002.txt", "ABC00/A00001.x", "ABC00/A00005.x",
+                           "DEF00/D00001.x", "TRN00/T00001.x", "X100/A00001.x", "GHI00/readme.txt"})
+    ASSERT_TRUE(test::writeFile(olb + QLatin1Char('/') + QString::fromLatin1(file), "x"));
+  ASSERT_TRUE(QDir().mkpath(prg_ + QStringLiteral("Mine.N")));
+  ASSERT_TRUE(QDir().mkpath(prg_ + QStringLiteral("Lex.s")));
+
+  // The verse notes as the columns list them; the Strong notes of both folders.
+  EXPECT_EQ(strongNoteSources(prg_, olb), QStringList({"Lex", "KJV"}));
+
+  main().command(Command::SettingsNotes).trigger();
+  EXPECT_EQ(dialog_->pages()->tabText(dialog_->pages()->currentIndex()), QStringLiteral("Comments/Notes"));
+  EXPECT_EQ(lineTexts(*dialog_->verseNoteList()), QStringList({"Mine-", "ABC-", "DEF-"}));
+  ASSERT_EQ(dialog_->strongNoteList()->count(), 2);
+  EXPECT_TRUE(dialog_->newNoteSource(QStringLiteral("study"), false));
+  EXPECT_TRUE(QFileInfo(prg_ + QStringLiteral("study.n")).isDir());
+  EXPECT_EQ(dialog_->verseNoteList()->count(), 4);
+  EXPECT_FALSE(dialog_->newNoteSource(QStringLiteral("a/b"), true));
+  EXPECT_EQ(program_->messages, QStringList({"Cannot create directory"}));
+  program_->messages.clear();
+
+  dialog_->strongNoteList()->item(1)->setCheckState(Qt::Checked);
+  dialog_->okButton()->click();
+  EXPECT_EQ(settings().strongNotes, QStringList({"KJV"}));
+  start();
+  EXPECT_EQ(settings().strongNotes, QStringList({"KJV"}));
 }
 
 TEST(SettingsDialogRulesTest, FontHeightsAndNames) {

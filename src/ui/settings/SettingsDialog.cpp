@@ -31,6 +31,8 @@
 #include "db/WordList.h"
 #include "display/TextRenderer.h"
 #include "search/ProgramTexts.h"
+#include "texts/NoteSources.h"
+#include "ui/settings/NoteFolders.h"
 #include "ui/app/UserPrompts.h"
 
 namespace kov {
@@ -103,6 +105,7 @@ SettingsDialog::SettingsDialog(Settings& settings, ProgramTexts& texts, double d
   pages_->addTab(buildTextsPage(), tr("Interlinear texts"));
   pages_->addTab(buildFontsPage(), tr("Fonts"));
   pages_->addTab(buildColorsPage(), tr("Colors"));
+  pages_->addTab(buildNotesPage(), tr("Comments/Notes"));
   auto* buttons = new QDialogButtonBox(this);
   ok_ = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
   buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
@@ -273,6 +276,50 @@ QWidget* SettingsDialog::buildColorsPage() {
   return colorGrid_;
 }
 
+QWidget* SettingsDialog::buildNotesPage() {
+  auto* page = new QWidget;
+  auto* row = new QHBoxLayout(page);
+  auto listWithMenu = [this, row](const QString& title, const QString& command, const QString& caption, bool strong) {
+    auto* list = new QListWidget;
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [this, list, command, caption, strong](const QPoint& at) {
+      QMenu menu;
+      QAction* create = menu.addAction(command);
+      if (menu.exec(list->viewport()->mapToGlobal(at)) != create) return;
+      if (const QString name = askName(this, caption); !name.isEmpty()) newNoteSource(name, strong);
+    });
+    auto* box = new QVBoxLayout;
+    box->addWidget(new QLabel(title));
+    box->addWidget(list);
+    row->addLayout(box);
+    return list;
+  };
+  verseNotes_ = listWithMenu(tr("Verse-Notes"), tr("&New Verse Note"), tr("VerseNote"), false);
+  strongNotes_ = listWithMenu(tr("Strong-Notes"), tr("&New Strong Note"), tr("StrongNote"), true);
+  return page;
+}
+
+void SettingsDialog::fillNotes() {
+  verseNotes_->clear();
+  for (const NoteSource& n : scanNoteSources(texts_.prgDir(), s_.olbDir())) verseNotes_->addItem(n.name);
+  strongNotes_->clear();
+  for (const QString& name : strongNoteSources(texts_.prgDir(), s_.olbDir())) {
+    auto* item = new QListWidgetItem(name, strongNotes_);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    const bool chosen = s_.strongNotes.contains(name, Qt::CaseInsensitive);
+    item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+bool SettingsDialog::newNoteSource(const QString& name, bool strong) {
+  if (!illegalNameMessage(name).isEmpty() || !createNoteSource(texts_.prgDir(), name, strong)) {
+    UserPrompts::program().error(this, tr("Cannot create directory"));
+    return false;
+  }
+  fillNotes();
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // opening
 
@@ -284,6 +331,7 @@ void SettingsDialog::open(Page page) {
   fillPresets();
   selectPreset(s_.pendingSettings.presetName);
   fillColorGrid();
+  fillNotes();
   pages_->setCurrentIndex(int(page));
   show();
   raise();
@@ -648,7 +696,14 @@ void SettingsDialog::takeGridEdits() {
   }
 }
 
-void SettingsDialog::takeEdits() { takeGridEdits(); }
+void SettingsDialog::takeEdits() {
+  takeGridEdits();
+  // The checked Strong-note sources, as many as the settings keep.
+  QStringList chosen;
+  for (int i = 0; i < strongNotes_->count() && chosen.size() < Settings::kStrongNotes; ++i)
+    if (strongNotes_->item(i)->checkState() == Qt::Checked) chosen << strongNotes_->item(i)->text();
+  s_.strongNotes = chosen;
+}
 
 void SettingsDialog::chooseFont(int row) {
   auto& entries = s_.pendingPreset.table.entries;

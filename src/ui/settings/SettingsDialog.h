@@ -68,6 +68,9 @@ class SettingsDialog : public QDialog {
   void chooseFont(int row);
   void chooseColor(int row, int column);
   void resetFonts();
+  // Makes a note source's folder in the program folder and lists the sources again; false (the
+  // user told) when the folder cannot be made.
+  bool newNoteSource(const QString& name, bool strong);
 
   void setFontChooser(FontChooser chooser) { fontChooser_ = std::move(chooser); }
   void setColorChooser(ColorChooser chooser) { colorChooser_ = std::move(chooser); }
@@ -87,6 +90,8 @@ class SettingsDialog : public QDialog {
   QTableWidget* spacingGrid() const { return spacingGrid_; }
   QTableWidget* colorGrid() const { return colorGrid_; }
   QPushButton* okButton() const { return ok_; }
+  QListWidget* verseNoteList() const { return verseNotes_; }
+  QListWidget* strongNoteList() const { return strongNotes_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +100,8 @@ class SettingsDialog : public QDialog {
   QWidget* buildTextsPage();
   QWidget* buildFontsPage();
   QWidget* buildColorsPage();
+  QWidget* buildNotesPage();
+  void fillNotes();
   void fillPresets();
   void fillCombos();
   void fillMainTexts();
@@ -137,6 +144,8 @@ class SettingsDialog : public QDialog {
   QTableWidget* spacingGrid_ = nullptr;
   QTableWidget* colorGrid_ = nullptr;
   QPushButton* ok_ = nullptr;
+  QListWidget* verseNotes_ = nullptr;
+  QListWidget* strongNotes_ = nullptr;
 };
 
 // Why a name typed for a new preset, sublinear or folder cannot be taken ("'.','/' are illegal

@@ -25,7 +25,8 @@ SettingsWindows::SettingsWindows(const Context& context, MainWindow& main) : ctx
   });
   const std::pair<Command, SettingsDialog::Page> openers[] = {{Command::SettingsTexts, SettingsDialog::Page::Texts},
                                                               {Command::Fonts, SettingsDialog::Page::Fonts},
-                                                              {Command::Colors, SettingsDialog::Page::Colors}};
+                                                              {Command::Colors, SettingsDialog::Page::Colors},
+                                                              {Command::SettingsNotes, SettingsDialog::Page::Notes}};
   for (const auto& [id, page] : openers) {
     QAction& a = main.command(id);
     a.setEnabled(true);
