@@ -243,7 +243,10 @@ TEST_F(SettingsDialogTest, PresetsAreAddedAndDeletedButNeverTheLast) {
   dialog_->deletePreset(presets.row(presets.findItems(QStringLiteral("mine"), Qt::MatchExactly).first()));
   EXPECT_FALSE(QFile::exists(mine));
   EXPECT_EQ(presets.count(), 1);
-  dialog_->reject();
+  // The deleted preset was in use: applying the other one does not store it again.
+  dialog_->okButton()->click();
+  EXPECT_FALSE(QFile::exists(mine));
+  EXPECT_EQ(settings().presetName, QStringLiteral("p"));
 }
 
 // Note sources come from the program folder's ".N"/".S" folders and the notes folder's "<name>00"

@@ -56,10 +56,13 @@ bool SettingsWindows::apply() {
     UserPrompts::program().error(dialog_, error.isEmpty() ? what : what + QStringLiteral(": ") + error);
     return false;
   };
-  // The preset in use keeps its state before the other is applied.
-  if (!s.openPreset(s.presetName, false, &error)) return failed(tr("The preset \"%1\" cannot be stored").arg(s.presetName));
-  s.writePreset(true);
-  if (!s.closePreset(&error)) return failed(tr("The preset \"%1\" cannot be stored").arg(s.presetName));
+  // The preset in use keeps its state before the other is applied, unless it was deleted.
+  if (s.presetNames().contains(s.presetName, Qt::CaseInsensitive)) {
+    if (!s.openPreset(s.presetName, false, &error))
+      return failed(tr("The preset \"%1\" cannot be stored").arg(s.presetName));
+    s.writePreset(true);
+    if (!s.closePreset(&error)) return failed(tr("The preset \"%1\" cannot be stored").arg(s.presetName));
+  }
   s.applySettings();
   if (!s.openPreset(chosen, false, &error)) return failed(tr("The preset \"%1\" cannot be stored").arg(chosen));
   s.writePreset(false);
