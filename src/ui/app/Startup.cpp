@@ -39,6 +39,7 @@
 #include "ui/app/SplashWindow.h"
 #include "ui/app/UserPrompts.h"
 #include "ui/backup/BackupWindows.h"
+#include "ui/settings/SettingsWindows.h"
 #include "ui/interlinear/InterlinearSettings.h"
 #include "ui/interlinear/InterlinearView.h"
 #include "ui/interlinear/InterlinearWindows.h"
@@ -156,6 +157,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
+  settingsWindows_.reset();
   editingWindows_.reset();
   wordActions_.reset();
   outputWindows_.reset();
@@ -645,6 +647,7 @@ void Startup::createSearch() {
   backupWindows_ = std::make_unique<BackupWindows>(*db_, *settings_, *main_);
   editingWindows_ = std::make_unique<EditingWindows>(EditingWindows::Context{*texts_, *settings_}, *main_,
                                                      *wordActions_, searchWindows_.get());
+  settingsWindows_ = std::make_unique<SettingsWindows>(SettingsWindows::Context{*settings_, *texts_, *db_}, *main_);
 }
 
 void Startup::updateReminder() {
