@@ -126,9 +126,12 @@ bool TranslationLinks::addRange(int verse, LinkRange r, std::string_view text) {
   if (!validVerse(verse) || r.tag < 1 || r.tag > kMaxTag || r.start < 1 || r.length < 1 ||
       r.start - 1 + r.length > int(text.size()))
     return false;
+  // A range its tag already covers (a word linked again after a merge) would only overlap.
   const auto existing = ranges(verse);
-  if (std::find(existing.begin(), existing.end(), r) == existing.end())
-    insertEntry(rangeStarts_, ranges_, verse, r);
+  const bool covered = std::any_of(existing.begin(), existing.end(), [&](const LinkRange& e) {
+    return e.tag == r.tag && e.start <= r.start && r.start + r.length <= e.start + e.length;
+  });
+  if (!covered) insertEntry(rangeStarts_, ranges_, verse, r);
   mergeNeighbours(verse, text);
   return true;
 }
@@ -282,12 +285,12 @@ bool TranslationLinks::fromBytes(const QByteArray& bytes, QString* error) {
   if (!readStarts(starts[0], startCount[0], rs, entryCount[0]) ||
       !readStarts(starts[1], startCount[1], ws, entryCount[1]))
     return fail(QStringLiteral("a start table does not fit its entries"));
-  std::vector<LinkRange> ranges(std::size_t(entryCount[0]));
+  std::vector<LinkRange> ranges(static_cast<std::size_t>(entryCount[0]));
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const char* q = entries[0].constData() + 6 * i;
     ranges[i] = {le::i16(q), le::i16(q + 2), le::i16(q + 4)};
   }
-  std::vector<WordLink> words(std::size_t(entryCount[1]));
+  std::vector<WordLink> words(static_cast<std::size_t>(entryCount[1]));
   for (std::size_t i = 0; i < words.size(); ++i) {
     const char* q = entries[1].constData() + 4 * i;
     words[i] = {le::i16(q), le::i16(q + 2)};

@@ -64,7 +64,7 @@ class TranslationLinks {
   int16_t newTag(int verse) const;
   bool hasTag(int verse, int16_t tag) const;
 
-  // Adds the range at the end of the verse's block unless an equal one exists, then joins
+  // Adds the range at the end of the verse's block unless one of its tag covers it, then joins
   // ranges of one tag that only a blank of `text` separates. False for a verse out of range,
   // a tag outside 1..999 or a range outside the text.
   bool addRange(int verse, LinkRange r, std::string_view text);

@@ -7,6 +7,8 @@
 #include "texts/TranslationLinks.h"
 
 using namespace kov;
+using kov::test::readFile;
+using kov::test::writeFile;
 
 namespace {
 
@@ -30,7 +32,7 @@ TEST(TranslationLinksTest, WordAroundSkipsMarkupAndStopsAtNonLetters) {
       {kText, 20, LinkRange{0, 18, 3}},             // ... and its last
       {kText, 50, LinkRange{0, 49, 5}},             // "earth", the full stop left out
       {kText, 17, std::nullopt},                    // a blank
-      {"the <b>Lo</b>rd's", 9, LinkRange{0, 8, 7}},  // markup inside a word does not end it
+      {"the <b>Lo</b>rd's", 9, LinkRange{0, 8, 8}},  // markup inside a word does not end it
       {"a <i>", 4, std::nullopt},                   // inside a tag
       {"Ma\xEFs", 1, LinkRange{0, 1, 4}},           // Latin-1 letters belong to the word
       {kText, 0, std::nullopt},

@@ -161,7 +161,7 @@ class VerseTextBuilder {
   static QStringList strongNumbers(QStringView attributes) {
     static const QRegularExpression re(QStringLiteral("strong:([HG])0*(\\d+)"));
     QStringList out;
-    for (auto it = re.globalMatchView(attributes); it.hasNext();) {
+    for (auto it = re.globalMatch(attributes); it.hasNext();) {
       const auto m = it.next();
       out << m.captured(1) + m.captured(2);
     }
