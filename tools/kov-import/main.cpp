@@ -109,7 +109,7 @@ struct LinkFile {
 void printLinkReport(const QString& mainText, const KjvLinkReport& r) {
   out << "KJV_" << mainText << ".tlk: " << r.links << " links from " << r.tags << " Strong tags of the KJV; "
       << r.unlinked() << " unlinked: " << r.noVerse << " in verses without " << mainText << " words (versification), "
-      << r.notInVerse << " numbers no word of the verse carries (numbered differently, ketiv/qere), "
+      << r.notInVerse << " numbers no word of the verse carries (the source has other words there or numbers them otherwise, a ketiv/qere pair), "
       << r.moreThanWords << " tagged more often than the verse has such words, " << r.noTag
       << " beyond 999 links in a verse" << Qt::endl;
   if (!r.examples.isEmpty()) out << "  for example " << r.examples.join(QStringLiteral(", ")) << Qt::endl;
