@@ -211,8 +211,9 @@ TEST(WholeDatabaseTest, KjvWordsAreLinkedToTheirOriginalWords) {
     const char* reference;
     const char* word;
     const char* strong;
+    int verse;  // its index in the KJV's order, or -1 to look for it
   };
-  const Case cases[] = {{"WLC", "GEN 1:1", "God", "H430"}, {"N1904", "JHN 1:1", "Word", "G3056"}};
+  const Case cases[] = {{"WLC", "GEN 1:1", "God", "H430", 0}, {"N1904", "JHN 1:1", "Word", "G3056", -1}};
   for (const Case& c : cases) {
     const QString main = QString::fromLatin1(c.mainText);
     if (main == QLatin1String("N1904") && !QDir(home + QStringLiteral("/interlinear/N1904")).exists()) continue;
@@ -234,7 +235,8 @@ TEST(WholeDatabaseTest, KjvWordsAreLinkedToTheirOriginalWords) {
     const int wordIndex = hit[QStringLiteral("hits")].toArray().first().toInt();
     // The verse's index in the KJV: count the verses before it.
     int verse = -1;
-    for (int v = 0; v < links.verseCount() && verse < 0; ++v)
+    const int from = std::max(c.verse, 0), to = c.verse >= 0 ? c.verse + 1 : links.verseCount();
+    for (int v = from; v < to && verse < 0; ++v)
       for (const LinkRange& r : links.ranges(v))
         if (text.mid(r.start - 1, r.length) == QLatin1String(c.word) &&
             links.wordsOfTag(v, r.tag) == std::vector<int16_t>{int16_t(wordIndex + 2)})

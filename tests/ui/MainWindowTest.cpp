@@ -83,7 +83,7 @@ TEST_F(MainWindowTest, MenusStandInOrderAndLaterCommandsAreDisabled) {
   EXPECT_EQ(bar, QStringList({"&File", " &OT ", " &NT ", "&BookMarks", "&Search", "&Preset", "&Interlinear",
                               "&View", "&Window", "&Help", "Extra"}));
   // Commands whose window comes later exist and cannot be chosen; those that work can.
-  for (const char* name : {"act_Colors", "act_TranslationLinking",
+  for (const char* name : {"act_Colors",
                            "tb_Back", "act_ExportCVAsPNG"})
     EXPECT_FALSE(act(name)->isEnabled()) << name;
   for (const char* name : {"act_Justify", "miLM_STD", "Act_FontZoomPlus1", "act_ExportIntAsPNG", "act_HelpContents",

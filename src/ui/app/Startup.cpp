@@ -47,6 +47,7 @@
 #include "ui/layouts/LayoutWindows.h"
 #include "ui/output/OutputWindows.h"
 #include "ui/passage/PassageWindows.h"
+#include "ui/links/LinkWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
 #include "ui/translations/MemoWindows.h"
@@ -156,6 +157,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
+  linkWindows_.reset();
   editingWindows_.reset();
   wordActions_.reset();
   outputWindows_.reset();
@@ -645,6 +647,8 @@ void Startup::createSearch() {
   backupWindows_ = std::make_unique<BackupWindows>(*db_, *settings_, *main_);
   editingWindows_ = std::make_unique<EditingWindows>(EditingWindows::Context{*texts_, *settings_}, *main_,
                                                      *wordActions_, searchWindows_.get());
+  linkWindows_ = std::make_unique<LinkWindows>(
+      LinkWindows::Context{*db_, translations_, texts_->references()}, *main_);
 }
 
 void Startup::updateReminder() {

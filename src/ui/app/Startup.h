@@ -29,6 +29,7 @@ class StudyWindows;
 class BackupWindows;
 class WordActions;
 class EditingWindows;
+class LinkWindows;
 class LayoutWindows;
 class MemoWindows;
 class BookmarkList;
@@ -109,6 +110,7 @@ class Startup : public QObject {
   BackupWindows* backupWindows() const { return backupWindows_.get(); }
   WordActions* wordActions() const { return wordActions_.get(); }
   EditingWindows* editingWindows() const { return editingWindows_.get(); }
+  LinkWindows* linkWindows() const { return linkWindows_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   MemoWindows* memoWindows() const { return memoWindows_.get(); }
   OutputWindows* outputWindows() const { return outputWindows_.get(); }
@@ -185,6 +187,7 @@ class Startup : public QObject {
   std::unique_ptr<BackupWindows> backupWindows_;
   std::unique_ptr<WordActions> wordActions_;    // calls both of them
   std::unique_ptr<EditingWindows> editingWindows_;  // opened by the word actions
+  std::unique_ptr<LinkWindows> linkWindows_;
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
   std::unique_ptr<TranslationsWindows> translationsWindows_;
