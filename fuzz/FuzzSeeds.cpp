@@ -18,6 +18,7 @@
 #include "FuzzParts.h"
 #include "db/GsFile.h"
 #include "db/VerseTextFile.h"
+#include "texts/TranslationLinks.h"
 #include "support/InterlinearFixtures.h"
 #include "support/TranslationFixtures.h"
 #include "support/WordListFixtures.h"
@@ -220,6 +221,14 @@ void databaseSeeds(const QString& prg) {
                                               {{"GEN", "2", "1"}, "Thus "},
                                               {{"EXO", "1", "1"}, "Now "}};
   if (const auto text = kov::buildVerseTextFile(verses, "<T><id>KJV</id></T>")) seed("fuzz_versetext", *text);
+  // A link set with a merged range and links in two verses.
+  kov::TranslationLinks links;
+  links.init(3);
+  links.linkText(0, "In the beginning", 1, 1);
+  links.linkText(0, "In the beginning", 4, 1);
+  links.linkWord(0, 2, 1);
+  links.linkWord(2, 5, 1);
+  seed("fuzz_links", links.toBytes(0));
 }
 
 }  // namespace

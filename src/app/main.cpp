@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMenu>
+#include <QAction>
 #include <QTimer>
 #include <cstdio>
 
@@ -41,6 +42,9 @@ void scheduleScreenshot(kov::Startup& startup) {
         w->passageBar()->grab().save(stem + QStringLiteral("-beamer.png"), "PNG");
       w->setBeamerMode(false);
     }
+    // KOV_SCREENSHOT_LINKS=1: with the translation links shown.
+    if (auto* w = startup.mainWindow(); w && qEnvironmentVariableIsSet("KOV_SCREENSHOT_LINKS"))
+      if (QAction* links = w->action(QStringLiteral("act_TranslationLinking"))) links->setChecked(true);
     if (auto* w = startup.mainWindow()) w->grab().save(path, "PNG");
     // The splash with its information log, beside it.
     if (auto* s = startup.splash()) {

@@ -79,7 +79,7 @@ TEST(ImportWriter, HebrewSliceReadsBackWordByWord) {
   ConversionReport report;
   IlText text = hebrewText({gen}, dict, names, report);
   TranslationBook kjvGen{QStringLiteral("GEN"), QStringLiteral("Genesis"), {}};
-  for (int v = 1; v <= 3; ++v) kjvGen.verses.push_back({QStringLiteral("GEN"), 1, v, "x"});
+  for (int v = 1; v <= 3; ++v) kjvGen.verses.push_back({QStringLiteral("GEN"), 1, v, "x", {}});
   EXPECT_EQ(addMissingVerses(text, {kjvGen}), 1);  // 1:3 has no Hebrew here
 
   Written w;
@@ -339,7 +339,7 @@ TEST(ImportWriter, GreekVersesFollowTheKjvNumbering) {
   TranslationBook kjvRev;
   kjvRev.code = QStringLiteral("REV");
   for (const auto& [c, v] : {std::pair(2, 27), std::pair(2, 28), std::pair(12, 17), std::pair(13, 1)})
-    kjvRev.verses.push_back({QStringLiteral("REV"), c, v, {}});
+    kjvRev.verses.push_back({QStringLiteral("REV"), c, v, {}, {}});
   EXPECT_EQ(versesNotIn(text, {kjvRev}), QStringList{QStringLiteral("ACT 19:40")});
 }
 
@@ -351,8 +351,8 @@ TEST(ImportWriter, TranslationAndStrongNotesReadBack) {
   TranslationBook gen{
       QStringLiteral("GEN"),
       QStringLiteral("Genesis"),
-      {{QStringLiteral("GEN"), 1, 1, "In the beginning God created the heaven and the earth."},
-       {QStringLiteral("GEN"), 1, 2, "And darkness \x19was\x19 upon the face of the deep."}}};
+      {{QStringLiteral("GEN"), 1, 1, "In the beginning God created the heaven and the earth.", {}},
+       {QStringLiteral("GEN"), 1, 2, "And darkness \x19was\x19 upon the face of the deep.", {}}}};
   QString error;
   ASSERT_TRUE(writeTranslation(prg, QStringLiteral("KJV"), QStringLiteral("King James Version"), {gen}, names,
                                &error))

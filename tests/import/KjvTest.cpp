@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kov-import/Kjv.h"
+#include "kov-import/KjvLinks.h"
 
 namespace kov::import {
 namespace {
@@ -126,6 +127,51 @@ TEST(ImportKjv, WholeModuleRepairs) {
   for (const auto& b : books)
     for (const auto& v : b.verses)
       EXPECT_EQ(v.text.find('\\'), std::string::npos) << b.code.toStdString() << " " << v.chapter << ":" << v.verse;
+}
+
+// The words a Strong number tags, as ranges of the finished verse text (blanks trimmed first,
+// italic switches and blanks kept outside), and the links they make in the verse's original words.
+TEST(ImportKjv, StrongTaggedWordsLinkToTheOriginalWordsInOrder) {
+  std::vector<StrongSpan> spans;
+  const std::string text = osisVerseText(
+      QStringLiteral(R"( <w lemma="strong:H07225">In the beginning</w> <w lemma="strong:H0430">God</w> )"
+                     R"(<transChange type="added"><w lemma="strong:H0853 strong:H1254">created</w></transChange> )"
+                     R"(<w lemma="strong:H0430">God</w> <note><w lemma="strong:H9999">no</w></note>)"),
+      nullptr, nullptr, {}, &spans);
+  ASSERT_EQ(text, "In the beginning God \x19" "created\x19 God");
+  ASSERT_EQ(spans.size(), 4u);
+  EXPECT_EQ(text.substr(std::size_t(spans[0].start - 1), std::size_t(spans[0].length)), "In the beginning");
+  EXPECT_EQ(spans[0].numbers, QStringList{QStringLiteral("H7225")});
+  EXPECT_EQ(text.substr(std::size_t(spans[2].start - 1), std::size_t(spans[2].length)), "created");
+  EXPECT_EQ(spans[2].numbers, (QStringList{QStringLiteral("H853"), QStringLiteral("H1254")}));
+
+  TranslationBook kjv{QStringLiteral("GEN"), QStringLiteral("Genesis"), {}};
+  kjv.verses.push_back({QStringLiteral("GEN"), 1, 1, text, spans});
+  kjv.verses.push_back({QStringLiteral("GEN"), 1, 2, "God", {{1, 3, {QStringLiteral("H430")}}}});
+  IlText heb;
+  IlBook gen;
+  gen.code = "GEN";
+  IlVerse v1{1, 1, {}};
+  // in the beginning, God (after a ketiv marker), God, created
+  for (auto [strong, variant] : {std::pair{"H9003/H7225", 0}, {"H430", 1}, {"H430", 0}, {"H1254", 0}})
+    v1.words.push_back({"x", {"gloss", strong}, variant});
+  gen.verses.push_back(v1);
+  heb.books.push_back(gen);
+  KjvLinkReport report;
+  const TranslationLinks links = kjvLinks({kjv}, heb, report);
+  // Verse marker and flags come first: the words sit at 2, (marker 3) 4, 5, 6.
+  auto wordOf = [&](int verse, int charPos) {
+    const auto r = links.rangeAt(verse, charPos);
+    return r ? links.wordsOfTag(verse, r->tag) : std::vector<int16_t>{};
+  };
+  EXPECT_EQ(wordOf(0, 5), std::vector<int16_t>{2});   // "the" of "In the beginning"
+  EXPECT_EQ(wordOf(0, 18), std::vector<int16_t>{4});  // the first God
+  EXPECT_EQ(wordOf(0, 33), std::vector<int16_t>{5});  // the second God, the next word of the number
+  EXPECT_EQ(report.tags, 6);
+  EXPECT_EQ(report.links, 4);
+  EXPECT_EQ(report.notInVerse, 1);  // H853 has no word here
+  EXPECT_EQ(report.noVerse, 1);     // 1:2 has no Hebrew words
+  EXPECT_EQ(report.examples, (QStringList{QStringLiteral("GEN 1:1 H853"), QStringLiteral("GEN 1:2 H430")}));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include <memory>
 
 #include "kov-import/Kjv.h"
+#include "texts/TranslationLinks.h"
+#include "support/TestFiles.h"
 #include "kov-import/Latin1.h"
 #include "kov-import/TextFabric.h"
 #include "support/RefsFixtures.h"
@@ -179,6 +181,68 @@ TEST(WholeDatabase, GreekWordsAreTheSourcesWords) {
             << repairedWords << " as repaired, " << differ.size() << " otherwise\n";
   for (const QString& d : differ.mid(0, 10)) ADD_FAILURE() << d.toStdString();
   EXPECT_TRUE(differ.isEmpty()) << differ.size() << " differences";
+}
+
+
+// The first result kov-query prints for a query, as its JSON object.
+QJsonObject firstResult(const QString& home, const QStringList& what) {
+  QProcess p;
+  p.start(
+      QStringLiteral(KOV_QUERY),
+      QStringList{QStringLiteral("--home"), home, QStringLiteral("--format"), QStringLiteral("json")} + what);
+  if (!p.waitForFinished(300000) || p.exitCode() != 0) {
+    ADD_FAILURE() << what.join(u' ').toStdString() << ": " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return QJsonDocument::fromJson(p.readAllStandardOutput())
+      .object()[QStringLiteral("results")]
+      .toArray()
+      .first()
+      .toObject();
+}
+
+// The KJV's link files pair its Strong-tagged words with the original words of that number:
+// Genesis 1:1 "God" is the word the search for H430 finds, and John 1:1's "Word" G3056.
+TEST(WholeDatabaseTest, KjvWordsAreLinkedToTheirOriginalWords) {
+  const QString home = defaultDatabase();
+  if (home.isEmpty()) GTEST_SKIP() << "no default database (scripts/test.sh builds it)";
+  struct Case {
+    const char* mainText;
+    const char* reference;
+    const char* word;
+    const char* strong;
+    int verse;  // its index in the KJV's order, or -1 to look for it
+  };
+  const Case cases[] = {{"WLC", "GEN 1:1", "God", "H430", 0}, {"N1904", "JHN 1:1", "Word", "G3056", -1}};
+  for (const Case& c : cases) {
+    const QString main = QString::fromLatin1(c.mainText);
+    if (main == QLatin1String("N1904") && !QDir(home + QStringLiteral("/interlinear/N1904")).exists()) continue;
+    TranslationLinks links;
+    QString error;
+    ASSERT_TRUE(links.fromBytes(kov::test::readFile(home + QStringLiteral("/KJV.t/KJV_") + main + QStringLiteral(".tlk")),
+                                &error))
+        << error.toStdString();
+    const QString ref = QString::fromLatin1(c.reference);
+    const QJsonObject kjv = firstResult(home, {QStringLiteral("--translation"), QStringLiteral("KJV"),
+                                               QStringLiteral("--line"), QString::fromLatin1(c.word),
+                                               QStringLiteral("--from"), ref, QStringLiteral("--to"), ref});
+    const QString text = kjv[QStringLiteral("text")].toString();
+    const QJsonObject hit = firstResult(
+        home, {QStringLiteral("--text"), main, QStringLiteral("--col"), QStringLiteral("strong=") + c.strong,
+               QStringLiteral("--variants"), QStringLiteral("all"), QStringLiteral("--from"), ref,
+               QStringLiteral("--to"), ref});
+    ASSERT_FALSE(hit[QStringLiteral("hits")].toArray().isEmpty()) << c.reference;
+    const int wordIndex = hit[QStringLiteral("hits")].toArray().first().toInt();
+    // The verse's index in the KJV: count the verses before it.
+    int verse = -1;
+    const int from = std::max(c.verse, 0), to = c.verse >= 0 ? c.verse + 1 : links.verseCount();
+    for (int v = from; v < to && verse < 0; ++v)
+      for (const LinkRange& r : links.ranges(v))
+        if (text.mid(r.start - 1, r.length) == QLatin1String(c.word) &&
+            links.wordsOfTag(v, r.tag) == std::vector<int16_t>{int16_t(wordIndex + 2)})
+          verse = v;
+    EXPECT_GE(verse, 0) << c.reference << " \"" << c.word << "\" is not linked to word " << wordIndex;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A small Greek text with Strong, lemma and gloss lines, for tests of searching.
 #include "support/InterlinearFixtures.h"
+#include "support/TranslationFixtures.h"
 
 namespace kov::test {
 
@@ -40,6 +41,16 @@ inline InterlinearSpec searchFixtureText() {
       sublinear(QStringLiteral("gloss.wl"), {{"logos", {"word", "speech"}}}, ". . . . . . . . . . . . 1"),
   };
   return s;
+}
+
+// A translation "KJV" of the text's verses in the program folder `prg` (ending in "/").
+inline void writeSearchFixtureTranslation(const QString& prg) {
+  testing::writeTranslation(prg + QStringLiteral("KJV.t/"), QStringLiteral("KJV"),
+                            {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning", "God"}),
+                             testing::wordsVerse("GEN", 1, 2, {"God", "the", "end", "beginning"}),
+                             testing::wordsVerse("GEN", 1, 3, {"the", "beginning", "of", "the", "beginning"}),
+                             testing::wordsVerse("GEN", 1, 4, {"And", "God", "said"}),
+                             testing::wordsVerse("EXO", 1, 1, {"Now", "these"})});
 }
 
 }  // namespace kov::test

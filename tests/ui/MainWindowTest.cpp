@@ -83,11 +83,9 @@ TEST_F(MainWindowTest, MenusStandInOrderAndLaterCommandsAreDisabled) {
   EXPECT_EQ(bar, QStringList({"&File", " &OT ", " &NT ", "&BookMarks", "&Search", "&Preset", "&Interlinear",
                               "&View", "&Window", "&Help", "Extra"}));
   // Commands whose window comes later exist and cannot be chosen; those that work can.
-  for (const char* name : {"act_TranslationLinking",
-                           "tb_Back", "act_ExportCVAsPNG"})
-    EXPECT_FALSE(act(name)->isEnabled()) << name;
-  for (const char* name : {"act_Justify", "miLM_STD", "Act_FontZoomPlus1", "act_ExportIntAsPNG", "act_HelpContents",
-                           "act_Exit", "act_IntSearch", "act_TrnSearch", "act_Print"})
+  for (const char* name : {"tb_Back", "act_ExportCVAsPNG"}) EXPECT_FALSE(act(name)->isEnabled()) << name;
+  for (const char* name : {"act_Justify", "miLM_STD", "Act_FontZoomPlus1", "act_ExportIntAsPNG",
+                           "act_HelpContents", "act_Exit", "act_IntSearch", "act_TrnSearch", "act_Print"})
     EXPECT_TRUE(act(name)->isEnabled()) << name;
   // The caption names the product alone while this is the only copy.
   EXPECT_EQ(w_->windowTitle(), QStringLiteral("Vantrelle"));

@@ -86,13 +86,7 @@ class SearchWindowsTest : public ::testing::Test {
     fx_ = test::buildInterlinear(test::searchFixtureText());
     prg_ = fx_->dir.path() + QStringLiteral("/");
     writeFactory(prg_);
-    testing::writeTranslation(
-        prg_ + QStringLiteral("KJV.t/"), QStringLiteral("KJV"),
-        {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning", "God"}),
-         testing::wordsVerse("GEN", 1, 2, {"God", "the", "end", "beginning"}),
-         testing::wordsVerse("GEN", 1, 3, {"the", "beginning", "of", "the", "beginning"}),
-         testing::wordsVerse("GEN", 1, 4, {"And", "God", "said"}),
-         testing::wordsVerse("EXO", 1, 1, {"Now", "these"})});
+    test::writeSearchFixtureTranslation(prg_);
     program_ = std::make_unique<test::StartedProgram>(prg_);
     ASSERT_TRUE(program_->started);
     startup_ = program_->startup.get();

@@ -1,6 +1,7 @@
 #include "kov-import/Kjv.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "kov-import/Oshb.h"
@@ -82,7 +83,14 @@ class VerseTextBuilder {
       : repairs_(repairs), leftOut_(leftOut), where_(where) {}
 
   void open(QStringView name, QStringView attributes) {
-    Element e{name.toString(), false};
+    Element e{name.toString(), false, -1};
+    if (name == QLatin1String("w") && inNote_ == 0) {
+      QStringList numbers = strongNumbers(attributes);
+      if (!numbers.isEmpty()) {
+        e.span = int(spans_.size());
+        spans_.push_back({int(out_.size()), 0, std::move(numbers)});
+      }
+    }
     if (name == QLatin1String("transChange")) {
       e.added = attributes.contains(QLatin1String("type=\"added\""));
       if (e.added && inNote_ == 0 && italic_++ == 0) out_.push_back(kItalic);
@@ -128,21 +136,53 @@ class VerseTextBuilder {
     }
   }
 
-  std::string finish() {
+  std::string finish(std::vector<StrongSpan>* strongs) {
     if (!open_.empty()) ++repairs_.unbalanced;
     while (!open_.empty()) closeLast();
-    return trimmed(out_);
+    std::string text = trimmed(out_);
+    if (strongs) {
+      const int lead = int(out_.find_first_not_of(' ') == std::string::npos ? 0 : out_.find_first_not_of(' '));
+      for (StrongSpan& s : spans_) {
+        s.start -= lead;
+        if (s.length > 0 && s.start >= 1 && s.start + s.length - 1 <= int(text.size())) strongs->push_back(s);
+      }
+    }
+    return text;
   }
 
  private:
   struct Element {
     QString name;
     bool added;  // a transChange of words the translators added
+    int span;    // its entry in spans_, or -1
   };
+
+  // "strong:H0430 strong:H0853" of a lemma attribute as "H430", "H853".
+  static QStringList strongNumbers(QStringView attributes) {
+    static const QRegularExpression re(QStringLiteral("strong:([HG])0*(\\d+)"));
+    QStringList out;
+    for (auto it = re.globalMatch(attributes); it.hasNext();) {
+      const auto m = it.next();
+      out << m.captured(1) + m.captured(2);
+    }
+    return out;
+  }
+
+  // The span of a Strong-tagged element: its characters without the blanks and italic
+  // switches at either end (0-based [from, to) while open, 1-based start when closed).
+  void closeSpan(StrongSpan& s) {
+    int from = s.start, to = int(out_.size());
+    auto edge = [&](int i) { return out_[std::size_t(i)] == ' ' || out_[std::size_t(i)] == kItalic; };
+    while (from < to && edge(from)) ++from;
+    while (to > from && edge(to - 1)) --to;
+    s.start = from + 1;
+    s.length = to - from;
+  }
 
   void closeLast() {
     const Element e = std::move(open_.back());
     open_.pop_back();
+    if (e.span >= 0) closeSpan(spans_[std::size_t(e.span)]);
     if (e.name == QLatin1String("note")) {
       --inNote_;
     } else if (e.name == QLatin1String("divineName")) {
@@ -164,6 +204,7 @@ class VerseTextBuilder {
   LeftOutCharacters* leftOut_;
   const QString& where_;
   std::vector<Element> open_;
+  std::vector<StrongSpan> spans_;
   std::string out_;
   int inNote_ = 0;
   int italic_ = 0;
@@ -186,7 +227,7 @@ QString chapterHeadings(const QString& intro) {
 }  // namespace
 
 std::string osisVerseText(const QString& raw, OsisRepairs* repairs, LeftOutCharacters* leftOut,
-                          const QString& where) {
+                          const QString& where, std::vector<StrongSpan>* strongs) {
   OsisRepairs local;
   OsisRepairs& r = repairs ? *repairs : local;
   const QString osis = withDivineNameTags(raw, &r.textMarkers, &r.noteMarkers);
@@ -217,7 +258,7 @@ std::string osisVerseText(const QString& raw, OsisRepairs* repairs, LeftOutChara
     else if (!empty)
       b.open(name, tag.mid(nameEnd));
   }
-  return b.finish();
+  return b.finish(strongs);
 }
 
 QString usfmFromOsis(const QString& osisBook) {
@@ -277,7 +318,7 @@ bool readSwordModule(const QString& moduleName, std::vector<TranslationBook>& bo
     v.chapter = key->getChapter();
     v.verse = key->getVerse();
     OsisRepairs repairs;
-    v.text = osisVerseText(heading + raw, &repairs, report ? &report->leftOut : nullptr, where);
+    v.text = osisVerseText(heading + raw, &repairs, report ? &report->leftOut : nullptr, where, &v.strongs);
     heading.clear();
     if (report && repairs.textRepaired())
       report->repairedVerses << where;

@@ -2,6 +2,7 @@
 // Reading a Bible translation from an installed SWORD module (the KJV of Debian's
 // sword-text-kjv) into 8-bit verse texts for the translation writer.
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,19 @@
 
 namespace kov::import {
 
+// Words of a verse text the source tags with Strong numbers ("H430", "G2316").
+struct StrongSpan {
+  int start = 0;  // 1-based character position in the verse text
+  int length = 0;
+  QStringList numbers;
+};
+
 struct TranslationVerse {
   QString book;  // USFM code
   int chapter = 0;
   int verse = 0;
   std::string text;  // Latin-1; byte 25 switches italic (words the translators added)
+  std::vector<StrongSpan> strongs;
 };
 
 struct TranslationBook {
@@ -38,9 +47,10 @@ struct OsisRepairs {
 // leniently, as the module's own filters read it: a stray or unbalanced tag never ends the
 // verse early, and the "\nd" markers some entries carry open a divine name. Blanks are folded;
 // characters beyond Latin-1 become their Latin-1 stand-in or are left out (recorded in
-// `leftOut` under `where`).
+// `leftOut` under `where`). The words a <w lemma="strong:..."> tags go to `strongs`.
 std::string osisVerseText(const QString& osis, OsisRepairs* repairs = nullptr,
-                          LeftOutCharacters* leftOut = nullptr, const QString& where = {});
+                          LeftOutCharacters* leftOut = nullptr, const QString& where = {},
+                          std::vector<StrongSpan>* strongs = nullptr);
 
 // What reading the module worked around, for the build summary.
 struct TranslationReport {

@@ -21,6 +21,7 @@
 #include "db/BookNames.h"
 #include "db/InterlinearText.h"
 #include "kov-import/DefaultDatabase.h"
+#include "kov-import/KjvLinks.h"
 #include "kov-import/Oshb.h"
 #include "kov-import/TextFabric.h"
 #include "texts/TranslationReader.h"
@@ -96,6 +97,22 @@ void printLatin1Report(const QString& name, const ConversionReport& r) {
   out << name << ": " << r.textsMapped << " renderings with typographic marks mapped to Latin-1, "
       << r.leftOut.total() << " characters beyond Latin-1 left out" << Qt::endl;
   for (const QString& l : r.leftOut.lines()) out << "  left out " << l << Qt::endl;
+}
+
+struct LinkFile {
+  QString mainText;
+  TranslationLinks links;
+  KjvLinkReport report;
+};
+
+// How many of the KJV's Strong tags found their word in the original text, and why the others not.
+void printLinkReport(const QString& mainText, const KjvLinkReport& r) {
+  out << "KJV_" << mainText << ".tlk: " << r.links << " links from " << r.tags << " Strong tags of the KJV; "
+      << r.unlinked() << " unlinked: " << r.noVerse << " in verses without " << mainText << " words (versification), "
+      << r.notInVerse << " numbers no word of the verse carries (the source has other words there or numbers them otherwise, a ketiv/qere pair), "
+      << r.moreThanWords << " tagged more often than the verse has such words, " << r.noTag
+      << " beyond 999 links in a verse" << Qt::endl;
+  if (!r.examples.isEmpty()) out << "  for example " << r.examples.join(QStringLiteral(", ")) << Qt::endl;
 }
 
 // Replaces `target` by `built` keeping the old one until the new one is in place.
@@ -216,6 +233,9 @@ int main(int argc, char** argv) {
       << " words" << Qt::endl;
   for (const QString& d : hebReport.droppedNumbers) out << "  dropped " << d << Qt::endl;
   printLatin1Report(QStringLiteral("WLC"), hebReport);
+  std::vector<LinkFile> linkFiles;
+  linkFiles.push_back({QStringLiteral("WLC"), {}, {}});
+  linkFiles.back().links = kjvLinks(kjv, heb, linkFiles.back().report);
 
   bool withNt = false;
   if (!n1904.isEmpty()) {
@@ -243,6 +263,8 @@ int main(int argc, char** argv) {
                                     : QStringLiteral(": ") + grkUnnumbered.join(QStringLiteral(", ")))
         << Qt::endl;
     printLatin1Report(QStringLiteral("N1904"), grkReport);
+    linkFiles.push_back({QStringLiteral("N1904"), {}, {}});
+    linkFiles.back().links = kjvLinks(kjv, grk, linkFiles.back().report);
     withNt = true;
   } else {
     out << "No Greek New Testament: pass --n1904 with the Text-Fabric folder to add it." << Qt::endl;
@@ -253,6 +275,11 @@ int main(int argc, char** argv) {
                         &error, &kjvNames))
     return failWith(error);
   for (const QString& l : kjvNames.lines()) out << "KJV: left out of a book name " << l << Qt::endl;
+  for (const LinkFile& f : linkFiles) {
+    const QString path = work + QStringLiteral("KJV.t/") + linkFileName(QStringLiteral("KJV"), f.mainText);
+    if (!f.links.save(path, &error)) return failWith(error);
+    printLinkReport(f.mainText, f.report);
+  }
 
   std::vector<StrongEntry> all = hebrewDict;
   all.insert(all.end(), greekDict.begin(), greekDict.end());

@@ -138,7 +138,7 @@ void MainWindow::buildMenus() {
   buildWindowMenu();
   buildHelpMenu();
   QMenu* extra = menus_[QStringLiteral("Extra")];
-  addLater(extra, Command::TranslationLinking, tr("Translation Linking"));
+  addCommand(extra, Command::TranslationLinking, tr("Translation Linking"));
   addLater(extra, Command::LogView, tr("Log View"));
 }
 

@@ -48,6 +48,7 @@
 #include "ui/layouts/LayoutWindows.h"
 #include "ui/output/OutputWindows.h"
 #include "ui/passage/PassageWindows.h"
+#include "ui/links/LinkWindows.h"
 #include "ui/search/SearchWindows.h"
 #include "ui/study/StudyWindows.h"
 #include "ui/translations/MemoWindows.h"
@@ -158,6 +159,7 @@ Startup::Startup(QObject* parent) : QObject(parent) {}
 Startup::~Startup() {
   // The windows go first: they draw with the database and the renderer held here.
   settingsWindows_.reset();
+  linkWindows_.reset();
   editingWindows_.reset();
   wordActions_.reset();
   outputWindows_.reset();
@@ -648,6 +650,8 @@ void Startup::createSearch() {
   editingWindows_ = std::make_unique<EditingWindows>(EditingWindows::Context{*texts_, *settings_}, *main_,
                                                      *wordActions_, searchWindows_.get());
   settingsWindows_ = std::make_unique<SettingsWindows>(SettingsWindows::Context{*settings_, *texts_, *db_}, *main_);
+  linkWindows_ = std::make_unique<LinkWindows>(
+      LinkWindows::Context{*db_, translations_, texts_->references()}, *main_);
 }
 
 void Startup::updateReminder() {

@@ -30,6 +30,7 @@ class BackupWindows;
 class SettingsWindows;
 class WordActions;
 class EditingWindows;
+class LinkWindows;
 class LayoutWindows;
 class MemoWindows;
 class BookmarkList;
@@ -111,6 +112,7 @@ class Startup : public QObject {
   WordActions* wordActions() const { return wordActions_.get(); }
   EditingWindows* editingWindows() const { return editingWindows_.get(); }
   SettingsWindows* settingsWindows() const { return settingsWindows_.get(); }
+  LinkWindows* linkWindows() const { return linkWindows_.get(); }
   LayoutWindows* layoutWindows() const { return layoutWindows_.get(); }
   MemoWindows* memoWindows() const { return memoWindows_.get(); }
   OutputWindows* outputWindows() const { return outputWindows_.get(); }
@@ -188,6 +190,7 @@ class Startup : public QObject {
   std::unique_ptr<WordActions> wordActions_;    // calls both of them
   std::unique_ptr<EditingWindows> editingWindows_;  // opened by the word actions
   std::unique_ptr<SettingsWindows> settingsWindows_;
+  std::unique_ptr<LinkWindows> linkWindows_;
   std::unique_ptr<InterlinearWindows> interlinearWindows_;
   std::unique_ptr<PassageWindows> passageWindows_;
   std::unique_ptr<TranslationsWindows> translationsWindows_;

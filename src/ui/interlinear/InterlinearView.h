@@ -175,6 +175,8 @@ class InterlinearView : public QWidget {
   void setWordInfo(WordInfoPopup* info);
   // Search hits to mark in the cells (not owned); nullptr marks none.
   void setHitSource(const SearchHitSource* hits) { hits_ = hits; }
+  // Translation links to mark on the words; null shows none.
+  void setLinkSource(const LinkMarkSource* links) { links_ = links; }
   CellFocus& focus() { return *focus_; }
   // The cursors over an original-text line and over a sublinear line (the click's action).
   void setWordCursors(const QCursor& original, const QCursor& sublinear);
@@ -284,6 +286,7 @@ class InterlinearView : public QWidget {
   bool hasBook_ = true;
   bool rebuild_ = true;
   const SearchHitSource* hits_ = nullptr;
+  const LinkMarkSource* links_ = nullptr;
   bool refreshing_ = false;
   // The size, place and zoom of the last paint that failed: the same failure is not reported again.
   struct PaintAttempt {

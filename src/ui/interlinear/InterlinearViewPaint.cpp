@@ -44,6 +44,8 @@ CellView InterlinearView::baseView(QPainter& p) const {
   v.rebuild = rebuild_;
   v.markHits = hits_ != nullptr;
   v.hits = hits_;
+  v.showLinks = links_ != nullptr;
+  v.links = links_;
   return v;
 }
 
