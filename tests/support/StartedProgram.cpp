@@ -52,6 +52,11 @@ void writeFactory(const QString& prg) {
   page.write("<html><head><title>Contents</title></head><body>Contents</body></html>");
 }
 
+void writeSearchFixtureFactory(const QString& prg) {
+  writeSinglePresetFactory(
+      prg, {QStringLiteral("strong.wl"), QStringLiteral("Lemma.wl"), QStringLiteral("gloss.wl")});
+}
+
 void writeSinglePresetFactory(const QString& prg, const QStringList& sublinears) {
   QDir().mkpath(prg + QStringLiteral("Default.ini"));
   IniFile k(prg + QStringLiteral("Default.ini/KOV.ini"));

@@ -3,8 +3,8 @@
 // folder needs. Only the ui and e2e tests link this (it needs the widgets).
 #include <gtest/gtest.h>
 #include <QByteArray>
-#include <QSize>
 #include <QProcessEnvironment>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -30,6 +30,8 @@ void writeFactory(const QString& prg);
 
 // One preset "p" for both testaments, naming the text TST and these sublinear files in order.
 void writeSinglePresetFactory(const QString& prg, const QStringList& sublinears);
+// The factory preset of the search fixture text: its strong, Lemma and gloss lines.
+void writeSearchFixtureFactory(const QString& prg);
 
 // Shows a window and waits until it is the active one, so that its shortcuts take keys.
 bool showActive(QWidget* w);

@@ -34,8 +34,7 @@ class LinkWindowsTest : public ::testing::Test {
   void SetUp() override {
     fx_ = test::buildInterlinear(test::searchFixtureText());
     prg_ = fx_->dir.path() + QStringLiteral("/");
-    test::writeSinglePresetFactory(
-        prg_, {QStringLiteral("strong.wl"), QStringLiteral("Lemma.wl"), QStringLiteral("gloss.wl")});
+    test::writeSearchFixtureFactory(prg_);
     test::writeSearchFixtureTranslation(prg_);
     program_ = std::make_unique<test::StartedProgram>(prg_);
     ASSERT_TRUE(program_->started);
@@ -44,7 +43,8 @@ class LinkWindowsTest : public ::testing::Test {
     startup_->interlinear()->resize(800, 400);
   }
   QString linkPath() const {
-    return prg_ + QStringLiteral("KJV.t/") + linkFileName(QStringLiteral("KJV"), startup_->database()->mainName());
+    return prg_ + QStringLiteral("KJV.t/") +
+           linkFileName(QStringLiteral("KJV"), startup_->database()->mainName());
   }
   // The distance of a word from its verse's marker, as the link files count.
   std::int16_t offsetOf(std::int32_t position) const {

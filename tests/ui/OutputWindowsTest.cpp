@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QProcess>
-#include <QApplication>
 #include <QPrintPreviewWidget>
+#include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -39,8 +39,7 @@ class OutputWindowsTest : public ::testing::Test {
   void SetUp() override {
     fx_ = test::buildInterlinear(test::searchFixtureText());
     prg_ = fx_->dir.path() + QStringLiteral("/");
-    test::writeSinglePresetFactory(prg_, {QStringLiteral("strong.wl"), QStringLiteral("Lemma.wl"),
-                                          QStringLiteral("gloss.wl")});
+    test::writeSearchFixtureFactory(prg_);
     testing::writeTranslation(prg_ + QStringLiteral("KJV.t/"), QStringLiteral("KJV"),
                               {testing::wordsVerse("GEN", 1, 1, {"In", "the", "beginning", "God"}),
                                testing::wordsVerse("GEN", 1, 2, {"God", "the", "end", "beginning"}),
@@ -52,7 +51,9 @@ class OutputWindowsTest : public ::testing::Test {
   }
   MainWindow& main() { return *program_->window(); }
   InterlinearText& db() { return program_->startup->texts()->interlinear(); }
-  static VerseRef ref(const char* book, int chapter, int verse) { return test::verseRef(book, chapter, verse); }
+  static VerseRef ref(const char* book, int chapter, int verse) {
+    return test::verseRef(book, chapter, verse);
+  }
 
   std::unique_ptr<test::InterlinearFixture> fx_;
   QString prg_;
@@ -124,7 +125,8 @@ TEST_F(OutputWindowsTest, PdfOfTheRangeHoldsItsVersesAsText) {
   ASSERT_TRUE(out_->printChapterPdfs(prg_ + QStringLiteral("book"), &error)) << error.toStdString();
   EXPECT_TRUE(QFile::exists(prg_ + QStringLiteral("book/pdf/gen1.pdf")));
   EXPECT_TRUE(QFile::exists(prg_ + QStringLiteral("book/pdf/exo1.pdf")));
-  EXPECT_TRUE(test::readFile(prg_ + QStringLiteral("book/chapters.txt")).contains("<a href=\"pdf/exo1.pdf\">1</a>"));
+  EXPECT_TRUE(
+      test::readFile(prg_ + QStringLiteral("book/chapters.txt")).contains("<a href=\"pdf/exo1.pdf\">1</a>"));
 
   // "Cancel" during the batch stops it before the next chapter, and says so.
   QTimer::singleShot(0, d, [d] { d->findChild<QPushButton*>(QStringLiteral("BtnCancel"))->click(); });
@@ -170,7 +172,8 @@ TEST_F(OutputWindowsTest, ExportedSublinearEditedAndImportedBackIsAppliedAndRepo
   EXPECT_TRUE(w->logText().contains(QStringLiteral(" 1 applied"))) << w->logText().toStdString();
   EXPECT_TRUE(w->logText().contains(QStringLiteral("1 1 1 9  not in the text")));
   EXPECT_EQ(db().cellText(strong, fx_->words[0]), "G1723");
-  const QByteArray report = test::readFile(QDir(out_->exportFolder()).filePath(QStringLiteral("correction_strong.wl.exp.txt")));
+  const QByteArray report =
+      test::readFile(QDir(out_->exportFolder()).filePath(QStringLiteral("correction_strong.wl.exp.txt")));
   EXPECT_TRUE(report.contains("\tnot in the text\t")) << report.toStdString();
   EXPECT_TRUE(report.contains("1 applied"));
 }

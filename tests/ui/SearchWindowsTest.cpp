@@ -74,10 +74,7 @@ namespace {
 // Grid rows of the fixture (test::searchFixtureText, whose comment lists its words).
 constexpr int kMain = 0, kStrong = test::kSearchStrongRow, kLemma = test::kSearchLemmaRow;
 
-void writeFactory(const QString& prg) {
-  test::writeSinglePresetFactory(
-      prg, {QStringLiteral("strong.wl"), QStringLiteral("Lemma.wl"), QStringLiteral("gloss.wl")});
-}
+void writeFactory(const QString& prg) { test::writeSearchFixtureFactory(prg); }
 
 // The program started on the fixture text and a translation "KJV" of the same verses.
 class SearchWindowsTest : public ::testing::Test {

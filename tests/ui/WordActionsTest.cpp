@@ -54,8 +54,7 @@ class WordActionsTest : public ::testing::Test {
   void SetUp() override {
     fx_ = test::buildInterlinear(test::searchFixtureText());
     prg_ = fx_->dir.path() + QStringLiteral("/");
-    test::writeSinglePresetFactory(
-        prg_, {QStringLiteral("strong.wl"), QStringLiteral("Lemma.wl"), QStringLiteral("gloss.wl")});
+    test::writeSearchFixtureFactory(prg_);
     start();
   }
   void start() {

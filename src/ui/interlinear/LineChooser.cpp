@@ -17,17 +17,21 @@ namespace {
 constexpr double kOverTextOpacity = 175.0 / 255.0;
 }  // namespace
 
+void prepareChoiceTable(QTableWidget* table, const QString& name, int columns) {
+  table->setObjectName(name);
+  table->setColumnCount(columns);
+  table->horizontalHeader()->hide();
+  table->verticalHeader()->hide();
+  table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
 LineChooser::LineChooser(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), table_(new QTableWidget(this)) {
   setObjectName(QStringLiteral("FrmAllCellView"));
   setWindowOpacity(kOverTextOpacity);
-  table_->setObjectName(QStringLiteral("LineGrid"));
-  table_->setColumnCount(2);
-  table_->horizontalHeader()->hide();
-  table_->verticalHeader()->hide();
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  prepareChoiceTable(table_, QStringLiteral("LineGrid"), 2);
   table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* box = new QVBoxLayout(this);

@@ -9,6 +9,10 @@ class QTableWidget;
 
 namespace kov {
 
+// A list of rows to choose from with a click: no headers, not editable, whole rows selected one at a
+// time, `columns` wide.
+void prepareChoiceTable(QTableWidget* table, const QString& name, int columns);
+
 // The lines of one word, one row each (the line's name and the word's text in it), shown over
 // the word so that the row of the clicked line lies on the clicked line: a click on a row chooses
 // that line for the action the window is titled with. Esc closes it.

@@ -1,12 +1,13 @@
 #include "ui/interlinear/SubListPopup.h"
 
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+#include "ui/interlinear/LineChooser.h"
 
 namespace kov {
 
@@ -15,13 +16,7 @@ SubListPopup::SubListPopup(QWidget* parent)
       table_(new QTableWidget(this)) {
   setObjectName(QStringLiteral("FrmSubList"));
   setAttribute(Qt::WA_ShowWithoutActivating);
-  table_->setObjectName(QStringLiteral("SubListGrid"));
-  table_->setColumnCount(2);
-  table_->horizontalHeader()->hide();
-  table_->verticalHeader()->hide();
-  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  prepareChoiceTable(table_, QStringLiteral("SubListGrid"), 2);
   table_->setMouseTracking(true);
   table_->setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
   // The row under the mouse is the one a click takes.
