@@ -120,13 +120,23 @@ void BM_ConcordantViewOfGenesis(benchmark::State& state) {
   state.counters["rows"] = s.view.model().rowCount();
 }
 
+// The Strong's note window over the default database's note collections, made once.
+StrongNoteWindow& noteWindow(Study& s) {
+  static StrongNoteWindow w(s.db());
+  static const bool ready = [&] {
+    const QString home = qEnvironmentVariable("KOV_HOME") + QLatin1Char('/');
+    w.setSources(home, scanStrongNoteSources(home));
+    w.resize(520, 600);
+    return true;
+  }();
+  (void)ready;
+  return w;
+}
+
 void BM_StrongNotes(benchmark::State& state, const char* number) {
   Study& s = study();
   if (!s.hebrew.ok) return state.SkipWithError(qPrintable(s.hebrew.why));
-  static StrongNoteWindow w(s.db());
-  const QString home = qEnvironmentVariable("KOV_HOME") + QLatin1Char('/');
-  w.setSources(home, scanStrongNoteSources(home));
-  w.resize(520, 600);
+  StrongNoteWindow& w = noteWindow(s);
   for (auto _ : state) {
     w.showFor(QString());
     w.showFor(QString::fromLatin1(number));
@@ -140,17 +150,14 @@ void BM_StrongNotes(benchmark::State& state, const char* number) {
 void BM_StrongWordKeystrokes(benchmark::State& state) {
   Study& s = study();
   if (!s.hebrew.ok) return state.SkipWithError(qPrintable(s.hebrew.why));
-  static StrongNoteWindow w(s.db());
-  const QString home = qEnvironmentVariable("KOV_HOME") + QLatin1Char('/');
-  w.setSources(home, scanStrongNoteSources(home));
-  w.resize(520, 600);
+  StrongNoteWindow& w = noteWindow(s);
   // A word of Genesis 1:1 (the third word cell).
   std::int32_t p = s.startOf("GEN");
   int seen = 0;
   for (; p <= s.db().lastPosition(); ++p)
     if (cell::isWord(s.db().stream()[std::size_t(p)]) && ++seen == 3) break;
-  const QString word =
-      sublinearText(s.db().appliedTable().slot(0), s.db().list(0).entries[s.db().stream()[std::size_t(p)]].text);
+  const QString word = sublinearText(s.db().appliedTable().slot(0),
+                                     s.db().list(0).entries[s.db().stream()[std::size_t(p)]].text);
   const QString typing = word.chopped(1);
   for (auto _ : state) {
     w.showFor(typing);

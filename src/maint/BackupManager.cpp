@@ -113,7 +113,7 @@ bool BackupManager::upload(const std::vector<int>& chosen, const QString& stagin
     const bool sent = uploadFile(
         account, dir.filePath(zip),
         [this](qint64 sentBytes, qint64 total) {
-          log_(QString::number(sentBytes * 100 / total) + QLatin1Char('%'), true);
+          log_(QString::number(backupPercent(sentBytes, total)) + QLatin1Char('%'), true);
         },
         &why);
     if (!sent) {
